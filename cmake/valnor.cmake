@@ -1,0 +1,59 @@
+# Helpers that give every library, test program and benchmark of Talvero the same shape.
+
+set(VALNOR_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/source)
+
+function(valnor_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VALNOR_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# valnor_library(name [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# Makes target valnor_<name> (alias valnor::<name>) from every .cpp file in the calling folder.
+function(valnor_library name)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(valnor_${name} STATIC ${sources})
+  add_library(valnor::${name} ALIAS valnor_${name})
+  target_include_directories(valnor_${name} PUBLIC ${VALNOR_SOURCE_ROOT})
+  target_link_libraries(valnor_${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  valnor_warnings(valnor_${name})
+endfunction()
+
+# valnor_test(name LABELS ... DEPS ...)
+# Makes the test program <name>_tests from every *_test.cpp in the calling folder and
+# registers each test case with CTest. Tests run with a pinned time zone and locale.
+function(valnor_test name)
+  cmake_parse_arguments(ARG "" "" "LABELS;DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*_test_support.cpp)
+  add_executable(${name}_tests ${sources})
+  target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  valnor_warnings(${name}_tests)
+  target_compile_definitions(${name}_tests PRIVATE
+    VALNOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "TZ=Europe/Copenhagen;LANG=C;LC_ALL=C")
+endfunction()
+
+# valnor_benchmark(name DEPS ...): one benchmark program, built but never run by CTest.
+function(valnor_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name}_bench ${CMAKE_CURRENT_SOURCE_DIR}/${name}_bench.cpp)
+  target_link_libraries(${name}_bench PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  valnor_warnings(${name}_bench)
+endfunction()
+
+function(valnor_copy_resources)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/Resources)
+    file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Resources/*)
+    add_custom_target(valnor_resources ALL
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Resources
+              ${CMAKE_BINARY_DIR}/bin/Resources
+      DEPENDS ${resource_files}
+      COMMENT "Kopierer Resources")
+  endif()
+endfunction()

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Talvero with warnings as errors and runs every test;
+# then builds the tests again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs them again. Any failing test or sanitizer report fails the run.
+#
+# Extra arguments go to ctest, e.g. `scripts/test.sh -R money` or `scripts/test.sh -L engine`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+
+jobs=$(nproc)
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96")
+
+run_suite() {
+  local build_dir=$1
+  shift
+  (cd "$build_dir" && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -j"$jobs" "$@")
+}
+
+echo "== Bygger (advarsler er fejl)"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALNOR_WARNINGS_AS_ERRORS=ON
+cmake --build build/release -j"$jobs"
+echo "== Kører alle test"
+run_suite build/release "$@"
+
+echo "== Bygger med AddressSanitizer og UndefinedBehaviorSanitizer"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVALNOR_WARNINGS_AS_ERRORS=ON \
+  -DVALNOR_SANITIZE=ON -DVALNOR_BUILD_BENCHMARKS=OFF
+cmake --build build/sanitize -j"$jobs"
+echo "== Kører alle test med sanitizere"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite build/sanitize "$@"

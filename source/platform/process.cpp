@@ -1,0 +1,16 @@
+#include "platform/process.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace valnor::platform {
+
+bool is_main_thread() noexcept {
+  return current_thread_id() == static_cast<long>(getpid());
+}
+
+long current_thread_id() noexcept {
+  return static_cast<long>(syscall(SYS_gettid));
+}
+
+}  // namespace valnor::platform

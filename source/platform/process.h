@@ -1,0 +1,12 @@
+#pragma once
+// Facts about the running process and its threads.
+
+namespace valnor::platform {
+
+// True on the thread that started the process.
+bool is_main_thread() noexcept;
+
+// The kernel's numeric id of the calling thread.
+long current_thread_id() noexcept;
+
+}  // namespace valnor::platform
