@@ -27,10 +27,10 @@ endfunction()
 function(valnor_test name)
   cmake_parse_arguments(ARG "" "" "LABELS;DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
-                                      ${CMAKE_CURRENT_SOURCE_DIR}/*_test_support.cpp)
+                                      )
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} valnor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   valnor_warnings(${name}_tests)
   target_compile_definitions(${name}_tests PRIVATE
     VALNOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
