@@ -26,8 +26,7 @@ endfunction()
 # registers each test case with CTest. Tests run with a pinned time zone and locale.
 function(valnor_test name)
   cmake_parse_arguments(ARG "" "" "LABELS;DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
-                                      )
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} valnor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
