@@ -1,6 +1,7 @@
 #include "core/bounded_int.h"
 
 #include <array>
+#include <charconv>
 #include <system_error>
 
 namespace valnor::detail {
