@@ -134,10 +134,11 @@ fingerprint_protected_ofile::~fingerprint_protected_ofile() {
 //   2. its fingerprint, taken from those bytes, is written durably to the pending checksum;
 //   3. the temporary file is renamed over the data file;
 //   4. the pending checksum is renamed over the checksum file.
-// A crash before 3 leaves the old data with its old checksum (a pending file there is
-// removed by the next write); between 3 and 4 the new data with the old checksum and the
-// pending one, which validate_fingerprint accepts; after 4 the new pair. Every state loads,
-// with either the old or the new content.
+// A crash before 3 leaves the old data with its old checksum; between 3 and 4 the new data
+// with the old checksum and the pending one, which validate_fingerprint accepts; after 4 the
+// new pair. Every state loads, with either the old or the new content. Before step 2 reuses
+// the pending file, a switch left between 3 and 4 is finished, so a write that fails later
+// never takes away the only fingerprint that vouches for the data on disk.
 void fingerprint_protected_ofile::commit() {
   check_precondition(!committed_, "fingerprint_protected_ofile::commit", "!committed_");
   const std::string error_text = Message_builder() << "Fejl ved skrivning af filen " << quoted(path_);
