@@ -151,7 +151,9 @@ reader::reader(std::istream& input, bool skip_first_row, options how)
 }
 
 void reader::prepare_line(std::string& line) const {
-  if (!utf_convert::is_valid_utf8(line)) throw std::runtime_error("Filen er ikke i utf8-format!");
+  // The line number lets the user find the broken line in a file of thousands.
+  if (!utf_convert::is_valid_utf8(line))
+    throw std::runtime_error(Message_builder() << "Filen er ikke i utf8-format! Linje " << line_number_);
   line = trim_trailing_characters(sanitize_utf8(line, max_line_code_points), "\r\n");
   for (const char c : line) {
     const auto byte = static_cast<unsigned char>(c);
