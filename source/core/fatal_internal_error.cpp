@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/logging.h"
 #include "platform/process.h"
 
 namespace valnor {
@@ -21,6 +22,8 @@ void fatal_internal_error(std::string_view text) {
   if (in_progress.exchange(true)) std::_Exit(1);
 
   const std::string message(text);
+  // Logged first: the log line is flushed at once and survives whatever happens next.
+  logging::log_fatal() << "Internal error: " << message;
   std::cerr << "Intern fejl: " << message << std::endl;
 
   if (!platform::is_main_thread()) std::_Exit(1);

@@ -1,0 +1,48 @@
+#include "platform/identity.h"
+
+#include <cerrno>
+#include <pwd.h>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace valnor::platform {
+
+namespace {
+
+[[noreturn]] void throw_name_error(const char* what, int error) {
+  throw std::runtime_error(std::string(what) + " kunne ikke læses: " + std::generic_category().message(error));
+}
+
+}  // namespace
+
+std::string user_login_name() {
+  const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 1024);
+  constexpr std::size_t largest_buffer = 1 << 20;
+  for (;;) {
+    passwd entry{};
+    passwd* found = nullptr;
+    const int error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (error == 0) return found != nullptr && found->pw_name != nullptr ? found->pw_name : "";
+    if (error == ERANGE && buffer.size() < largest_buffer) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    // These mean that no entry was found, which some systems report as an error.
+    if (error == ENOENT || error == ESRCH || error == EBADF || error == EPERM) return "";
+    throw_name_error("Brugerens navn", error);
+  }
+}
+
+std::string host_name() {
+  const long longest = sysconf(_SC_HOST_NAME_MAX);
+  // One byte more than the longest name, so the text is always terminated even where
+  // gethostname cuts a long name without terminating it.
+  std::vector<char> buffer(static_cast<std::size_t>(longest > 0 ? longest : 255) + 1, '\0');
+  if (gethostname(buffer.data(), buffer.size() - 1) != 0) throw_name_error("Computerens navn", errno);
+  return buffer.data();
+}
+
+}  // namespace valnor::platform
