@@ -11,8 +11,8 @@ namespace valnor {
 class Installation {
 public:
   // The resources are looked for in "Resources" beside the program file, then in "Resources"
-  // beside the program's folder (a build tree keeps programs one level further down). Every
-  // resource is checked, and the first one missing is named in "Talvero er ikke korrekt
+  // beside the program's folder; the program path is the program's own file
+  // (platform::program_path), not argv[0]. Every resource is checked, and the first one missing is named in "Talvero er ikke korrekt
   // installeret:\n...". Then the data folder is made when missing, its parents too, open to its
   // owner only; a failure there throws "Talvero kunne ikke oprette mappe til regnskabsfiler...".
   Installation(const std::string& program_path, const std::filesystem::path& user_data_folder);

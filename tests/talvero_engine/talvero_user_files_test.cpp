@@ -3,6 +3,7 @@
 #include "core/fingerprint_protected_file.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/all_books_lock.h"
+#include "talvero_engine/data_folder_test_support.h"
 
 #include <csignal>
 #include <cmath>
@@ -14,36 +15,16 @@
 namespace valnor {
 namespace {
 
+using testing::create_books;
+using testing::expect_error;
+using testing::heading_row;
+using testing::lock_failed_text;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
 
-const std::string heading_row = "\"Talvero\";\"1\";\"1.0.0.0 t1\"\n";
-
-template <class Error, class Action>
-void expect_error(Action action, const std::string& expected) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown; expected: " << expected;
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), expected);
-  }
-}
-
-std::string lock_failed_text(const std::filesystem::path& guarded) {
-  return "Låsning af \"" + guarded.string() + "\" mislykkedes";
-}
-
 std::string index_error(const Temporary_folder& data, const std::string& reason) {
   return "Fejl under læsning af indexfil \"" + (data / "index.csv").string() + "\":\n" + reason;
-}
-
-// Books made through the object, each kept as a complete book would be.
-void create_books(Talvero_user_files& files, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    Book_owner owner = files.create_book(name);
-    owner.keep = 1;
-  }
 }
 
 TEST(talvero_user_files_test, a_new_data_folder_gets_a_heading_only_index_with_its_checksum) {
@@ -214,38 +195,6 @@ TEST(talvero_user_files_test, a_new_book_never_takes_over_what_is_already_on_dis
   EXPECT_EQ(read_file(data / "3"), "a file");
 }
 
-TEST(talvero_user_files_test, an_owner_removes_a_book_it_did_not_keep_and_nothing_else) {
-  Temporary_folder data;
-  Talvero_user_files files(data.path());
-  {
-    Book_owner unfinished = files.create_book("Halv");
-    write_file(unfinished.get_folder() / "kontoplan.csv", "");
-  }
-  EXPECT_FALSE(std::filesystem::exists(data / "1"));
-  EXPECT_EQ(read_file(data / "index.csv"), heading_row);
-
-  create_books(files, {"A"});
-  {
-    Book_owner source = files.create_book("B");
-    Book_owner moved(std::move(source));
-    EXPECT_EQ(source.get_name(), "");
-    moved.keep = 1;
-  }  // the moved-from owner removes nothing
-  EXPECT_TRUE(files.book_exists("B"));
-
-  {
-    Book_owner owner = files.create_book("C");
-    owner = files.open_book("A");  // the unfinished C goes, A is held
-    EXPECT_FALSE(files.book_exists("C"));
-    EXPECT_EQ(owner.get_name(), "A");
-    expect_error<Sentinel::lock_failed>([&] { files.open_book("A"); }, lock_failed_text(data / "1"));
-  }
-  { Book_owner empty; }
-  EXPECT_EQ(files.get_book_names(), (std::vector<std::string>{"A", "B"}));
-  EXPECT_TRUE(std::filesystem::exists(data / "1"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), {}), 4);  // index, checksum, 1, 2
-}
-
 // What every kind of holder must see: the book cannot be opened or deleted, and its folder
 // and the index stay as they were.
 void expect_book_in_use(Talvero_user_files& files, const Temporary_folder& data) {
@@ -361,26 +310,6 @@ TEST(talvero_user_files_test, symbolic_links_never_lead_a_book_out_of_the_data_f
   EXPECT_FALSE(std::filesystem::exists(data / "2"));
   EXPECT_EQ(read_file(outside / "behold.txt"), "uden for datamappen");
   EXPECT_EQ(read_file(data / "index.csv"), heading_row);
-}
-
-TEST(talvero_user_files_test, all_books_lock_holds_every_book_and_the_index_until_it_ends) {
-  Temporary_folder data;
-  Talvero_user_files files(data.path());
-  create_books(files, {"A", "B", "C"});
-  {
-    const All_books_lock all(&files);
-    EXPECT_EQ(all.entries(), (std::vector<Book_index_entry>{{1, "A"}, {2, "B"}, {3, "C"}}));
-    expect_error<Sentinel::lock_failed>([&] { Sentinel book(data / "3", 1); }, lock_failed_text(data / "3"));
-    expect_error<Sentinel::lock_failed>([&] { files.read_index(); }, lock_failed_text(data / "index.csv"));
-  }
-  {
-    const Book_owner b = files.open_book("B");
-    expect_error<std::runtime_error>([&] { All_books_lock all(&files); },
-                                     "Regnskabet \"B\"\nkunne ikke låses - regnskabet er i brug");
-    // What it had taken before the refusal is free again.
-    EXPECT_NO_THROW(files.open_book("A"));
-  }
-  EXPECT_NO_THROW(All_books_lock{&files});
 }
 
 // Writes a settings file as another copy of the program would have left it.
