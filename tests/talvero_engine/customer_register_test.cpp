@@ -258,17 +258,21 @@ TEST(customer_register_test, reading_refuses_a_bad_row_with_its_line_number) {
 }
 
 TEST(customer_register_test, reads_any_separator_and_keeps_every_field) {
-  const std::string row_a_tab = uuid_a + "\tgv1\tEn Kunde\te1@example.test\t1448\taa1\taa2\taa3\taa4\t987\tnn1\tnn2\t\n";
-  const std::string row_b_tab = uuid_b + "\tgv2\tEn Anden Kunde\te2@example.test\t42\tab1\tab2\tab3\tab4\t789\tno1\tno2\t\n";
+  const std::string row_a_tab =
+      uuid_a + "\tgv1\tEn Kunde\te1@example.test\t1448\taa1\taa2\taa3\taa4\t987\tnn1\tnn2\t\n";
+  const std::string row_b_tab =
+      uuid_b + "\tgv2\tEn Anden Kunde\te2@example.test\t42\tab1\tab2\tab3\tab4\t789\tno1\tno2\t\n";
   const std::string semicolon_text =
       "\"uuid\";\"genvej\";\"navn\"\r\n\r\n\"" + uuid_a +
-      "\";\"gv1\";\"En Kunde\";\"e1@example.test\";\"1448\";\"aa1\";\"aa2\";\"aa3\";\"aa4\";\"987\";\"nn1\";\"nn2\"\r\n" +
+      "\";\"gv1\";\"En Kunde\";\"e1@example.test\";\"1448\";\"aa1\";\"aa2\";\"aa3\";\"aa4\";\"987\";"
+      "\"nn1\";\"nn2\"\r\n" +
       uuid_b + ";gv2;En Anden Kunde;e2@example.test;42;ab1;ab2;ab3;ab4;789;no1;no2\r\n";
   for (const std::string& text : {tab_header + "\n" + row_a_tab + row_b_tab, semicolon_text}) {
     SCOPED_TRACE(text);
     const Customer_register customers = read_text(text);
     ASSERT_EQ(customers.all_customers().size(), 2u);
-    for (const char* key : {"EN KUNDE", "en anden kunde", "Gv1", "gV2"}) EXPECT_TRUE(customers.name_or_shortcut_exists(key));
+    for (const char* key : {"EN KUNDE", "en anden kunde", "Gv1", "gV2"})
+      EXPECT_TRUE(customers.name_or_shortcut_exists(key));
     EXPECT_EQ(fields_of(customers.get_by_name_or_shortcut("gv1")),
               (std::vector<std::string>{uuid_a, "gv1", "En Kunde", "e1@example.test", "1448", "aa1", "aa2", "aa3",
                                         "aa4", "987", "nn1", "nn2", "", ""}));
@@ -342,9 +346,9 @@ TEST(customer_register_test, file_errors_name_the_customer_register_and_the_path
   const auto path = folder / "kunder.csv";
   const std::string quoted = "\"" + path.string() + "\"";
 
-  EXPECT_EQ(message_of<std::runtime_error>([&] { save_customers(folder / "mangler" / "kunder.csv", Customer_register()); }),
-            "Fejl ved skrivning af kunderegister til filen \"" + (folder / "mangler" / "kunder.csv").string() +
-                "\": filen kunne ikke oprettes");
+  const auto missing = folder / "mangler" / "kunder.csv";
+  EXPECT_EQ(message_of<std::runtime_error>([&] { save_customers(missing, Customer_register()); }),
+            "Fejl ved skrivning af kunderegister til filen \"" + missing.string() + "\": filen kunne ikke oprettes");
 
   // A row error inside a file whose checksum is right.
   testing::write_file(path, "\"uuid\"\n\"" + uuid_a + "\";\"x\"\n");

@@ -31,7 +31,8 @@ TEST(customer_test, new_identities_are_distinct_lower_case_uuids_and_a_default_c
 }
 
 TEST(customer_test, row_columns_map_to_fields_in_order) {
-  const std::vector<std::string> fourteen = {"u", "g", "n", "e", "t", "a1", "a2", "a3", "a4", "c", "n1", "n2", "m3", "m4"};
+  const std::vector<std::string> fourteen = {"u",  "g",  "n", "e",  "t",  "a1", "a2",
+                                             "a3", "a4", "c", "n1", "n2", "m3", "m4"};
   struct Case {
     const char* name;
     csv::Row row;
