@@ -158,13 +158,13 @@ Customer_register read_customers(std::istream& input) {
   return customers;
 }
 
-void save_customers(const std::filesystem::path& path, const Customer_register& customers) {
+void write_customers_file(const std::filesystem::path& path, const Customer_register& customers) {
   logging::log_debug() << "saving customers to " << path.string();
   write_book_file(path, "kunderegister", [&](std::ostream& output) { write_customers(output, customers); });
   logging::log_debug() << "customers saved";
 }
 
-Customer_register load_customers(const std::filesystem::path& path) {
+Customer_register read_customers_file(const std::filesystem::path& path) {
   Customer_register customers;
   read_book_file(path, "kunderegister", [&](std::istream& input) { customers = read_customers(input); });
   return customers;

@@ -65,7 +65,7 @@ Customer_register read_customers(std::istream& input);
 
 // "kunder.csv" with its checksum file, as write_book_file and read_book_file do it, under the
 // role "kunderegister".
-void save_customers(const std::filesystem::path& path, const Customer_register& customers);
-Customer_register load_customers(const std::filesystem::path& path);
+void write_customers_file(const std::filesystem::path& path, const Customer_register& customers);
+Customer_register read_customers_file(const std::filesystem::path& path);
 
 }  // namespace valnor

@@ -105,13 +105,13 @@ std::vector<Product> read_products(std::istream& input) {
   return products;
 }
 
-void save_products(const std::filesystem::path& path, const std::vector<Product>& products) {
+void write_products_file(const std::filesystem::path& path, const std::vector<Product>& products) {
   logging::log_debug() << "saving products to " << path.string();
   write_book_file(path, "vareregister", [&](std::ostream& output) { write_products(output, products); });
   logging::log_debug() << "products saved";
 }
 
-std::vector<Product> load_products(const std::filesystem::path& path) {
+std::vector<Product> read_products_file(const std::filesystem::path& path) {
   std::vector<Product> products;
   read_book_file(path, "vareregister", [&](std::istream& input) { products = read_products(input); });
   return products;

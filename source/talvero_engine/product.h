@@ -57,7 +57,7 @@ std::vector<Product> read_products(std::istream& input);
 
 // "varer.csv" with its checksum file, as write_book_file and read_book_file do it, under the
 // role "vareregister".
-void save_products(const std::filesystem::path& path, const std::vector<Product>& products);
-std::vector<Product> load_products(const std::filesystem::path& path);
+void write_products_file(const std::filesystem::path& path, const std::vector<Product>& products);
+std::vector<Product> read_products_file(const std::filesystem::path& path);
 
 }  // namespace valnor

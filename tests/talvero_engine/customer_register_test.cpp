@@ -331,14 +331,14 @@ TEST(customer_register_test, saved_file_loads_back_unchanged) {
                                      "c/o Kontoret", "Prøvestien 12B", "Udkanten", "4321 Prøveby", "50607080",
                                      "\"altid\"; om morgenen", "æøå ÆØÅ"});
   customers.add_or_update(full, false);
-  save_customers(path, customers);
+  write_customers_file(path, customers);
   EXPECT_TRUE(std::filesystem::exists(checksum_path(path)));
-  EXPECT_EQ(contents(load_customers(path)), contents(customers));
+  EXPECT_EQ(contents(read_customers_file(path)), contents(customers));
 
   // Saving again replaces the file whole.
   customers.erase_by_uuid(uuid_a);
-  save_customers(path, customers);
-  EXPECT_EQ(contents(load_customers(path)), contents(customers));
+  write_customers_file(path, customers);
+  EXPECT_EQ(contents(read_customers_file(path)), contents(customers));
 }
 
 TEST(customer_register_test, file_errors_name_the_customer_register_and_the_path) {
@@ -347,13 +347,13 @@ TEST(customer_register_test, file_errors_name_the_customer_register_and_the_path
   const std::string quoted = "\"" + path.string() + "\"";
 
   const auto missing = folder / "mangler" / "kunder.csv";
-  EXPECT_EQ(message_of<std::runtime_error>([&] { save_customers(missing, Customer_register()); }),
+  EXPECT_EQ(message_of<std::runtime_error>([&] { write_customers_file(missing, Customer_register()); }),
             "Fejl ved skrivning af kunderegister til filen \"" + missing.string() + "\": filen kunne ikke oprettes");
 
   // A row error inside a file whose checksum is right.
   testing::write_file(path, "\"uuid\"\n\"" + uuid_a + "\";\"x\"\n");
   write_fingerprint(path);
-  EXPECT_EQ(message_of<std::runtime_error>([&] { load_customers(path); }),
+  EXPECT_EQ(message_of<std::runtime_error>([&] { read_customers_file(path); }),
             "Fejl ved læsning af fil med kunderegister, " + quoted +
                 ":\nFejl ved behandling af linie 2 af kundeliste: Kundenavn må ikke være tomt");
 }

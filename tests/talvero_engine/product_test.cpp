@@ -230,19 +230,19 @@ TEST(product_test, saved_file_loads_back_and_a_refused_save_keeps_the_old_file) 
   Product reserved = product("spand", "-12,5", 0);
   reserved.mere2 = "ikke gemt";
   const std::vector<Product> products = {product("maling", "1234,5", 1010), reserved, Product()};
-  save_products(path, products);
+  write_products_file(path, products);
   EXPECT_TRUE(std::filesystem::exists(checksum_path(path)));
   std::vector<Product> expected = products;
   expected[1].mere2.clear();  // the reserved columns are never written
-  EXPECT_EQ(all_fields(load_products(path)), all_fields(expected));
+  EXPECT_EQ(all_fields(read_products_file(path)), all_fields(expected));
 
   Product spoiled = product("pensel", "10", 1010);
   spoiled.tekst = "to\nlinjer";
-  EXPECT_EQ(message_of<std::runtime_error>([&] { save_products(path, {spoiled}); }),
+  EXPECT_EQ(message_of<std::runtime_error>([&] { write_products_file(path, {spoiled}); }),
             "Fejl ved skrivning af vareregister til filen \"" + path.string() +
                 "\": Varen \"pensel\" kan ikke gemmes: feltet \"tekst\": teksten indeholder et kontroltegn (fx "
                 "tabulator eller linjeskift)");
-  EXPECT_EQ(all_fields(load_products(path)), all_fields(expected));
+  EXPECT_EQ(all_fields(read_products_file(path)), all_fields(expected));
 }
 
 TEST(product_test, file_errors_name_the_product_register_and_the_path) {
@@ -250,7 +250,7 @@ TEST(product_test, file_errors_name_the_product_register_and_the_path) {
   const auto path = folder / "varer.csv";
   testing::write_file(path, "uuid;genvej;tekst;enhedspris\nu1;gv;Tekst;tre kroner\n");
   write_fingerprint(path);
-  EXPECT_EQ(message_of<std::runtime_error>([&] { load_products(path); }),
+  EXPECT_EQ(message_of<std::runtime_error>([&] { read_products_file(path); }),
             "Fejl ved læsning af fil med vareregister, \"" + path.string() +
                 "\":\n\"tre kroner\" er ikke et gyldigt beløb");
 }
