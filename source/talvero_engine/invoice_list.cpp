@@ -84,13 +84,13 @@ std::ostream& write_invoices(std::ostream& output, const Invoice_list& list) {
   return output;
 }
 
-Invoice_list load_invoices(const std::filesystem::path& path) {
+Invoice_list read_invoices_file(const std::filesystem::path& path) {
   Invoice_list list;
   detail::load_book_file(path, "fakturaer", [&](std::istream& input) { list = read_invoices(input); });
   return list;
 }
 
-void save_invoices(const std::filesystem::path& path, const Invoice_list& list) {
+void write_invoices_file(const std::filesystem::path& path, const Invoice_list& list) {
   detail::save_book_file(path, "fakturaliste", [&](std::ostream& output) { write_invoices(output, list); });
 }
 

@@ -60,7 +60,7 @@ std::ostream& write_invoices(std::ostream& output, const Invoice_list& list);
 // "Fejl ved læsning af fil med fakturaer, \"<path>\":\n…" and
 // "Fejl ved skrivning af fakturaliste til filen \"<path>\": …". A failed save leaves the
 // previous file in place.
-Invoice_list load_invoices(const std::filesystem::path& path);
-void save_invoices(const std::filesystem::path& path, const Invoice_list& list);
+Invoice_list read_invoices_file(const std::filesystem::path& path);
+void write_invoices_file(const std::filesystem::path& path, const Invoice_list& list);
 
 }  // namespace valnor

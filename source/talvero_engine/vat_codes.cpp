@@ -199,13 +199,13 @@ std::ostream& write_vat_codes(std::ostream& output, const Vat_codes& codes) {
   return output;
 }
 
-Vat_codes load_vat_codes(const std::filesystem::path& path) {
+Vat_codes read_vat_codes_file(const std::filesystem::path& path) {
   Vat_codes codes;
   detail::load_book_file(path, "momskoder", [&](std::istream& input) { codes = read_vat_codes(input); });
   return codes;
 }
 
-void save_vat_codes(const std::filesystem::path& path, const Vat_codes& codes) {
+void write_vat_codes_file(const std::filesystem::path& path, const Vat_codes& codes) {
   detail::save_book_file(path, "momskoder", [&](std::ostream& output) { write_vat_codes(output, codes); });
 }
 

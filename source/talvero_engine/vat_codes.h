@@ -69,7 +69,7 @@ std::ostream& write_vat_codes(std::ostream& output, const Vat_codes& codes);
 // "Fejl ved læsning af fil med momskoder, \"<path>\":\n…" and
 // "Fejl ved skrivning af momskoder til filen \"<path>\": …". A failed save leaves the
 // previous file in place.
-Vat_codes load_vat_codes(const std::filesystem::path& path);
-void save_vat_codes(const std::filesystem::path& path, const Vat_codes& codes);
+Vat_codes read_vat_codes_file(const std::filesystem::path& path);
+void write_vat_codes_file(const std::filesystem::path& path, const Vat_codes& codes);
 
 }  // namespace valnor

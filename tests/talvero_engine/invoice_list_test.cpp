@@ -236,9 +236,9 @@ TEST(invoice_list_test, saves_with_checksum_and_loads_back) {
   Invoice_list list;
   list.add(invoice("u1", 3, Simple_date(2024, 1, 5), Simple_date(2024, 2, 4), Money(-250)));
   list.add(invoice("u2", 1, Simple_date(2024, 1, 2), {}, Money(std::string_view("99,95"))));
-  save_invoices(path, list);
+  write_invoices_file(path, list);
   EXPECT_TRUE(fs::exists(checksum_path(path)));
-  EXPECT_EQ(load_invoices(path), list);
+  EXPECT_EQ(read_invoices_file(path), list);
 }
 
 TEST(invoice_list_test, a_failed_save_keeps_the_previous_file) {
@@ -246,32 +246,32 @@ TEST(invoice_list_test, a_failed_save_keeps_the_previous_file) {
   const fs::path path = folder / "fakturaer.csv";
   Invoice_list good;
   good.add(invoice("u1", 1, Simple_date(2024, 1, 5), {}, Money(100)));
-  save_invoices(path, good);
+  write_invoices_file(path, good);
   const std::string before = read_file(path);
 
   Invoice_list bad = good;
   bad.add(invoice("u2 ", 2, Simple_date(2024, 1, 6), {}, Money(5)));
-  const Thrown error = thrown_by([&] { save_invoices(path, bad); });
+  const Thrown error = thrown_by([&] { write_invoices_file(path, bad); });
   EXPECT_EQ(error.type, typeid(std::runtime_error).name());
   EXPECT_EQ(error.message, "Fejl ved skrivning af fakturaliste til filen \"" + path.string() +
                                "\": Faktura F2 kan ikke gemmes: kunde uuid: teksten begynder eller slutter med mellemrum");
   EXPECT_EQ(read_file(path), before);
-  EXPECT_EQ(load_invoices(path), good);
+  EXPECT_EQ(read_invoices_file(path), good);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
 }
 
 TEST(invoice_list_test, file_errors_name_the_file) {
   const Temporary_folder folder;
   const fs::path missing_folder = folder / "borte" / "fakturaer.csv";
-  const Thrown unwritable = thrown_by([&] { save_invoices(missing_folder, Invoice_list()); });
+  const Thrown unwritable = thrown_by([&] { write_invoices_file(missing_folder, Invoice_list()); });
   EXPECT_EQ(unwritable.type, typeid(std::runtime_error).name());
   EXPECT_EQ(unwritable.message,
             "Fejl ved skrivning af fakturaliste til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes");
 
   const fs::path path = folder / "fakturaer.csv";
-  save_invoices(path, Invoice_list());
+  write_invoices_file(path, Invoice_list());
   write_file(path, header_line + "\"u1\";\"F1\";\"2024-01-05\";;\"1,00\"\n");
-  const Thrown changed = thrown_by([&] { load_invoices(path); });
+  const Thrown changed = thrown_by([&] { read_invoices_file(path); });
   EXPECT_EQ(changed.type, typeid(std::runtime_error).name());
   EXPECT_EQ(changed.message, "Fejl ved læsning af fil med fakturaer, \"" + path.string() +
                                  "\":\nKonsistenscheck fejlede for filen \"" + path.string() + "\"");

@@ -266,18 +266,18 @@ TEST(vat_codes_test, saves_with_checksum_and_loads_back) {
   const Temporary_folder folder;
   const fs::path path = folder / "momskoder.csv";
   const Vat_codes codes = read_text(sample);
-  save_vat_codes(path, codes);
+  write_vat_codes_file(path, codes);
   EXPECT_TRUE(fs::exists(checksum_path(path)));
-  EXPECT_EQ(load_vat_codes(path).all_specs(), codes.all_specs());
+  EXPECT_EQ(read_vat_codes_file(path).all_specs(), codes.all_specs());
 
   write_file(path, read_file(path) + "\"X\";\"1\";\"2019-01-01\";\"25\"\n");
-  const Thrown changed = thrown_by([&] { load_vat_codes(path); });
+  const Thrown changed = thrown_by([&] { read_vat_codes_file(path); });
   EXPECT_EQ(changed.type, typeid(std::runtime_error).name());
   EXPECT_EQ(changed.message, "Fejl ved læsning af fil med momskoder, \"" + path.string() +
                                  "\":\nKonsistenscheck fejlede for filen \"" + path.string() + "\"");
 
   const fs::path missing_folder = folder / "borte" / "momskoder.csv";
-  const Thrown unwritable = thrown_by([&] { save_vat_codes(missing_folder, codes); });
+  const Thrown unwritable = thrown_by([&] { write_vat_codes_file(missing_folder, codes); });
   EXPECT_EQ(unwritable.type, typeid(std::runtime_error).name());
   EXPECT_EQ(unwritable.message,
             "Fejl ved skrivning af momskoder til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes");
