@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/checks.h"
+#include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
 #include "core/utf_convert.h"
@@ -111,7 +112,8 @@ Split split_line(std::string_view line, char separator) {
   return result;
 }
 
-[[noreturn]] void parse_failed(int line_number, const std::string& error) {
+[[noreturn]] void parse_failed(int line_number, std::string_view line, const std::string& error) {
+  logging::log_debug() << "csv::reader::get line " << line_number << ": \"" << line << "\": " << error;
   throw std::runtime_error(Message_builder() << "fejl ved læsning af data i csv-format, linje " << line_number << ":\n"
                                              << error);
 }
@@ -144,12 +146,14 @@ reader::reader(std::istream& input, bool skip_first_row, options how)
   }
   // A header that does not parse costs nothing but its names; a first row of data that does
   // not parse would silently lose data, so it is refused like any later line.
-  if (!skip_first_row && !chosen.error.empty()) parse_failed(line_number_, chosen.error);
+  if (!skip_first_row && !chosen.error.empty()) parse_failed(line_number_, line.text, chosen.error);
   first_row_ = std::move(chosen.row);
 }
 
 void reader::prepare_line(std::string& line) const {
-  if (!utf_convert::is_valid_utf8(line)) throw std::runtime_error("Filen er ikke i utf8-format!");
+  // The line number lets the user find the broken line in a file of thousands.
+  if (!utf_convert::is_valid_utf8(line))
+    throw std::runtime_error(Message_builder() << "Filen er ikke i utf8-format! Linje " << line_number_);
   line = trim_trailing_characters(sanitize_utf8(line, max_line_code_points), "\r\n");
   for (const char c : line) {
     const auto byte = static_cast<unsigned char>(c);
@@ -173,7 +177,7 @@ reader& reader::get_line(Row& row) {
   if (line.too_long) line_too_long(line_number_);
   prepare_line(line.text);
   Split split = split_line(line.text, options_.separator);
-  if (!split.error.empty()) parse_failed(line_number_, split.error);
+  if (!split.error.empty()) parse_failed(line_number_, line.text, split.error);
   row = std::move(split.row);
   return *this;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The one CSV dialect of every data file: UTF-8, one row per line, fields split by a separator
-// byte, double quotes around fields that need them.
+// Reader and writer of the one CSV dialect that every data file of the program uses.
 
 #include <cstddef>
 #include <istream>
@@ -11,6 +10,9 @@
 
 namespace valnor::csv {
 
+// UTF-8 text, one row per line (LF and CR LF read the same), fields split by one separator
+// byte; a field that starts with a double quote runs to the next lone double quote, and two
+// double quotes inside it stand for one.
 using Row = std::vector<std::string>;
 
 struct options {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/checks.h"
+#include "core/logging.h"
 #include "core/md5_sum.h"
 #include "core/message_builder.h"
 
@@ -19,10 +20,6 @@ constexpr std::streamsize fingerprint_length = 32;
 
 std::string quoted(const std::filesystem::path& path) {
   return "\"" + path.string() + "\"";
-}
-
-void log_error(const std::string& text) {
-  static_cast<void>(text);  // FIXME: write to the error log once logging is merged
 }
 
 // The first whitespace-delimited word of a checksum file; nullopt when it does not open.
@@ -91,13 +88,10 @@ bool validate_fingerprint(bool missing_checksum_acceptable, const std::filesyste
       if (recorded == actual || pending == actual) return true;
       if (recorded) return false;
     }
-    log_error(Message_builder() << "validate_fingerprint: Failed to open " << quoted(checksum));
+    logging::log_error() << "validate_fingerprint: Failed to open " << quoted(checksum);
     return missing_checksum_acceptable;
   } catch (const std::exception& error) {
-    try {
-      log_error(Message_builder() << "validate_fingerprint: exception: " << error.what());
-    } catch (const std::exception&) {
-    }
+    logging::log_error() << "validate_fingerprint: exception: " << error.what();
     return false;
   }
 }
@@ -140,10 +134,11 @@ fingerprint_protected_ofile::~fingerprint_protected_ofile() {
 //   2. its fingerprint, taken from those bytes, is written durably to the pending checksum;
 //   3. the temporary file is renamed over the data file;
 //   4. the pending checksum is renamed over the checksum file.
-// A crash before 3 leaves the old data with its old checksum (a pending file there is
-// removed by the next write); between 3 and 4 the new data with the old checksum and the
-// pending one, which validate_fingerprint accepts; after 4 the new pair. Every state loads,
-// with either the old or the new content.
+// A crash before 3 leaves the old data with its old checksum; between 3 and 4 the new data
+// with the old checksum and the pending one, which validate_fingerprint accepts; after 4 the
+// new pair. Every state loads, with either the old or the new content. Before step 2 reuses
+// the pending file, a switch left between 3 and 4 is finished, so a write that fails later
+// never takes away the only fingerprint that vouches for the data on disk.
 void fingerprint_protected_ofile::commit() {
   check_precondition(!committed_, "fingerprint_protected_ofile::commit", "!committed_");
   const std::string error_text = Message_builder() << "Fejl ved skrivning af filen " << quoted(path_);
@@ -166,7 +161,10 @@ void fingerprint_protected_ofile::commit() {
     }
     data_.reset();
     const auto* os_failure = dynamic_cast<const platform::Durable_file::write_failed*>(&error);
-    throw platform::Durable_file::write_failed(error_text, os_failure ? os_failure->reason() : std::error_code());
+    const std::error_code reason = os_failure ? os_failure->reason() : std::error_code();
+    logging::Log_object line = logging::log_error() << "fingerprint_protected_ofile: " << error.what();
+    if (reason) std::move(line) << ": " << reason.message();
+    throw platform::Durable_file::write_failed(error_text, reason);
   }
   committed_ = true;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Files of named settings: one key and its value per line, in the program's CSV dialect,
-// without a header line.
+// Files of named settings: one key and value per line in the CSV dialect, without a header.
 
 #include <istream>
 #include <map>

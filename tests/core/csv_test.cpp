@@ -6,7 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/logging.h"
 #include "core/utf_convert.h"
+#include "support/temporary_folder.h"
 
 namespace valnor::csv {
 namespace {
@@ -124,7 +126,8 @@ TEST(csv_test, reader_refuses_damaged_input_with_the_line_number) {
       {"CR inside line 4", "h\na\nb\nc\rd\n", true, "Uventet kontroltegn i filen, linje 4: dH"},
       {"ESC in line 1", "h\x1b\n", true, "Uventet kontroltegn i filen, linje 1: 1bH"},
       {"NUL in line 2", std::string("h\na\0b\n", 6), true, "Uventet kontroltegn i filen, linje 2: 0H"},
-      {"invalid UTF-8", "h\nok\n\xC3(\n", true, "Filen er ikke i utf8-format!"},
+      {"invalid UTF-8", "h\nok\n\xC3(\n", true, "Filen er ikke i utf8-format! Linje 3"},
+      {"invalid UTF-8 in line 1", "\xC3(\nok\n", true, "Filen er ikke i utf8-format! Linje 1"},
       {"over-long line 3", "h\na\n" + std::string(65537, 'x') + "\n", true,
        "For lang linje i filen, linje 3: mere end 65536 byte"},
       {"file without line feed", std::string(200000, 'x'), true, "For lang linje i filen, linje 1: mere end 65536 byte"},
@@ -136,6 +139,19 @@ TEST(csv_test, reader_refuses_damaged_input_with_the_line_number) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(read_error(c.text, c.skip_first_row), c.message);
   }
+}
+
+TEST(csv_test, parse_error_is_logged_at_debug_level_with_the_line) {
+  valnor::testing::Temporary_folder folder;
+  logging::set_log_file(std::ios_base::out | std::ios_base::app, folder / "talvero.log");
+  logging::set_level(logging::severity_level::debug);
+  const std::string message = read_error("h\n\"abc\n");
+  { logging::logging_control closes_the_log; }
+  logging::set_level(logging::severity_level::info);
+  EXPECT_EQ(message, "fejl ved læsning af data i csv-format, linje 2:\nposition 5: uafsluttet felt ved linjeslut");
+  EXPECT_NE(valnor::testing::read_file(folder / "talvero.log")
+                .find("] csv::reader::get line 2: \"\"abc\": position 5: uafsluttet felt ved linjeslut[$]"),
+            std::string::npos);
 }
 
 TEST(csv_test, header_that_does_not_parse_leaves_first_row_empty) {
@@ -270,7 +286,7 @@ TEST(csv_test, round_trip_problem_names_what_the_reader_would_change) {
       {"a\"b,c", {';', false}, ""},                                                    // safe without quotes
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.field));
+    SCOPED_TRACE(::testing::PrintToString(c.field));
     EXPECT_EQ(field_round_trip_problem(c.field, c.how), c.problem);
   }
   EXPECT_EQ(row_round_trip_problem({"a", " b"}, {';', true}), "felt 2: teksten begynder eller slutter med mellemrum");
@@ -316,7 +332,7 @@ TEST(csv_test, rows_that_pass_the_check_read_back_unchanged) {
       std::ostringstream output;
       writer file_writer(output, how);
       for (const Row& row : rows) file_writer.write_row(row);
-      SCOPED_TRACE(testing::PrintToString(output.str()));
+      SCOPED_TRACE(::testing::PrintToString(output.str()));
 
       bool all_pass = true;
       for (const Row& row : rows) all_pass = all_pass && row_round_trip_problem(row, how).empty();

@@ -8,6 +8,7 @@
 #include <set>
 #include <sys/resource.h>
 
+#include "core/logging.h"
 #include "core/md5_sum.h"
 #include "support/temporary_folder.h"
 
@@ -141,6 +142,33 @@ TEST(fingerprint_protected_file_test, a_missing_data_file_is_refused) {
   expect_runtime_error([&] { read_protected(path, true); }, refusal_of(path));
   fs::remove(checksum_path(path));
   expect_runtime_error([&] { read_protected(path, true); }, "filen kunne ikke åbnes");
+}
+
+TEST(fingerprint_protected_file_test, why_a_file_was_let_through_or_refused_is_logged) {
+  const Temporary_folder folder;
+  const auto log = folder / "talvero.log";
+  logging::set_log_file(std::ios_base::out | std::ios_base::app, log);
+  const auto unguarded = folder / "indstillinger.csv";
+  write_file(unguarded, "data");
+  const auto vanished = folder / "kontoplan.csv";
+  write_file(checksum_path(vanished), fingerprint_of(""));
+
+  EXPECT_TRUE(validate_fingerprint(true, unguarded));
+  EXPECT_FALSE(validate_fingerprint(true, vanished));
+  { logging::logging_control closes_the_log; }
+
+  const std::string logged = read_file(log);
+  const std::string expected_texts[] = {
+      "validate_fingerprint: Failed to open \"" + checksum_path(unguarded).string() + "\"",
+      "validate_fingerprint: exception: Kunne ikke åbne filen " + vanished.string(),
+  };
+  for (const std::string& text : expected_texts) {
+    SCOPED_TRACE(text);
+    const std::size_t end = logged.find("] " + text + "[$]\n");
+    ASSERT_NE(end, std::string::npos) << logged;
+    const std::size_t start = logged.rfind("[$]\n", end);
+    EXPECT_NE(logged.substr(start, end - start).find("[error--]"), std::string::npos) << logged;
+  }
 }
 
 TEST(fingerprint_protected_file_test, content_replaces_the_file_only_on_commit) {

@@ -77,7 +77,7 @@ TEST(key_value_file_test, damaged_file_gives_the_error_and_leaves_the_map_as_it_
   const Case cases[] = {
       {"UTF-16", std::string("\xFF\xFE\"\0a\0\"\0", 8),
        "Filen er i UTF-16 format (det, Microsoft kalder \"Unicode\"). Dette understøttes ikke - brug venligst UTF-8"},
-      {"invalid UTF-8 in line 2", "\"a\";\"1\"\n\"b\";\"\xC3\"\n", "Filen er ikke i utf8-format!"},
+      {"invalid UTF-8 in line 2", "\"a\";\"1\"\n\"b\";\"\xC3\"\n", "Filen er ikke i utf8-format! Linje 2"},
       {"control character in line 2", "\"a\";\"1\"\n\"b\";\"x\x02y\"\n", "Uventet kontroltegn i filen, linje 2: 2H"},
       {"bad quoting in line 3", "\"a\";\"1\"\n\"b\";\"2\"\n\"c\"x;\"3\"\n",
        "fejl ved læsning af data i csv-format, linje 3:\nposition 4: forventede separator eller linieslut"},
