@@ -13,14 +13,16 @@ namespace {
 // instead of being altered behind the user's back.
 void refuse_text_that_would_change(const char* field, const std::string& text) {
   const std::string problem = csv::field_round_trip_problem(text, csv::options{';', true});
-  if (!problem.empty()) throw std::runtime_error(Message_builder() << field << " kan ikke gemmes: " << problem);
+  if (!problem.empty())
+    throw std::runtime_error(Message_builder() << field << " kan ikke gemmes i kontoplanen: " << problem);
 }
 
 }  // namespace
 
 Account_number parse_account_number(const std::string& text) {
   const Account_number number(text);
-  if (!number.is_valid()) throw std::runtime_error(Message_builder() << "\"" << text << "\" er ikke et gyldigt kontonummer");
+  if (!number.is_valid())
+    throw std::runtime_error(Message_builder() << "\"" << text << "\" er ikke et gyldigt kontonummer");
   return number;
 }
 

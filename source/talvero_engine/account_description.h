@@ -28,8 +28,9 @@ public:
   //   "Ugyldigt kontonummer", "Kontonavn mangler", "Genvej kan ikke angives for Tekst konti",
   //   "Sum-fra er ikke lavere end kontonummeret for Sumkontoen", "Sum-fra kan kun angives for
   //   sumkonti", "Sumkonto mangler sum-fra kontonummer";
-  // and "<Kontonavn|Genvej|Momskode> kan ikke gemmes: <reason>" for a text that the book file
-  // would not give back unchanged (blanks at the ends, control characters, over-long text).
+  // and "<Kontonavn|Genvej|Momskode> kan ikke gemmes i kontoplanen: <reason>" for a text that
+  // the book file would not give back unchanged (blanks at the ends, control characters,
+  // over-long text).
   Account_description(Account_number number, const std::string& name, Account_type type,
                       const std::string& shortcut, const std::string& vat_code, Account_number sum_from,
                       bool show_balance, Erst_account_number erst_account_number);

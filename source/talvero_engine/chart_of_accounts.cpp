@@ -40,8 +40,7 @@ Chart_of_accounts::Chart_of_accounts(const std::filesystem::path& path) {
 }
 
 // Names and shortcuts of non-text accounts share one key space, so that a typed text can
-// never mean two accounts. The test never exempts the account's own keys: a rename that only
-// changes letter case is refused like any other clash.
+// never mean two accounts.
 void Chart_of_accounts::check_key(const std::string& text) const {
   const auto found = name_index_.find(locase_key(text));
   if (found != name_index_.end())
@@ -60,9 +59,7 @@ void refuse_shortcut_like_name(const Account_description& account) {
 
 }  // namespace
 
-// Names and shortcuts of non-text accounts share one key space, so that a typed text can never
-// mean two accounts. Every check comes before the first change, so a refused account leaves
-// no trace.
+// Every check comes before the first change, so a refused account leaves no trace.
 void Chart_of_accounts::add_account(const Account_description& new_account) {
   check_precondition(new_account.is_valid(), "add_account", "new_account.is_valid()");
   if (account_descriptions_.contains(new_account.number()))
@@ -227,7 +224,7 @@ std::ostream& write_chart_of_accounts(std::ostream& output, const Chart_of_accou
   return output;
 }
 
-Chart_of_accounts load_chart_of_accounts(const std::filesystem::path& path) {
+Chart_of_accounts read_chart_of_accounts_file(const std::filesystem::path& path) {
   try {
     fingerprint_protected_ifile input(std::ios::binary, false, path);
     return read_chart_of_accounts(input);
@@ -236,7 +233,7 @@ Chart_of_accounts load_chart_of_accounts(const std::filesystem::path& path) {
   }
 }
 
-void save_chart_of_accounts(const std::filesystem::path& path, const Chart_of_accounts& chart) {
+void write_chart_of_accounts_file(const std::filesystem::path& path, const Chart_of_accounts& chart) {
   try {
     fingerprint_protected_ofile output(std::ios::binary | std::ios::trunc, path);
     if (!output.is_open()) throw std::runtime_error("filen kunne ikke oprettes");

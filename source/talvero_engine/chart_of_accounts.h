@@ -94,11 +94,11 @@ std::ostream& write_chart_of_accounts(std::ostream& output, const Chart_of_accou
 
 // The book's own "kontoplan.csv", read only when its checksum file vouches for it. Throws
 // std::runtime_error "Fejl ved læsning af fil med kontoplan, \"<path>\":\n<reason>".
-Chart_of_accounts load_chart_of_accounts(const std::filesystem::path& path);
+Chart_of_accounts read_chart_of_accounts_file(const std::filesystem::path& path);
 
 // Replaces the book's "kontoplan.csv" and its checksum file together, or leaves both as they
 // were. Throws (and logs) std::runtime_error "Fejl ved skrivning af kontoplan til filen
 // \"<path>\": <reason>", the reason "filen kunne ikke oprettes" when the file cannot be made.
-void save_chart_of_accounts(const std::filesystem::path& path, const Chart_of_accounts& chart);
+void write_chart_of_accounts_file(const std::filesystem::path& path, const Chart_of_accounts& chart);
 
 }  // namespace valnor

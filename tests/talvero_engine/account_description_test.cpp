@@ -82,17 +82,17 @@ TEST(account_description_test, constructor_refuses_the_first_rule_broken) {
       {"sum account without sum-from", {1000, "Sum", Account_type::asset_sum}, "Sumkonto mangler sum-fra kontonummer"},
       // Texts that the book file would give back changed are refused instead of altered.
       {"name with a blank at the end", {1000, "Bank ", Account_type::asset},
-       "Kontonavn kan ikke gemmes: teksten begynder eller slutter med mellemrum"},
+       "Kontonavn kan ikke gemmes i kontoplanen: teksten begynder eller slutter med mellemrum"},
       {"name with a TAB", {1000, "Bank\tkonto", Account_type::asset},
-       "Kontonavn kan ikke gemmes: teksten indeholder et kontroltegn (fx tabulator eller linjeskift)"},
+       "Kontonavn kan ikke gemmes i kontoplanen: teksten indeholder et kontroltegn (fx tabulator eller linjeskift)"},
       {"name longer than a field", {1000, long_name, Account_type::asset},
-       "Kontonavn kan ikke gemmes: teksten er længere end 256 tegn"},
+       "Kontonavn kan ikke gemmes i kontoplanen: teksten er længere end 256 tegn"},
       {"name that is not UTF-8", {1000, "Bank\xff", Account_type::asset},
-       "Kontonavn kan ikke gemmes: teksten er ikke gyldig UTF-8"},
+       "Kontonavn kan ikke gemmes i kontoplanen: teksten er ikke gyldig UTF-8"},
       {"shortcut with a blank in front", {1000, "Bank", Account_type::asset, " b"},
-       "Genvej kan ikke gemmes: teksten begynder eller slutter med mellemrum"},
+       "Genvej kan ikke gemmes i kontoplanen: teksten begynder eller slutter med mellemrum"},
       {"VAT code with a line end", {1000, "Salg", Account_type::income, "", "S25\n"},
-       "Momskode kan ikke gemmes: teksten indeholder et kontroltegn (fx tabulator eller linjeskift)"},
+       "Momskode kan ikke gemmes i kontoplanen: teksten indeholder et kontroltegn (fx tabulator eller linjeskift)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -196,7 +196,8 @@ TEST(account_description_test, row_reader_accepts_and_cleans_what_a_file_may_hol
        {9000, "Kontrol", Account_type::sum_check, "", "", 1000, false}},
       {"sum-from is ignored on a regular account", {"1000", "Salg", "i", "", "", "10"},
        {1000, "Salg", Account_type::income}},
-      {"sum-from is ignored on a heading", {"5", "Overskrift", "t", "", "", "1"}, {5, "Overskrift", Account_type::text}},
+      {"sum-from is ignored on a heading", {"5", "Overskrift", "t", "", "", "1"},
+       {5, "Overskrift", Account_type::text}},
       {"a sum account may have a shortcut", {"2990", "Periodens resultat", "si", "&pr", "", "1000"},
        {2990, "Periodens resultat", Account_type::income_sum, "&pr", "", 1000}},
       {"an old type code", {"1290", "Vareforbrug i alt", "su", "", "", "1200"},
@@ -220,7 +221,8 @@ TEST(account_description_test, row_reader_refuses_the_first_fault_of_a_row) {
       {"number before type", {"x", "Bank", "z"}, "\"x\" er ikke et gyldigt kontonummer"},
       {"unknown type", {"1000", "Bank", " Z "}, "Ukendt kontotype \"z\""},
       {"type before name", {"1000", "", "z"}, "Ukendt kontotype \"z\""},
-      {"bad ERST number", {"1000", "Salg", "i", "", "", "", "", "10000"}, "\"10000\" er ikke et gyldigt ERST-kontonummer"},
+      {"bad ERST number", {"1000", "Salg", "i", "", "", "", "", "10000"},
+       "\"10000\" er ikke et gyldigt ERST-kontonummer"},
       {"ERST number read before the name is tested", {"1000", "", "i", "", "", "", "", "x"},
        "\"x\" er ikke et gyldigt ERST-kontonummer"},
       {"no name", {"1000", "", "i"}, "Kontonavn mangler"},
@@ -238,7 +240,8 @@ TEST(account_description_test, row_reader_refuses_the_first_fault_of_a_row) {
        "ERST kontonummer kan kun angives for regulære konti (ikke sum/tekst konti)"},
       {"sum account without sum-from", {"1996", "Sum", "si"}, "Ugyldigt eller manglende sum-fra felt for sumkonto"},
       {"sum-from zero", {"1996", "Sum", "si", "", "", "0"}, "Ugyldigt eller manglende sum-fra felt for sumkonto"},
-      {"sum-from not a number", {"1996", "Sum", "so", "", "", "abc"}, "Ugyldigt eller manglende sum-fra felt for sumkonto"},
+      {"sum-from not a number", {"1996", "Sum", "so", "", "", "abc"},
+       "Ugyldigt eller manglende sum-fra felt for sumkonto"},
       {"sum-from equal to own number", {"1996", "Sum", "sa", "", "", "1996"},
        "Sum-fra er ikke lavere end kontonummeret for Sumkontoen"},
       {"sum-from above own number", {"1996", "Sum", "sp", "", "", "2000"},
@@ -257,7 +260,8 @@ TEST(account_description_test, row_writer_writes_what_the_reader_reads_back) {
   };
   const Case cases[] = {
       {{5310, "Bank", Account_type::asset, "b", "", 0, true, 6480}, {"5310", "Bank", "a", "b", "", "", "x", "6480"}},
-      {{1100, "Salg", Account_type::income, "", "S25", 0, false, 1010}, {"1100", "Salg", "i", "", "S25", "", "", "1010"}},
+      {{1100, "Salg", Account_type::income, "", "S25", 0, false, 1010},
+       {"1100", "Salg", "i", "", "S25", "", "", "1010"}},
       {{1290, "I alt", Account_type::expense_sum, "", "", 1200}, {"1290", "I alt", "so", "", "", "1200", "", ""}},
       {{5, "Overskrift", Account_type::text}, {"5", "Overskrift", "t", "", "", "", "", ""}},
   };

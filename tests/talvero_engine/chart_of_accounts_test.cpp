@@ -93,7 +93,8 @@ TEST(chart_of_accounts_test, reports_a_bad_row_with_its_line_counting_skipped_li
        "Fejl ved behandling af linie 3 af kontoplan: kontonummer er ude af sekvens"},
       {"a name used before", tab_header + "1000\tsalg1\ti\to\tS\t\t\n1001\tsalg1\ti\tp\tS\t\t\n",
        "Fejl ved behandling af linie 3 af kontoplan: Navnet \"salg1\" er allerede brugt til konto 1000"},
-      {"a shortcut that is another account's name", tab_header + "1000\tsalg1\ti\to\tS\t\t\n1001\tsalg2\ti\tsalg1\tS\t\t\n",
+      {"a shortcut that is another account's name",
+       tab_header + "1000\tsalg1\ti\to\tS\t\t\n1001\tsalg2\ti\tsalg1\tS\t\t\n",
        "Fejl ved behandling af linie 3 af kontoplan: Navnet \"salg1\" er allerede brugt til konto 1000"},
       {"a name that is another account's shortcut, in other letters", "h\n1000;salg1;i;o\n1001;O;i\n",
        "Fejl ved behandling af linie 3 af kontoplan: Navnet \"O\" er allerede brugt til konto 1000"},
@@ -218,31 +219,31 @@ TEST(chart_of_accounts_test, saved_file_loads_back_with_its_checksum) {
       Account_description(Account_number(5310), "Bank", Account_type::asset, "&bank", "", Account_number(), true,
                           Erst_account_number(6480)),
   });
-  save_chart_of_accounts(path, chart);
+  write_chart_of_accounts_file(path, chart);
   EXPECT_EQ(read_file(checksum_path(path)), compute_fingerprint(path));
-  const Chart_of_accounts loaded = load_chart_of_accounts(path);
+  const Chart_of_accounts loaded = read_chart_of_accounts_file(path);
   EXPECT_EQ(written(loaded), written(chart));
 
   // Saving again replaces the whole file.
-  save_chart_of_accounts(path, Chart_of_accounts());
+  write_chart_of_accounts_file(path, Chart_of_accounts());
   EXPECT_EQ(read_file(path), header_line);
-  EXPECT_TRUE(load_chart_of_accounts(path).account_descriptions().empty());
+  EXPECT_TRUE(read_chart_of_accounts_file(path).account_descriptions().empty());
 }
 
 TEST(chart_of_accounts_test, load_refuses_a_file_its_checksum_does_not_vouch_for) {
   const Temporary_folder folder;
   const fs::path path = folder / "kontoplan.csv";
   const std::string prefix = "Fejl ved læsning af fil med kontoplan, \"" + path.string() + "\":\n";
-  save_chart_of_accounts(path, chart_of({account(1000, "Salg", Account_type::income)}));
+  write_chart_of_accounts_file(path, chart_of({account(1000, "Salg", Account_type::income)}));
 
   write_file(path, header_line + "\"1000\";\"Salg\";\"i\";;;;;\n\"1001\";\"Mere salg\";\"i\";;;;;\n");
-  expect_runtime_error([&] { load_chart_of_accounts(path); },
+  expect_runtime_error([&] { read_chart_of_accounts_file(path); },
                        prefix + "Konsistenscheck fejlede for filen \"" + path.string() + "\"");
   fs::remove(checksum_path(path));
-  expect_runtime_error([&] { load_chart_of_accounts(path); },
+  expect_runtime_error([&] { read_chart_of_accounts_file(path); },
                        prefix + "Konsistenscheck fejlede for filen \"" + path.string() + "\"");
   fs::remove(path);
-  expect_runtime_error([&] { load_chart_of_accounts(path); },
+  expect_runtime_error([&] { read_chart_of_accounts_file(path); },
                        prefix + "Konsistenscheck fejlede for filen \"" + path.string() + "\"");
 }
 
@@ -264,7 +265,7 @@ TEST(chart_of_accounts_test, save_that_cannot_write_says_so_and_creates_nothing)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    expect_runtime_error([&] { save_chart_of_accounts(c.path, chart); },
+    expect_runtime_error([&] { write_chart_of_accounts_file(c.path, chart); },
                          "Fejl ved skrivning af kontoplan til filen \"" + c.path.string() + "\": " + c.reason);
   }
   EXPECT_FALSE(fs::exists(removed_folder.parent_path()));
@@ -278,7 +279,7 @@ TEST(chart_of_accounts_test, save_that_cannot_write_says_so_and_creates_nothing)
   rlimit limit{4096, 4096};
   setrlimit(RLIMIT_FSIZE, &limit);
   try {
-    save_chart_of_accounts(path, chart);
+    write_chart_of_accounts_file(path, chart);
   } catch (const std::runtime_error& error) {
     limit = {RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -292,13 +293,13 @@ TEST(chart_of_accounts_death_test, a_save_cut_off_half_way_leaves_the_previous_c
   const Temporary_folder folder;
   const fs::path path = folder / "kontoplan.csv";
   const Chart_of_accounts previous = chart_of({account(1000, "Salg", Account_type::income)});
-  save_chart_of_accounts(path, previous);
+  write_chart_of_accounts_file(path, previous);
   Chart_of_accounts large;
   for (int number = 1; number <= 500; ++number)
     large.add_account(account(number, "Konto nummer " + std::to_string(number), Account_type::expense));
   EXPECT_EXIT(save_beyond_size_limit(path, large), ::testing::ExitedWithCode(0),
               "Fejl ved skrivning af kontoplan til filen");
-  EXPECT_EQ(written(load_chart_of_accounts(path)), written(previous));
+  EXPECT_EQ(written(read_chart_of_accounts_file(path)), written(previous));
 }
 
 TEST(chart_of_accounts_test, template_is_read_without_a_checksum) {
@@ -309,8 +310,9 @@ TEST(chart_of_accounts_test, template_is_read_without_a_checksum) {
 
   const std::string prefix = "Fejl ved læsning af fil med kontoplan, \"" + path.string() + "\":\n";
   write_file(path, "h\n1000;Salg;i\n1000;Salg;i\n");
-  expect_runtime_error([&] { Chart_of_accounts{path}; },
-                       prefix + "Fejl ved behandling af linie 3 af kontoplan: Konto 1000 findes allerede i kontoplanen");
+  expect_runtime_error(
+      [&] { Chart_of_accounts{path}; },
+      prefix + "Fejl ved behandling af linie 3 af kontoplan: Konto 1000 findes allerede i kontoplanen");
   fs::remove(path);
   expect_runtime_error([&] { Chart_of_accounts{path}; }, prefix + "filen kunne ikke åbnes");
 }

@@ -36,8 +36,8 @@ const std::string small_erst_text =
     "3001;;Gæld\n";
 
 Account_description mapped(int number, Account_type type, int erst_number) {
-  return Account_description(Account_number(number), "Konto " + std::to_string(number), type, "", "",
-                             Account_number(is_sum_account_type(type) ? 1 : 0), false, Erst_account_number(erst_number));
+  return Account_description(Account_number(number), "Konto " + std::to_string(number), type, "", "", Account_number(),
+                             false, Erst_account_number(erst_number));
 }
 
 TEST(erst_chart_test, reads_rows_and_finds_the_three_section_rows) {
@@ -88,11 +88,13 @@ TEST(erst_chart_test, refuses_a_damaged_chart_naming_the_line) {
        "Fejl ved behandling af linie 4 af ERST kontoplan: kontonummer er ude af sekvens"},
       {"a second PASSIVER row", sections + "4000;;PASSIVER\n",
        "Fejl ved behandling af linie 4 af ERST kontoplan: 'PASSIVER' er allerede defineret - konto 3000"},
-      {"a section row in other letters is an ordinary row", "1000;;aktiver\n3000;;PASSIVER\n3500;;Øreafrunding/kassedifferencer\n",
+      {"a section row in other letters is an ordinary row",
+       "1000;;aktiver\n3000;;PASSIVER\n3500;;Øreafrunding/kassedifferencer\n",
        "Problem i ERST kontoplan: 'AKTIVER' ikke fundet"},
       {"no PASSIVER row", "1000;;AKTIVER\n3500;;Øreafrunding/kassedifferencer\n",
        "Problem i ERST kontoplan: 'PASSIVER' ikke fundet"},
-      {"no rounding row", "1000;;AKTIVER\n3000;;PASSIVER\n", "Problem i ERST kontoplan: 'Øreafrunding/kassedifferencer' ikke fundet"},
+      {"no rounding row", "1000;;AKTIVER\n3000;;PASSIVER\n",
+       "Problem i ERST kontoplan: 'Øreafrunding/kassedifferencer' ikke fundet"},
       {"an empty file", "", "Problem i ERST kontoplan: 'AKTIVER' ikke fundet"},
       // The CSV reader's own errors pass as it words them.
       {"a quoted field left open", "10;;Salg\n20;\"x\n" + sections,
