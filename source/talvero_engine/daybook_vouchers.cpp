@@ -76,9 +76,15 @@ Daybook_vouchers::Daybook_vouchers(const std::filesystem::path& list_file, const
     : list_file_(list_file), voucher_folder_(voucher_folder) {
   if (format_version < first_format_with_voucher_lists) return;
 
+  // Only plain files can be listed: a link, a folder or a pipe under a listed name would be
+  // followed, or block, when the file is read or copied.
   std::set<std::string> folder_names;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(voucher_folder_))
+  std::set<std::string> plain_file_names;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(voucher_folder_)) {
     folder_names.insert(entry.path().filename().string());
+    if (entry.symlink_status().type() == std::filesystem::file_type::regular)
+      plain_file_names.insert(entry.path().filename().string());
+  }
 
   fingerprint_protected_ifile stream(std::ios::binary, false, list_file_);
   csv::reader reader(stream, true, csv::options{0, true});
@@ -99,7 +105,7 @@ Daybook_vouchers::Daybook_vouchers(const std::filesystem::path& list_file, const
       if (original_name.empty()) throw std::runtime_error("oprindeligt filnavn mangler");
       if (stored_name.empty()) throw std::runtime_error("lagringsfilnavn mangler");
 
-      if (folder_names.contains(stored_name)) {
+      if (plain_file_names.contains(stored_name)) {
         // Two entries on one stored file would lose it for both when one is removed.
         if (!listed_stored_names.insert(stored_name).second) {
           logging::log_error() << "Daybook_vouchers: linje " << line_number << " gentager lagringsfilnavn "

@@ -75,9 +75,12 @@ Vouchers::Vouchers(const std::filesystem::path& list_file, const std::filesystem
     : list_file_(list_file), voucher_folder_(voucher_folder) {
   if (format_version < first_format_with_voucher_lists) return;
 
+  // Only plain files can be listed: a link, a folder or a pipe under a listed name would be
+  // followed, or block, when its fingerprint is taken.
   std::set<std::string> folder_names;
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(voucher_folder_))
-    folder_names.insert(entry.path().filename().string());
+    if (entry.symlink_status().type() == std::filesystem::file_type::regular)
+      folder_names.insert(entry.path().filename().string());
 
   fingerprint_protected_ifile stream(std::ios::binary, false, list_file_);
   csv::reader reader(stream, true, csv::options{0, true});

@@ -160,14 +160,16 @@ TEST(daybook_vouchers_test, damaged_lines_are_refused_and_nothing_is_deleted) {
       {"\"12\";\"1\";\"a.pdf\";\"\"", "Fejl i kladdebilagsliste linje 3: lagringsfilnavn mangler"},
       {"\"12\";\"1\";\"a.pdf\";\"borte.pdf\"", "Fejl i kladdebilagsliste linje 3: Fil \"borte.pdf\" hørende til bilag 12 mangler"},
       {"\"12\";\"1\";\"a.pdf\";\"../kladdebilag.csv\"", "Fejl i kladdebilagsliste linje 3: Fil \"../kladdebilag.csv\" hørende til bilag 12 mangler"},
+      {"\"12\";\"1\";\"a.pdf\";\"link.pdf\"", "Fejl i kladdebilagsliste linje 3: Fil \"link.pdf\" hørende til bilag 12 mangler"},  // links are never followed
       {"\"12\";\"1\";\"a\x07.pdf\";\"s.pdf\"", "Uventet kontroltegn i filen, linje 3: 7H"},  // the reader's own error
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Book_folder book;
     book.write_list("\"11\";\"1\";\"god.pdf\";\"god.pdf\"\n" + c.line + "\n", {"god.pdf", "s.pdf", "løs.pdf"});
+    fs::create_symlink(book.source("hemmelig.pdf", testing::pdf_bytes), book.folder() / "link.pdf");
     expect_runtime_error([&] { book.reread(); }, c.expected);
-    EXPECT_EQ(book.folder_names(), (std::set<std::string>{"god.pdf", "løs.pdf", "s.pdf"}));
+    EXPECT_EQ(book.folder_names(), (std::set<std::string>{"god.pdf", "link.pdf", "løs.pdf", "s.pdf"}));
   }
 }
 

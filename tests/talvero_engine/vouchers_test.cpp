@@ -188,6 +188,7 @@ TEST(vouchers_test, damaged_lines_are_refused_with_their_line_number) {
       {"\"12\";\"bilag 0012-9 borte.pdf\";", "Fil \"bilag 0012-9 borte.pdf\" hørende til bilag 12 mangler."},
       {"\"12\";\"../bilag.csv\";", "Fil \"../bilag.csv\" hørende til bilag 12 mangler."},   // never looked up outside
       {"\"12\";\"/etc/passwd\";", "Fil \"/etc/passwd\" hørende til bilag 12 mangler."},
+      {"\"12\";\"bilag 0012-1 link.pdf\";", "Fil \"bilag 0012-1 link.pdf\" hørende til bilag 12 mangler."},  // not followed
       {"\"12\";\"x.pdf\";", "Filnavnet \"x.pdf\" hørende til bilag 12 er ikke et bilagsfilnavn"},
       {"\"12\";\"bilag 0012-0 nul.pdf\";", "Filnavnet \"bilag 0012-0 nul.pdf\" hørende til bilag 12 er ikke et bilagsfilnavn"},
       {"\"12\";\"bilag 0012-1 a.pdf\";\"" + std::string(32, '0') + "\"",
@@ -197,6 +198,7 @@ TEST(vouchers_test, damaged_lines_are_refused_with_their_line_number) {
     SCOPED_TRACE(c.line);
     Book_folder book;
     book.write_list(c.line + "\r\n", {"bilag 0012-1 a.pdf", "bilag 0012-0 nul.pdf", "x.pdf"});
+    fs::create_symlink(book.source("hemmelig.pdf", testing::pdf_bytes), book.folder() / "bilag 0012-1 link.pdf");
     expect_runtime_error([&] { book.reread(); }, "Fejl i bilagsliste linje 2: " + c.expected);
   }
 }
