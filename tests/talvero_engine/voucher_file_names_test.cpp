@@ -20,9 +20,9 @@ Transaction_or_invoice_number number(const char* text) {
   return Transaction_or_invoice_number(std::string_view(text));
 }
 
-std::string repeated(std::string_view piece, int times) {
+std::string repeated(std::string_view unit, int times) {
   std::string result;
-  for (int i = 0; i < times; ++i) result += piece;
+  for (int i = 0; i < times; ++i) result += unit;
   return result;
 }
 
