@@ -1,5 +1,6 @@
 #include "core/os_open_file.h"
 
+#include "core/logging.h"
 #include "core/windows_error.h"
 #include "platform/start_program.h"
 
@@ -29,10 +30,16 @@ bool open_with_desktop(const std::filesystem::path& path) {
     // Absolute, because the program starts in the file's folder, where a relative path would
     // name something else; and a name that begins with "-" can no longer pass for an option.
     const std::filesystem::path file = std::filesystem::absolute(path);
-    platform::start_program("xdg-open", {file.string()}, file.parent_path(), {});
+    // xdg-open ends with a non-zero status when no program is associated with the file; it
+    // may also wait for the viewer to close, so that is only known later, and only logged.
+    platform::start_program("xdg-open", {file.string()}, file.parent_path(), [file](int exit_status) {
+      if (exit_status != 0)
+        logging::log_error() << "os_open_file, xdg-open ended with exit status " << exit_status << " for "
+                             << file.string();
+    });
     return true;
   } catch (const std::system_error& error) {
-    // FIXME: log "os_open_file, xdg-open failed: " << Windows_error(error.code().value()) at error level
+    logging::log_error() << "os_open_file, xdg-open failed: " << Windows_error(error.code().value());
     return false;
   }
 }

@@ -1,6 +1,7 @@
 #include "core/temp_directory.h"
 
 #include "core/checks.h"
+#include "core/logging.h"
 #include "core/message_builder.h"
 #include "platform/private_folder.h"
 #include "platform/process.h"
@@ -24,7 +25,7 @@ void clean_out(const std::filesystem::path& base, const std::string& prefix) {
     if (entry.path().filename().string().starts_with(prefix)) leftovers.push_back(entry.path());
 
   for (const std::filesystem::path& leftover : leftovers) {
-    // FIXME: log at debug level "clean out old temporary directory " << leftover.filename().string()
+    logging::log_debug() << "clean out old temporary directory " << leftover.filename().string();
     std::error_code held;
     Sentinel lock(leftover, held);
     if (held) continue;  // a running copy owns it
@@ -47,7 +48,7 @@ Temp_directory::Temp_directory(const std::string& prefix) {
   for (int number = 0; number < maximum_candidates; ++number) {
     const std::filesystem::path candidate = base / (prefix + std::to_string(number));
     if (std::filesystem::exists(std::filesystem::symlink_status(candidate))) continue;
-    // FIXME: log at debug level "creating temporary directory " << candidate.string()
+    logging::log_debug() << "creating temporary directory " << candidate.string();
     std::error_code held;
     lock_ = Sentinel(candidate, held);
     if (held) continue;  // another copy took this number first

@@ -1,5 +1,6 @@
 #include "core/os_open_file.h"
 
+#include "core/logging.h"
 #include "support/temporary_folder.h"
 
 #include <chrono>
@@ -34,12 +35,65 @@ private:
   std::optional<std::string> old_;
 };
 
-TEST(os_open_file_test, reports_that_no_program_could_be_started) {
+// Logs into a file of the test's own for as long as it lives.
+class Log_capture {
+public:
+  Log_capture() {
+    logging::set_log_file(std::ios_base::out | std::ios_base::app, folder_ / "talvero.log");
+    logging::set_level(logging::severity_level::debug);
+  }
+  ~Log_capture() {
+    { logging::logging_control closes_the_log; }
+    logging::set_level(logging::severity_level::info);
+  }
+  Log_capture(const Log_capture&) = delete;
+  Log_capture& operator=(const Log_capture&) = delete;
+
+  // How many log lines have exactly this text.
+  int count(const std::string& text) const {
+    const std::string content = testing::read_file(folder_ / "talvero.log");
+    const std::string line = "] " + text + "[$]\n";
+    int found = 0;
+    for (std::size_t at = content.find(line); at != std::string::npos; at = content.find(line, at + 1)) ++found;
+    return found;
+  }
+
+private:
+  Temporary_folder folder_;
+};
+
+// Waits up to half a minute for a file or a log line that another process or thread makes.
+template <class Condition>
+bool eventually(Condition condition) {
+  for (int waited = 0; waited < 300; ++waited) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return condition();
+}
+
+TEST(os_open_file_test, reports_and_logs_that_no_program_could_be_started) {
+  Log_capture log;
   Temporary_folder folder;
   testing::write_file(folder / "bilag.pdf", "%PDF-");
   Scoped_environment path("PATH", (folder / "tom").string());  // no xdg-open anywhere on it
-  EXPECT_FALSE(open_with_desktop(folder / "bilag.pdf"));
   EXPECT_FALSE(os_open_file(folder / "bilag.pdf"));
+  EXPECT_EQ(log.count("os_open_file, xdg-open failed: Windows error code 2H: No such file or directory"), 1);
+}
+
+// xdg-open ends with status 3 when no program is associated with the file type.
+TEST(os_open_file_test, logs_when_no_program_is_associated_with_the_file) {
+  Log_capture log;
+  Temporary_folder folder;
+  testing::write_file(folder / "xdg-open", "#!/bin/sh\nexit 3\n");
+  std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms::owner_all);
+  testing::write_file(folder / "bilag.xyz", "");
+  Scoped_environment path("PATH", folder.path().string());
+
+  EXPECT_TRUE(os_open_file(folder / "bilag.xyz"));
+  const std::string line =
+      "os_open_file, xdg-open ended with exit status 3 for " + (folder / "bilag.xyz").string();
+  EXPECT_TRUE(eventually([&] { return log.count(line) == 1; }));
 }
 
 // A stand-in for xdg-open writes down where it ran and what it was given. The file name is
@@ -64,9 +118,7 @@ TEST(os_open_file_test, gives_xdg_open_the_absolute_path_as_one_argument_in_the_
   ASSERT_TRUE(started);
 
   const auto report = programs / "xdg-open.out";
-  for (int waited = 0; waited < 300 && !std::filesystem::exists(report); ++waited)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(std::filesystem::exists(report)) << "the stand-in never ran";
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(report); })) << "the stand-in never ran";
   EXPECT_EQ(testing::read_file(report), documents.string() + "\n1\n" + (documents / name).string() + "\n");
   EXPECT_FALSE(std::filesystem::exists(documents / "hacket"));
 }

@@ -1,5 +1,6 @@
 #include "core/temp_directory.h"
 
+#include "core/logging.h"
 #include "support/temporary_folder.h"
 
 #include <cstdlib>
@@ -74,8 +75,22 @@ TEST_F(Temp_directory_test, removes_unlocked_leftovers_and_touches_nothing_else)
   write_file(base() / "andet-program", "");
   write_file(system_temp_ / "talvero-temp-9", "beside the base, not ours");
 
+  const auto log_path = system_temp_ / "talvero.log";
+  logging::set_log_file(std::ios_base::out, log_path);
+  logging::set_level(logging::severity_level::debug);
   {
     Temp_directory directory("talvero-temp-");
+    { logging::logging_control closes_the_log; }
+    logging::set_level(logging::severity_level::info);
+    const std::string log = testing::read_file(log_path);
+    for (const char* leftover : {"talvero-temp-0", "talvero-temp-1", "talvero-temp-3"}) {
+      SCOPED_TRACE(leftover);
+      EXPECT_NE(log.find(std::string("] clean out old temporary directory ") + leftover + "[$]\n"), std::string::npos);
+    }
+    EXPECT_EQ(log.find("~talvero-temp-7.lock"), std::string::npos);
+    EXPECT_NE(log.find("] creating temporary directory " + (base() / "talvero-temp-0").string() + "[$]\n"),
+              std::string::npos);
+
     EXPECT_EQ(Temp_directory::dir, base() / "talvero-temp-0");
     EXPECT_TRUE(std::filesystem::is_empty(Temp_directory::dir));
     EXPECT_FALSE(std::filesystem::exists(base() / "talvero-temp-3"));
