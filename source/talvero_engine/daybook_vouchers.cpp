@@ -134,11 +134,19 @@ Daybook_vouchers::Daybook_vouchers(const std::filesystem::path& list_file, const
 
   for (const std::string& name : folder_names) {
     if (listed_stored_names.contains(name)) continue;
+    if (std::filesystem::symlink_status(voucher_folder_ / name).type() == std::filesystem::file_type::directory) {
+      // The program never makes folders here, so one was put here by hand: it may hold the
+      // user's own files, and it blocks nothing, so it is left alone.
+      report_error_and_continue(Message_builder() << "Konsistenscheck for kladdebilag fejlede:\n"
+                                                  << in_quotes("forældreløs") << " mappe: " << in_quotes(name)
+                                                  << "\nMappen ignoreres");
+      continue;
+    }
     report_error_and_continue(Message_builder() << "Konsistenscheck for kladdebilag fejlede:\n"
                                                 << in_quotes("forældreløs") << " bilagsfil: " << in_quotes(name)
                                                 << "\nFilen slettes");
-    // remove_all, so that a stray folder cannot keep the book from opening.
-    std::filesystem::remove_all(voucher_folder_ / name);
+    // remove, not remove_all: a link is removed itself, never what it points to.
+    std::filesystem::remove(voucher_folder_ / name);
   }
 }
 

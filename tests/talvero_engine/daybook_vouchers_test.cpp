@@ -200,13 +200,14 @@ TEST(daybook_vouchers_test, reading_repairs_what_it_can_and_reports_it) {
   EXPECT_EQ(records[0].stored_filename, "s1.pdf");
   EXPECT_EQ(records[1].sequence, 8);
   EXPECT_EQ(records[1].stored_filename, "s2.pdf");
-  EXPECT_EQ(book.folder_names(), (std::set<std::string>{"s1.pdf", "s2.pdf"}));
+  EXPECT_EQ(book.folder_names(), (std::set<std::string>{"mappe", "s1.pdf", "s2.pdf"}));
+  EXPECT_TRUE(fs::exists(book.folder() / "mappe" / "under"));
   EXPECT_THAT(reports.texts,
               ::testing::ElementsAre("I kladdebilagsfiler mangler filen \"borte.pdf\"\nhørende til bilag ",
                                      "Konsistenscheck for kladdebilag fejlede:\n\"forældreløs\" bilagsfil: "
                                      "\"løs.pdf\"\nFilen slettes",
-                                     "Konsistenscheck for kladdebilag fejlede:\n\"forældreløs\" bilagsfil: "
-                                     "\"mappe\"\nFilen slettes"));
+                                     "Konsistenscheck for kladdebilag fejlede:\n\"forældreløs\" mappe: "
+                                     "\"mappe\"\nMappen ignoreres"));
 }
 
 TEST(daybook_vouchers_test, hostile_original_names_stay_inside_their_folders) {
