@@ -1,6 +1,8 @@
 #include "talvero_engine/book_owner.h"
 
 #include "core/checks.h"
+#include "core/date_time.h"
+#include "talvero_engine/book_file_names.h"
 #include "talvero_engine/talvero_user_files.h"
 
 #include <utility>
@@ -31,7 +33,23 @@ Book_owner& Book_owner::operator=(Book_owner&& other) noexcept {
 
 Book_owner::~Book_owner() { release(); }
 
-std::filesystem::path Book_owner::metadata_file_path() const { return folder_ / "stamdata.csv"; }
+std::filesystem::path Book_owner::metadata_file_path() const { return valnor::metadata_file_path(folder_); }
+
+Book_metadata Book_owner::read_metadata() const { return read_book_metadata(metadata_file_path()); }
+
+bool Book_owner::changed_since_last_backup() const {
+  const Book_metadata metadata = read_metadata();
+  const std::string last_backup = metadata.last_backup();
+  if (last_backup.empty()) return true;
+  const std::string last_update = metadata.last_update();
+  const Date_time updated = last_update.empty() ? Date_time() : Date_time(last_update);
+  return Date_time(last_backup) < updated;
+}
+
+bool Book_owner::needs_remote_copy() const {
+  const Book_metadata metadata = read_metadata();
+  return metadata.get_remote_copy_generation() != metadata.generation_text();
+}
 
 void Book_owner::release() noexcept {
   if (user_files_ != nullptr && !name_.empty() && keep == 0)

@@ -2,6 +2,7 @@
 // A book folder of the data folder held under its lock for as long as the book is in use.
 
 #include "core/sentinel.h"
+#include "talvero_engine/book_metadata.h"
 
 #include <filesystem>
 #include <string>
@@ -37,6 +38,14 @@ public:
 
   // The book's master data: "stamdata.csv" in its folder.
   std::filesystem::path metadata_file_path() const;
+  // The master data as stored, read through its checksum (which must exist). Throws the
+  // reading error of read_book_metadata.
+  Book_metadata read_metadata() const;
+  // True when the book was never backed up, or changed after its last backup. Throws the
+  // reading error, and Simple_date::bad_date for a time stamp that is not one.
+  bool changed_since_last_backup() const;
+  // True when the remote backup has not yet copied the present generation of the book.
+  bool needs_remote_copy() const;
 
 private:
   void release() noexcept;
