@@ -22,6 +22,10 @@ inline constexpr std::string_view posted_daybook_entries_file_name = "bogførte_
 inline constexpr std::string_view customers_file_name = "kunder.csv";
 inline constexpr std::string_view journal_file_name = "posteringer.csv";
 inline constexpr std::string_view daybook_file_name = "kassekladde.csv";
+// Present only while a book of the oldest format, whose journal stored every amount with the
+// opposite sign, is being brought up to date: it holds the MD5 digest of the journal file
+// whose amounts already carry today's signs.
+inline constexpr std::string_view journal_signs_marker_file_name = "posteringer.csv.fortegn";
 
 // The book folder joined with one of the names above. The backup code uses
 // metadata_file_path on unpacked backups as well as on open books.

@@ -24,21 +24,17 @@ struct Temporary_settings {
   static constexpr std::size_t size = 5;
 
   // The allowances by position, in the order above: the settings dialogue lists them so.
-  bool& operator[](std::size_t position) { return *flag(this, position); }
-  bool operator[](std::size_t position) const { return *flag(this, position); }
-
- private:
-  template <class Self>
-  static auto* flag(Self* self, std::size_t position) {
+  bool& operator[](std::size_t position) {
     check_precondition(position < size, "Temporary_settings::operator[]", "position < size");
     switch (position) {
-      case 0: return &self->allow_reused_transaction_number;
-      case 1: return &self->allow_first_or_last_day;
-      case 2: return &self->allow_closed_book_changes;
-      case 3: return &self->allow_old_vouchers;
-      default: return &self->allow_account_type_change;
+      case 0: return allow_reused_transaction_number;
+      case 1: return allow_first_or_last_day;
+      case 2: return allow_closed_book_changes;
+      case 3: return allow_old_vouchers;
+      default: return allow_account_type_change;
     }
   }
+  bool operator[](std::size_t position) const { return (*const_cast<Temporary_settings*>(this))[position]; }
 };
 
 }  // namespace valnor

@@ -1,0 +1,235 @@
+#pragma once
+// One open accounting book: one period of one business, loaded whole from its folder of
+// checksum-protected files, changed only through its named operations and written back
+// file by file as each change is made.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/account_or_invoice_number.h"
+#include "core/bounded_int.h"
+#include "core/date_time.h"
+#include "core/invoice_number.h"
+#include "core/money.h"
+#include "core/simple_date.h"
+#include "core/transaction_or_invoice_number.h"
+#include "talvero_engine/account_description.h"
+#include "talvero_engine/backup_settings.h"
+#include "talvero_engine/book_metadata.h"
+#include "talvero_engine/book_owner.h"
+#include "talvero_engine/chart_of_accounts.h"
+#include "talvero_engine/company_information.h"
+#include "talvero_engine/customer_register.h"
+#include "talvero_engine/daybook_entry.h"
+#include "talvero_engine/daybook_vouchers.h"
+#include "talvero_engine/debtor_settings.h"
+#include "talvero_engine/invoice_list.h"
+#include "talvero_engine/journal.h"
+#include "talvero_engine/posted_daybook_entry.h"
+#include "talvero_engine/product.h"
+#include "talvero_engine/temporary_settings.h"
+#include "talvero_engine/vat_codes.h"
+#include "talvero_engine/vouchers.h"
+
+namespace valnor {
+
+class Talvero_user_files;
+
+// A Book is valid exactly when its name is not empty: from the end of a constructor until it
+// is destroyed or moved from. While valid it holds its folder's lock, so no other Book, in
+// this or another running copy of the program, has the same folder.
+//
+// Every operation but the constructors, the move assignment and the plain accessors requires
+// a valid Book (a contract check under the operation's name). A changing operation then
+// refuses a write-protected book, changes a copy where it can fail halfway, writes each file
+// that holds what changed and writes "stamdata.csv" last; that stamps the time of the change
+// and sets changed(), by which the program queues the book for remote backup.
+//
+// The operations are grouped by file: construction (book.cpp), loading (book_load.cpp),
+// saving (book_save.cpp), the write protection, closing and year-end questions
+// (book_state.cpp) and the journal comments (book_comments.cpp). Further groups of changes
+// add files of their own.
+class Book {
+public:
+  // Not valid; an empty place for a book and the target of a move.
+  Book();
+
+  // A new book in a new folder of the data folder, with every file written and the journal
+  // comment "Regnskab oprettet". The name is cleaned to one line. Throws std::runtime_error
+  // "Regnskabets navn er tomt", "Regnskabets start- eller slutdato er ugyldig" or
+  // "Slutdato for regnskabet skal være senere end startdato" before anything is made, the
+  // data folder's errors, and the save errors; a failure leaves no folder behind.
+  Book(Talvero_user_files* user_files, const Backup_settings* backup_settings, Temporary_settings* temporary_settings,
+       const std::string& name, const Simple_date& start_date, const Simple_date& end_date,
+       const Chart_of_accounts& chart_of_accounts, const Vat_codes& vat_codes,
+       const std::vector<Daybook_entry>& daybook, const Customer_register& customers,
+       const std::vector<Product>& products, const Invoice_list& invoices, const Debtor_settings& debtor_settings,
+       const Company_information& company_information);
+
+  // The book of that name in the data folder's index. A writable book of an older file format
+  // is rewritten in today's. Throws Sentinel::lock_failed when the book is in use, and the
+  // errors of a damaged or inconsistent folder; nothing is removed.
+  Book(Talvero_user_files* user_files, const Backup_settings* backup_settings, Temporary_settings* temporary_settings,
+       const std::string& name);
+
+  // The book whose folder the owner holds; the owner's lock passes to the Book.
+  Book(Book_owner owner, Talvero_user_files* user_files, const Backup_settings* backup_settings,
+       Temporary_settings* temporary_settings);
+
+  // A new book made from a folder of book files (an unpacked backup), under the name its
+  // master data gives, marked as restored with an identity of its own. Only files and
+  // folders are copied: a source holding anything else (a symbolic link) is refused with
+  // std::runtime_error before any folder is made. A failure leaves no folder behind.
+  Book(Talvero_user_files* user_files, const Backup_settings* backup_settings, Temporary_settings* temporary_settings,
+       const std::filesystem::path& source_folder);
+
+  // Releases the folder's lock; removes nothing.
+  ~Book();
+
+  Book(const Book&) = delete;
+  Book& operator=(const Book&) = delete;
+  // The source is left not valid. It holds the target's former lock until it is destroyed.
+  Book(Book&& other) noexcept;
+  Book& operator=(Book&& other) noexcept;
+
+  bool is_valid() const { return !name_.empty(); }
+
+  // Plain accessors.
+  Talvero_user_files* get_user_files() { return user_files_; }
+  const Talvero_user_files* cget_user_files() const { return user_files_; }
+  const Backup_settings* backup_settings() const { return backup_settings_; }
+  Temporary_settings* temporary_settings() const { return temporary_settings_; }
+  const Book_owner& owner() const { return owner_; }
+  const std::string& name() const { return name_; }
+  const std::filesystem::path& folder() const { return folder_; }
+  const Simple_date& start_date() const { return start_date_; }
+  const Simple_date& end_date() const { return end_date_; }
+  // As they were when the book was loaded; the zero value when never stamped.
+  const Date_time& last_update() const { return last_update_; }
+  const Date_time& last_backup() const { return last_backup_; }
+  bool closed() const { return closed_; }
+  bool read_only() const { return read_only_; }
+  bool debtor_accounting_is_used() const { return debtor_accounting_used_; }
+  // Unset while debtor accounting is off.
+  Account_number get_debtor_account_number() const { return debtor_account_; }
+  Invoice_number get_next_invoice_number() const { return next_invoice_number_; }
+  // True for the set debtor control account while debtor accounting is on; never for an
+  // invoice number.
+  bool is_debtor_account(const Account_or_invoice_number& number) const;
+  const Book_metadata& metadata() const { return metadata_; }
+  const Chart_of_accounts& chart_of_accounts() const { return chart_of_accounts_; }
+  const Vat_codes& vat_codes() const { return vat_codes_; }
+  const std::vector<Daybook_entry>& daybook() const { return daybook_; }
+  const Journal& journal() const { return journal_; }
+  const std::vector<Posted_daybook_entry>& posted_daybook_entries() const { return posted_daybook_entries_; }
+  const std::vector<Daybook_entry>& post_close_entries() const { return post_close_entries_; }
+  const Daybook_vouchers& daybook_vouchers() const { return daybook_vouchers_; }
+  const Vouchers& vouchers() const { return vouchers_; }
+  const Customer_register& customers() const { return customers_; }
+  const std::vector<Product>& products() const { return products_; }
+  const Invoice_list& invoices() const { return invoices_; }
+  const Company_information& company_information() const { return company_information_; }
+  // Set by every save of the master data during the Book's life; never cleared.
+  bool changed() const { return changed_; }
+
+  // What the journal's balance queries need of the book.
+  Book_accounts book_accounts() const;
+  // The journal balance of an account, a sum account or an invoice.
+  Money get_balance(const Account_or_invoice_number& number) const;
+
+  // Write protection and closing. Switching the protection records a journal comment and
+  // saves; lifting it also gives the book a new identity. Neither is refused for a
+  // protected or closed book. A failing save leaves the flag changed in memory.
+  void set_read_only(bool protect);
+  void set_closed();
+  // Throw std::runtime_error "Regnskabet er afsluttet" or "Regnskabet er skrivebeskyttet".
+  void check_not_closed() const;
+  void check_not_read_only() const;
+  // The name for the next period's book: every stand-alone four-digit year from 1900 on
+  // raised by one (2099 is dropped); empty when the name holds no such group of digits.
+  std::string compose_new_book_name() const;
+  // The income sum account of the period's result ("&pr", else "periodens resultat") and
+  // the liability account the year's result is carried to ("&or", else "årets resultat").
+  // Throw std::runtime_error "Fejl i kontoplan: ..." when it is missing or of the wrong type.
+  Account_description get_result_account() const;
+  Account_description get_carried_result_account() const;
+
+  // Adds a comment to the journal, on one voucher or (unset number) on the whole book, and
+  // saves the journal and the master data. Refuses a write-protected book.
+  void add_journal_comment(const std::string& text, const Transaction_or_invoice_number& number);
+
+  // One saver per book file, each writing the record it is given, whole, through the file's
+  // checksum. Throws std::runtime_error "Fejl ved skrivning af <role> til filen \"<path>\":
+  // <reason>" and leaves the previous file in place.
+  void save(const Chart_of_accounts& chart);
+  void save(const Vat_codes& codes);
+  // "kassekladde.csv".
+  void save(const std::vector<Daybook_entry>& lines);
+  // Daybook lines to any file: also "efterposteringer.csv" and exported post-close entries.
+  void save(const std::vector<Daybook_entry>& lines, const std::filesystem::path& path);
+  void save(const Journal& journal);
+  void save(const std::vector<Posted_daybook_entry>& entries);
+  void save(const std::vector<Product>& products);
+  void save(const Invoice_list& invoices);
+  void save(const Customer_register& customers);
+  void save(const Company_information& information);
+  // Stamps the file version, the program version and the time of the change, writes
+  // "stamdata.csv" with the generation raised and makes the book's master data what the file
+  // then holds. Sets changed() first. A book still in an older format gets every file of
+  // today's format written before its master data say so.
+  void save(const Book_metadata& metadata);
+  // Every file of the book folder, the master data last.
+  void save_all();
+  // Gives the book a new "uuid2" (and so a new identity) and the time of the restore, and
+  // writes "stamdata.csv" without stamping anything else or reading it back.
+  void update_and_save_restore_uuid_and_timestamp(Book_metadata& metadata);
+
+private:
+  void read_book_folder();
+  // Whether "posteringer.csv" of a book still stamped with the oldest format already holds
+  // today's signs (see book_save.cpp).
+  bool journal_holds_todays_signs() const;
+  // Writes the journal of a book whose stamped format still has the old signs.
+  void save_journal_with_todays_signs(const Journal& journal, const std::filesystem::path& path);
+  // Every file but the master data, in the order of save_all.
+  void write_every_data_file();
+  void move_from(Book& other) noexcept;
+
+  Talvero_user_files* user_files_ = nullptr;
+  const Backup_settings* backup_settings_ = nullptr;
+  Temporary_settings* temporary_settings_ = nullptr;
+  Book_owner owner_;
+  std::string name_;
+  std::filesystem::path folder_;
+  Simple_date start_date_;
+  Simple_date end_date_;
+  Date_time last_update_;
+  Date_time last_backup_;
+  bool closed_ = false;
+  bool read_only_ = false;
+  bool debtor_accounting_used_ = false;
+  Account_number debtor_account_;
+  Invoice_number next_invoice_number_;
+  Book_metadata metadata_;
+  Chart_of_accounts chart_of_accounts_;
+  Vat_codes vat_codes_;
+  std::vector<Daybook_entry> daybook_;
+  Journal journal_;
+  std::vector<Posted_daybook_entry> posted_daybook_entries_;
+  std::vector<Daybook_entry> post_close_entries_;
+  Daybook_vouchers daybook_vouchers_;
+  Vouchers vouchers_;
+  Customer_register customers_;
+  std::vector<Product> products_;
+  Invoice_list invoices_;
+  Company_information company_information_;
+  std::filesystem::path files_;
+  bool changed_ = false;
+  // The format the master data on disk name: until it is today's, the files of today's
+  // format must be written before a save may stamp it.
+  int stored_file_version_ = 0;
+  bool files_of_todays_format_written_ = false;
+};
+
+}  // namespace valnor

@@ -1,0 +1,103 @@
+#include "talvero_engine/book.h"
+
+#include <regex>
+#include <stdexcept>
+
+#include "core/checks.h"
+#include "core/message_builder.h"
+
+namespace valnor {
+
+namespace {
+
+constexpr int todays_file_version = 4;
+
+// The years a book name may carry and be raised; one past the last is no year.
+using Book_year = bounded_int<1900, 2099, 0>;
+
+// The account with the fixed shortcut, else the one with the fixed name; either must be of
+// the given type, since the year-end close books the result there.
+Account_description special_account(const Chart_of_accounts& chart, std::string_view shortcut, std::string_view name,
+                                    Account_type type, std::string_view wrong_type_text) {
+  Account_description account = chart.find_account_by_text(shortcut);
+  if (!account.is_valid()) account = chart.find_account_by_text(name);
+  if (!account.is_valid())
+    throw std::runtime_error(Message_builder() << "Fejl i kontoplan: Konto med navn \"" << shortcut << "\" eller \""
+                                               << name << "\" findes ikke");
+  if (account.type() != type)
+    throw std::runtime_error(Message_builder()
+                             << "Fejl i kontoplan: Konto " << account.number() << " er ikke en " << wrong_type_text);
+  return account;
+}
+
+}  // namespace
+
+void Book::set_read_only(bool protect) {
+  check_precondition(is_valid(), "set_read_only", "is_valid()");
+  if (protect == read_only_) return;
+  const int loaded_file_version = metadata_.file_version();
+  read_only_ = protect;
+  metadata_.set_read_only(protect);
+  journal_.add_comment(protect ? "Skrivebeskyttet" : "Skrivebeskyttelse ophævet", Transaction_or_invoice_number());
+  save(journal_);
+  save(metadata_);
+  if (protect) return;
+  // A book set free is a copy of its own: it must not pass for the protected original.
+  update_and_save_restore_uuid_and_timestamp(metadata_);
+  if (loaded_file_version != todays_file_version) save_all();
+}
+
+void Book::set_closed() {
+  check_precondition(is_valid(), "set_closed", "is_valid()");
+  if (closed_) return;
+  closed_ = true;
+  metadata_.set_closed(true);
+  save(metadata_);
+}
+
+void Book::check_not_closed() const {
+  check_precondition(is_valid(), "check_not_closed", "is_valid()");
+  if (closed_) throw std::runtime_error("Regnskabet er afsluttet");
+}
+
+void Book::check_not_read_only() const {
+  check_precondition(is_valid(), "check_not_read_only", "is_valid()");
+  if (read_only_) throw std::runtime_error("Regnskabet er skrivebeskyttet");
+}
+
+// "Butik 2023" gives "Butik 2024" and "Butik 2023-2024" gives "Butik 2024-2025". Groups of
+// four digits that are part of a longer word or number are left alone, and so are numbers
+// outside the years a book can have.
+std::string Book::compose_new_book_name() const {
+  check_precondition(is_valid(), "compose_new_book_name", "is_valid()");
+  static const std::regex four_digits("\\b[[:digit:]]{4}\\b", std::regex::ECMAScript);
+  std::smatch match;
+  if (!std::regex_search(name_, match, four_digits)) return {};
+  std::string result;
+  std::string::const_iterator rest = name_.begin();
+  while (std::regex_search(rest, name_.end(), match, four_digits)) {
+    result.append(match.prefix().first, match.prefix().second);
+    const std::string digits = match.str();
+    if (const Book_year year(digits); year.is_valid()) {
+      if (const Book_year next(year.value() + 1); next.is_valid()) result += next.to_text();
+    } else {
+      result += digits;
+    }
+    rest = match.suffix().first;
+  }
+  result.append(rest, name_.end());
+  return result;
+}
+
+Account_description Book::get_result_account() const {
+  check_precondition(is_valid(), "get_result_account", "is_valid()");
+  return special_account(chart_of_accounts_, "&pr", "periodens resultat", Account_type::income_sum,
+                         "indtægts-sumkonto");
+}
+
+Account_description Book::get_carried_result_account() const {
+  check_precondition(is_valid(), "get_carried_result_account", "is_valid()");
+  return special_account(chart_of_accounts_, "&or", "årets resultat", Account_type::liability, "passivkonto");
+}
+
+}  // namespace valnor
