@@ -10,6 +10,7 @@
 #include "talvero_engine/book_file_names.h"
 #include "talvero_engine/file_copy.h"
 #include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/text_constants.h"
 
 namespace valnor {
 
@@ -99,6 +100,15 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
       throw std::runtime_error("Regnskabets start- eller slutdato er ugyldig");
     // A period that ends before it begins holds no date that could be posted.
     if (end_date <= start_date) throw std::runtime_error("Slutdato for regnskabet skal være senere end startdato");
+    // The loader refuses debtor accounting without these, so a book made without them would
+    // never open again.
+    if (debtor_accounting_used_) {
+      if (!next_invoice_number_.is_valid()) throw std::runtime_error("Værdi for næste fakturanummer er ugyldig");
+      const Account_number marked = chart_of_accounts_.account_number_for_name_or_shortcut(debtor_account_shortcut);
+      if (!marked.is_valid())
+        throw std::runtime_error("Konsistenscheck fejlede: debitorkonto med genvej &deb ikke fundet");
+      if (!debtor_account_.is_valid() || debtor_account_ != marked) throw std::runtime_error("Ugyldig debitorkonto");
+    }
     owner_ = user_files_->create_book(clean_name);
     name_ = clean_name;
     folder_ = owner_.get_folder();
@@ -176,7 +186,7 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
     // A restored book is a copy with an identity of its own, so that it and the book it was
     // taken from are told apart. A protected book gets only that, and nothing else is written.
     if (metadata_.is_read_only()) {
-      update_and_save_restore_uuid_and_timestamp(metadata_);
+      update_and_save_restore_uuid_and_timestamp();
     } else {
       journal_.add_comment("Indlæst fra sikkerhedskopi", Transaction_or_invoice_number());
       metadata_.renew_uuid2();

@@ -57,9 +57,12 @@ public:
 
   // A new book in a new folder of the data folder, with every file written and the journal
   // comment "Regnskab oprettet". The name is cleaned to one line. Throws std::runtime_error
-  // "Regnskabets navn er tomt", "Regnskabets start- eller slutdato er ugyldig" or
-  // "Slutdato for regnskabet skal være senere end startdato" before anything is made, the
-  // data folder's errors, and the save errors; a failure leaves no folder behind.
+  // "Regnskabets navn er tomt", "Regnskabets start- eller slutdato er ugyldig",
+  // "Slutdato for regnskabet skal være senere end startdato", and for debtor accounting
+  // without a next invoice number or without its control account marked "&deb" in the chart
+  // the loader's refusals (or "Ugyldig debitorkonto" for another account), all before
+  // anything is made; then the data folder's errors and the save errors. A failure leaves no
+  // folder behind.
   Book(Talvero_user_files* user_files, const Backup_settings* backup_settings, Temporary_settings* temporary_settings,
        const std::string& name, const Simple_date& start_date, const Simple_date& end_date,
        const Chart_of_accounts& chart_of_accounts, const Vat_codes& vat_codes,
@@ -181,9 +184,11 @@ public:
   void save(const Book_metadata& metadata);
   // Every file of the book folder, the master data last.
   void save_all();
-  // Gives the book a new "uuid2" (and so a new identity) and the time of the restore, and
-  // writes "stamdata.csv" without stamping anything else or reading it back.
-  void update_and_save_restore_uuid_and_timestamp(Book_metadata& metadata);
+  // Gives the book's master data a new "uuid2" (and so a new identity, whose generation
+  // starts at 1) and the time of the restore, and writes "stamdata.csv" with the generation
+  // raised. Nothing else is stamped and the file is not read back, so the counter in memory
+  // stays one below the file's.
+  void update_and_save_restore_uuid_and_timestamp();
 
 private:
   void read_book_folder();

@@ -165,12 +165,12 @@ void Book::write_every_data_file() {
   files_of_todays_format_written_ = true;
 }
 
-void Book::update_and_save_restore_uuid_and_timestamp(Book_metadata& metadata) {
+void Book::update_and_save_restore_uuid_and_timestamp() {
   check_precondition(is_valid(), "update_and_save_restore_uuid_and_timestamp", "is_valid()");
   logging::log_debug() << "update restore_uuid and timestamp";
-  metadata.renew_uuid2();
-  metadata.stamp_restored();
-  write_book_metadata(metadata_file_path(files_), true, metadata);
+  metadata_.renew_uuid2();
+  metadata_.stamp_restored();
+  write_book_metadata(metadata_file_path(files_), true, metadata_);
 }
 
 }  // namespace valnor

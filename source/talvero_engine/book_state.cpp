@@ -43,7 +43,7 @@ void Book::set_read_only(bool protect) {
   save(metadata_);
   if (protect) return;
   // A book set free is a copy of its own: it must not pass for the protected original.
-  update_and_save_restore_uuid_and_timestamp(metadata_);
+  update_and_save_restore_uuid_and_timestamp();
   if (loaded_file_version != todays_file_version) save_all();
 }
 

@@ -18,6 +18,7 @@ namespace {
 using testing::create_books;
 using testing::expect_error;
 using testing::heading_row;
+using testing::Lock_held_elsewhere;
 using testing::lock_failed_text;
 using testing::read_file;
 using testing::Temporary_folder;
@@ -220,38 +221,6 @@ TEST(talvero_user_files_test, a_book_open_in_this_process_cannot_be_opened_again
   files.delete_book("A");
   EXPECT_FALSE(std::filesystem::exists(data / "1"));
 }
-
-// Another running copy of the program: a shell that opens the lock file, locks it with
-// flock(1) and then becomes a sleeping process that keeps it open. Being the child itself, it
-// has surely let go once it has been killed and reaped.
-class Lock_held_elsewhere {
-public:
-  explicit Lock_held_elsewhere(const std::filesystem::path& lock_file) {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    child_ = ::fork();
-    if (child_ == 0) {
-      ::dup2(ready[1], STDOUT_FILENO);
-      ::execlp("sh", "sh", "-c", "exec 9>>\"$0\" && flock -n 9 && echo locked && exec sleep 60", lock_file.c_str(),
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    held_ = child_ > 0 && ::read(ready[0], &byte, 1) == 1 && byte == 'l';
-    ::close(ready[0]);
-  }
-  ~Lock_held_elsewhere() {
-    if (child_ <= 0) return;
-    ::kill(child_, SIGKILL);
-    ::waitpid(child_, nullptr, 0);
-  }
-  bool held() const { return held_; }
-
-private:
-  pid_t child_ = -1;
-  bool held_ = false;
-};
 
 TEST(talvero_user_files_test, a_book_locked_by_another_process_cannot_be_opened_or_deleted) {
   Temporary_folder data;
