@@ -57,6 +57,19 @@ bool is_debtor_account(const Book_accounts& book, const Account_or_invoice_numbe
 // The smallest key of the invoice kind: every invoice's entries lie from here to the end.
 Account_or_invoice_number first_invoice_key() { return Account_or_invoice_number(Invoice_number()); }
 
+// Valid voucher numbers as integers in their order: transaction numbers as they are, invoice
+// numbers above every transaction number.
+constexpr std::int64_t invoice_code_base = std::int64_t{1} << 40;
+
+std::int64_t number_code(const Transaction_or_invoice_number& number) {
+  return number.is_invoice() ? invoice_code_base + number.number() : number.number();
+}
+
+Transaction_or_invoice_number number_of_code(std::int64_t code) {
+  if (code > invoice_code_base) return Invoice_number(code - invoice_code_base);
+  return Transaction_number(code);
+}
+
 }  // namespace
 
 std::string author_text() {
@@ -139,6 +152,8 @@ Journal::Journal(std::istream& input, const Chart_of_accounts& chart, Simple_dat
   for (auto& [account, positions] : entries_by_account_)
     if (!std::is_sorted(positions.begin(), positions.end(), earlier))
       std::sort(positions.begin(), positions.end(), earlier);
+  std::sort(used_number_codes_.begin(), used_number_codes_.end());
+  used_number_codes_.erase(std::unique(used_number_codes_.begin(), used_number_codes_.end()), used_number_codes_.end());
 }
 
 void Journal::write(std::ostream& output) const {
@@ -232,8 +247,14 @@ Transaction_number Journal::last_transaction_number() const {
 Simple_date Journal::last_entry_date() const { return entries_.empty() ? Simple_date() : entries_.back().date; }
 
 bool Journal::contains_transaction_number(const Transaction_or_invoice_number& number) const {
-  const auto found = entries_by_number_.find(number);
-  return found != entries_by_number_.end() && !found->second.empty();
+  return number.is_valid() &&
+         std::binary_search(used_number_codes_.begin(), used_number_codes_.end(), number_code(number));
+}
+
+std::set<Transaction_or_invoice_number> Journal::used_numbers() const {
+  std::set<Transaction_or_invoice_number> numbers;
+  for (const std::int64_t code : used_number_codes_) numbers.insert(numbers.end(), number_of_code(code));
+  return numbers;
 }
 
 std::vector<Journal_entry> Journal::get_entries(const Book_accounts& book,
@@ -368,9 +389,17 @@ void Journal::insert_entry(Journal_entry entry, Source source) {
                                         });
     of_account.insert(place, position);
   }
-  entries_by_number_[added.transaction].push_back(position);
+  if (added.transaction.is_valid()) {
+    const std::int64_t code = number_code(added.transaction);
+    // Reading sorts the numbers once at the end; most repeat the one before anyway.
+    if (source == Source::file) {
+      if (used_number_codes_.empty() || used_number_codes_.back() != code) used_number_codes_.push_back(code);
+    } else if (const auto place = std::lower_bound(used_number_codes_.begin(), used_number_codes_.end(), code);
+               place == used_number_codes_.end() || *place != code) {
+      used_number_codes_.insert(place, code);
+    }
+  }
   if (posting && added.date > latest_posting_date_) latest_posting_date_ = added.date;
-  if (added.transaction.is_valid()) used_numbers_.insert(added.transaction);
   if (added.account.is_invoice()) has_invoice_entries_ = true;
   last_sequence_number_ = added.sequence_number;
 }

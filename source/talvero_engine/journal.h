@@ -109,6 +109,7 @@ public:
   Transaction_number last_transaction_number() const;
   // The date of the entry added last; the zero date for an empty journal.
   Simple_date last_entry_date() const;
+  // Whether an entry carries this number; an unset number is never found.
   bool contains_transaction_number(const Transaction_or_invoice_number& number) const;
 
   // The entries of an account or invoice by date and sequence number; for the debtor
@@ -135,10 +136,10 @@ public:
   // Every account and invoice that has entries; comments are under the unset account.
   const std::map<Account_or_invoice_number, Entry_positions>& entries_by_account() const { return entries_by_account_; }
   // The vouchers of all entries that carry a valid number.
-  const std::set<Transaction_or_invoice_number>& used_numbers() const { return used_numbers_; }
+  std::set<Transaction_or_invoice_number> used_numbers() const;
   // The ledger views and the self-check know the same set by these names.
-  const std::set<Transaction_or_invoice_number>& used_voucher_numbers() const { return used_numbers_; }
-  const std::set<Transaction_or_invoice_number>& used_transaction_numbers() const { return used_numbers_; }
+  std::set<Transaction_or_invoice_number> used_voucher_numbers() const { return used_numbers(); }
+  std::set<Transaction_or_invoice_number> used_transaction_numbers() const { return used_numbers(); }
   // The sum of all posted amounts: zero whenever no posting is under way.
   Money total() const { return book_balance_; }
 
@@ -160,8 +161,10 @@ private:
   Money book_balance_{0};
   bool has_invoice_entries_ = false;
   std::map<Account_or_invoice_number, Entry_positions> entries_by_account_;
-  std::map<Transaction_or_invoice_number, std::vector<std::uint32_t>> entries_by_number_;
-  std::set<Transaction_or_invoice_number> used_numbers_;
+  // The used numbers as number_code gives them, ascending and without repeats: a large
+  // journal has tens of thousands, which as a set of nodes would cost more to build than
+  // all its entries cost to read.
+  std::vector<std::int64_t> used_number_codes_;
 };
 
 // The book's "posteringer.csv", read only when its checksum file vouches for it. Throws
