@@ -1,6 +1,5 @@
 #pragma once
-// Cleaning of every text that enters from outside (files, typed fields, the clipboard, file
-// names) before it is stored or compared, and the small text helpers built on it.
+// Cleaning of text that enters from outside before it is stored or compared.
 
 #include <climits>
 #include <string>

@@ -1,6 +1,5 @@
 #pragma once
-// The one place where text changes encoding: UTF-8 inside the program, UTF-16 and UTF-32
-// at the edges, and the Windows-1252 table that PDF strings need.
+// Conversions between UTF-8, UTF-16 and UTF-32, code-point counting, and the Windows-1252 table.
 
 #include <cstddef>
 #include <map>

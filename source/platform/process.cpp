@@ -13,4 +13,8 @@ long current_thread_id() noexcept {
   return static_cast<long>(syscall(SYS_gettid));
 }
 
+unsigned long current_user_id() noexcept {
+  return static_cast<unsigned long>(geteuid());
+}
+
 }  // namespace valnor::platform

@@ -1,0 +1,88 @@
+#pragma once
+// Reader and writer of the one CSV dialect that every data file of the program uses.
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace valnor::csv {
+
+// UTF-8 text, one row per line (LF and CR LF read the same), fields split by one separator
+// byte; a field that starts with a double quote runs to the next lone double quote, and two
+// double quotes inside it stand for one.
+using Row = std::vector<std::string>;
+
+struct options {
+  // The byte between fields. A reader given 0 chooses among ';', TAB and ',' from line 1.
+  char separator = ';';
+  // Whether the writer puts non-empty fields in double quotes. The reader always honours them.
+  bool quote = true;
+};
+
+// What the reader keeps of a line and of a field; longer text is cut.
+inline constexpr int max_line_code_points = 4096;
+inline constexpr int max_field_code_points = 256;
+// A longer line is refused, so that a file without line ends is never read whole.
+inline constexpr std::size_t max_line_bytes = 65536;
+
+class reader {
+public:
+  // Reads and checks line 1 at once. With skip_first_row, line 1 is a header: get_line starts
+  // with line 2, and a parse error in line 1 only leaves first_row() empty. Without it, line 1
+  // is data and its parse error is reported like that of any other line.
+  reader(std::istream& input, bool skip_first_row, options how);
+
+  // Empties the row and fills it with the next row. Afterwards, when the stream has failed
+  // (see operator bool), the input had ended and the row is not a row of the file.
+  reader& get_line(Row& row);
+
+  // False once the stream has failed, which ends the caller's reading loop.
+  explicit operator bool() const { return !input_.fail(); }
+
+  // Line 1 as split when the separator was chosen.
+  const Row& first_row() const { return first_row_; }
+
+private:
+  void prepare_line(std::string& line) const;
+
+  std::istream& input_;
+  options options_;
+  bool first_row_pending_;
+  int line_number_ = 1;
+  Row first_row_;
+};
+
+class writer {
+public:
+  // Writes the header row at once when it has any field.
+  writer(std::ostream& output, const Row& header, options how);
+  writer(std::ostream& output, options how);
+
+  // Writes one row ending in "\n". TAB is written as a space, other control bytes are left out.
+  // The stream is not tested here: callers test it after writing.
+  void write_row(const Row& row);
+
+private:
+  std::ostream& output_;
+  options options_;
+};
+
+// True when every field is empty, also for a row without fields.
+bool all_fields_empty(const Row& row);
+
+// A copy of the field at index, or "" when the row is shorter: a missing column reads as empty.
+std::string field_or_empty(const Row& row, std::size_t index);
+
+// Why a field, written with these options, would not read back exactly as it is: "" when it
+// would, else the reason in Danish. Callers that build records refuse such text so that a
+// save never stores something that the next load changes.
+std::string field_round_trip_problem(std::string_view field, const options& how);
+
+// The same for a whole row, whose line also has to fit what the reader keeps. Empty fields at
+// the end of a row read back as missing, which field_or_empty makes the same.
+std::string row_round_trip_problem(const Row& row, const options& how);
+
+}  // namespace valnor::csv

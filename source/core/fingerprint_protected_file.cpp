@@ -1,0 +1,172 @@
+#include "core/fingerprint_protected_file.h"
+
+#include <iomanip>
+#include <locale>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/checks.h"
+#include "core/logging.h"
+#include "core/md5_sum.h"
+#include "core/message_builder.h"
+
+namespace valnor {
+
+namespace {
+
+// The same for every file of every book, and never written anywhere.
+constexpr std::string_view fingerprint_prefix = "./Talvero/";
+constexpr std::streamsize fingerprint_length = 32;
+
+std::string quoted(const std::filesystem::path& path) {
+  return "\"" + path.string() + "\"";
+}
+
+// The first whitespace-delimited word of a checksum file; nullopt when it does not open.
+// A word longer than a fingerprint cannot match, so no more than one character past that
+// length is read, whatever the file holds.
+std::optional<std::string> recorded_fingerprint(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream.is_open()) return std::nullopt;
+  stream.imbue(std::locale::classic());
+  std::string word;
+  stream >> std::setw(fingerprint_length + 1) >> word;
+  return word;
+}
+
+// A write cut off between its renames leaves the new data vouched for only by the pending
+// checksum. That switch is finished before the pending file is reused; a pending file that
+// does not describe the data file was never applied and goes.
+void settle_interrupted_write(const std::filesystem::path& path) {
+  const std::filesystem::path pending = pending_checksum_path(path);
+  const std::optional<std::string> recorded = recorded_fingerprint(pending);
+  if (!recorded) return;
+  bool describes_data = false;
+  try {
+    describes_data = *recorded == compute_fingerprint(path);
+  } catch (const std::runtime_error&) {
+  }
+  if (describes_data) {
+    platform::replace_file_durably(pending, checksum_path(path));
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove(pending, ignored);
+  }
+}
+
+}  // namespace
+
+std::filesystem::path checksum_path(const std::filesystem::path& path) {
+  std::filesystem::path result = path;
+  result += ".checksum";
+  return result;
+}
+
+std::filesystem::path pending_checksum_path(const std::filesystem::path& path) {
+  std::filesystem::path result = checksum_path(path);
+  result += ".new";
+  return result;
+}
+
+std::string compute_fingerprint(const std::filesystem::path& path) {
+  return file_md5(path, fingerprint_prefix);
+}
+
+void write_fingerprint(const std::filesystem::path& path) {
+  platform::Durable_file checksum(checksum_path(path));
+  checksum.write(compute_fingerprint(path));
+  checksum.commit();
+}
+
+bool validate_fingerprint(bool missing_checksum_acceptable, const std::filesystem::path& path) noexcept {
+  const std::filesystem::path checksum = checksum_path(path);
+  try {
+    const std::optional<std::string> recorded = recorded_fingerprint(checksum);
+    const std::optional<std::string> pending = recorded_fingerprint(pending_checksum_path(path));
+    if (recorded || pending) {
+      const std::string actual = compute_fingerprint(path);
+      if (recorded == actual || pending == actual) return true;
+      if (recorded) return false;
+    }
+    logging::log_error() << "validate_fingerprint: Failed to open " << quoted(checksum);
+    return missing_checksum_acceptable;
+  } catch (const std::exception& error) {
+    logging::log_error() << "validate_fingerprint: exception: " << error.what();
+    return false;
+  }
+}
+
+fingerprint_protected_ifile::fingerprint_protected_ifile(std::ios_base::openmode mode,
+                                                         bool missing_checksum_acceptable,
+                                                         const std::filesystem::path& path) {
+  if (!validate_fingerprint(missing_checksum_acceptable, path))
+    throw std::runtime_error(Message_builder() << "Konsistenscheck fejlede for filen " << quoted(path));
+  open(path, mode | std::ios_base::in);
+  if (!is_open()) throw std::runtime_error("filen kunne ikke åbnes");
+}
+
+fingerprint_protected_ofile::fingerprint_protected_ofile(std::ios_base::openmode mode, std::filesystem::path path)
+    : path_(std::move(path)) {
+  check_precondition((mode & std::ios_base::app) == 0, "fingerprint_protected_ofile",
+                     "(mode & std::ios_base::app) == 0");
+  try {
+    data_.emplace(path_);
+    open(data_->temporary_path(), mode | std::ios_base::out);
+  } catch (const std::exception&) {
+    // Reported the way std::ofstream reports it: the stream is not open.
+  }
+  if (!is_open()) {
+    data_.reset();
+    setstate(std::ios_base::failbit);
+  }
+}
+
+fingerprint_protected_ofile::~fingerprint_protected_ofile() {
+  if (committed_) return;
+  call_ignoring_exceptions([this] {
+    if (is_open()) close();
+  });
+  data_.reset();  // removes the temporary file; the previous pair stays as it was
+}
+
+// The data file and its checksum cannot change in one step, so the order matters:
+//   1. the new content is complete and synced in a temporary file beside the data file;
+//   2. its fingerprint, taken from those bytes, is written durably to the pending checksum;
+//   3. the temporary file is renamed over the data file;
+//   4. the pending checksum is renamed over the checksum file.
+// A crash before 3 leaves the old data with its old checksum; between 3 and 4 the new data
+// with the old checksum and the pending one, which validate_fingerprint accepts; after 4 the
+// new pair. Every state loads, with either the old or the new content. Before step 2 reuses
+// the pending file, a switch left between 3 and 4 is finished, so a write that fails later
+// never takes away the only fingerprint that vouches for the data on disk.
+void fingerprint_protected_ofile::commit() {
+  check_precondition(!committed_, "fingerprint_protected_ofile::commit", "!committed_");
+  const std::string error_text = Message_builder() << "Fejl ved skrivning af filen " << quoted(path_);
+  if (is_open()) close();  // flushes; a failed write or close leaves the stream failed
+  if (fail() || !data_) {
+    data_.reset();
+    throw platform::Durable_file::write_failed(error_text, {});
+  }
+  const std::filesystem::path pending = pending_checksum_path(path_);
+  try {
+    settle_interrupted_write(path_);
+    const std::string fingerprint = compute_fingerprint(data_->temporary_path());
+    platform::write_file_durably(pending, fingerprint);
+    data_->commit();
+    platform::replace_file_durably(pending, checksum_path(path_));
+  } catch (const std::exception& error) {
+    if (!data_->committed()) {
+      std::error_code ignored;
+      std::filesystem::remove(pending, ignored);
+    }
+    data_.reset();
+    const auto* os_failure = dynamic_cast<const platform::Durable_file::write_failed*>(&error);
+    const std::error_code reason = os_failure ? os_failure->reason() : std::error_code();
+    logging::Log_object line = logging::log_error() << "fingerprint_protected_ofile: " << error.what();
+    if (reason) std::move(line) << ": " << reason.message();
+    throw platform::Durable_file::write_failed(error_text, reason);
+  }
+  committed_ = true;
+}
+
+}  // namespace valnor

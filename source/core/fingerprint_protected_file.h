@@ -1,0 +1,65 @@
+#pragma once
+// Data files guarded by a fingerprint in a ".checksum" file beside them, so that a file
+// changed outside the program is refused instead of read; and the streams that read and
+// write such files.
+
+#include "platform/durable_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace valnor {
+
+// "<path>.checksum": the fingerprint of the data file, 32 lower-case hexadecimal digits.
+std::filesystem::path checksum_path(const std::filesystem::path& path);
+
+// "<path>.checksum.new": the fingerprint of new content that is being put in place; it
+// vouches for the data file only while a write is between its renames (or was cut off there).
+std::filesystem::path pending_checksum_path(const std::filesystem::path& path);
+
+// MD5 of the fixed text "./Talvero/" followed by the file's bytes. Throws what file_md5 throws.
+std::string compute_fingerprint(const std::filesystem::path& path);
+
+// Writes the checksum file of the data file at path, durably. Throws std::runtime_error
+// "Kunne ikke åbne filen \"<checksum path>\"" or "Fejl ved skrivning af filen \"<checksum path>\"",
+// or the read error of the data file.
+void write_fingerprint(const std::filesystem::path& path);
+
+// True when the data file may be read: its fingerprint equals the first word of its
+// checksum file (or of a pending one). A missing checksum file gives
+// missing_checksum_acceptable. Never throws; a failure is logged and gives false.
+bool validate_fingerprint(bool missing_checksum_acceptable, const std::filesystem::path& path) noexcept;
+
+// An input stream on a data file whose fingerprint has been checked. Throws
+// std::runtime_error "Konsistenscheck fejlede for filen \"<path>\"" when it does not
+// match, and "filen kunne ikke åbnes" when the file does not open.
+class fingerprint_protected_ifile : public std::ifstream {
+public:
+  fingerprint_protected_ifile(std::ios_base::openmode mode, bool missing_checksum_acceptable,
+                              const std::filesystem::path& path);
+};
+
+// An output stream whose content replaces the data file, with its checksum, only on
+// commit(). The constructor never throws: when the file cannot be made the stream is not
+// open, and the caller reports that. Destroyed without a successful commit, it leaves the
+// previous data file and checksum as they were.
+class fingerprint_protected_ofile : public std::ofstream {
+public:
+  // The mode is combined with output. Appending is not possible: the content is always new.
+  fingerprint_protected_ofile(std::ios_base::openmode mode, std::filesystem::path path);
+  ~fingerprint_protected_ofile() override;
+
+  // Closes the stream and puts the data file and its checksum in place. Throws
+  // std::runtime_error "Fejl ved skrivning af filen \"<path>\"" when anything written
+  // failed or cannot be made durable; then the previous pair still loads.
+  void commit();
+
+private:
+  std::filesystem::path path_;
+  std::optional<platform::Durable_file> data_;
+  bool committed_ = false;
+};
+
+}  // namespace valnor

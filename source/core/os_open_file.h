@@ -1,0 +1,25 @@
+#pragma once
+// Shows a file in the program that the desktop associates with it (a voucher, a generated
+// document, the help page), through a step that tests can replace.
+
+#include <filesystem>
+#include <functional>
+
+namespace valnor {
+
+// Answers whether the program that shows the file could be started.
+using Os_open_file_function = std::function<bool(const std::filesystem::path&)>;
+
+// Hands the file to the current opener and tells whether it could be started, so the caller
+// can tell the user when nothing will appear. Used from the user-interface thread only.
+[[nodiscard]] bool os_open_file(const std::filesystem::path& path);
+
+// Installs the opener os_open_file calls and returns the one it replaces, so a test can put it
+// back. An empty function installs open_with_desktop again.
+Os_open_file_function replace_os_open_file(Os_open_file_function opener);
+
+// The real opener: "xdg-open" with the absolute path, started in the file's folder, without a
+// shell. Failure to start it is logged and answered false.
+[[nodiscard]] bool open_with_desktop(const std::filesystem::path& path);
+
+}  // namespace valnor

@@ -1,0 +1,145 @@
+#include "platform/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
+namespace valnor::platform {
+
+namespace {
+
+std::error_code last_error() {
+  return std::error_code(errno, std::system_category());
+}
+
+std::string quoted(const std::filesystem::path& path) {
+  return "\"" + path.string() + "\"";
+}
+
+std::string write_error_text(const std::filesystem::path& target, const std::string& role) {
+  if (role.empty()) return "Fejl ved skrivning af filen " + quoted(target);
+  return "Fejl ved skrivning af " + role + " til filen " + quoted(target);
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// A name no other writer uses: our process id and a counter, with a dot in front so
+// folder listings skip it if a crash leaves it behind.
+std::filesystem::path temporary_name_for(const std::filesystem::path& target) {
+  static std::atomic<unsigned long> counter{0};
+  const std::string name = "." + target.filename().string() + "." + std::to_string(getpid()) + "-" +
+                           std::to_string(counter.fetch_add(1)) + ".tmp";
+  return folder_of(target) / name;
+}
+
+int close_descriptor(int descriptor) {
+  // Linux releases the descriptor even when close reports EINTR, so it is never retried.
+  return close(descriptor);
+}
+
+// Some file systems cannot sync a folder and say EINVAL; their renames are as durable as
+// they can be made, so that is not a failure.
+std::error_code sync_folder(const std::filesystem::path& folder) {
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return last_error();
+  std::error_code result;
+  if (fsync(descriptor) != 0 && errno != EINVAL) result = last_error();
+  close_descriptor(descriptor);
+  return result;
+}
+
+}  // namespace
+
+Durable_file::write_failed::write_failed(const std::string& text, std::error_code reason)
+    : std::runtime_error(text), reason_(reason) {}
+
+Durable_file::Durable_file(std::filesystem::path target, std::string role)
+    : target_(std::move(target)), role_(std::move(role)) {
+  // Created with the usual 0666 less the umask, like any new file; a file being replaced
+  // keeps its own permissions, so a book the user has closed off stays closed off.
+  for (int attempt = 0; descriptor_ < 0; ++attempt) {
+    temporary_ = temporary_name_for(target_);
+    descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (descriptor_ < 0 && (errno != EEXIST || attempt == 100))
+      throw write_failed("Kunne ikke åbne filen " + quoted(target_), last_error());
+  }
+  struct stat existing {};
+  if (stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      fchmod(descriptor_, existing.st_mode & 07777) != 0) {
+    const std::error_code reason = last_error();
+    discard();
+    throw write_failed("Kunne ikke åbne filen " + quoted(target_), reason);
+  }
+}
+
+Durable_file::~Durable_file() {
+  if (!committed_) discard();
+}
+
+void Durable_file::discard() noexcept {
+  if (descriptor_ >= 0) close_descriptor(descriptor_);
+  descriptor_ = -1;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+void Durable_file::fail(std::error_code reason) const {
+  throw write_failed(write_error_text(target_, role_), reason);
+}
+
+void Durable_file::write(std::string_view bytes) {
+  if (descriptor_ < 0) fail();
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const std::error_code reason = last_error();
+      discard();
+      fail(reason);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void Durable_file::commit() {
+  if (committed_) throw std::logic_error("Durable_file::commit called twice");
+  if (descriptor_ < 0) fail();
+  // The descriptor was opened before any writer touched the file, so fsync reports every
+  // write-back error of the file, also for bytes written by another descriptor.
+  if (fsync(descriptor_) != 0 || close_descriptor(std::exchange(descriptor_, -1)) != 0) {
+    const std::error_code reason = last_error();
+    discard();
+    fail(reason);
+  }
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const std::error_code reason = last_error();
+    discard();
+    fail(reason);
+  }
+  committed_ = true;
+  temporary_.clear();
+  if (const std::error_code reason = sync_folder(folder_of(target_))) fail(reason);
+}
+
+void write_file_durably(const std::filesystem::path& target, std::string_view bytes, std::string role) {
+  Durable_file file(target, std::move(role));
+  file.write(bytes);
+  file.commit();
+}
+
+void replace_file_durably(const std::filesystem::path& source, const std::filesystem::path& target,
+                          const std::string& role) {
+  if (rename(source.c_str(), target.c_str()) != 0)
+    throw Durable_file::write_failed(write_error_text(target, role), last_error());
+  if (const std::error_code reason = sync_folder(folder_of(target)))
+    throw Durable_file::write_failed(write_error_text(target, role), reason);
+}
+
+}  // namespace valnor::platform

@@ -1,0 +1,61 @@
+#pragma once
+// One daybook line exactly as the user typed it, and the files that hold such lines: the
+// daybook ("kassekladde.csv"), the entries made after closing ("efterposteringer.csv") and
+// the file that carries those entries to the next period's book.
+
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace valnor {
+
+// Eight texts, none of them interpreted here; the posting check reads them.
+struct Daybook_entry {
+  std::string bilag;
+  std::string dato;
+  std::string tekst;
+  std::string konto;
+  std::string moms;
+  std::string til_debet;
+  std::string fra_kredit;
+  std::string modkonto;
+
+  bool is_empty() const;
+  // Whether anything beyond the voucher number and the date was typed.
+  bool has_content() const;
+
+  bool operator==(const Daybook_entry&) const = default;
+};
+
+// The eight column names, in field order.
+std::vector<std::string> daybook_header();
+std::vector<std::string> daybook_entry_to_row(const Daybook_entry& entry);
+// Missing columns give empty texts; columns after the eighth are ignored.
+Daybook_entry daybook_entry_from_row(const std::vector<std::string>& row);
+
+// The eight texts with ", " between them, for messages.
+std::ostream& operator<<(std::ostream& stream, const Daybook_entry& entry);
+
+// The header, then one row per entry. Throws std::runtime_error before writing anything
+// when a text would not read back unchanged ("Kassekladde linje <n>, kolonne \"<column>\": <reason>"),
+// and "Skrivefejl" after a row that left the stream failed.
+void write_daybook(std::ostream& output, const std::vector<Daybook_entry>& entries);
+
+// Every row after the header; empty lines are skipped. CSV errors pass through; a stream
+// left bad gives "Læsefejl".
+std::vector<Daybook_entry> read_daybook(std::istream& input);
+
+// Writes the lines to a daybook file with its checksum, replacing the previous pair only
+// when all is written. Throws std::runtime_error
+// "Fejl ved skrivning af kassekladde til filen \"<path>\": <reason>".
+void write_daybook_file(const std::filesystem::path& path, const std::vector<Daybook_entry>& entries);
+
+// Reads a daybook file whose checksum must match. Throws std::runtime_error
+// "Fejl ved læsning af fil med <role>, \"<path>\":\n<reason>"; role is "kassekladde" or
+// "efterposteringer".
+std::vector<Daybook_entry> read_daybook_file(const std::filesystem::path& path, std::string_view role);
+
+}  // namespace valnor

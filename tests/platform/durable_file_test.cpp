@@ -1,0 +1,125 @@
+#include "platform/durable_file.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sys/resource.h>
+
+#include "support/temporary_folder.h"
+
+namespace valnor::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using valnor::testing::read_file;
+using valnor::testing::Temporary_folder;
+using valnor::testing::write_file;
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(durable_file_test, writes_new_content_and_keeps_the_permissions_of_the_file_it_replaces) {
+  const Temporary_folder folder;
+  const auto target = folder / "indstillinger.csv";
+  write_file_durably(target, "første");
+  EXPECT_EQ(read_file(target), "første");
+
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  write_file_durably(target, "anden");
+  EXPECT_EQ(read_file(target), "anden");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"indstillinger.csv"});
+}
+
+TEST(durable_file_test, a_writer_of_its_own_fills_the_temporary_file_and_nothing_shows_before_commit) {
+  const Temporary_folder folder;
+  const auto target = folder / "rapport.pdf";
+  write_file(target, "gammel");
+  {
+    Durable_file file(target);
+    std::ofstream(file.temporary_path(), std::ios::binary) << "ny";
+    EXPECT_EQ(read_file(target), "gammel");
+    file.commit();
+    EXPECT_TRUE(file.committed());
+  }
+  EXPECT_EQ(read_file(target), "ny");
+  {
+    Durable_file abandoned(target);
+    abandoned.write("aldrig");
+  }
+  EXPECT_EQ(read_file(target), "ny");
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"rapport.pdf"});
+}
+
+TEST(durable_file_test, a_failure_names_the_target_and_leaves_the_folder_as_it_was) {
+  struct Case {
+    const char* label;
+    const char* target;  // inside the test folder, which holds "mappe/indhold"
+    const char* role;
+    const char* expected_text;  // followed by the quoted target
+    std::errc expected_reason;
+  };
+  const Case cases[] = {
+      {"folder where the file should be", "mappe", "", "Fejl ved skrivning af filen ", std::errc::is_a_directory},
+      {"with the file's role", "mappe", "kontoplanen", "Fejl ved skrivning af kontoplanen til filen ",
+       std::errc::is_a_directory},
+      {"folder that does not exist", "findes-ikke/fil.csv", "", "Kunne ikke åbne filen ",
+       std::errc::no_such_file_or_directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Temporary_folder folder;
+    fs::create_directory(folder / "mappe");
+    write_file(folder / "mappe" / "indhold", "bevares");
+    const auto target = folder / c.target;
+    try {
+      write_file_durably(target, "nyt indhold", c.role);
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const Durable_file::write_failed& error) {
+      EXPECT_EQ(error.what(), c.expected_text + ("\"" + target.string() + "\""));
+      EXPECT_EQ(error.reason(), c.expected_reason);
+    }
+    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"mappe"});
+    EXPECT_EQ(read_file(folder / "mappe" / "indhold"), "bevares");
+  }
+}
+
+void set_file_size_limit(rlim_t bytes) {
+  const rlimit limit{bytes, RLIM_INFINITY};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Runs in a forked child: writes beyond a small size limit fail with EFBIG instead of
+// raising SIGXFSZ, as a full disk would fail them.
+[[noreturn]] void write_beyond_size_limit(const fs::path& target, const std::string& expected) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  set_file_size_limit(4096);
+  try {
+    write_file_durably(target, std::string(100000, 'x'));
+  } catch (const Durable_file::write_failed& error) {
+    set_file_size_limit(RLIM_INFINITY);  // the death test's record of stderr is a file too
+    std::fputs(error.what(), stderr);
+    std::_Exit(error.what() == expected && error.reason() == std::errc::file_too_large ? 0 : 2);
+  }
+  std::_Exit(3);
+}
+
+TEST(durable_file_death_test, a_write_cut_off_by_the_size_limit_leaves_the_old_file) {
+  const Temporary_folder folder;
+  const auto target = folder / "bilag.csv";
+  write_file(target, "gammelt indhold");
+  const std::string expected = "Fejl ved skrivning af filen \"" + target.string() + "\"";
+  EXPECT_EXIT(write_beyond_size_limit(target, expected), ::testing::ExitedWithCode(0), "Fejl ved skrivning af filen");
+  EXPECT_EQ(read_file(target), "gammelt indhold");
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"bilag.csv"});
+}
+
+}  // namespace
+}  // namespace valnor::platform
