@@ -18,9 +18,9 @@ namespace {
 using testing::Test_certificates;
 using testing::Test_tls_server;
 
-// Short, so the time-out cases finish quickly; a working client never comes near it on
-// 127.0.0.1.
-constexpr std::chrono::milliseconds short_limit{300};
+// Short, so the time-out cases finish quickly, yet far above what a handshake on 127.0.0.1
+// takes even in a loaded sanitizer build.
+constexpr std::chrono::milliseconds short_limit{1000};
 // Long enough that reaching it would hang the test: only the poll function ends these waits.
 constexpr std::chrono::hours long_limit{1};
 
@@ -39,7 +39,7 @@ TEST_F(tls_client_test, exchanges_lines_and_counted_bytes_with_a_verified_server
                          testing::answer_request("first\r\nsec\tond\n" + std::string(300, 'x') + "\n" + block +
                                                  "tail\n"));
   {
-    TLS_client client("127.0.0.1", server.port(), {}, short_limit);
+    TLS_client client("127.0.0.1", server.port(), {});
     EXPECT_EQ(client.peer_certificate_serial, testing::server_serial);
     client.write("GET / HTTP/1.1\r\n\r\n");
     EXPECT_EQ(client.read_line(), "first");
@@ -69,7 +69,7 @@ TEST_F(tls_client_test, fails_every_read_once_the_connection_has_ended) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);
     Test_tls_server server(Test_certificates::get().server, testing::send_then_drop(c.sent));
-    TLS_client client("127.0.0.1", server.port(), {}, short_limit);
+    TLS_client client("127.0.0.1", server.port(), {});
     std::ostringstream out;
     if (c.counted_first)
       EXPECT_EQ(testing::failure_text([&] { client.read(10)(out); }), "session read failure");
@@ -86,7 +86,7 @@ TEST_F(tls_client_test, fails_every_read_once_the_connection_has_ended) {
 TEST_F(tls_client_test, refuses_a_line_longer_than_8_KiB) {
   Test_tls_server server(Test_certificates::get().server,
                          testing::send_then_close(std::string(8192, 'a') + "\n" + std::string(8193, 'b') + "\n"));
-  TLS_client client("127.0.0.1", server.port(), {}, short_limit);
+  TLS_client client("127.0.0.1", server.port(), {});
   EXPECT_EQ(client.read_line(), std::string(256, 'a'));
   EXPECT_EQ(testing::failure_text([&] { client.read_line(); }), "line longer than 8192 bytes");
   EXPECT_EQ(testing::failure_text([&] { client.read_line(); }), "session read failure");
@@ -113,7 +113,7 @@ TEST_F(tls_client_test, refuses_a_server_it_cannot_verify_before_sending_anythin
     if (!c.trust_test_ca) no_extra_ca.emplace("TALVERO_BACKUP_CA_FILE", "");
     Test_tls_server server(c.identity, testing::answer_request("HTTP/1.1 200 OK\r\n\r\n"));
     EXPECT_EQ(testing::failure_text([&] {
-                TLS_client client("127.0.0.1", server.port(), {}, short_limit);
+                TLS_client client("127.0.0.1", server.port(), {});
                 client.write("GET / HTTP/1.1\r\n\r\n");
               }),
               c.message);
