@@ -223,7 +223,7 @@ TEST(daybook_entry_test, damaged_daybook_files_are_refused_with_their_role) {
                           "1;K\xE6"
                           "de\n");
        },
-       prefix + "Filen er ikke i utf8-format!"},
+       prefix + "Filen er ikke i utf8-format! Linje 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
