@@ -11,25 +11,17 @@
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/md5_sum.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_runtime_error;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
-
-template <class Action>
-void expect_runtime_error(Action action, const std::string& text) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown, expected: " << text;
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
 
 const std::string book_name = "Nordlys Tømrer ApS";
 const std::string uuid1 = "3f2b8c1e-5a4d-4e2f-9b7c-1d2e3f4a5b6c";

@@ -13,6 +13,7 @@
 
 #include "account_test_support.h"
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {

@@ -5,25 +5,17 @@
 #include <stdexcept>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_runtime_error;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
-
-template <class Action>
-void expect_runtime_error(Action action, const std::string& text) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown, expected: " << text;
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
 
 Company_information invented_company() {
   Company_information information;

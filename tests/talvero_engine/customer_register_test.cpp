@@ -6,25 +6,17 @@
 #include <stdexcept>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
+using testing::message_of;
+
 const std::string uuid_a = "1a5c0d2e-0000-4000-8000-00000000000a";
 const std::string uuid_b = "2b5c0d2e-0000-4000-8000-00000000000b";
 const std::string uuid_c = "3c5c0d2e-0000-4000-8000-00000000000c";
-
-template <class Error, class Action>
-std::string message_of(Action action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "nothing was thrown";
-  return {};
-}
 
 std::vector<std::string> fields_of(const Customer& c) {
   return {c.internal_uuid, c.genvej,   c.navn, c.email, c.telefon, c.adresse1, c.adresse2,

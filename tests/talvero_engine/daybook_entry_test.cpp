@@ -8,25 +8,17 @@
 
 #include "core/fingerprint_protected_file.h"
 #include "core/message_builder.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_runtime_error;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
-
-template <class Action>
-void expect_runtime_error(Action action, const std::string& text) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown, expected: " << text;
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
 
 using Entries = std::vector<Daybook_entry>;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/continued_error_report.h"
 #include "talvero_engine/voucher_fixtures.h"
@@ -18,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::expect_runtime_error;
+using testing::message_of;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
@@ -410,13 +412,8 @@ TEST(daybook_vouchers_test, joining_another_list_copies_its_files_and_renumbers)
 TEST(daybook_vouchers_test, save_reports_what_it_cannot_create) {
   Book_folder book;
   write_file(book.folder(), "en fil hvor mappen skulle være");
-  try {
-    book.fresh().save();
-    ADD_FAILURE() << "nothing thrown";
-  } catch (const std::runtime_error& error) {
-    EXPECT_THAT(error.what(),
-                ::testing::StartsWith("Kladdebilagsfolder \"" + book.folder().string() + "\" kunne ikke oprettes: "));
-  }
+  EXPECT_THAT(message_of<std::runtime_error>([&] { book.fresh().save(); }),
+              ::testing::StartsWith("Kladdebilagsfolder \"" + book.folder().string() + "\" kunne ikke oprettes: "));
   const fs::path list = book.root / "mangler" / "kladdebilag.csv";
   expect_runtime_error([&] { Daybook_vouchers(list, book.root / "ind", 0).save(); },
                        "kladdebilagsfil \"" + list.string() + "\" kunne ikke oprettes");

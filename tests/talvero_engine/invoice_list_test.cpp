@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
@@ -17,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_file;
 using testing::Temporary_folder;
+using testing::Thrown;
+using testing::thrown_by;
 using testing::write_file;
 
 const std::string header_line = "\"kunde uuid\";\"fakturanummer\";\"fakturadato\";\"forfaldsdato\";\"fakturatotal\"\n";
@@ -43,22 +46,6 @@ std::string written(const Invoice_list& list) {
   std::ostringstream output;
   write_invoices(output, list);
   return output.str();
-}
-
-// The error that the action throws: its dynamic type's name and its message.
-struct Thrown {
-  std::string type;
-  std::string message;
-};
-
-template <class Action>
-Thrown thrown_by(Action action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return {typeid(error).name(), error.what()};
-  }
-  return {"nothing", ""};
 }
 
 // A stream buffer that takes the first few bytes and then refuses, like a full disk.

@@ -6,21 +6,13 @@
 #include <stdexcept>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
-template <class Error, class Action>
-std::string message_of(Action action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "nothing was thrown";
-  return {};
-}
+using testing::message_of;
 
 Product product(const std::string& genvej, const std::string& price, std::int64_t konto) {
   Product result;

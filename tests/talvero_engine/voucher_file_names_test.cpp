@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/voucher_fixtures.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/voucher_fixtures.h"
 
