@@ -1,5 +1,6 @@
 #include "talvero_engine/book_lookups.h"
 
+#include "support/expect_error.h"
 #include "talvero_engine/account_test_support.h"
 
 #include <gtest/gtest.h>

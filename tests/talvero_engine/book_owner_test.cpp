@@ -1,8 +1,8 @@
 #include "talvero_engine/book_owner.h"
 
 #include "core/simple_date.h"
+#include "support/expect_error.h"
 #include "talvero_engine/book_metadata.h"
-
 #include "support/temporary_folder.h"
 #include "talvero_engine/data_folder_test_support.h"
 #include "talvero_engine/talvero_user_files.h"

@@ -1,6 +1,7 @@
 #include "talvero_engine/book.h"
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "talvero_engine/account_test_support.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/data_folder_test_support.h"

@@ -2,6 +2,7 @@
 
 #include "core/fingerprint_protected_file.h"
 #include "core/sentinel.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/data_folder_test_support.h"
