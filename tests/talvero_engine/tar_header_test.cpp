@@ -29,9 +29,9 @@ std::string bytes_at(const Block& header, std::size_t offset, std::size_t length
   return std::string(header.data() + offset, length);
 }
 
-Block with_field(std::size_t offset, const std::string& bytes) {
+Block with_field(std::size_t offset, std::string_view bytes) {
   Block header{};
-  std::copy(bytes.begin(), bytes.end(), header.begin() + static_cast<std::ptrdiff_t>(offset));
+  bytes.copy(header.data() + offset, bytes.size());
   return header;
 }
 
@@ -134,7 +134,8 @@ TEST(tar_header_test, size_field_refuses_what_is_no_size) {
 }
 
 TEST(tar_header_test, field_text_stops_at_the_field_width) {
-  Block header = with_field(0, std::string(100, 'a') + "0100777");
+  const std::string name_and_mode = std::string(100, 'a') + "0100777";
+  Block header = with_field(0, name_and_mode);
   EXPECT_EQ(field_text(header, name_field), std::string(100, 'a'));
   EXPECT_EQ(field_text(header, mode_field), "0100777");
 }
