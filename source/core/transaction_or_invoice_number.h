@@ -43,6 +43,10 @@ public:
       return a.is_transaction();
     return a.number() < b.number();
   }
+  // Neither equal nor less, by the two operators above.
+  friend bool operator>(const Transaction_or_invoice_number& a, const Transaction_or_invoice_number& b) noexcept {
+    return !(a == b) && !(a < b);
+  }
 
 private:
   static constexpr std::uint8_t invoice_kind = 0;

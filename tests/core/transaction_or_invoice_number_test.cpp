@@ -66,6 +66,9 @@ TEST(transaction_or_invoice_number_test, transaction_numbers_sort_before_invoice
   EXPECT_FALSE(T("F1") < T("99999999"));
   EXPECT_TRUE(T("F117") < T("F118"));
   EXPECT_TRUE(T("2") < T("10"));  // by value, not by text
+  EXPECT_TRUE(T("F1") > T("99999999"));
+  EXPECT_FALSE(T("12") > T("12"));
+  EXPECT_FALSE(T("2") > T("10"));
 
   EXPECT_TRUE(T() == T("abc"));                  // two unset values
   EXPECT_TRUE(T("F0") == T(Invoice_number()));   // unset invoice numbers of invoice kind

@@ -1,0 +1,55 @@
+#pragma once
+// A book folder of the data folder held under its lock for as long as the book is in use.
+
+#include "core/sentinel.h"
+
+#include <filesystem>
+#include <string>
+
+namespace valnor {
+
+class Talvero_user_files;
+
+// Made by Talvero_user_files::create_book and open_book; a Book owns one. While it lives, no
+// other owner, in this or another running copy of the program, gets the same folder.
+class Book_owner {
+public:
+  // Owns nothing and removes nothing: the empty book holds one.
+  Book_owner() = default;
+  // Takes the folder's lock, "~<folder number>.lock" in the data folder, with one attempt;
+  // throws Sentinel::lock_failed when the book is in use.
+  Book_owner(Talvero_user_files* user_files, std::string name, std::filesystem::path folder, int keep_flag);
+  // The source is left empty, so its end neither releases nor removes anything.
+  Book_owner(Book_owner&& other) noexcept;
+  // Ends what this owner held first, as its destruction would.
+  Book_owner& operator=(Book_owner&& other) noexcept;
+  Book_owner(const Book_owner&) = delete;
+  Book_owner& operator=(const Book_owner&) = delete;
+  // With keep 0 the folder and its index entry are removed, so a book whose making failed
+  // leaves nothing behind. Then the lock is released.
+  ~Book_owner();
+
+  std::string get_name() const { return name_; }
+  std::filesystem::path get_folder() const { return folder_; }
+  // A renamed book keeps its folder; the index is changed by Talvero_user_files::rename_book
+  // and the owner's name by the book afterwards.
+  void set_name(std::string name) { name_ = std::move(name); }
+
+  // The book's master data: "stamdata.csv" in its folder.
+  std::filesystem::path metadata_file_path() const;
+
+private:
+  void release() noexcept;
+
+  Talvero_user_files* user_files_ = nullptr;
+  std::string name_;
+  std::filesystem::path folder_;
+  Sentinel lock_;
+
+public:
+  // 0 while a new book is being made: the folder goes again unless the maker sets it when
+  // the book is complete. Non-zero keeps the folder.
+  int keep = 1;
+};
+
+}  // namespace valnor

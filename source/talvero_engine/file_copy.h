@@ -1,0 +1,15 @@
+#pragma once
+// Copies of whole files that are never half-written and never overwrite by accident.
+
+#include <filesystem>
+
+namespace valnor {
+
+// Copies source to target through a temporary file beside target that is synced and then
+// renamed into place, so a crash leaves either no target or a complete one. Without
+// overwrite an existing target (a symbolic link included) is refused with std::runtime_error
+// "Filen \"<target>\" findes allerede". A source that cannot be read throws "Kunne ikke læse
+// filen \"<source>\""; write failures throw platform::Durable_file::write_failed.
+void copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target, bool overwrite);
+
+}  // namespace valnor

@@ -1,0 +1,32 @@
+#include "talvero_engine/scratch_folder.h"
+
+#include "core/checks.h"
+#include "core/temp_directory.h"
+#include "core/uuid_text.h"
+
+#include <system_error>
+
+namespace valnor {
+
+std::filesystem::path make_subdir() {
+  const std::filesystem::path& dir = Temp_directory::dir;
+  check_precondition(!dir.empty(), "make_subdir", "!dir.empty()");
+  std::filesystem::path folder = dir / new_uuid_text();
+  std::filesystem::create_directory(folder);
+  return folder;
+}
+
+std::filesystem::path make_numbered_folder(const std::filesystem::path& parent, const std::string& prefix) {
+  const std::filesystem::path absolute_parent = std::filesystem::absolute(parent);
+  for (long number = 1;; ++number) {
+    std::filesystem::path candidate = absolute_parent / (prefix + std::to_string(number));
+    // Making the folder is the test: another thread or copy of the program may take the
+    // same number between a test for existence and the making.
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) return candidate;
+    if (error && error != std::errc::file_exists)
+      throw std::filesystem::filesystem_error("create_directory", candidate, error);
+  }
+}
+
+}  // namespace valnor

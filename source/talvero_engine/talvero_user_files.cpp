@@ -1,0 +1,371 @@
+#include "talvero_engine/talvero_user_files.h"
+
+#include "core/bounded_int.h"
+#include "core/checks.h"
+#include "core/csv.h"
+#include "core/danish_text.h"
+#include "core/fingerprint_protected_file.h"
+#include "core/logging.h"
+#include "core/message_builder.h"
+#include "core/non_negative_double.h"
+#include "core/version_text.h"
+#include "talvero_engine/text_constants.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+
+namespace valnor {
+
+namespace {
+
+// The index and the settings are held only for one operation, so a short wait is enough for
+// another thread or copy to finish; a book folder is in use for as long as its book is open,
+// so waiting for it would only delay the refusal.
+constexpr int file_lock_attempts = 10;
+
+constexpr std::string_view index_heading = "Talvero";
+constexpr std::string_view old_index_heading = "Mappe";
+constexpr std::int64_t index_format_version = 1;
+
+const csv::options index_dialect{';', true};
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+std::runtime_error index_read_error(const std::filesystem::path& index_path, const std::string& reason) {
+  return std::runtime_error(Message_builder() << "Fejl under læsning af indexfil " << quoted(index_path) << ":\n"
+                                              << reason);
+}
+
+// Only plain decimal digits: a folder number becomes a name in the data folder, so signs,
+// blanks, separators and anything after the digits are refused rather than read around.
+std::optional<int> folder_number_from_text(std::string_view text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  int number = 0;
+  const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (result.ec != std::errc() || number < 1) return std::nullopt;
+  return number;
+}
+
+std::filesystem::path book_folder(const std::filesystem::path& user_file_dir, int folder_number) {
+  return user_file_dir / std::to_string(folder_number);
+}
+
+// A number that no entry uses may still name something on disk: a book folder whose index
+// entry was lost, or something put there by hand. Only nothing at all, or an empty folder of
+// its own (left by a creation that failed half-way), is taken for a new book.
+bool folder_is_free(const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
+  if (status.type() == std::filesystem::file_type::not_found) return true;
+  if (error || status.type() != std::filesystem::file_type::directory) return false;
+  return std::filesystem::is_empty(folder, error) && !error;
+}
+
+// A name that would read back differently from the index would make its book impossible to
+// find again.
+void check_name_can_be_stored(const std::string& name) {
+  if (name.empty()) throw std::runtime_error("Regnskabets navn må ikke være tomt");
+  const std::string problem = csv::field_round_trip_problem(name, index_dialect);
+  if (!problem.empty())
+    throw std::runtime_error(Message_builder() << "Regnskabets navn \"" << name << "\" kan ikke bruges: " << problem);
+}
+
+std::vector<Book_index_entry>::iterator find_entry(std::vector<Book_index_entry>& entries, const std::string& name) {
+  return std::find_if(entries.begin(), entries.end(), [&](const Book_index_entry& entry) { return entry.name == name; });
+}
+
+}  // namespace
+
+Talvero_user_files::Talvero_user_files(const std::filesystem::path& user_file_dir)
+    : user_file_dir_(user_file_dir),
+      index_path_(user_file_dir / "index.csv"),
+      index_checksum_path_(checksum_path(index_path_)),
+      settings_path_(user_file_dir / "indstillinger.csv"),
+      upload_folder_(user_file_dir / "up"),
+      remote_control_path_(user_file_dir / "fjernkopikontrol.csv"),
+      remote_control_checksum_path_(checksum_path(remote_control_path_)) {
+  check_precondition(std::filesystem::exists(user_file_dir_), "Talvero_user_files",
+                     "std::filesystem::exists(user_file_dir)");
+  check_precondition(std::filesystem::is_directory(user_file_dir_), "Talvero_user_files",
+                     "std::filesystem::is_directory(user_file_dir)");
+  logging::log_debug() << "Talvero_user_files ctor using index file " << quoted(index_path_);
+  {
+    const Sentinel index_lock = lock_index();
+    if (std::filesystem::exists(index_path_)) {
+      read_index_file();
+    } else {
+      try {
+        write_index_file({});
+      } catch (const std::exception& error) {
+        logging::log_error() << "Talvero_user_files: " << error.what();
+        throw std::runtime_error(Message_builder() << "Talvero indexfil " << quoted(index_path_)
+                                                   << " kunne ikke oprettes");
+      }
+    }
+  }
+  load_settings();
+}
+
+Sentinel Talvero_user_files::lock_index() const { return Sentinel(index_path_, file_lock_attempts); }
+
+std::vector<Book_index_entry> Talvero_user_files::read_index_file() const {
+  fingerprint_protected_ifile input(std::ios_base::binary, true, index_path_);
+  std::vector<Book_index_entry> entries;
+  try {
+    csv::reader reader(input, true, csv::options{0, true});
+    const csv::Row& heading = reader.first_row();
+    if (heading.size() < 2) throw std::runtime_error("Uventet indhold af indexfil - filen er beskadiget");
+    if (heading[0] == index_heading) {
+      if (heading.size() < 3) throw std::runtime_error("For få felter i filen - filen er beskadiget");
+      // A version field that is no number is taken as the first version, as it always was.
+      const std::int64_t version = detail::read_leading_integer(heading[1]).value_or(1);
+      if (version > index_format_version)
+        throw std::runtime_error(Message_builder()
+                                 << "Datafilerne til Talvero er oprettet af en nyere version (" << heading[2]
+                                 << ") af Talvero.\nFilerne kan ikke læses af indeværende version - benyt venligst den "
+                                    "nye version af Talvero");
+    } else if (heading[0] != old_index_heading) {
+      throw std::runtime_error("Uventet overskrift - filen er beskadiget");
+    }
+
+    std::set<int> numbers_seen;
+    csv::Row row;
+    for (int line_number = 2; reader.get_line(row); ++line_number) {
+      if (row.size() < 2) continue;
+      const std::optional<int> number = folder_number_from_text(row[0]);
+      if (!number)
+        throw std::runtime_error(Message_builder() << "Ugyldigt mappenummer \"" << row[0] << "\" i linje "
+                                                   << line_number << " - filen er beskadiget");
+      // Two books in one folder would overwrite each other's files.
+      if (!numbers_seen.insert(*number).second)
+        throw std::runtime_error(Message_builder() << "Mappenummer " << *number << " er brugt to gange (linje "
+                                                   << line_number << ") - filen er beskadiget");
+      entries.push_back({*number, row[1]});
+    }
+  } catch (const std::exception& error) {
+    throw index_read_error(index_path_, error.what());
+  }
+  if (input.bad())
+    throw std::runtime_error(Message_builder() << "Fejl under læsning af indexfil " << quoted(index_path_));
+  return entries;
+}
+
+std::vector<Book_index_entry> Talvero_user_files::read_index() const {
+  const Sentinel index_lock = lock_index();
+  return read_index_file();
+}
+
+void Talvero_user_files::write_index_file(const std::vector<Book_index_entry>& entries) const {
+  std::vector<Book_index_entry> sorted = entries;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Book_index_entry& a, const Book_index_entry& b) { return a.folder_number < b.folder_number; });
+  const std::string error_text = Message_builder() << "Fejl under skrivning af indexfil " << quoted(index_path_);
+  fingerprint_protected_ofile output(std::ios_base::binary, index_path_);
+  csv::writer writer(output, index_dialect);
+  writer.write_row({std::string(index_heading), std::to_string(index_format_version), std::string(program_version)});
+  for (const Book_index_entry& entry : sorted) writer.write_row({std::to_string(entry.folder_number), entry.name});
+  if (!output) throw std::runtime_error(error_text);
+  try {
+    output.commit();
+  } catch (const std::exception& error) {
+    logging::log_error() << "write_index_file: " << error.what();
+    throw std::runtime_error(error_text);
+  }
+}
+
+std::vector<std::string> Talvero_user_files::get_book_names() const {
+  std::vector<std::string> names;
+  for (Book_index_entry& entry : read_index()) names.push_back(std::move(entry.name));
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return danish_less(a, b); });
+  return names;
+}
+
+bool Talvero_user_files::book_exists(const std::string& name) const {
+  const std::vector<std::string> names = get_book_names();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::filesystem::path Talvero_user_files::get_book_folder(const std::string& name) const {
+  std::vector<Book_index_entry> entries = read_index_file();
+  const auto entry = find_entry(entries, name);
+  if (entry == entries.end())
+    throw std::runtime_error(Message_builder() << "Kunne ikke finde regnskabet \"" << name << "\"");
+  return get_book_folder(*entry);
+}
+
+std::filesystem::path Talvero_user_files::get_book_folder(const Book_index_entry& entry) const {
+  std::filesystem::path folder = book_folder(user_file_dir_, entry.folder_number);
+  // A link would let the book's files be read and written outside the data folder.
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::symlink_status(folder, error).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::directory)
+    throw std::runtime_error(Message_builder() << "Mappen " << quoted(folder) << " til regnskabet \"" << entry.name
+                                               << "\" er ikke en almindelig mappe");
+  return folder;
+}
+
+Book_owner Talvero_user_files::create_book(const std::string& name) {
+  check_name_can_be_stored(name);
+  const Sentinel index_lock = lock_index();
+  std::vector<Book_index_entry> entries = read_index_file();
+  if (find_entry(entries, name) != entries.end())
+    throw std::runtime_error(Message_builder() << "Et regnskab med navn\n\"" << name << "\"\n findes allerede");
+
+  // The smallest number free in the index and on disk, so gaps left by deleted books are reused.
+  std::set<int> used;
+  for (const Book_index_entry& entry : entries) used.insert(entry.folder_number);
+  int number = 1;
+  while (used.contains(number) || !folder_is_free(book_folder(user_file_dir_, number))) {
+    if (number == INT_MAX) throw std::runtime_error("Der er ikke flere ledige mappenumre i datamappen");
+    ++number;
+  }
+  const std::filesystem::path folder = book_folder(user_file_dir_, number);
+
+  // The lock comes first, so that a folder in use changes nothing; the owner keeps the folder
+  // until the index lists it, so a failure on the way does not try to remove an entry that
+  // was never written.
+  Book_owner owner(this, name, folder, 1);
+  std::filesystem::create_directory(folder);
+  entries.push_back({number, name});
+  write_index_file(entries);
+  owner.keep = 0;
+  return owner;
+}
+
+Book_owner Talvero_user_files::open_book(const std::string& name) {
+  const Sentinel index_lock = lock_index();
+  std::filesystem::path folder = get_book_folder(name);
+  return Book_owner(this, name, std::move(folder), 1);
+}
+
+void Talvero_user_files::rename_book(const Book_owner& owner, const std::string& new_name) {
+  check_name_can_be_stored(new_name);
+  const Sentinel index_lock = lock_index();
+  std::vector<Book_index_entry> entries = read_index_file();
+  if (find_entry(entries, new_name) != entries.end())
+    throw std::runtime_error(Message_builder() << "Et regnskab med navnet \"" << new_name << "\" findes allerede");
+  const std::string old_name = owner.get_name();
+  const auto entry = find_entry(entries, old_name);
+  if (entry == entries.end())
+    throw std::runtime_error(Message_builder() << "Intern fejl: Kunne ikke finde regnskabet \"" << old_name
+                                               << "\" i indeksfil");
+  entry->name = new_name;
+  write_index_file(entries);
+}
+
+void Talvero_user_files::delete_book(const std::string& name) { remove_book_folder(name, nullptr); }
+
+void Talvero_user_files::remove_book_folder(const std::string& name, Sentinel* caller_lock) {
+  const Sentinel index_lock = lock_index();
+  std::vector<Book_index_entry> entries = read_index_file();
+  const auto entry = find_entry(entries, name);
+  if (entry == entries.end()) {
+    logging::log_error() << "remove_book_folder did not find " << name;
+    return;
+  }
+  // Built from the number alone, so only a direct child of the data folder can be named.
+  const std::filesystem::path folder = book_folder(user_file_dir_, entry->folder_number);
+  Sentinel own_lock;
+  if (caller_lock == nullptr || !caller_lock->holds_lock()) own_lock = Sentinel(folder, 1);
+  // remove_all never follows a symbolic link: a link in the folder's place, or inside it,
+  // goes itself, and what it points to stays. A failure leaves the entry, so the rest of the
+  // folder can still be found and removed.
+  std::filesystem::remove_all(folder);
+  if (caller_lock != nullptr) *caller_lock = Sentinel();
+  own_lock = Sentinel();
+  entries.erase(entry);
+  write_index_file(entries);
+}
+
+double Talvero_user_files::get_zoom() const noexcept {
+  try {
+    const auto stored = settings_.find(std::string(zoom_key));
+    if (stored == settings_.end()) return 1.0;
+    const non_negative_double zoom(stored->second);
+    if (!zoom.is_valid() || zoom.value() <= 0.5) return 1.0;
+    // A factor far beyond the offered text sizes would make the windows unusable.
+    return std::min(zoom.value(), maximum_zoom);
+  } catch (const std::exception&) {
+    return 1.0;
+  }
+}
+
+void Talvero_user_files::set_zoom(double factor) noexcept {
+  try {
+    if (!std::isfinite(factor) || factor < 0.5) factor = 1.0;
+    settings_[std::string(zoom_key)] = non_negative_double(std::min(factor, maximum_zoom)).to_text();
+    save_settings();
+  } catch (const std::exception& error) {
+    logging::log_error() << "set_zoom: " << error.what();
+  }
+}
+
+std::filesystem::path Talvero_user_files::get_remembered_folder(std::string_view key) const noexcept {
+  try {
+    const auto stored = settings_.find(std::string(key));
+    if (stored == settings_.end() || stored->second.empty()) return {};
+    std::filesystem::path folder(stored->second);
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return folder;
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
+void Talvero_user_files::set_remembered_folder(std::string_view key, const std::filesystem::path& folder) noexcept {
+  try {
+    std::string text;
+    std::error_code error;
+    if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
+      text = std::filesystem::absolute(folder).string();
+      // A folder name that is not UTF-8 or holds a control character would make the whole
+      // settings file unreadable, and with it every other setting.
+      if (!csv::field_round_trip_problem(text, csv::options{';', true}).empty()) text.clear();
+    }
+    settings_[std::string(key)] = text;
+    save_settings();
+  } catch (const std::exception& error) {
+    logging::log_error() << "set_remembered_folder: " << error.what();
+  }
+}
+
+void Talvero_user_files::set_restore_folder(const std::filesystem::path& folder) noexcept {
+  set_remembered_folder(restore_folder_key, folder);
+}
+
+std::filesystem::path Talvero_user_files::get_post_close_entries_folder() const noexcept {
+  return get_remembered_folder(post_close_entries_folder_key);
+}
+
+void Talvero_user_files::save_settings() {
+  const Sentinel settings_lock(settings_path_, file_lock_attempts);
+  fingerprint_protected_ofile output(std::ios_base::binary, settings_path_);
+  if (!output.is_open()) throw std::runtime_error("Kunne ikke opdatere fil med indstillinger");
+  write_key_value_csv(output, settings_);
+  try {
+    output.commit();
+  } catch (const std::exception& error) {
+    throw std::runtime_error(Message_builder() << "Kunne ikke opdatere fil med indstillinger\n" << error.what());
+  }
+}
+
+void Talvero_user_files::load_settings() {
+  const Sentinel settings_lock(settings_path_, file_lock_attempts);
+  if (!std::filesystem::exists(settings_path_)) return;
+  logging::log_debug() << "Reading settings from " << quoted(settings_path_);
+  try {
+    fingerprint_protected_ifile input(std::ios_base::binary, true, settings_path_);
+    read_key_value_csv(input, settings_);
+  } catch (const std::exception& error) {
+    logging::log_error() << "Failed to read settings: " << error.what();
+  }
+}
+
+}  // namespace valnor

@@ -1,0 +1,114 @@
+#pragma once
+// The user's data folder: the index of books, the user's settings and one folder per book.
+
+#include "core/key_value_file.h"
+#include "core/sentinel.h"
+#include "talvero_engine/book_owner.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace valnor {
+
+// One row of "index.csv". Folder numbers are at least 1 and unique within the index.
+struct Book_index_entry {
+  int folder_number = 0;
+  std::string name;
+
+  friend bool operator==(const Book_index_entry&, const Book_index_entry&) = default;
+};
+
+// Knows the layout of the data folder and keeps the index in step with the book folders. The
+// index, the settings file and each book folder are guarded by lock files, which serialise
+// the threads of this process and other running copies of the program alike; the object has
+// no mutex of its own. Book names are compared byte for byte.
+//
+// Everything read from the folder is treated as input: a restored backup may have put it
+// there. Folder numbers are checked when the index is read, and a book folder is only ever
+// the data folder joined with its number.
+class Talvero_user_files {
+public:
+  // The folder must exist. Creates a heading-only "index.csv" when there is none, otherwise
+  // checks the index; then loads the settings, of which a damaged file only costs its content
+  // (logged). Throws the index errors and Sentinel::lock_failed.
+  explicit Talvero_user_files(const std::filesystem::path& user_file_dir);
+  Talvero_user_files(Talvero_user_files&&) = default;
+  Talvero_user_files& operator=(Talvero_user_files&&) = default;
+
+  std::filesystem::path get_user_file_dir() const { return user_file_dir_; }
+  // The remote backup's job folders; nothing here makes or reads it.
+  std::filesystem::path get_upload_folder() const { return upload_folder_; }
+
+  // The index lock, "~index.csv.lock", taken with up to 10 attempts, for work that reads and
+  // writes the index as one step. Throws Sentinel::lock_failed.
+  Sentinel lock_index() const;
+
+  // The entries in file order, without taking the index lock. Throws std::runtime_error with
+  // a Danish text naming the file when it is damaged or written by a newer version.
+  std::vector<Book_index_entry> read_index_file() const;
+  // The same under the index lock.
+  std::vector<Book_index_entry> read_index() const;
+  // Replaces "index.csv" and its checksum durably, rows in folder order; the caller holds the
+  // index lock. On failure the previous index stays.
+  void write_index_file(const std::vector<Book_index_entry>& entries) const;
+
+  // Sorted the Danish way.
+  std::vector<std::string> get_book_names() const;
+  bool book_exists(const std::string& name) const;
+  // Throws "Kunne ikke finde regnskabet \"<name>\"" for a name that is not in the index, and
+  // refuses a folder that is something else than a folder of its own (a symbolic link).
+  std::filesystem::path get_book_folder(const std::string& name) const;
+  // The folder of an entry of the index, checked the same way.
+  std::filesystem::path get_book_folder(const Book_index_entry& entry) const;
+
+  // A new folder and index entry, locked, with keep 0. A number still used by a folder that is
+  // not in the index is skipped, so nothing already on disk becomes part of a new book.
+  Book_owner create_book(const std::string& name);
+  // The book's folder under its lock, with keep set; Sentinel::lock_failed when it is in use.
+  Book_owner open_book(const std::string& name);
+  // Changes the name in the index only; the owner is left as it is.
+  void rename_book(const Book_owner& owner, const std::string& new_name);
+  // Removes the folder with everything in it and then its index entry; Sentinel::lock_failed
+  // when the book is in use, and nothing changes.
+  void delete_book(const std::string& name);
+  // As delete_book. A caller that already holds the folder's lock passes it: it is used
+  // instead of a new one and released by the call.
+  void remove_book_folder(const std::string& name, Sentinel* caller_lock);
+
+  // The text-size factor: 1.0 unless the stored value is above 0.5; at most maximum_zoom.
+  double get_zoom() const noexcept;
+  // Stores and saves the factor; one below 0.5 or not a number is stored as 1.0. Never fails:
+  // the setting is a convenience.
+  void set_zoom(double factor) noexcept;
+  static constexpr double maximum_zoom = 3.0;
+
+  // The folder remembered under the key, or an empty path when none is stored or it is no
+  // longer a folder. Never fails.
+  std::filesystem::path get_remembered_folder(std::string_view key) const noexcept;
+  // Remembers the absolute folder, or nothing when it is not a folder or its name cannot be
+  // stored as text, and saves the settings. Never fails.
+  void set_remembered_folder(std::string_view key, const std::filesystem::path& folder) noexcept;
+  void set_restore_folder(const std::filesystem::path& folder) noexcept;
+  std::filesystem::path get_post_close_entries_folder() const noexcept;
+
+  // Writes the settings durably under their lock. Throws "Kunne ikke opdatere fil med
+  // indstillinger" and Sentinel::lock_failed; the previous file then stays.
+  void save_settings();
+
+private:
+  void load_settings();
+
+  std::filesystem::path user_file_dir_;
+  std::filesystem::path index_path_;
+  std::filesystem::path index_checksum_path_;
+  std::filesystem::path settings_path_;
+  std::filesystem::path upload_folder_;
+  // The remote backup's control file belongs to the layout; no operation reads or writes it.
+  std::filesystem::path remote_control_path_;
+  std::filesystem::path remote_control_checksum_path_;
+  Key_values settings_;
+};
+
+}  // namespace valnor

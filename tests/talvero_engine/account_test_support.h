@@ -1,0 +1,31 @@
+#pragma once
+// Helpers shared by the tests of accounts, charts of accounts and the standard chart.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "talvero_engine/account_description.h"
+
+namespace valnor::testing {
+
+// Runs the action and expects exactly a std::runtime_error with exactly this text.
+template <class Action>
+void expect_runtime_error(Action action, const std::string& text) {
+  try {
+    action();
+    ADD_FAILURE() << "nothing thrown, expected: " << text;
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(), text);
+  }
+}
+
+// A valid account with the fields tests usually care about.
+inline Account_description account(int number, const std::string& name, Account_type type,
+                                   const std::string& shortcut = "", int sum_from = 0) {
+  return Account_description(Account_number(number), name, type, shortcut, "", Account_number(sum_from), false,
+                             Erst_account_number());
+}
+
+}  // namespace valnor::testing
