@@ -14,9 +14,8 @@ namespace valnor {
 namespace {
 
 // A customer as the list's rows hold it, before it gets an identity.
-const csv::Row sample_row = {
-    "",        "gv",   "a tavle a/s", "kontor@tavle.dk", "10203040", "c/o Kontor", "Prøvestien 12B", "Udkanten",
-    "4321 Prøveby", "50607080", "n1",          "n2"};
+const csv::Row sample_row = {"",           "gv",       "a tavle a/s", "kontor@tavle.dk", "10203040", "c/o Kontor",
+                             "Prøvestien 12B", "Udkanten", "4321 Prøveby", "50607080",        "n1",       "n2"};
 
 // The sample under another identity, name and shortcut, for adding to an imported register.
 csv::Row other_sample_row() {
