@@ -1,5 +1,7 @@
 #include "talvero_engine/book_file.h"
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +10,17 @@
 #include "core/message_builder.h"
 
 namespace valnor {
+
+namespace {
+
+[[noreturn]] void throw_read_error(const std::filesystem::path& path, std::string_view role,
+                                   const std::exception& error) {
+  throw std::runtime_error(Message_builder() << "Fejl ved læsning af fil med " << role << ", \"" << path.string()
+                                             << "\":\n"
+                                             << error.what());
+}
+
+}  // namespace
 
 void write_book_file(const std::filesystem::path& path, std::string_view role,
                      const std::function<void(std::ostream&)>& write) {
@@ -31,10 +44,44 @@ void read_book_file(const std::filesystem::path& path, std::string_view role,
     fingerprint_protected_ifile file(std::ios_base::binary, false, path);
     read(file);
   } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Fejl ved læsning af fil med " << role << ", \"" << path.string()
-                                               << "\":\n"
-                                               << error.what());
+    throw_read_error(path, role, error);
   }
+}
+
+void read_unprotected_file(const std::filesystem::path& path, std::string_view role,
+                           const std::function<void(std::istream&)>& read) {
+  try {
+    std::ifstream file(path, std::ios_base::binary);
+    if (!file.is_open()) throw std::runtime_error("filen kunne ikke åbnes");
+    read(file);
+  } catch (const std::exception& error) {
+    throw_read_error(path, role, error);
+  }
+}
+
+Row_storage_problem row_storage_problem(const csv::Row& row, const csv::options& how) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    std::string problem = csv::field_round_trip_problem(row[i], how);
+    if (!problem.empty()) return {i, std::move(problem)};
+  }
+  return {std::nullopt, csv::row_round_trip_problem(row, how)};
+}
+
+std::string record_storage_problem(const csv::Row& row, const csv::Row& header, const csv::options& how,
+                                   const std::function<bool(const csv::Row&)>& same) {
+  try {
+    std::stringstream line;
+    csv::writer(line, how).write_row(row);
+    csv::reader reader(line, false, how);
+    csv::Row read_back;
+    reader.get_line(read_back);
+    if (same(read_back)) return {};
+  } catch (const std::exception&) {
+    // Reading it back failed, which is as bad as reading back something else.
+  }
+  const Row_storage_problem problem = row_storage_problem(row, how);
+  if (problem.field) return Message_builder() << csv::field_or_empty(header, *problem.field) << ": " << problem.reason;
+  return problem.reason.empty() ? "den ville ikke kunne læses uændret igen" : problem.reason;
 }
 
 }  // namespace valnor

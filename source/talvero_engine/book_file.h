@@ -1,12 +1,18 @@
 #pragma once
 // Reading and writing one checksum-protected data file of a book folder, with the file's role
-// in every error, so that each record file needs only its stream reader and writer.
+// in every error, so that each record file needs only its stream reader and writer; and the
+// test that a record, written as a row, reads back unchanged.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
+
+#include "core/csv.h"
 
 namespace valnor {
 
@@ -20,5 +26,28 @@ void write_book_file(const std::filesystem::path& path, std::string_view role,
 // std::runtime_error "Fejl ved læsning af fil med <role>, \"<path>\":\n<reason>".
 void read_book_file(const std::filesystem::path& path, std::string_view role,
                     const std::function<void(std::istream&)>& read);
+
+// Reads a file that has no checksum, one the installation ships, with the same message as
+// read_book_file; a file that does not open gives the reason "filen kunne ikke åbnes".
+void read_unprotected_file(const std::filesystem::path& path, std::string_view role,
+                           const std::function<void(std::istream&)>& read);
+
+// Why a row would not come back unchanged from a file written as how.
+struct Row_storage_problem {
+  // The first field that the file cannot hold as it is; none when the row as a whole is at fault.
+  std::optional<std::size_t> field;
+  // Empty when the row reads back as written.
+  std::string reason;
+};
+
+// The first field's problem, else the problem of the row as a whole, else none.
+Row_storage_problem row_storage_problem(const csv::Row& row, const csv::options& how);
+
+// Why a record, written as this row, would not come back unchanged from the file: "" when it
+// would, that is when same() holds for the row as the reader gives it back; otherwise the
+// first field that the file cannot hold as it is, named by its column header, or a general
+// reason.
+std::string record_storage_problem(const csv::Row& row, const csv::Row& header, const csv::options& how,
+                                   const std::function<bool(const csv::Row&)>& same);
 
 }  // namespace valnor

@@ -16,6 +16,7 @@
 #include "core/message_builder.h"
 #include "core/timestamps.h"
 #include "core/uuid_text.h"
+#include "talvero_engine/book_file.h"
 
 namespace valnor {
 
@@ -212,17 +213,7 @@ Book_metadata read_book_metadata(const std::filesystem::path& path) {
 }
 
 void write_book_metadata(const std::filesystem::path& path, bool increment, Book_metadata metadata) {
-  try {
-    fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, path);
-    if (!file.is_open()) throw std::runtime_error("filen kunne ikke oprettes");
-    metadata.write_to_stream(file, increment);
-    file.commit();
-  } catch (const std::exception& error) {
-    const std::string text = Message_builder()
-                             << "Fejl ved skrivning af metadata til filen " << quoted(path) << ": " << error.what();
-    logging::log_error() << text;
-    throw std::runtime_error(text);
-  }
+  write_book_file(path, "metadata", [&](std::ostream& output) { metadata.write_to_stream(output, increment); });
 }
 
 std::string format_generation(int generation) {

@@ -1,15 +1,14 @@
 #include "talvero_engine/chart_of_accounts.h"
 
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "core/checks.h"
 #include "core/csv.h"
-#include "core/fingerprint_protected_file.h"
 #include "core/invoice_number.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "talvero_engine/book_file.h"
 #include "talvero_engine/lookup_key.h"
 
 namespace valnor {
@@ -19,24 +18,10 @@ namespace {
 const csv::Row header = {"Kontonummer", "Tekst",   "Kontotype",           "Genvej",
                          "Momskode",    "Sum fra", "Saldo i kladdevindue", "ERST kontonummer"};
 
-std::string path_text(const std::filesystem::path& path) { return path.string(); }
-
-[[noreturn]] void throw_read_error(const std::filesystem::path& path, const std::exception& error) {
-  throw std::runtime_error(Message_builder() << "Fejl ved læsning af fil med kontoplan, \"" << path_text(path)
-                                             << "\":\n"
-                                             << error.what());
-}
-
 }  // namespace
 
 Chart_of_accounts::Chart_of_accounts(const std::filesystem::path& path) {
-  try {
-    std::ifstream input(path, std::ios::binary);
-    if (!input.is_open()) throw std::runtime_error("filen kunne ikke åbnes");
-    *this = read_chart_of_accounts(input);
-  } catch (const std::exception& error) {
-    throw_read_error(path, error);
-  }
+  read_unprotected_file(path, "kontoplan", [&](std::istream& input) { *this = read_chart_of_accounts(input); });
 }
 
 // Names and shortcuts of non-text accounts share one key space, so that a typed text can
@@ -225,27 +210,14 @@ std::ostream& write_chart_of_accounts(std::ostream& output, const Chart_of_accou
 }
 
 Chart_of_accounts read_chart_of_accounts_file(const std::filesystem::path& path) {
-  try {
-    fingerprint_protected_ifile input(std::ios::binary, false, path);
-    return read_chart_of_accounts(input);
-  } catch (const std::exception& error) {
-    throw_read_error(path, error);
-  }
+  Chart_of_accounts chart;
+  read_book_file(path, "kontoplan", [&](std::istream& input) { chart = read_chart_of_accounts(input); });
+  return chart;
 }
 
 void write_chart_of_accounts_file(const std::filesystem::path& path, const Chart_of_accounts& chart) {
-  try {
-    fingerprint_protected_ofile output(std::ios::binary | std::ios::trunc, path);
-    if (!output.is_open()) throw std::runtime_error("filen kunne ikke oprettes");
-    write_chart_of_accounts(output, chart);
-    output.commit();
-  } catch (const std::exception& error) {
-    const std::string text = Message_builder() << "Fejl ved skrivning af kontoplan til filen \"" << path_text(path)
-                                               << "\": " << error.what();
-    logging::log_error() << text;
-    throw std::runtime_error(text);
-  }
-  logging::log_debug() << "layout saved to \"" << path_text(path) << "\"";
+  write_book_file(path, "kontoplan", [&](std::ostream& output) { write_chart_of_accounts(output, chart); });
+  logging::log_debug() << "layout saved to \"" << path.string() << "\"";
 }
 
 }  // namespace valnor

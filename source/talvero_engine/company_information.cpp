@@ -6,9 +6,9 @@
 
 #include "core/bounded_int.h"
 #include "core/csv.h"
-#include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "talvero_engine/book_file.h"
 
 namespace valnor {
 
@@ -18,8 +18,6 @@ const csv::options stored_as{';', true};
 
 constexpr int default_payment_term = 14;
 constexpr int longest_payment_term = 365;
-
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 // The company data dialogue hands over whatever was typed; text that the file would give
 // back changed (a line break, a blank at an end, more than a field holds) is refused here
@@ -53,30 +51,19 @@ int Company_information::payment_term() const {
 }
 
 Company_information read_company_information(const std::filesystem::path& path) {
-  try {
-    fingerprint_protected_ifile file(std::ios::binary, false, path);
+  Company_information information;
+  read_book_file(path, "firmadata", [&](std::istream& input) {
     Key_values entries;
-    read_key_value_csv(file, entries);
-    return Company_information(std::move(entries));
-  } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Fejl ved læsning af fil med firmadata, " << quoted(path) << ":\n"
-                                               << error.what());
-  }
+    read_key_value_csv(input, entries);
+    information = Company_information(std::move(entries));
+  });
+  return information;
 }
 
 void write_company_information(const std::filesystem::path& path, const Company_information& information) {
-  try {
-    fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, path);
-    if (!file.is_open()) throw std::runtime_error("filen kunne ikke oprettes");
-    write_key_value_csv(file, information.entries());
-    file.commit();
-  } catch (const std::exception& error) {
-    const std::string text = Message_builder()
-                             << "Fejl ved skrivning af firmadata til filen " << quoted(path) << ": " << error.what();
-    logging::log_error() << text;
-    throw std::runtime_error(text);
-  }
-  logging::log_debug() << "company information saved to " << quoted(path);
+  write_book_file(path, "firmadata",
+                  [&](std::ostream& output) { write_key_value_csv(output, information.entries()); });
+  logging::log_debug() << "company information saved to \"" << path.string() << "\"";
 }
 
 }  // namespace valnor

@@ -29,15 +29,12 @@ Customer trimmed(const Customer& customer) {
 // so the next load would show another customer than the one saved. Refusing it here, where
 // the user still sees what was typed, keeps the file and the register alike.
 void refuse_unstorable(const Customer& customer) {
-  const csv::Row row = customer_to_row(customer);
-  const csv::Row header = customer_header();
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    const std::string problem = csv::field_round_trip_problem(row[i], file_format);
-    if (!problem.empty())
-      throw std::runtime_error(Message_builder() << "Feltet \"" << header[i] << "\" kan ikke gemmes: " << problem);
-  }
-  const std::string problem = csv::row_round_trip_problem(row, file_format);
-  if (!problem.empty()) throw std::runtime_error(Message_builder() << "Kunden kan ikke gemmes: " << problem);
+  const Row_storage_problem problem = row_storage_problem(customer_to_row(customer), file_format);
+  if (problem.field)
+    throw std::runtime_error(Message_builder() << "Feltet \"" << customer_header()[*problem.field]
+                                               << "\" kan ikke gemmes: " << problem.reason);
+  if (!problem.reason.empty())
+    throw std::runtime_error(Message_builder() << "Kunden kan ikke gemmes: " << problem.reason);
 }
 
 [[noreturn]] void throw_taken(const std::string& text) {

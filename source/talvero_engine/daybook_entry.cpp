@@ -3,17 +3,15 @@
 #include <stdexcept>
 
 #include "core/csv.h"
-#include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "talvero_engine/book_file.h"
 
 namespace valnor {
 
 namespace {
 
 const csv::options written_as{';', true};
-
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 }  // namespace
 
@@ -53,13 +51,12 @@ void write_daybook(std::ostream& output, const std::vector<Daybook_entry>& entri
   rows.reserve(entries.size());
   for (const Daybook_entry& entry : entries) {
     rows.push_back(daybook_entry_to_row(entry));
-    const csv::Row& row = rows.back();
-    for (std::size_t i = 0; i < row.size(); ++i)
-      if (const std::string problem = csv::field_round_trip_problem(row[i], written_as); !problem.empty())
-        throw std::runtime_error(Message_builder() << "Kassekladde linje " << rows.size() << ", kolonne \"" << header[i]
-                                                   << "\": " << problem);
-    if (const std::string problem = csv::row_round_trip_problem(row, written_as); !problem.empty())
-      throw std::runtime_error(Message_builder() << "Kassekladde linje " << rows.size() << ": " << problem);
+    const Row_storage_problem problem = row_storage_problem(rows.back(), written_as);
+    if (problem.field)
+      throw std::runtime_error(Message_builder() << "Kassekladde linje " << rows.size() << ", kolonne \""
+                                                 << header[*problem.field] << "\": " << problem.reason);
+    if (!problem.reason.empty())
+      throw std::runtime_error(Message_builder() << "Kassekladde linje " << rows.size() << ": " << problem.reason);
   }
   csv::writer writer(output, header, written_as);
   for (const csv::Row& row : rows) {
@@ -80,29 +77,14 @@ std::vector<Daybook_entry> read_daybook(std::istream& input) {
 
 void write_daybook_file(const std::filesystem::path& path, const std::vector<Daybook_entry>& entries) {
   logging::log_debug() << "saving daybook to " << path.string();
-  try {
-    fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, path);
-    if (!file.is_open()) throw std::runtime_error("filen kunne ikke oprettes");
-    write_daybook(file, entries);
-    file.commit();
-  } catch (const std::exception& error) {
-    const std::string text = Message_builder()
-                             << "Fejl ved skrivning af kassekladde til filen " << quoted(path) << ": " << error.what();
-    logging::log_error() << text;
-    throw std::runtime_error(text);
-  }
-  logging::log_debug() << "daybook saved to " << quoted(path);
+  write_book_file(path, "kassekladde", [&](std::ostream& output) { write_daybook(output, entries); });
+  logging::log_debug() << "daybook saved to \"" << path.string() << "\"";
 }
 
 std::vector<Daybook_entry> read_daybook_file(const std::filesystem::path& path, std::string_view role) {
-  try {
-    fingerprint_protected_ifile file(std::ios::binary, false, path);
-    return read_daybook(file);
-  } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder()
-                             << "Fejl ved læsning af fil med " << role << ", " << quoted(path) << ":\n"
-                             << error.what());
-  }
+  std::vector<Daybook_entry> entries;
+  read_book_file(path, role, [&](std::istream& input) { entries = read_daybook(input); });
+  return entries;
 }
 
 }  // namespace valnor

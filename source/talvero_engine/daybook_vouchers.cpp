@@ -2,7 +2,6 @@
 
 #include "core/checks.h"
 #include "core/csv.h"
-#include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
@@ -11,6 +10,7 @@
 #include "talvero_engine/file_copy.h"
 #include "talvero_engine/function_trace.h"
 #include "talvero_engine/voucher_file_names.h"
+#include "talvero_engine/voucher_list_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -69,6 +69,18 @@ void delete_unlisted_file(const std::filesystem::path& path) {
     logging::log_info() << "Daybook_vouchers: filen " << in_quotes(path.string()) << " var allerede slettet";
 }
 
+// Saves the list after a change to it; when the save fails, undo puts the list back as it was
+// and the error goes on to the caller.
+template <class Undo>
+void save_or_undo(const Daybook_vouchers& vouchers, Undo undo) {
+  try {
+    vouchers.save();
+  } catch (const std::exception&) {
+    undo();
+    throw;
+  }
+}
+
 }  // namespace
 
 Daybook_vouchers::Daybook_vouchers(const std::filesystem::path& list_file, const std::filesystem::path& voucher_folder,
@@ -86,51 +98,38 @@ Daybook_vouchers::Daybook_vouchers(const std::filesystem::path& list_file, const
       plain_file_names.insert(entry.path().filename().string());
   }
 
-  fingerprint_protected_ifile stream(std::ios::binary, false, list_file_);
-  csv::reader reader(stream, true, csv::options{0, true});
   std::set<std::string> listed_stored_names;
-  int line_number = 1;
-  csv::Row row;
-  while (reader.get_line(row)) {
-    ++line_number;
-    if (row.empty()) continue;
-    try {
-      const std::string number_text = csv::field_or_empty(row, 0);
-      const int sequence = read_sequence(csv::field_or_empty(row, 1));
-      const Transaction_or_invoice_number number(number_text);
-      // A name written on another system, or by hand, may carry a folder or characters that
-      // have no place in a file name; only its cleaned last component is ever used.
-      const std::string original_name = safe_file_name_component(csv::field_or_empty(row, 2));
-      const std::string stored_name = csv::field_or_empty(row, 3);
-      if (original_name.empty()) throw std::runtime_error("oprindeligt filnavn mangler");
-      if (stored_name.empty()) throw std::runtime_error("lagringsfilnavn mangler");
+  read_voucher_list(list_file_, "kladdebilagsliste", [&](const csv::Row& row, int line_number) {
+    const std::string number_text = csv::field_or_empty(row, 0);
+    const int sequence = read_sequence(csv::field_or_empty(row, 1));
+    const Transaction_or_invoice_number number(number_text);
+    // A name written on another system, or by hand, may carry a folder or characters that
+    // have no place in a file name; only its cleaned last component is ever used.
+    const std::string original_name = safe_file_name_component(csv::field_or_empty(row, 2));
+    const std::string stored_name = csv::field_or_empty(row, 3);
+    if (original_name.empty()) throw std::runtime_error("oprindeligt filnavn mangler");
+    if (stored_name.empty()) throw std::runtime_error("lagringsfilnavn mangler");
 
-      if (plain_file_names.contains(stored_name)) {
-        // Two entries on one stored file would lose it for both when one is removed.
-        if (!listed_stored_names.insert(stored_name).second) {
-          logging::log_error() << "Daybook_vouchers: linje " << line_number << " gentager lagringsfilnavn "
-                               << in_quotes(stored_name) << " og springes over";
-          continue;
-        }
-        Daybook_voucher_record record{number, sequence, std::filesystem::path(original_name), stored_name};
-        // An equal entry on another stored file keeps that file listed under the next
-        // sequence instead of leaving it to be deleted as an orphan.
-        if (voucher_list_.contains(record)) record.sequence = max_sequence(number) + 1;
-        voucher_list_.insert(std::move(record));
-      } else if (number.is_valid()) {
-        throw std::runtime_error(Message_builder() << "Fil " << in_quotes(stored_name) << " hørende til bilag "
-                                                   << number.to_text() << " mangler");
-      } else {
-        report_error_and_continue(Message_builder() << "I kladdebilagsfiler mangler filen " << in_quotes(stored_name)
-                                                    << "\nhørende til bilag " << number.to_text());
+    if (plain_file_names.contains(stored_name)) {
+      // Two entries on one stored file would lose it for both when one is removed.
+      if (!listed_stored_names.insert(stored_name).second) {
+        logging::log_error() << "Daybook_vouchers: linje " << line_number << " gentager lagringsfilnavn "
+                             << in_quotes(stored_name) << " og springes over";
+        return;
       }
-    } catch (const std::exception& error) {
-      throw std::runtime_error(Message_builder() << "Fejl i kladdebilagsliste linje " << line_number << ": "
-                                                 << error.what());
+      Daybook_voucher_record record{number, sequence, std::filesystem::path(original_name), stored_name};
+      // An equal entry on another stored file keeps that file listed under the next
+      // sequence instead of leaving it to be deleted as an orphan.
+      if (voucher_list_.contains(record)) record.sequence = max_sequence(number) + 1;
+      voucher_list_.insert(std::move(record));
+    } else if (number.is_valid()) {
+      throw std::runtime_error(Message_builder() << "Fil " << in_quotes(stored_name) << " hørende til bilag "
+                                                 << number.to_text() << " mangler");
+    } else {
+      report_error_and_continue(Message_builder() << "I kladdebilagsfiler mangler filen " << in_quotes(stored_name)
+                                                  << "\nhørende til bilag " << number.to_text());
     }
-  }
-  if (stream.bad())
-    throw std::runtime_error(Message_builder() << "Læsefejl, kladdebilagsliste, fil " << in_quotes(list_file_.string()));
+  });
 
   for (const std::string& name : folder_names) {
     if (listed_stored_names.contains(name)) continue;
@@ -166,13 +165,10 @@ Voucher_add_result Daybook_vouchers::add(const Transaction_or_invoice_number& nu
   create_folder();
   copy_file_durably(file, proxy, false);
   voucher_list_.insert(record);
-  try {
-    save();
-  } catch (const std::exception&) {
+  save_or_undo(*this, [&] {
     voucher_list_.erase(record);
     delete_unlisted_file(proxy);
-    throw;
-  }
+  });
   const std::string name = norm.name.string();
   return {norm.truncated, name.substr(0, name.rfind('.'))};
 }
@@ -197,12 +193,7 @@ void Daybook_vouchers::remove(const Daybook_voucher_record& record) {
   check_invariant(listed != voucher_list_.end(), "remove", "erased == 1");
   const Daybook_voucher_record removed = *listed;
   voucher_list_.erase(listed);
-  try {
-    save();
-  } catch (const std::exception&) {
-    voucher_list_.insert(removed);
-    throw;
-  }
+  save_or_undo(*this, [&] { voucher_list_.insert(removed); });
   const std::filesystem::path path = voucher_folder_ / removed.stored_filename;
   logging::log_debug() << "Daybook_vouchers::remove removing " << in_quotes(path.string());
   delete_unlisted_file(path);
@@ -223,12 +214,7 @@ void Daybook_vouchers::clear() {
   const Function_trace trace("valnor::Daybook_vouchers::clear");
   check_precondition(folder_valid(), "clear", "folder_valid()");
   Daybook_voucher_set removed = std::exchange(voucher_list_, {});
-  try {
-    save();
-  } catch (const std::exception&) {
-    voucher_list_ = std::move(removed);
-    throw;
-  }
+  save_or_undo(*this, [&] { voucher_list_ = std::move(removed); });
   for (const Daybook_voucher_record& entry : removed) delete_unlisted_file(voucher_folder_ / entry.stored_filename);
 }
 
@@ -243,13 +229,10 @@ Daybook_voucher_record Daybook_vouchers::change_transaction_number(const Daybook
   const Daybook_voucher_record changed{new_number, max_sequence(new_number) + 1, previous.original_filename,
                                        previous.stored_filename};
   voucher_list_.insert(changed);
-  try {
-    save();
-  } catch (const std::exception&) {
+  save_or_undo(*this, [&] {
     voucher_list_.erase(changed);
     voucher_list_.insert(previous);
-    throw;
-  }
+  });
   return changed;
 }
 
@@ -272,13 +255,10 @@ Daybook_voucher_record Daybook_vouchers::change_original_filename(const Daybook_
   // swallow this entry; it takes the next sequence instead.
   if (voucher_list_.contains(changed)) changed.sequence = max_sequence(changed.transaction_number) + 1;
   voucher_list_.insert(changed);
-  try {
-    save();
-  } catch (const std::exception&) {
+  save_or_undo(*this, [&] {
     voucher_list_.erase(changed);
     voucher_list_.insert(previous);
-    throw;
-  }
+  });
   return changed;
 }
 
@@ -310,29 +290,19 @@ void Daybook_vouchers::copy_all_noclobber(const std::filesystem::path& folder) c
                       filename_no_clobber(folder / entry.original_filename.filename()), false);
 }
 
-void Daybook_vouchers::create_folder() const {
-  try {
-    std::filesystem::create_directory(voucher_folder_);
-  } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Kladdebilagsfolder " << in_quotes(voucher_folder_.string())
-                                               << " kunne ikke oprettes: " << error.what());
-  }
-}
+void Daybook_vouchers::create_folder() const { create_voucher_folder(voucher_folder_, "Kladdebilagsfolder"); }
 
 void Daybook_vouchers::save() const {
   const Function_trace trace("valnor::Daybook_vouchers::save");
   create_folder();
-  fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, list_file_);
-  if (!file.is_open())
-    throw std::runtime_error(Message_builder() << "kladdebilagsfil " << in_quotes(list_file_.string())
-                                               << " kunne ikke oprettes");
-  csv::writer writer(file, list_header, csv::options{';', true});
-  for (const Daybook_voucher_record& entry : voucher_list_) {
-    writer.write_row({entry.transaction_number.to_text(), std::to_string(entry.sequence),
-                      entry.original_filename.filename().string(), entry.stored_filename});
-    if (!file) throw std::runtime_error("Skrivefejl ved opdatering af kladdebilagsliste");
-  }
-  file.commit();
+  write_voucher_list(list_file_, "kladdebilagsfil", [&](std::ostream& file) {
+    csv::writer writer(file, list_header, csv::options{';', true});
+    for (const Daybook_voucher_record& entry : voucher_list_) {
+      writer.write_row({entry.transaction_number.to_text(), std::to_string(entry.sequence),
+                        entry.original_filename.filename().string(), entry.stored_filename});
+      if (!file) throw std::runtime_error("Skrivefejl ved opdatering af kladdebilagsliste");
+    }
+  });
 }
 
 }  // namespace valnor

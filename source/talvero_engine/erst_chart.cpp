@@ -1,10 +1,10 @@
 #include "talvero_engine/erst_chart.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "core/message_builder.h"
+#include "talvero_engine/book_file.h"
 
 namespace valnor {
 
@@ -39,15 +39,7 @@ Erst_account erst_account_from_row(const csv::Row& row) {
 }
 
 Erst_chart::Erst_chart(const std::filesystem::path& path) {
-  try {
-    std::ifstream input(path, std::ios::binary);
-    if (!input.is_open()) throw std::runtime_error("filen kunne ikke åbnes");
-    *this = read(input);
-  } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Fejl ved læsning af fil med ERST kontoplan, \"" << path.string()
-                                               << "\":\n"
-                                               << error.what());
-  }
+  read_unprotected_file(path, "ERST kontoplan", [&](std::istream& input) { *this = read(input); });
 }
 
 Erst_chart Erst_chart::read(std::istream& input) {

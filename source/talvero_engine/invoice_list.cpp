@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/message_builder.h"
-#include "talvero_engine/book_file_io.h"
+#include "talvero_engine/book_file.h"
 
 namespace valnor {
 
@@ -24,7 +24,7 @@ constexpr csv::options written_as{';', true};
 // text that the reader trims or cleans would come back changed.
 void check_storable(const Invoice& invoice, const csv::Row& row) {
   if (!invoice.invoice_date.is_valid()) refuse_to_store(invoice, "fakturadatoen mangler");
-  const std::string problem = detail::storage_problem(
+  const std::string problem = record_storage_problem(
       row, header, written_as, [&](const csv::Row& read_back) { return invoice_from_row(read_back) == invoice; });
   if (!problem.empty()) refuse_to_store(invoice, problem);
 }
@@ -86,12 +86,12 @@ std::ostream& write_invoices(std::ostream& output, const Invoice_list& list) {
 
 Invoice_list read_invoices_file(const std::filesystem::path& path) {
   Invoice_list list;
-  detail::load_book_file(path, "fakturaer", [&](std::istream& input) { list = read_invoices(input); });
+  read_book_file(path, "fakturaer", [&](std::istream& input) { list = read_invoices(input); });
   return list;
 }
 
 void write_invoices_file(const std::filesystem::path& path, const Invoice_list& list) {
-  detail::save_book_file(path, "fakturaliste", [&](std::ostream& output) { write_invoices(output, list); });
+  write_book_file(path, "fakturaliste", [&](std::ostream& output) { write_invoices(output, list); });
 }
 
 }  // namespace valnor

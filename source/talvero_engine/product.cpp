@@ -37,20 +37,16 @@ bool price_reads_back(const Money& price) {
 // The writer would drop a line break in a text and the reader would trim blanks and cut long
 // texts, so the next load would give another product than the one saved.
 void refuse_unstorable(const Product& product) {
-  const csv::Row row = product_to_row(product);
-  const csv::Row header = product_header();
   const auto refuse = [&](std::string_view column, const std::string& problem) {
     throw std::runtime_error(Message_builder() << "Varen \"" << product.genvej << "\" kan ikke gemmes: feltet \""
                                                << column << "\": " << problem);
   };
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    const std::string problem = csv::field_round_trip_problem(row[i], file_format);
-    if (!problem.empty()) refuse(header[i], problem);
-  }
+  const Row_storage_problem problem = row_storage_problem(product_to_row(product), file_format);
+  if (problem.field) refuse(product_header()[*problem.field], problem.reason);
   if (!price_reads_back(product.enhedspris)) refuse("enhedspris", "beløbet er for stort");
-  const std::string problem = csv::row_round_trip_problem(row, file_format);
-  if (!problem.empty())
-    throw std::runtime_error(Message_builder() << "Varen \"" << product.genvej << "\" kan ikke gemmes: " << problem);
+  if (!problem.reason.empty())
+    throw std::runtime_error(Message_builder() << "Varen \"" << product.genvej << "\" kan ikke gemmes: "
+                                               << problem.reason);
 }
 
 }  // namespace

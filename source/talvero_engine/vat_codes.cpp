@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -12,7 +11,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/utf_convert.h"
-#include "talvero_engine/book_file_io.h"
+#include "talvero_engine/book_file.h"
 
 namespace valnor {
 
@@ -110,7 +109,7 @@ void log_table(std::size_t count, const Vat_codes::Specs_per_code& specs_per_cod
 // The file is the only copy of the VAT codes, so a specification is written only when the
 // next load gives it back exactly.
 void check_storable(const Vat_code_spec& spec, const csv::Row& row) {
-  const std::string problem = detail::storage_problem(row, header, written_as, [&](const csv::Row& read_back) {
+  const std::string problem = record_storage_problem(row, header, written_as, [&](const csv::Row& read_back) {
     return read_back.size() >= 4 && Line_reading(read_back).finish(read_back) == spec;
   });
   if (!problem.empty()) refuse_to_store(spec, problem);
@@ -148,18 +147,12 @@ Vat_codes read_vat_codes(std::istream& input) {
 }
 
 Vat_codes::Vat_codes(const std::filesystem::path& path) {
-  try {
+  read_unprotected_file(path, "momskoder", [&](std::istream& input) {
     // A folder opens like a file on this system and would read as an empty table.
-    std::ifstream input;
     std::error_code not_known;
-    if (!std::filesystem::is_directory(path, not_known)) input.open(path, std::ios::binary);
-    if (!input.is_open()) throw std::runtime_error("filen kunne ikke åbnes");
+    if (std::filesystem::is_directory(path, not_known)) throw std::runtime_error("filen kunne ikke åbnes");
     *this = read_vat_codes(input);
-  } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Fejl ved læsning af fil med momskoder, \"" << path.string()
-                                               << "\":\n"
-                                               << error.what());
-  }
+  });
 }
 
 bool Vat_codes::is_defined(const std::string& code) const {
@@ -201,12 +194,12 @@ std::ostream& write_vat_codes(std::ostream& output, const Vat_codes& codes) {
 
 Vat_codes read_vat_codes_file(const std::filesystem::path& path) {
   Vat_codes codes;
-  detail::load_book_file(path, "momskoder", [&](std::istream& input) { codes = read_vat_codes(input); });
+  read_book_file(path, "momskoder", [&](std::istream& input) { codes = read_vat_codes(input); });
   return codes;
 }
 
 void write_vat_codes_file(const std::filesystem::path& path, const Vat_codes& codes) {
-  detail::save_book_file(path, "momskoder", [&](std::ostream& output) { write_vat_codes(output, codes); });
+  write_book_file(path, "momskoder", [&](std::ostream& output) { write_vat_codes(output, codes); });
 }
 
 }  // namespace valnor

@@ -9,6 +9,7 @@
 #include "talvero_engine/file_copy.h"
 #include "talvero_engine/function_trace.h"
 #include "talvero_engine/voucher_file_names.h"
+#include "talvero_engine/voucher_list_file.h"
 
 #include <charconv>
 #include <optional>
@@ -82,44 +83,31 @@ Vouchers::Vouchers(const std::filesystem::path& list_file, const std::filesystem
     if (entry.symlink_status().type() == std::filesystem::file_type::regular)
       folder_names.insert(entry.path().filename().string());
 
-  fingerprint_protected_ifile stream(std::ios::binary, false, list_file_);
-  csv::reader reader(stream, true, csv::options{0, true});
-  int line_number = 1;
-  csv::Row row;
-  while (reader.get_line(row)) {
-    ++line_number;
-    if (row.empty()) continue;
-    try {
-      const std::string number_text = csv::field_or_empty(row, 0);
-      const std::string name = csv::field_or_empty(row, 1);
-      std::string check = csv::field_or_empty(row, 2);
-      const Transaction_or_invoice_number number(number_text);
-      if (!number.is_valid())
-        throw std::runtime_error(Message_builder() << "Ugyldigt bilagsnummer" << in_quotes(number_text) << ".");
-      if (name.empty()) throw std::runtime_error("filnavn mangler");
-      if (!folder_names.contains(name))
-        throw std::runtime_error(Message_builder() << "Fil " << in_quotes(name) << " hørende til bilag "
-                                                   << number.to_text() << " mangler.");
-      // Renaming and showing a posted file take its decoration apart; a name without one is
-      // damage to report here rather than a broken contract later.
-      if (!read_decoration(name))
-        throw std::runtime_error(Message_builder() << "Filnavnet " << in_quotes(name) << " hørende til bilag "
-                                                   << number.to_text() << " er ikke et bilagsfilnavn");
-      const std::string fingerprint = compute_fingerprint(voucher_folder_ / name);
-      if (check.empty())
-        check = fingerprint;
-      else if (check != fingerprint)
-        throw std::runtime_error(Message_builder() << "Konsistenscheck fejlede for filen " << in_quotes(name)
-                                                   << " hørende til bilag " << number.to_text());
-      voucher_list_.insert(Voucher_record{number, name, check});
-      ++voucher_count_[number];
-    } catch (const std::exception& error) {
-      throw std::runtime_error(Message_builder() << "Fejl i bilagsliste linje " << line_number << ": "
-                                                 << error.what());
-    }
-  }
-  if (stream.bad())
-    throw std::runtime_error(Message_builder() << "Læsefejl, bilagsliste, fil " << in_quotes(list_file_.string()));
+  read_voucher_list(list_file_, "bilagsliste", [&](const csv::Row& row, int) {
+    const std::string number_text = csv::field_or_empty(row, 0);
+    const std::string name = csv::field_or_empty(row, 1);
+    std::string check = csv::field_or_empty(row, 2);
+    const Transaction_or_invoice_number number(number_text);
+    if (!number.is_valid())
+      throw std::runtime_error(Message_builder() << "Ugyldigt bilagsnummer" << in_quotes(number_text) << ".");
+    if (name.empty()) throw std::runtime_error("filnavn mangler");
+    if (!folder_names.contains(name))
+      throw std::runtime_error(Message_builder() << "Fil " << in_quotes(name) << " hørende til bilag "
+                                                 << number.to_text() << " mangler.");
+    // Renaming and showing a posted file take its decoration apart; a name without one is
+    // damage to report here rather than a broken contract later.
+    if (!read_decoration(name))
+      throw std::runtime_error(Message_builder() << "Filnavnet " << in_quotes(name) << " hørende til bilag "
+                                                 << number.to_text() << " er ikke et bilagsfilnavn");
+    const std::string fingerprint = compute_fingerprint(voucher_folder_ / name);
+    if (check.empty())
+      check = fingerprint;
+    else if (check != fingerprint)
+      throw std::runtime_error(Message_builder() << "Konsistenscheck fejlede for filen " << in_quotes(name)
+                                                 << " hørende til bilag " << number.to_text());
+    voucher_list_.insert(Voucher_record{number, name, check});
+    ++voucher_count_[number];
+  });
 }
 
 int Vouchers::find(const Transaction_or_invoice_number& number) const {
@@ -175,36 +163,26 @@ void Vouchers::commit(const Add_journal_comment& add_journal_comment, Daybook_vo
   }
 }
 
-void Vouchers::create_folder() const {
-  try {
-    std::filesystem::create_directory(voucher_folder_);
-  } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Bilagsfolder " << in_quotes(voucher_folder_.string())
-                                               << " kunne ikke oprettes: " << error.what());
-  }
-}
+void Vouchers::create_folder() const { create_voucher_folder(voucher_folder_, "Bilagsfolder"); }
 
 void Vouchers::save() const {
   const Function_trace trace("valnor::Vouchers::save");
   create_folder();
   // The list is written with CR LF line ends, as it always has been; the reader takes both.
-  fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, list_file_);
-  if (!file.is_open())
-    throw std::runtime_error(Message_builder() << "bilagsfil " << in_quotes(list_file_.string())
-                                               << " kunne ikke oprettes");
-  std::ostringstream line;
-  csv::writer writer(line, csv::options{';', true});
-  const auto write_line = [&](const csv::Row& fields) {
-    line.str({});
-    writer.write_row(fields);
-    file << to_crlf_line_ends(line.str());
-  };
-  write_line(list_header);
-  for (const Voucher_record& record : voucher_list_) {
-    write_line({record.transaction_number.to_text(), record.filename, record.check});
-    if (!file) throw std::runtime_error("Skrivefejl ved opdatering af bilagsliste");
-  }
-  file.commit();
+  write_voucher_list(list_file_, "bilagsfil", [&](std::ostream& file) {
+    std::ostringstream line;
+    csv::writer writer(line, csv::options{';', true});
+    const auto write_line = [&](const csv::Row& fields) {
+      line.str({});
+      writer.write_row(fields);
+      file << to_crlf_line_ends(line.str());
+    };
+    write_line(list_header);
+    for (const Voucher_record& record : voucher_list_) {
+      write_line({record.transaction_number.to_text(), record.filename, record.check});
+      if (!file) throw std::runtime_error("Skrivefejl ved opdatering af bilagsliste");
+    }
+  });
 }
 
 void Vouchers::copy(const Voucher_record& record, const std::filesystem::path& target,

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "core/message_builder.h"
+#include "support/expect_error.h"
 
 namespace valnor {
 namespace {
+
+using testing::expect_runtime_error;
 
 TEST(account_or_invoice_number_test, text_chooses_the_kind_by_its_first_two_bytes) {
   struct Case {
@@ -44,12 +47,8 @@ TEST(account_or_invoice_number_test, strict_parse_refuses_what_gives_no_number) 
 
   for (const std::string text : {"123456", "", "F0", "konto"}) {
     SCOPED_TRACE(text);
-    try {
-      parse_account_or_invoice_number(text);
-      ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()), "\"" + text + "\" er ikke et gyldigt konto- eller fakturanummer");
-    }
+    expect_runtime_error([&] { parse_account_or_invoice_number(text); },
+                         "\"" + text + "\" er ikke et gyldigt konto- eller fakturanummer");
   }
 }
 

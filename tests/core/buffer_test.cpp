@@ -1,5 +1,6 @@
 #include "core/buffer.h"
 
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 namespace valnor {
 namespace {
 
+using testing::expect_error;
 using testing::Temporary_folder;
 using Four_bytes = std::array<std::uint8_t, 4>;
 using Two_bytes = std::array<std::uint8_t, 2>;
@@ -39,12 +41,7 @@ TEST(buffer_test, bounds_check_accepts_only_indexes_inside_the_window) {
   EXPECT_NO_THROW(buffer.bounds_check(2));
   for (const std::int64_t index : {std::int64_t{-1}, std::int64_t{3}}) {
     SCOPED_TRACE(index);
-    try {
-      buffer.bounds_check(index);
-      ADD_FAILURE() << "no error";
-    } catch (const std::range_error& error) {
-      EXPECT_EQ(std::string(error.what()), "Buffer::bounds_check");
-    }
+    expect_error<std::range_error>([&] { buffer.bounds_check(index); }, "Buffer::bounds_check");
   }
 }
 

@@ -8,10 +8,13 @@
 
 #include "core/logging.h"
 #include "core/utf_convert.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor::csv {
 namespace {
+
+using testing::expect_runtime_error;
 
 std::vector<Row> read_rows(std::istream& input, reader& csv_reader) {
   std::vector<Row> rows;
@@ -227,21 +230,12 @@ TEST(csv_test, reader_reports_streams_that_fail) {
   std::istream failing_input(&failing);
   reader csv_reader(failing_input, true, options{0, true});
   Row row;
-  try {
-    csv_reader.get_line(row);
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "fejl under læsning");
-  }
+  expect_runtime_error([&] { csv_reader.get_line(row); }, "fejl under læsning");
 
   std::istringstream already_failed("a;b\n");
   already_failed.setstate(std::ios_base::failbit);
-  try {
-    reader failed_reader(already_failed, true, options{0, true});
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "fejl ved åbning af filen");
-  }
+  expect_runtime_error([&] { reader failed_reader(already_failed, true, options{0, true}); },
+                       "fejl ved åbning af filen");
 }
 
 TEST(csv_test, reader_gives_the_first_row_once_and_then_ends) {

@@ -7,21 +7,13 @@
 
 #include "core/message_builder.h"
 #include "core/timestamps.h"
+#include "support/expect_error.h"
 #include "support/time_zone.h"
 
 namespace valnor {
 namespace {
 
-template <class Action>
-std::string bad_date_text(Action action) {
-  try {
-    action();
-  } catch (const Simple_date::bad_date& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "no Simple_date::bad_date was thrown";
-  return {};
-}
+using testing::message_of;
 
 TEST(date_time_test, reads_back_the_text_it_writes) {
   for (const char* text : {"2019-12-24T08:18:02", "1900-01-01T00:00:00", "2099-12-31T23:59:59"}) {
@@ -61,7 +53,7 @@ TEST(date_time_test, refuses_texts_that_are_not_exactly_its_form) {
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(bad_date_text([&] { Date_time value(text); }), "Datoen er ikke valid");
+    EXPECT_EQ(message_of<Simple_date::bad_date>([&] { Date_time value(text); }), "Datoen er ikke valid");
     EXPECT_EQ(Date_time::try_parse(text), Date_time());
   }
 }
@@ -83,12 +75,12 @@ TEST(date_time_test, refuses_times_of_day_outside_the_clock_negative_ones_too) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.hour << ':' << c.minute << ':' << c.second);
-    EXPECT_EQ(bad_date_text([&] { Date_time value(2019, 12, 24, c.hour, c.minute, c.second); }),
+    EXPECT_EQ(message_of<Simple_date::bad_date>([&] { Date_time value(2019, 12, 24, c.hour, c.minute, c.second); }),
               "Datoen er ikke valid");
-    EXPECT_EQ(bad_date_text([&] { Date_time value(1900, 4, 1, c.hour, c.minute, c.second); }),
+    EXPECT_EQ(message_of<Simple_date::bad_date>([&] { Date_time value(1900, 4, 1, c.hour, c.minute, c.second); }),
               "Datoen er ikke valid");
   }
-  EXPECT_EQ(bad_date_text([] { Date_time value(2019, 2, 29, 12, 0, 0); }), "Datoen er ikke valid");
+  EXPECT_EQ(message_of<Simple_date::bad_date>([] { Date_time value(2019, 2, 29, 12, 0, 0); }), "Datoen er ikke valid");
 }
 
 TEST(date_time_test, moves_its_date_and_keeps_the_time_of_day) {
@@ -123,7 +115,7 @@ TEST(date_time_test, moves_its_date_and_keeps_the_time_of_day) {
       EXPECT_EQ(c.move(start, c.n),
                 Date_time(c.expected.year(), c.expected.month(), c.expected.day(), 12, 13, 14));
     } else {
-      EXPECT_EQ(bad_date_text([&] { c.move(start, c.n); }), "Datoen er ikke valid");
+      EXPECT_EQ(message_of<Simple_date::bad_date>([&] { c.move(start, c.n); }), "Datoen er ikke valid");
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "core/file_type.h"
 
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 namespace valnor {
 namespace {
 
+using testing::expect_runtime_error;
 using testing::Temporary_folder;
 using testing::write_file;
 
@@ -70,12 +72,7 @@ TEST(file_type_test, a_file_that_cannot_be_read_gives_a_danish_error) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    try {
-      detect_file_type(c.path);
-      ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()), c.message);
-    }
+    expect_runtime_error([&] { detect_file_type(c.path); }, c.message);
   }
 }
 

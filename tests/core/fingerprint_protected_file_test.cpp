@@ -10,25 +10,17 @@
 
 #include "core/logging.h"
 #include "core/md5_sum.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_runtime_error;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
-
-template <class Action>
-void expect_runtime_error(Action action, const std::string& text) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown, expected: " << text;
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
 
 std::string refusal_of(const fs::path& path) {
   return "Konsistenscheck fejlede for filen \"" + path.string() + "\"";

@@ -8,10 +8,13 @@
 #include <stdexcept>
 
 #include "core/csv.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
+
+using testing::expect_runtime_error;
 
 std::string written(const Key_values& entries) {
   std::ostringstream output;
@@ -58,13 +61,8 @@ TEST(key_value_file_test, line_one_holds_data_and_reports_its_error) {
   // lose an entry without a word.
   Key_values entries = {{"Filversion", "4"}};
   std::istringstream input("\"Navn\";\"Jensen\n\"Afsluttet\";\"nej\"\n");
-  try {
-    read_key_value_csv(input, entries);
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(),
-                 "fejl ved læsning af data i csv-format, linje 1:\nposition 15: uafsluttet felt ved linjeslut");
-  }
+  expect_runtime_error([&] { read_key_value_csv(input, entries); },
+                       "fejl ved læsning af data i csv-format, linje 1:\nposition 15: uafsluttet felt ved linjeslut");
   EXPECT_EQ(entries, (Key_values{{"Filversion", "4"}}));
 }
 
@@ -86,12 +84,7 @@ TEST(key_value_file_test, damaged_file_gives_the_error_and_leaves_the_map_as_it_
     SCOPED_TRACE(c.what);
     Key_values entries = {{"a", "før"}, {"z", "bevaret"}};
     std::istringstream input(c.text);
-    try {
-      read_key_value_csv(input, entries);
-      ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(error.what(), c.message);
-    }
+    expect_runtime_error([&] { read_key_value_csv(input, entries); }, c.message);
     EXPECT_EQ(entries, (Key_values{{"a", "før"}, {"z", "bevaret"}}));
   }
 }

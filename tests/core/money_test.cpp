@@ -13,9 +13,12 @@
 #include <system_error>
 
 #include "core/message_builder.h"
+#include "support/expect_error.h"
 
 namespace valnor {
 namespace {
+
+using testing::expect_error;
 
 constexpr std::int64_t largest_count = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t smallest_count = std::numeric_limits<std::int64_t>::min();
@@ -27,18 +30,6 @@ Money largest_amount() {
 
 Money smallest_amount() {
   return Money(std::int64_t{-92233720368547758}) - Money("0,08");
-}
-
-template <class Error>
-void expect_error(const std::function<void()>& action, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no error, expected: " << message;
-  } catch (const Error& error) {
-    EXPECT_EQ(error.what(), message);
-  } catch (const std::exception& error) {
-    ADD_FAILURE() << "wrong error type: " << error.what();
-  }
 }
 
 TEST(money_test, writes_the_danish_form) {

@@ -7,22 +7,13 @@
 
 #include "core/message_builder.h"
 #include "core/timestamps.h"
+#include "support/expect_error.h"
 #include "support/time_zone.h"
 
 namespace valnor {
 namespace {
 
-// The text of the Simple_date::bad_date that the action throws; a failure when it throws none.
-template <class Action>
-std::string bad_date_text(Action action) {
-  try {
-    action();
-  } catch (const Simple_date::bad_date& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "no Simple_date::bad_date was thrown";
-  return {};
-}
+using testing::message_of;
 
 TEST(simple_date_test, reads_every_typed_form) {
   struct Case {
@@ -119,7 +110,7 @@ TEST(simple_date_test, refuses_texts_that_are_no_date) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
-    EXPECT_EQ(bad_date_text([&] { Simple_date date(c.text); }), c.message);
+    EXPECT_EQ(message_of<Simple_date::bad_date>([&] { Simple_date date(c.text); }), c.message);
     EXPECT_FALSE(Simple_date::try_parse(c.text).is_valid());
     EXPECT_EQ(Simple_date::try_parse(c.text), Simple_date());
   }
@@ -130,7 +121,7 @@ TEST(simple_date_test, the_text_limit_applies_after_control_characters_are_remov
   const std::string text = std::string(300, '\x01') + "2019-06-07";
   EXPECT_EQ(Simple_date(text).to_iso_text(), "2019-06-07");
   // A date that starts beyond the first 256 characters is cut away.
-  EXPECT_EQ(bad_date_text([] { Simple_date date(std::string(250, ' ') + "2019-06-07"); }), "Datoen er ikke valid");
+  EXPECT_EQ(message_of<Simple_date::bad_date>([] { Simple_date date(std::string(250, ' ') + "2019-06-07"); }), "Datoen er ikke valid");
 }
 
 TEST(simple_date_test, builds_dates_from_numbers_only_when_they_are_valid) {
@@ -164,7 +155,7 @@ TEST(simple_date_test, builds_dates_from_numbers_only_when_they_are_valid) {
       EXPECT_EQ(date.month(), c.month);
       EXPECT_EQ(date.day(), c.day);
     } else {
-      EXPECT_EQ(bad_date_text([&] { Simple_date date(c.year, c.month, c.day); }), "Datoen er ikke valid");
+      EXPECT_EQ(message_of<Simple_date::bad_date>([&] { Simple_date date(c.year, c.month, c.day); }), "Datoen er ikke valid");
     }
   }
 }
@@ -287,18 +278,18 @@ TEST(simple_date_test, refuses_moves_out_of_range_and_leaves_the_date_unchanged)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Simple_date date = c.start;
-    EXPECT_EQ(bad_date_text([&] { (date.*c.shift)(c.n); }), "Datoen er ikke valid");
+    EXPECT_EQ(message_of<Simple_date::bad_date>([&] { (date.*c.shift)(c.n); }), "Datoen er ikke valid");
     EXPECT_EQ(date, c.start);
-    EXPECT_EQ(bad_date_text([&] { c.move(c.start, c.n); }), "Datoen er ikke valid");
+    EXPECT_EQ(message_of<Simple_date::bad_date>([&] { c.move(c.start, c.n); }), "Datoen er ikke valid");
   }
 }
 
 TEST(simple_date_test, subtracting_the_smallest_int_is_refused_without_overflow) {
   // Negating INT_MIN as an int would overflow; the move must still end in the range error.
   const Simple_date date(2019, 6, 7);
-  EXPECT_EQ(bad_date_text([&] { subtract_days(date, INT_MIN); }), "Datoen er ikke valid");
-  EXPECT_EQ(bad_date_text([&] { subtract_months(date, INT_MIN); }), "Datoen er ikke valid");
-  EXPECT_EQ(bad_date_text([&] { subtract_years(date, INT_MIN); }), "Datoen er ikke valid");
+  EXPECT_EQ(message_of<Simple_date::bad_date>([&] { subtract_days(date, INT_MIN); }), "Datoen er ikke valid");
+  EXPECT_EQ(message_of<Simple_date::bad_date>([&] { subtract_months(date, INT_MIN); }), "Datoen er ikke valid");
+  EXPECT_EQ(message_of<Simple_date::bad_date>([&] { subtract_years(date, INT_MIN); }), "Datoen er ikke valid");
 }
 
 TEST(simple_date_test, today_is_the_local_date_of_the_process_time_zone) {

@@ -1,6 +1,7 @@
 #include "core/temp_directory.h"
 
 #include "core/logging.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 namespace valnor {
 namespace {
 
+using testing::expect_runtime_error;
 using testing::Temporary_folder;
 using testing::write_file;
 
@@ -32,13 +34,8 @@ protected:
   std::filesystem::path base() const { return system_temp_ / ("talvero-" + std::to_string(::geteuid())); }
 
   void expect_refused(const std::string& reason) {
-    try {
-      Temp_directory refused("talvero-temp-");
-      ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Den midlertidige mappe \"" + base().string() + "\" kan ikke bruges: " + reason);
-    }
+    expect_runtime_error([] { Temp_directory refused("talvero-temp-"); },
+                         "Den midlertidige mappe \"" + base().string() + "\" kan ikke bruges: " + reason);
   }
 
   Temporary_folder system_temp_;
@@ -121,12 +118,8 @@ TEST_F(Temp_directory_test, gives_up_with_an_error_when_no_folder_can_be_made) {
   std::filesystem::create_directory(base());
   for (int number = 0; number < 1000; ++number)
     std::filesystem::create_directory(base() / ("~talvero-temp-" + std::to_string(number) + ".lock"));
-  try {
-    Temp_directory directory("talvero-temp-");
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()), "Der kunne ikke oprettes en midlertidig mappe i \"" + base().string() + "\"");
-  }
+  expect_runtime_error([] { Temp_directory directory("talvero-temp-"); },
+                       "Der kunne ikke oprettes en midlertidig mappe i \"" + base().string() + "\"");
   EXPECT_FALSE(std::filesystem::exists(base() / "talvero-temp-0"));
 }
 

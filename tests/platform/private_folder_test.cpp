@@ -1,5 +1,6 @@
 #include "platform/private_folder.h"
 
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 namespace valnor::platform {
 namespace {
 
+using testing::expect_runtime_error;
 using testing::Temporary_folder;
 
 std::filesystem::perms permissions_of(const std::filesystem::path& path) {
@@ -45,13 +47,8 @@ TEST(private_folder_test, refuses_what_another_user_could_have_planted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      make_private_folder(parent.path(), c.name);
-      ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Den midlertidige mappe \"" + (parent / c.name).string() + "\" kan ikke bruges: " + c.reason);
-    }
+    expect_runtime_error([&] { make_private_folder(parent.path(), c.name); },
+                         "Den midlertidige mappe \"" + (parent / c.name).string() + "\" kan ikke bruges: " + c.reason);
   }
 }
 
@@ -61,13 +58,8 @@ TEST(private_folder_test, refuses_a_folder_owned_by_another_user) {
   const auto folder = parent / "talvero-0";
   std::filesystem::create_directory(folder);
   ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0);
-  try {
-    make_private_folder(parent.path(), "talvero-0");
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Den midlertidige mappe \"" + folder.string() + "\" kan ikke bruges: den tilhører en anden bruger");
-  }
+  expect_runtime_error([&] { make_private_folder(parent.path(), "talvero-0"); },
+                       "Den midlertidige mappe \"" + folder.string() + "\" kan ikke bruges: den tilhører en anden bruger");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "account_test_support.h"
+#include "support/expect_error.h"
 
 namespace valnor {
 namespace {

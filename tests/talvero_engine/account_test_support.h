@@ -1,25 +1,11 @@
 #pragma once
 // Helpers shared by the tests of accounts, charts of accounts and the standard chart.
 
-#include <gtest/gtest.h>
-
-#include <stdexcept>
 #include <string>
 
 #include "talvero_engine/account_description.h"
 
 namespace valnor::testing {
-
-// Runs the action and expects exactly a std::runtime_error with exactly this text.
-template <class Action>
-void expect_runtime_error(Action action, const std::string& text) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown, expected: " << text;
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
 
 // A valid account with the fields tests usually care about.
 inline Account_description account(int number, const std::string& name, Account_type type,

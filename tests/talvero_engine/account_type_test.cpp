@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account_test_support.h"
+#include "support/expect_error.h"
 
 namespace valnor {
 namespace {

@@ -1,5 +1,6 @@
 #include "talvero_engine/all_books_lock.h"
 
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/data_folder_test_support.h"
 

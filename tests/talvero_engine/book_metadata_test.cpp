@@ -11,25 +11,19 @@
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/md5_sum.h"
+#include "support/expect_error.h"
+#include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_runtime_error;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
-
-template <class Action>
-void expect_runtime_error(Action action, const std::string& text) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown, expected: " << text;
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
+using testing::write_fingerprinted_file;
 
 const std::string book_name = "Nordlys Tømrer ApS";
 const std::string uuid1 = "3f2b8c1e-5a4d-4e2f-9b7c-1d2e3f4a5b6c";
@@ -334,10 +328,7 @@ TEST(book_metadata_test, damaged_files_are_refused_with_the_reason) {
       {"no checksum file", [&] { fs::remove(checksum_path(path)); }, refused},
       {"changed after writing", [&] { write_file(path, read_file(path) + "\"Afsluttet\";\"ja\"\n"); }, refused},
       {"not CSV, though its checksum matches",
-       [&] {
-         write_file(path, "\"Regnskabsnavn\";\"Nordlys\"\n\"Filversion\";\"4\n");
-         write_fingerprint(path);
-       },
+       [&] { write_fingerprinted_file(path, "\"Regnskabsnavn\";\"Nordlys\"\n\"Filversion\";\"4\n"); },
        prefix + "fejl ved læsning af data i csv-format, linje 2:\nposition 16: uafsluttet felt ved linjeslut"},
   };
   for (const Case& c : cases) {

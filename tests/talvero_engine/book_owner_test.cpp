@@ -1,5 +1,6 @@
 #include "talvero_engine/book_owner.h"
 
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/data_folder_test_support.h"
 #include "talvero_engine/talvero_user_files.h"

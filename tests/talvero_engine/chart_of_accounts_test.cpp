@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
 
 #include "account_test_support.h"
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
+#include "support/full_disk_buffer.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
@@ -21,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::account;
 using testing::expect_runtime_error;
+using testing::Full_disk_buffer;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
@@ -160,29 +162,6 @@ TEST(chart_of_accounts_test, every_kind_of_account_survives_writing_and_reading)
   EXPECT_EQ(number_for(again, "&SP"), 86100);
 }
 
-// Accepts a fixed number of bytes, then refuses more, as a full disk does.
-class Limited_buffer : public std::streambuf {
-public:
-  explicit Limited_buffer(std::size_t room) : room_(room) {}
-
-protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    if (used_ == room_) return traits_type::eof();
-    ++used_;
-    return c;
-  }
-  std::streamsize xsputn(const char*, std::streamsize count) override {
-    const auto taken = std::min<std::streamsize>(count, static_cast<std::streamsize>(room_ - used_));
-    used_ += static_cast<std::size_t>(taken);
-    return taken;
-  }
-
-private:
-  std::size_t room_;
-  std::size_t used_ = 0;
-};
-
 TEST(chart_of_accounts_test, writer_reports_a_stream_that_stopped_taking_data) {
   const Chart_of_accounts one_account = chart_of({account(1000, "Salg", Account_type::income)});
   struct Case {
@@ -200,11 +179,11 @@ TEST(chart_of_accounts_test, writer_reports_a_stream_that_stopped_taking_data) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Limited_buffer buffer(c.room);
+    Full_disk_buffer buffer(c.room);
     std::ostream output(&buffer);
     expect_runtime_error([&] { write_chart_of_accounts(output, c.chart); }, c.message);
   }
-  Limited_buffer roomy(1000);
+  Full_disk_buffer roomy(1000);
   std::ostream output(&roomy);
   EXPECT_TRUE(write_chart_of_accounts(output, one_account).good());
 }

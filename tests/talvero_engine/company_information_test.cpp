@@ -5,25 +5,19 @@
 #include <stdexcept>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
+#include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_runtime_error;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
-
-template <class Action>
-void expect_runtime_error(Action action, const std::string& text) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown, expected: " << text;
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
+using testing::write_fingerprinted_file;
 
 Company_information invented_company() {
   Company_information information;
@@ -110,8 +104,7 @@ TEST(company_information_test, damaged_or_unwritable_files_are_reported_with_the
                        "Fejl ved læsning af fil med firmadata, \"" + path.string() +
                            "\":\nKonsistenscheck fejlede for filen \"" + path.string() + "\"");
 
-  write_file(path, "\"firmanavn\";\"Kildevæld\n");
-  write_fingerprint(path);
+  write_fingerprinted_file(path, "\"firmanavn\";\"Kildevæld\n");
   expect_runtime_error([&] { read_company_information(path); },
                        "Fejl ved læsning af fil med firmadata, \"" + path.string() +
                            "\":\nfejl ved læsning af data i csv-format, linje 1:\nposition 24: uafsluttet felt ved "

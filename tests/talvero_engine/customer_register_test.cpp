@@ -6,25 +6,20 @@
 #include <stdexcept>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
+#include "support/fingerprinted_file.h"
+#include "support/full_disk_buffer.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
+using testing::Full_disk_buffer;
+using testing::message_of;
+
 const std::string uuid_a = "1a5c0d2e-0000-4000-8000-00000000000a";
 const std::string uuid_b = "2b5c0d2e-0000-4000-8000-00000000000b";
 const std::string uuid_c = "3c5c0d2e-0000-4000-8000-00000000000c";
-
-template <class Error, class Action>
-std::string message_of(Action action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "nothing was thrown";
-  return {};
-}
 
 std::vector<std::string> fields_of(const Customer& c) {
   return {c.internal_uuid, c.genvej,   c.navn, c.email, c.telefon, c.adresse1, c.adresse2,
@@ -297,22 +292,6 @@ TEST(customer_register_test, writes_the_header_and_twelve_quoted_fields_per_cust
             "\"" + uuid_b + "\";\"bb\";\"Bøgely \"\"Blomster\"\"; Have\";;;;;;;;;\n");
 }
 
-// Accepts a fixed number of bytes, then fails every write, as a full disk does.
-class Full_disk_buffer : public std::streambuf {
-public:
-  explicit Full_disk_buffer(std::size_t room) : room_(room) {}
-
-protected:
-  int_type overflow(int_type c) override {
-    if (room_ == 0) return traits_type::eof();
-    --room_;
-    return traits_type::not_eof(c);
-  }
-
-private:
-  std::size_t room_;
-};
-
 TEST(customer_register_test, a_failed_write_is_reported) {
   const Customer_register customers = sample_register();
   for (const std::size_t room : {std::size_t{0}, std::size_t{200}}) {  // header fails; a row fails
@@ -351,8 +330,7 @@ TEST(customer_register_test, file_errors_name_the_customer_register_and_the_path
             "Fejl ved skrivning af kunderegister til filen \"" + missing.string() + "\": filen kunne ikke oprettes");
 
   // A row error inside a file whose checksum is right.
-  testing::write_file(path, "\"uuid\"\n\"" + uuid_a + "\";\"x\"\n");
-  write_fingerprint(path);
+  testing::write_fingerprinted_file(path, "\"uuid\"\n\"" + uuid_a + "\";\"x\"\n");
   EXPECT_EQ(message_of<std::runtime_error>([&] { read_customers_file(path); }),
             "Fejl ved læsning af fil med kunderegister, " + quoted +
                 ":\nFejl ved behandling af linie 2 af kundeliste: Kundenavn må ikke være tomt");

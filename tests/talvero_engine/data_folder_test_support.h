@@ -12,17 +12,6 @@ namespace valnor::testing {
 
 inline const std::string heading_row = "\"Talvero\";\"1\";\"1.0.0.0 t1\"\n";
 
-// Runs the action and checks that it throws Error with exactly the expected text.
-template <class Error, class Action>
-void expect_error(Action action, const std::string& expected) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown; expected: " << expected;
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), expected);
-  }
-}
-
 inline std::string lock_failed_text(const std::filesystem::path& guarded) {
   return "Låsning af \"" + guarded.string() + "\" mislykkedes";
 }

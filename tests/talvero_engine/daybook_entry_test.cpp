@@ -8,25 +8,19 @@
 
 #include "core/fingerprint_protected_file.h"
 #include "core/message_builder.h"
+#include "support/expect_error.h"
+#include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_runtime_error;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
-
-template <class Action>
-void expect_runtime_error(Action action, const std::string& text) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown, expected: " << text;
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
+using testing::write_fingerprinted_file;
 
 using Entries = std::vector<Daybook_entry>;
 
@@ -201,10 +195,6 @@ TEST(daybook_entry_test, damaged_daybook_files_are_refused_with_their_role) {
   const fs::path path = folder / "efterposteringer.csv";
   const std::string prefix = "Fejl ved læsning af fil med efterposteringer, \"" + path.string() + "\":\n";
   const std::string refused = prefix + "Konsistenscheck fejlede for filen \"" + path.string() + "\"";
-  const auto with_fingerprint = [&](const std::string& content) {
-    write_file(path, content);
-    write_fingerprint(path);
-  };
   struct Case {
     const char* what;
     std::function<void()> damage;
@@ -213,15 +203,15 @@ TEST(daybook_entry_test, damaged_daybook_files_are_refused_with_their_role) {
   const Case cases[] = {
       {"no checksum file", [&] { fs::remove(checksum_path(path)); }, refused},
       {"a line added", [&] { write_file(path, read_file(path) + "3;;Ekstra\n"); }, refused},
-      {"an unfinished quoted field", [&] { with_fingerprint(header + "1;2\n\"3;4\n"); },
+      {"an unfinished quoted field", [&] { write_fingerprinted_file(path, header + "1;2\n\"3;4\n"); },
        prefix + "fejl ved læsning af data i csv-format, linje 3:\nposition 5: uafsluttet felt ved linjeslut"},
-      {"a control character", [&] { with_fingerprint(header + "1;2\n3;\x01\n"); },
+      {"a control character", [&] { write_fingerprinted_file(path, header + "1;2\n3;\x01\n"); },
        prefix + "Uventet kontroltegn i filen, linje 3: 1H"},
       {"not UTF-8",
        [&] {
-         with_fingerprint(header +
-                          "1;K\xE6"
-                          "de\n");
+         write_fingerprinted_file(path, header +
+                                            "1;K\xE6"
+                                            "de\n");
        },
        prefix + "Filen er ikke i utf8-format! Linje 2"},
   };

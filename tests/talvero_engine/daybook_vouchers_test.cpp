@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/continued_error_report.h"
 #include "talvero_engine/voucher_fixtures.h"
@@ -18,47 +19,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::expect_runtime_error;
+using testing::message_of;
+using testing::number;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
 
 const std::string header = "\"bilagsnummer\";\"sekvens\";\"oprindeligt filnavn\";\"lagringsfilnavm\"\n";
 
-Transaction_or_invoice_number number(const char* text) {
-  return Transaction_or_invoice_number(std::string_view(text));
-}
-
 // A book folder with its daybook voucher list and a folder of files to attach.
-struct Book_folder {
-  Temporary_folder root;
-
-  Book_folder() { fs::create_directory(root / "ind"); }
-
-  fs::path list() const { return root / "kladdebilag.csv"; }
-  fs::path folder() const { return root / "kladdebilag"; }
+struct Book_folder : testing::Voucher_book_folder {
+  Book_folder() : Voucher_book_folder("kladdebilag.csv", "kladdebilag", header) {}
 
   Daybook_vouchers fresh() const { return Daybook_vouchers(list(), folder(), 0); }
   Daybook_vouchers reread() const { return Daybook_vouchers(list(), folder(), 4); }
 
-  fs::path source(const std::string& name, const std::string& bytes) const {
-    write_file(root / "ind" / name, bytes);
-    return root / "ind" / name;
-  }
-
-  // A list as another program, or a hand, may have left it: its lines, its checksum and
-  // the named files in the folder.
-  void write_list(const std::string& lines, const std::vector<std::string>& files) const {
-    fs::create_directories(folder());
-    for (const std::string& name : files) write_file(folder() / name, testing::pdf_bytes);
-    write_file(list(), header + lines);
-    write_fingerprint(list());
-  }
-
-  std::set<std::string> folder_names() const {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder())) names.insert(entry.path().filename());
-    return names;
-  }
+  std::set<std::string> folder_names() const { return names_in(folder()); }
 };
 
 // Collects what the engine reports and carries on after, instead of only logging it.
@@ -410,13 +386,8 @@ TEST(daybook_vouchers_test, joining_another_list_copies_its_files_and_renumbers)
 TEST(daybook_vouchers_test, save_reports_what_it_cannot_create) {
   Book_folder book;
   write_file(book.folder(), "en fil hvor mappen skulle være");
-  try {
-    book.fresh().save();
-    ADD_FAILURE() << "nothing thrown";
-  } catch (const std::runtime_error& error) {
-    EXPECT_THAT(error.what(),
-                ::testing::StartsWith("Kladdebilagsfolder \"" + book.folder().string() + "\" kunne ikke oprettes: "));
-  }
+  EXPECT_THAT(message_of<std::runtime_error>([&] { book.fresh().save(); }),
+              ::testing::StartsWith("Kladdebilagsfolder \"" + book.folder().string() + "\" kunne ikke oprettes: "));
   const fs::path list = book.root / "mangler" / "kladdebilag.csv";
   expect_runtime_error([&] { Daybook_vouchers(list, book.root / "ind", 0).save(); },
                        "kladdebilagsfil \"" + list.string() + "\" kunne ikke oprettes");

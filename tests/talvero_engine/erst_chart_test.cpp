@@ -7,6 +7,7 @@
 #include <string>
 
 #include "account_test_support.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {

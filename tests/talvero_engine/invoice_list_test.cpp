@@ -4,19 +4,23 @@
 
 #include <sstream>
 #include <stdexcept>
-#include <streambuf>
 #include <typeinfo>
 #include <vector>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
+#include "support/full_disk_buffer.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Full_disk_buffer;
 using testing::read_file;
 using testing::Temporary_folder;
+using testing::Thrown;
+using testing::thrown_by;
 using testing::write_file;
 
 const std::string header_line = "\"kunde uuid\";\"fakturanummer\";\"fakturadato\";\"forfaldsdato\";\"fakturatotal\"\n";
@@ -44,38 +48,6 @@ std::string written(const Invoice_list& list) {
   write_invoices(output, list);
   return output.str();
 }
-
-// The error that the action throws: its dynamic type's name and its message.
-struct Thrown {
-  std::string type;
-  std::string message;
-};
-
-template <class Action>
-Thrown thrown_by(Action action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return {typeid(error).name(), error.what()};
-  }
-  return {"nothing", ""};
-}
-
-// A stream buffer that takes the first few bytes and then refuses, like a full disk.
-class Full_after : public std::streambuf {
-public:
-  explicit Full_after(std::size_t room) : room_(room) {}
-
-protected:
-  int_type overflow(int_type c) override {
-    if (room_ == 0) return traits_type::eof();
-    --room_;
-    return traits_type::not_eof(c);
-  }
-
-private:
-  std::size_t room_;
-};
 
 TEST(invoice_list_test, reads_each_column_as_stored_and_skips_empty_lines) {
   const Simple_date jan5(2024, 1, 5);
@@ -222,7 +194,7 @@ TEST(invoice_list_test, a_stream_that_fails_gives_a_write_error) {
   list.add(invoice("u", 1, Simple_date(2024, 1, 5), {}, Money(1)));
   for (const std::size_t room : {std::size_t{0}, header_line.size()}) {
     SCOPED_TRACE(room);
-    Full_after buffer(room);
+    Full_disk_buffer buffer(room);
     std::ostream output(&buffer);
     const Thrown error = thrown_by([&] { write_invoices(output, list); });
     EXPECT_EQ(error.type, typeid(std::runtime_error).name());

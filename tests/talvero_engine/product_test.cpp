@@ -6,21 +6,14 @@
 #include <stdexcept>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
+#include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
 namespace {
 
-template <class Error, class Action>
-std::string message_of(Action action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "nothing was thrown";
-  return {};
-}
+using testing::message_of;
 
 Product product(const std::string& genvej, const std::string& price, std::int64_t konto) {
   Product result;
@@ -248,8 +241,7 @@ TEST(product_test, saved_file_loads_back_and_a_refused_save_keeps_the_old_file) 
 TEST(product_test, file_errors_name_the_product_register_and_the_path) {
   const testing::Temporary_folder folder;
   const auto path = folder / "varer.csv";
-  testing::write_file(path, "uuid;genvej;tekst;enhedspris\nu1;gv;Tekst;tre kroner\n");
-  write_fingerprint(path);
+  testing::write_fingerprinted_file(path, "uuid;genvej;tekst;enhedspris\nu1;gv;Tekst;tre kroner\n");
   EXPECT_EQ(message_of<std::runtime_error>([&] { read_products_file(path); }),
             "Fejl ved læsning af fil med vareregister, \"" + path.string() +
                 "\":\n\"tre kroner\" er ikke et gyldigt beløb");

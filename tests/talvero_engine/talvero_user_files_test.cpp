@@ -1,6 +1,8 @@
 #include "talvero_engine/talvero_user_files.h"
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
+#include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/all_books_lock.h"
 #include "talvero_engine/data_folder_test_support.h"
@@ -22,6 +24,7 @@ using testing::lock_failed_text;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
+using testing::write_fingerprinted_file;
 
 std::string index_error(const Temporary_folder& data, const std::string& reason) {
   return "Fejl under læsning af indexfil \"" + (data / "index.csv").string() + "\":\n" + reason;
@@ -314,8 +317,7 @@ TEST(talvero_user_files_test, symbolic_links_never_lead_a_book_out_of_the_data_f
 
 // Writes a settings file as another copy of the program would have left it.
 void write_settings(const Temporary_folder& data, const std::string& rows) {
-  write_file(data / "indstillinger.csv", rows);
-  write_fingerprint(data / "indstillinger.csv");
+  write_fingerprinted_file(data / "indstillinger.csv", rows);
 }
 
 TEST(talvero_user_files_test, zoom_is_read_as_a_sane_text_size_factor) {

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
@@ -15,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_file;
 using testing::Temporary_folder;
+using testing::Thrown;
+using testing::thrown_by;
 using testing::write_file;
 
 const std::string header_line = "momskode;momskonto;gyldig fra;procentsats;fradragsfaktor;kommentar\n";
@@ -39,21 +42,6 @@ std::string written(const Vat_codes& codes) {
   std::ostringstream output;
   write_vat_codes(output, codes);
   return output.str();
-}
-
-struct Thrown {
-  std::string type;
-  std::string message;
-};
-
-template <class Action>
-Thrown thrown_by(Action action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return {typeid(error).name(), error.what()};
-  }
-  return {"nothing", ""};
 }
 
 Vat_code_spec spec(std::string code, std::string account, Simple_date from, float rate, float factor,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/voucher_fixtures.h"
 
@@ -13,12 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::expect_runtime_error;
+using testing::number;
 using testing::Temporary_folder;
 using testing::write_file;
-
-Transaction_or_invoice_number number(const char* text) {
-  return Transaction_or_invoice_number(std::string_view(text));
-}
 
 std::string repeated(std::string_view unit, int times) {
   std::string result;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
+#include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/voucher_fixtures.h"
 
@@ -18,15 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::expect_runtime_error;
+using testing::number;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
+using testing::write_fingerprinted_file;
 
 const std::string header = "\"bilagsnummer\";\"filnavn\";\"check\"\r\n";
-
-Transaction_or_invoice_number number(const char* text) {
-  return Transaction_or_invoice_number(std::string_view(text));
-}
 
 // Stands in for the book's journal: records each comment, or refuses like a write-protected book.
 struct Journal {
@@ -41,35 +41,12 @@ struct Journal {
   }
 };
 
-struct Book_folder {
-  Temporary_folder root;
-
-  Book_folder() { fs::create_directory(root / "ind"); }
-
-  fs::path list() const { return root / "bilag.csv"; }
-  fs::path folder() const { return root / "bilag"; }
+struct Book_folder : testing::Voucher_book_folder {
+  Book_folder() : Voucher_book_folder("bilag.csv", "bilag", header) {}
 
   Daybook_vouchers daybook() const { return Daybook_vouchers(root / "kladdebilag.csv", root / "kladdebilag", 0); }
   Vouchers fresh() const { return Vouchers(list(), folder(), 0); }
   Vouchers reread() const { return Vouchers(list(), folder(), 4); }
-
-  fs::path source(const std::string& name, const std::string& bytes) const {
-    write_file(root / "ind" / name, bytes);
-    return root / "ind" / name;
-  }
-
-  void write_list(const std::string& lines, const std::vector<std::string>& files) const {
-    fs::create_directories(folder());
-    for (const std::string& name : files) write_file(folder() / name, testing::pdf_bytes);
-    write_file(list(), header + lines);
-    write_fingerprint(list());
-  }
-
-  std::set<std::string> names_in(const fs::path& folder) const {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-  }
 };
 
 std::vector<std::string> filenames_of(const Vouchers& vouchers) {
@@ -156,12 +133,11 @@ TEST(vouchers_test, commit_stops_at_a_name_too_long_for_the_folder) {
   const std::string long_name = std::string(68, 'x') + ".pdf";  // 72 bytes, only possible in a hand-made list
   fs::create_directories(book.root / "kladdebilag");
   for (const char* stored : {"s1.pdf", "s2.pdf", "s3.pdf"}) write_file(book.root / "kladdebilag" / stored, testing::pdf_bytes);
-  write_file(book.root / "kladdebilag.csv",
-             "\"bilagsnummer\";\"sekvens\";\"oprindeligt filnavn\";\"lagringsfilnavm\"\n"
-             "\"11\";\"1\";\"a.pdf\";\"s1.pdf\"\n"
-             "\"12\";\"1\";\"" + long_name + "\";\"s2.pdf\"\n"
-             "\"13\";\"1\";\"c.pdf\";\"s3.pdf\"\n");
-  write_fingerprint(book.root / "kladdebilag.csv");
+  write_fingerprinted_file(book.root / "kladdebilag.csv",
+                           "\"bilagsnummer\";\"sekvens\";\"oprindeligt filnavn\";\"lagringsfilnavm\"\n"
+                           "\"11\";\"1\";\"a.pdf\";\"s1.pdf\"\n"
+                           "\"12\";\"1\";\"" + long_name + "\";\"s2.pdf\"\n"
+                           "\"13\";\"1\";\"c.pdf\";\"s3.pdf\"\n");
   Daybook_vouchers daybook(book.root / "kladdebilag.csv", book.root / "kladdebilag", 4);
   Vouchers vouchers = book.fresh();
   Daybook_voucher_set committed;

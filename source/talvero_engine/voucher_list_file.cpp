@@ -1,0 +1,49 @@
+#include "talvero_engine/voucher_list_file.h"
+
+#include <stdexcept>
+
+#include "core/fingerprint_protected_file.h"
+#include "core/message_builder.h"
+
+namespace valnor {
+
+void create_voucher_folder(const std::filesystem::path& folder, std::string_view folder_noun) {
+  try {
+    std::filesystem::create_directory(folder);
+  } catch (const std::exception& error) {
+    throw std::runtime_error(Message_builder() << folder_noun << " \"" << folder.string()
+                                               << "\" kunne ikke oprettes: " << error.what());
+  }
+}
+
+void read_voucher_list(const std::filesystem::path& list_file, std::string_view list_name,
+                       const std::function<void(const csv::Row& row, int line_number)>& read_row) {
+  fingerprint_protected_ifile stream(std::ios::binary, false, list_file);
+  csv::reader reader(stream, true, csv::options{0, true});
+  int line_number = 1;
+  csv::Row row;
+  while (reader.get_line(row)) {
+    ++line_number;
+    if (row.empty()) continue;
+    try {
+      read_row(row, line_number);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(Message_builder() << "Fejl i " << list_name << " linje " << line_number << ": "
+                                                 << error.what());
+    }
+  }
+  if (stream.bad())
+    throw std::runtime_error(Message_builder() << "Læsefejl, " << list_name << ", fil \"" << list_file.string()
+                                               << "\"");
+}
+
+void write_voucher_list(const std::filesystem::path& list_file, std::string_view file_noun,
+                        const std::function<void(std::ostream&)>& write) {
+  fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, list_file);
+  if (!file.is_open())
+    throw std::runtime_error(Message_builder() << file_noun << " \"" << list_file.string() << "\" kunne ikke oprettes");
+  write(file);
+  file.commit();
+}
+
+}  // namespace valnor
