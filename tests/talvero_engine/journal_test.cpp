@@ -11,6 +11,7 @@
 
 #include "account_test_support.h"
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/chart_of_accounts.h"
 #include "talvero_engine/invoice_list.h"
