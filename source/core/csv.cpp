@@ -1,5 +1,6 @@
 #include "core/csv.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,45 +17,74 @@ using traits = std::istream::traits_type;
 
 bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
-struct Bounded_line {
-  std::string text;
-  bool too_long = false;
-};
-
 // Like std::getline with '\n', but stops after max_line_bytes bytes without a line end, so a
 // chosen file without line ends is never read whole into memory. The stream's state is set as
-// std::getline sets it.
-Bounded_line read_bounded_line(std::istream& input) {
-  Bounded_line line;
-  const std::istream::sentry sentry(input, true);
-  if (!sentry) return line;
-  std::ios_base::iostate state = std::ios_base::goodbit;
-  bool extracted_any = false;
-  try {
-    std::streambuf& buffer = *input.rdbuf();
-    for (;;) {
-      const traits::int_type next = buffer.sgetc();
-      if (traits::eq_int_type(next, traits::eof())) {
-        state |= extracted_any ? std::ios_base::eofbit : std::ios_base::eofbit | std::ios_base::failbit;
-        break;
-      }
-      if (traits::to_char_type(next) == '\n') {
-        buffer.sbumpc();
-        break;
-      }
-      if (line.text.size() == max_line_bytes) {
-        line.too_long = true;
-        break;
-      }
-      line.text.push_back(traits::to_char_type(next));
-      buffer.sbumpc();
-      extracted_any = true;
+// std::getline sets it. Returns whether the line was cut there. The buffer, of
+// max_line_bytes + 1 bytes, and the text keep their memory from one line to the next.
+bool read_bounded_line(std::istream& input, std::vector<char>& buffer, std::string& text) {
+  text.clear();
+  buffer.resize(max_line_bytes + 1);
+  input.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  auto stored = static_cast<std::size_t>(input.gcount());
+  // getline fails when the buffer fills before the line ends; the bytes read so far stay read.
+  const bool too_long = input.fail() && !input.eof() && !input.bad() && stored == max_line_bytes;
+  if (too_long) input.clear(input.rdstate() & ~std::ios_base::failbit);
+  else if (!input.fail() && !input.eof() && stored > 0) --stored;  // the line end, which is not kept
+  text.assign(buffer.data(), stored);
+  return too_long;
+}
+
+// True when sanitize_utf8 would give the line back unchanged: well-formed UTF-8 (no overlong
+// forms, surrogates, values beyond U+10FFFF or cut-off sequences), no byte-order mark at its
+// start, and no more code points than a line keeps. Nearly every line of a data file is, and
+// then skips the decoding and encoding, which would cost more than all the rest of its reading.
+bool is_kept_as_it_is(std::string_view line) {
+  if (line.starts_with("\xEF\xBB\xBF")) return false;
+  std::size_t code_points = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const auto lead = static_cast<unsigned char>(line[i]);
+    ++code_points;
+    if (lead < 0x80) {
+      ++i;
+      continue;
     }
-  } catch (...) {
-    state |= std::ios_base::badbit;
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      code = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (line.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto byte = static_cast<unsigned char>(line[i + k]);
+      if (byte < 0x80 || byte > 0xBF) return false;
+      code = code * 64 + (byte & 0x3F);
+    }
+    if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return false;
+    if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return false;
+    i += length;
   }
-  input.setstate(state);
-  return line;
+  return code_points <= static_cast<std::size_t>(max_line_code_points);
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// sanitize_line in place, without its three copies when the field has nothing to clean: no
+// control byte, no blank at either end, and too few bytes to hold too many code points.
+void clean_field(std::string& field) {
+  const bool clean = field.size() <= static_cast<std::size_t>(max_field_code_points) &&
+                     (field.empty() || (!is_blank(field.front()) && !is_blank(field.back()))) &&
+                     std::none_of(field.begin(), field.end(), [](char c) { return is_control(static_cast<unsigned char>(c)); });
+  if (!clean) field = sanitize_line(field, max_field_code_points);
 }
 
 [[noreturn]] void line_too_long(int line_number) {
@@ -70,25 +100,28 @@ struct Split {
   std::string error;
 };
 
-Split split_line(std::string_view line, char separator) {
-  Split result;
+// Fills row, whose strings keep their memory from the line before, and returns why the line is
+// not CSV; then the row is empty.
+std::string split_line(std::string_view line, char separator, Row& row) {
+  std::size_t count = 0;
   std::size_t position = 0;
   while (position < line.size()) {
-    std::string field;
+    if (count == row.size()) row.emplace_back();
+    std::string& field = row[count++];
+    field.clear();
     if (line[position] == separator) {
       ++position;
     } else if (line[position] == '"') {
       ++position;
       for (;;) {
-        if (position == line.size()) {
-          result.error = Message_builder() << "position " << line.size() + 1 << ": uafsluttet felt ved linjeslut";
-          result.row.clear();
-          return result;
+        const std::size_t quote = line.find('"', position);
+        if (quote == std::string_view::npos) {
+          row.clear();
+          return Message_builder() << "position " << line.size() + 1 << ": uafsluttet felt ved linjeslut";
         }
-        const char c = line[position++];
-        if (c != '"') {
-          field.push_back(c);
-        } else if (position == line.size()) {
+        field.append(line.substr(position, quote - position));
+        position = quote + 1;
+        if (position == line.size()) {
           break;
         } else if (line[position] == '"') {
           field.push_back('"');
@@ -97,18 +130,24 @@ Split split_line(std::string_view line, char separator) {
           ++position;
           break;
         } else {
-          result.error = Message_builder() << "position " << position + 1 << ": forventede separator eller linieslut";
-          result.row.clear();
-          return result;
+          row.clear();
+          return Message_builder() << "position " << position + 1 << ": forventede separator eller linieslut";
         }
       }
     } else {
       const std::size_t end = line.find(separator, position);
-      field = line.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
+      field.assign(line.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position));
       position = end == std::string_view::npos ? line.size() : end + 1;
     }
-    result.row.push_back(sanitize_line(field, max_field_code_points));
+    clean_field(field);
   }
+  row.resize(count);
+  return {};
+}
+
+Split split_line(std::string_view line, char separator) {
+  Split result;
+  result.error = split_line(line, separator, result.row);
   return result;
 }
 
@@ -123,22 +162,22 @@ Split split_line(std::string_view line, char separator) {
 reader::reader(std::istream& input, bool skip_first_row, options how)
     : input_(input), options_(how), first_row_pending_(!skip_first_row) {
   if (input_.fail()) throw std::runtime_error("fejl ved åbning af filen");
-  Bounded_line line = read_bounded_line(input_);
+  const bool too_long = read_bounded_line(input_, buffer_, line_);
   if (input_.bad()) read_failed();
-  if (line.text.starts_with("\xFE\xFF") || line.text.starts_with("\xFF\xFE"))
+  if (line_.starts_with("\xFE\xFF") || line_.starts_with("\xFF\xFE"))
     throw std::runtime_error(
         "Filen er i UTF-16 format (det, Microsoft kalder \"Unicode\"). Dette understøttes ikke - brug venligst UTF-8");
-  if (line.too_long) line_too_long(line_number_);
-  if (line.text.starts_with("\xEF\xBB\xBF")) line.text.erase(0, 3);
-  prepare_line(line.text);
+  if (too_long) line_too_long(line_number_);
+  if (line_.starts_with("\xEF\xBB\xBF")) line_.erase(0, 3);
+  prepare_line(line_);
 
   // Each candidate is tried quietly; a later one wins only with strictly more fields, and a
   // line that none can split gives no fields at all.
   const std::string candidates = options_.separator != 0 ? std::string(1, options_.separator) : ";\t,";
-  Split chosen = split_line(line.text, candidates[0]);
+  Split chosen = split_line(line_, candidates[0]);
   options_.separator = candidates[0];
   for (const char candidate : std::string_view(candidates).substr(1)) {
-    Split tried = split_line(line.text, candidate);
+    Split tried = split_line(line_, candidate);
     if (tried.row.size() > chosen.row.size()) {
       chosen = std::move(tried);
       options_.separator = candidate;
@@ -146,15 +185,18 @@ reader::reader(std::istream& input, bool skip_first_row, options how)
   }
   // A header that does not parse costs nothing but its names; a first row of data that does
   // not parse would silently lose data, so it is refused like any later line.
-  if (!skip_first_row && !chosen.error.empty()) parse_failed(line_number_, line.text, chosen.error);
+  if (!skip_first_row && !chosen.error.empty()) parse_failed(line_number_, line_, chosen.error);
   first_row_ = std::move(chosen.row);
 }
 
 void reader::prepare_line(std::string& line) const {
   // The line number lets the user find the broken line in a file of thousands.
-  if (!utf_convert::is_valid_utf8(line))
-    throw std::runtime_error(Message_builder() << "Filen er ikke i utf8-format! Linje " << line_number_);
-  line = trim_trailing_characters(sanitize_utf8(line, max_line_code_points), "\r\n");
+  if (!is_kept_as_it_is(line)) {
+    if (!utf_convert::is_valid_utf8(line))
+      throw std::runtime_error(Message_builder() << "Filen er ikke i utf8-format! Linje " << line_number_);
+    line = sanitize_utf8(line, max_line_code_points);
+  }
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   for (const char c : line) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 && byte != '\t')
@@ -164,21 +206,25 @@ void reader::prepare_line(std::string& line) const {
 }
 
 reader& reader::get_line(Row& row) {
-  row.clear();
   if (first_row_pending_) {
     first_row_pending_ = false;
     row = first_row_;
     return *this;
   }
-  Bounded_line line = read_bounded_line(input_);
-  if (input_.bad()) read_failed();
-  if (input_.fail()) return *this;
+  const bool too_long = read_bounded_line(input_, buffer_, line_);
+  if (input_.bad()) {
+    row.clear();
+    read_failed();
+  }
+  if (input_.fail()) {
+    row.clear();
+    return *this;
+  }
   ++line_number_;
-  if (line.too_long) line_too_long(line_number_);
-  prepare_line(line.text);
-  Split split = split_line(line.text, options_.separator);
-  if (!split.error.empty()) parse_failed(line_number_, line.text, split.error);
-  row = std::move(split.row);
+  if (too_long) line_too_long(line_number_);
+  prepare_line(line_);
+  const std::string error = split_line(line_, options_.separator, row);
+  if (!error.empty()) parse_failed(line_number_, line_, error);
   return *this;
 }
 

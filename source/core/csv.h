@@ -53,6 +53,10 @@ private:
   bool first_row_pending_;
   int line_number_ = 1;
   Row first_row_;
+  // The line being read, and the bytes it is read into: kept so that their memory serves
+  // every line of the file.
+  std::vector<char> buffer_;
+  std::string line_;
 };
 
 class writer {

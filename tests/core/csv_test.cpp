@@ -109,6 +109,28 @@ TEST(csv_test, reader_keeps_its_limits_on_lines_and_fields) {
   EXPECT_EQ(rows[0][1], std::string(95, 'y')) << "4000 + 1 + 95 code points are kept";
 }
 
+TEST(csv_test, reader_replaces_byte_sequences_that_are_not_characters) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string field;
+  };
+  const std::string replacement = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"plain Danish text is kept", "blåbærgrød", "blåbærgrød"},
+      {"over-long form of NUL", "a\xC0\x80" "b", "a" + replacement + "b"},
+      {"surrogate", "a\xED\xA0\x80" "b", "a" + replacement + "b"},
+      {"beyond U+10FFFF", "a\xF4\x90\x80\x80" "b", "a" + replacement + "b"},
+      {"sequence cut off at the line end", "ab\xC3", "ab" + replacement},
+      {"byte-order mark starting a later line", "\xEF\xBB\xBF" "ab", "ab"},
+      {"byte-order mark inside a line", "a\xEF\xBB\xBF" "b", "a\xEF\xBB\xBF" "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(read_all("h\n" + c.line + "\n", true), (std::vector<Row>{{c.field}}));
+  }
+}
+
 TEST(csv_test, reader_refuses_damaged_input_with_the_line_number) {
   struct Case {
     const char* what;

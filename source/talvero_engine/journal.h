@@ -1,0 +1,180 @@
+#pragma once
+// The posting journal of a book: every posted line and every recorded event, in the order in
+// which they were added, the indexes that answer the balance queries, and "posteringer.csv".
+
+#include "core/account_or_invoice_number.h"
+#include "core/bounded_int.h"
+#include "core/invoice_number.h"
+#include "core/money.h"
+#include "core/simple_date.h"
+#include "core/transaction_or_invoice_number.h"
+#include "talvero_engine/daybook_entry.h"
+#include "talvero_engine/journal_entry.h"
+#include "talvero_engine/posted_daybook_entry.h"
+#include "talvero_engine/posting.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace valnor {
+
+class Chart_of_accounts;
+class Invoice_list;
+
+// "2024-04-02T09:15:00Z|bogholder|KONTOR-PC": the UTC time, the user and the computer that
+// made an entry. An unknown name gives an empty text.
+std::string author_text();
+
+// What the balance queries need of the book that owns the journal.
+struct Book_accounts {
+  // Sum accounts add up the regular accounts of their range in this chart.
+  const Chart_of_accounts& chart;
+  // Unset when the book does not use debtor accounting. Otherwise its entries are those of
+  // every invoice, since nothing is posted on the control account itself.
+  Account_number debtor_account;
+};
+
+// A value: copies share nothing, so a change can be prepared on a copy and installed only
+// once every file it touches has been written. One thread at a time uses a journal.
+class Journal {
+public:
+  // A daybook line that cannot be posted; line 0 when no single line is at fault.
+  class daybook_error : public std::runtime_error {
+  public:
+    // The text is "Kassekladde linje <line>: <message>", or the message alone for line 0.
+    daybook_error(const std::string& message, int line);
+    int line;
+  };
+
+  // The three errors that the user may allow in advance through the temporary settings.
+  class transaction_number_reused : public daybook_error {
+  public:
+    transaction_number_reused(const Transaction_or_invoice_number& number, int line);
+  };
+  class first_day_last_day_error : public daybook_error {
+  public:
+    explicit first_day_last_day_error(int line);
+  };
+  class late_entry : public daybook_error {
+  public:
+    late_entry(const std::string& message, int line);
+  };
+
+  // Turns the lines being posted into postings, checked against the journal it is given and
+  // against the rest of the book, which the caller binds; throws the first error it finds.
+  using Posting_check = std::function<std::vector<Posting>(const Journal& journal)>;
+
+  // How far each invoice is settled during one check of a daybook.
+  using Invoice_balances = std::map<Invoice_number, Money>;
+
+  // Positions in entries(), ordered by date and then by sequence number.
+  using Entry_positions = std::vector<std::uint32_t>;
+
+  Journal() = default;
+
+  // Reads "posteringer.csv". Amounts of a book of file format version 1 were stored with the
+  // opposite sign and are turned round. A damaged file throws std::runtime_error
+  // "Fil med posteringer er beskadiget:\nLinje <n>: <reason>"; a stream that broke, "Læsefejl".
+  Journal(std::istream& input, const Chart_of_accounts& chart, Simple_date first_day, Simple_date last_day,
+          int format_version);
+
+  // Writes "posteringer.csv"; throws std::runtime_error "Skrivefejl" when the stream fails.
+  void write(std::ostream& output) const;
+
+  // Appends the postings that the check makes of the lines, all with one author text, and
+  // records every line, empty ones too, as posted. When the check throws, or the journal has
+  // no room for the postings, nothing changes.
+  void add(const Posting_check& check, const std::vector<Daybook_entry>& lines,
+           std::vector<Posted_daybook_entry>& posted_daybook_entries);
+
+  // Records an event dated today: of the whole book with an unset number, or of one voucher,
+  // which must be in the journal. Throws std::runtime_error when the journal is full.
+  void add_comment(const std::string& text, const Transaction_or_invoice_number& number);
+
+  // Follows one daybook line's amount on an invoice that already has entries, and warns when
+  // the line overpays it, leaves it open, or the invoice was settled before.
+  void check_settlement(const Invoice_list& invoices, const Transaction_number& transaction,
+                        const Invoice_number& invoice, const Money& amount, Invoice_balances& invoice_balances,
+                        int line, std::ostream& warnings) const;
+
+  // The voucher of the last entry that has a transaction number; unset when none has.
+  Transaction_number last_transaction_number() const;
+  // The date of the entry added last; the zero date for an empty journal.
+  Simple_date last_entry_date() const;
+  // Whether an entry carries this number; an unset number is never found.
+  bool contains_transaction_number(const Transaction_or_invoice_number& number) const;
+
+  // The entries of an account or invoice by date and sequence number; for the debtor
+  // control account, the entries of every invoice.
+  std::vector<Journal_entry> get_entries(const Book_accounts& book, const Account_or_invoice_number& account) const;
+  // The sum of the entries; for a sum account, the balances of the regular accounts from its
+  // sum-from number up to (not including) itself. Unset zero for text accounts and unknown numbers.
+  Money balance(const Book_accounts& book, const Account_or_invoice_number& account) const;
+  // The movement from first_day to last_day, both included, and the balance at the end of
+  // last_day, over the same entries as balance.
+  void movement_and_balance(const Book_accounts& book, const Account_or_invoice_number& account,
+                            const Simple_date& first_day, const Simple_date& last_day, Money& movement,
+                            Money& balance) const;
+  bool has_entries(const Book_accounts& book, const Account_or_invoice_number& account) const;
+  // Whether the account has an entry dated on or before the date.
+  bool has_entries_until(const Book_accounts& book, const Account_or_invoice_number& account,
+                         const Simple_date& date) const;
+
+  const std::vector<Journal_entry>& entries() const { return entries_; }
+  std::size_t entry_count() const { return entries_.size(); }
+  Sequence_number last_sequence_number() const { return last_sequence_number_; }
+  // The latest date of any posting; the zero date while there is none.
+  Simple_date latest_posting_date() const { return latest_posting_date_; }
+  // Every account and invoice that has entries; comments are under the unset account.
+  const std::map<Account_or_invoice_number, Entry_positions>& entries_by_account() const { return entries_by_account_; }
+  // The vouchers of all entries that carry a valid number.
+  std::set<Transaction_or_invoice_number> used_numbers() const;
+  // The ledger views and the self-check know the same set by these names.
+  std::set<Transaction_or_invoice_number> used_voucher_numbers() const { return used_numbers(); }
+  std::set<Transaction_or_invoice_number> used_transaction_numbers() const { return used_numbers(); }
+  // The sum of all posted amounts: zero whenever no posting is under way.
+  Money total() const { return book_balance_; }
+
+private:
+  // Which invariant a new entry that breaks the balance of its date violates: a damaged file
+  // while reading, a fault of the program while posting.
+  enum class Source { file, program };
+
+  Sequence_number next_sequence_number() const;
+  void check_room_for(std::size_t new_entries) const;
+  void insert_entry(Journal_entry entry, Source source);
+  template <class Visit>
+  void for_each_entry_of(const Book_accounts& book, const Account_or_invoice_number& account, Visit visit) const;
+
+  Sequence_number last_sequence_number_;
+  std::vector<Journal_entry> entries_;
+  Simple_date latest_posting_date_;
+  Simple_date running_date_;
+  Money book_balance_{0};
+  bool has_invoice_entries_ = false;
+  std::map<Account_or_invoice_number, Entry_positions> entries_by_account_;
+  // The used numbers as number_code gives them, ascending and without repeats: a large
+  // journal has tens of thousands, which as a set of nodes would cost more to build than
+  // all its entries cost to read.
+  std::vector<std::int64_t> used_number_codes_;
+};
+
+// The book's "posteringer.csv", read only when its checksum file vouches for it. Throws
+// std::runtime_error "Fejl ved læsning af fil med posteringer, \"<path>\":\n<reason>".
+Journal read_journal_file(const std::filesystem::path& path, const Chart_of_accounts& chart,
+                          const Simple_date& first_day, const Simple_date& last_day, int format_version);
+
+// Replaces the book's "posteringer.csv" and its checksum file together, or leaves both as they
+// were. Throws (and logs) std::runtime_error "Fejl ved skrivning af posteringer til filen
+// \"<path>\": <reason>".
+void write_journal_file(const std::filesystem::path& path, const Journal& journal);
+
+}  // namespace valnor
