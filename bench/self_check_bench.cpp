@@ -27,7 +27,8 @@ void one_suite(benchmark::State& state) {
   const Self_check_suite suite = self_check_suites(start_up_setup()).at(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) suite();
 }
-// In the order of the run: dates, UTF, sanitize, Danish text, lock file, MD5, money, numbers, CSV.
-BENCHMARK(one_suite)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+// In the order of the run: dates, UTF, sanitize, Danish text, lock file, MD5, money, numbers, CSV,
+// customers, chart of accounts.
+BENCHMARK(one_suite)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -32,3 +32,6 @@ echo "== Kører alle test med sanitizere"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite build/sanitize "$@"
+
+echo "== Fuzzer arkivlæseren (clang, libFuzzer)"
+scripts/fuzz.sh

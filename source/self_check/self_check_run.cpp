@@ -23,9 +23,11 @@ std::vector<Self_check_suite> self_check_suites(const Self_check_setup& setup) {
       post_test_money,
       post_test_numbers,
       post_test_csv,
-      // FIXME: the checks of customers, the chart of accounts, daybook posting and the book go
-      // here, in that order, once the engine has those parts; the last two build a throw-away
-      // data folder inside setup.temporary_folder from setup.resources_folder.
+      post_test_customers,
+      post_test_chart_of_accounts,
+      // FIXME: the checks of daybook posting and of the book go here, in that order, once the
+      // engine has the book and its journal; both build a throw-away data folder inside
+      // setup.temporary_folder from setup.resources_folder.
   };
 }
 

@@ -16,5 +16,7 @@ void post_test_md5();
 void post_test_money();
 void post_test_numbers();
 void post_test_csv();
+void post_test_customers();
+void post_test_chart_of_accounts();
 
 }  // namespace valnor

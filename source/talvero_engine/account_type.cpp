@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/message_builder.h"
-#include "talvero_engine/lookup_key.h"
+#include "talvero_engine/locase_key.h"
 
 namespace valnor {
 

@@ -9,7 +9,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "talvero_engine/book_file.h"
-#include "talvero_engine/lookup_key.h"
+#include "talvero_engine/locase_key.h"
 
 namespace valnor {
 

@@ -144,11 +144,7 @@ Journal::Journal(std::istream& input, const Chart_of_accounts& chart, Simple_dat
   if (!book_balance_.is_null()) throw_damaged(last_posting_line, unbalanced_date_text(running_date_, book_balance_));
 
   // Entries were appended in file order; most accounts are already in date order.
-  const auto earlier = [this](std::uint32_t a, std::uint32_t b) {
-    const Simple_date& date_a = entries_[a].date;
-    const Simple_date& date_b = entries_[b].date;
-    return date_a != date_b ? date_a < date_b : a < b;
-  };
+  const auto earlier = [this](std::uint32_t a, std::uint32_t b) { return entries_[a] < entries_[b]; };
   for (auto& [account, positions] : entries_by_account_)
     if (!std::is_sorted(positions.begin(), positions.end(), earlier))
       std::sort(positions.begin(), positions.end(), earlier);
@@ -264,9 +260,8 @@ std::vector<Journal_entry> Journal::get_entries(const Book_accounts& book,
     for (auto invoice = entries_by_account_.lower_bound(first_invoice_key()); invoice != entries_by_account_.end();
          ++invoice)
       positions.insert(positions.end(), invoice->second.begin(), invoice->second.end());
-    std::sort(positions.begin(), positions.end(), [this](std::uint32_t a, std::uint32_t b) {
-      return entries_[a].date != entries_[b].date ? entries_[a].date < entries_[b].date : a < b;
-    });
+    std::sort(positions.begin(), positions.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return entries_[a] < entries_[b]; });
   } else if (const auto found = entries_by_account_.find(account); found != entries_by_account_.end()) {
     positions = found->second;
   }

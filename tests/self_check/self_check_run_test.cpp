@@ -102,6 +102,8 @@ TEST(self_check_run_test, every_suite_runs_all_its_cases) {
       {"money", post_test_money, 77},
       {"numbers", post_test_numbers, 77},
       {"CSV", post_test_csv, 46},
+      {"customers", post_test_customers, 34},
+      {"chart of accounts", post_test_chart_of_accounts, 97},
   };
   const int previous_verbosity = post_verbosity;
   post_verbosity = 2;

@@ -1,11 +1,11 @@
-#include "talvero_engine/lookup_key.h"
+#include "talvero_engine/locase_key.h"
 
 #include <gtest/gtest.h>
 
 namespace valnor {
 namespace {
 
-TEST(lookup_key_test, texts_a_user_means_alike_share_one_key) {
+TEST(locase_key_test, texts_a_user_means_alike_share_one_key) {
   struct Case {
     const char* text;
     const char* key;

@@ -1,0 +1,128 @@
+// Backup archive throughput in MB/s: writing a folder of voucher files as one archive
+// (tar::archive_folder, including the final sync to disk) and unpacking it again
+// (tar::unpack).
+//
+// The folder's size is an argument: --archive_mib=<n>, 256 by default so a run takes seconds.
+// The full run is --archive_mib=1024, a data folder of 1 GiB. Files are voucher-sized, 64 KiB
+// to 2 MiB, in a few folders; three times the size must be free in the temporary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/tar_unpack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace tar = valnor::tar;
+
+constexpr const char* header_text = "talbak - Talvero sikkerhedskopi";
+
+class Voucher_folder {
+public:
+  explicit Voucher_folder(std::uint64_t bytes)
+      : root_(fs::temp_directory_path() / ("talvero-archive-bench-" + std::to_string(getpid()))) {
+    fs::create_directories(root_ / "bog");
+    std::vector<char> block(2 * 1024 * 1024);
+    std::uint64_t state = 88172645463325252u;
+    for (char& byte : block) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      byte = static_cast<char>(state);
+    }
+    for (std::uint64_t written = 0, n = 1; written < bytes; ++n) {
+      const fs::path folder = root_ / "bog" / "bilag" / std::to_string(n % 12 + 1);
+      fs::create_directories(folder);
+      const std::uint64_t size = std::min<std::uint64_t>(bytes - written, 64 * 1024 + (n * 7919 % 31) * 64 * 1024);
+      std::ofstream file(folder / (std::to_string(n) + "-kvittering.pdf"), std::ios::binary);
+      file.write(block.data() + n % 4096, static_cast<std::streamsize>(size));
+      written += size;
+    }
+    bytes_ = bytes;
+    tar::archive_folder(book(), archive(), nullptr, header_text);
+  }
+  ~Voucher_folder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  Voucher_folder(const Voucher_folder&) = delete;
+  Voucher_folder& operator=(const Voucher_folder&) = delete;
+
+  fs::path book() const { return root_ / "bog"; }
+  fs::path archive() const { return root_ / "bog.talbak"; }
+  fs::path unpacked() const { return root_ / "ud"; }
+  std::int64_t bytes() const { return static_cast<std::int64_t>(bytes_); }
+
+private:
+  fs::path root_;
+  std::uint64_t bytes_ = 0;
+};
+
+std::uint64_t folder_bytes = 256ull * 1024 * 1024;
+
+const Voucher_folder& voucher_folder() {
+  static const Voucher_folder folder(folder_bytes);
+  return folder;
+}
+
+void write_archive(benchmark::State& state) {
+  const Voucher_folder& folder = voucher_folder();
+  for (auto _ : state) tar::archive_folder(folder.book(), folder.archive(), nullptr, header_text);
+  state.SetBytesProcessed(state.iterations() * folder.bytes());
+}
+
+void read_archive(benchmark::State& state) {
+  const Voucher_folder& folder = voucher_folder();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(folder.unpacked());
+    fs::create_directory(folder.unpacked());
+    state.ResumeTiming();
+    tar::unpack(folder.unpacked(), folder.archive());
+  }
+  state.SetBytesProcessed(state.iterations() * folder.bytes());
+}
+
+// Takes --archive_mib=<n> out of the arguments before the benchmark library sees them.
+void take_size_argument(int& argc, char** argv) {
+  constexpr std::string_view flag = "--archive_mib=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    std::uint64_t mib = 0;
+    if (argument.substr(0, flag.size()) == flag) {
+      const std::string_view digits = argument.substr(flag.size());
+      const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), mib);
+      if (result.ec == std::errc() && result.ptr == digits.data() + digits.size() && mib > 0) folder_bytes = mib * 1024 * 1024;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  take_size_argument(argc, argv);
+  const std::string size = std::to_string(folder_bytes / (1024 * 1024)) + "_MiB";
+  benchmark::RegisterBenchmark(("write_archive/" + size).c_str(), write_archive)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(("read_archive/" + size).c_str(), read_archive)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

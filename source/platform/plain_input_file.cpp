@@ -1,0 +1,38 @@
+#include "platform/plain_input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace valnor::platform {
+
+Plain_input_file::Plain_input_file(const std::filesystem::path& path) {
+  // O_NONBLOCK keeps a FIFO that sits where a file was expected from blocking the open; it is
+  // refused below anyway, and it changes nothing for a regular file.
+  descriptor_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor_ < 0) throw std::system_error(errno, std::system_category(), path.string());
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
+    ::close(descriptor_);
+    throw std::system_error(error, std::system_category(), path.string());
+  }
+  size_ = static_cast<std::uint64_t>(status.st_size);
+}
+
+Plain_input_file::~Plain_input_file() {
+  ::close(descriptor_);
+}
+
+std::size_t Plain_input_file::read(std::span<char> bytes) {
+  for (;;) {
+    const ssize_t count = ::read(descriptor_, bytes.data(), bytes.size());
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) throw std::system_error(errno, std::system_category(), "read");
+  }
+}
+
+}  // namespace valnor::platform

@@ -1,0 +1,57 @@
+#include "platform/plain_input_file.h"
+
+#include "support/temporary_folder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <string>
+#include <system_error>
+
+namespace valnor::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Temporary_folder;
+using testing::write_file;
+
+TEST(plain_input_file_test, reads_a_regular_file_and_knows_its_size) {
+  Temporary_folder folder;
+  write_file(folder / "bilag.pdf", "%PDF-1.4");
+  Plain_input_file file(folder / "bilag.pdf");
+  EXPECT_EQ(file.size(), 8u);
+  char bytes[16];
+  EXPECT_EQ(file.read(bytes), 8u);
+  EXPECT_EQ(std::string(bytes, 8), "%PDF-1.4");
+  EXPECT_EQ(file.read(bytes), 0u);
+}
+
+TEST(plain_input_file_test, refuses_links_and_what_is_no_regular_file) {
+  Temporary_folder folder;
+  write_file(folder / "fil", "x");
+  fs::create_symlink(folder / "fil", folder / "lænke");
+  ::mkfifo((folder / "fifo").c_str(), 0600);
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const Case cases[] = {
+      {"lænke", ELOOP},   // a link is refused even when it leads to a regular file
+      {"fifo", EINVAL},   // would block or never end
+      {".", EINVAL},      // a folder
+      {"mangler", ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      Plain_input_file file(folder / c.name);
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), c.error);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valnor::platform
