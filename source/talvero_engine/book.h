@@ -190,6 +190,49 @@ public:
   // stays one below the file's.
   void update_and_save_restore_uuid_and_timestamp();
 
+  // Changes to the customers and products (book_customers.cpp). Each changes a copy, writes
+  // its files (the customer list, then the journal, then the master data) and installs the
+  // copy, and the journal with its comments, only when every file was written: a refusal or a
+  // failed save leaves memory as it was. Refusals throw std::runtime_error; a customer without
+  // an identity, or one the register lacks where it must have it, is an internal error.
+  void add_customer(const Customer& customer);
+  // All or none: the first refused customer ends the operation with nothing changed.
+  void add_customers(const std::vector<Customer>& customers);
+  // The customer named by its identity. The journal notes a change of name only.
+  void update_customer(const Customer& customer);
+  // Refuses the lot with "Kunde '<navn>' kan ikke slettes, da der er registreret fakturaer
+  // hørende til denne kunde" when any of them has an invoice.
+  void delete_customers(const std::vector<Customer>& customers);
+  // Refuse "Varen skal have et navn" for an empty shortcut and "En vare med genvej
+  // \"<genvej>\" findes allerede." for a taken one (letter case counts).
+  void add_product(const Product& product);
+  // The product named by its identity; a changed product moves to the end of the list.
+  void update_product(const Product& product);
+  // Removes the product of that identity; throws std::runtime_error "Intern fejl: vare ikke
+  // fundet" when there is none.
+  void delete_products(const Product& product);
+
+  // Changes to the chart of accounts, the VAT codes, the period and the name
+  // (book_chart.cpp). Each writes the changed file and then the master data; memory takes
+  // the change, and the journal its comment, only when every file was written. Refusals
+  // throw std::runtime_error with the text the user sees.
+  // With debtor accounting on, refuses a name or shortcut that would read as an invoice
+  // number ("F" or "f" and a digit).
+  void check_account_name(const Account_description& account) const;
+  void add_account(const Account_description& account);
+  // The account named by its number, which must be in the chart.
+  void update_account(const Account_description& account);
+  void delete_account(Account_number number);
+  // All or none.
+  void add_accounts(const std::vector<Account_description>& accounts);
+  // Takes over the VAT codes of a plain file; open to a write-protected book.
+  void refresh_vat_codes(const std::filesystem::path& path);
+  // The book's own dates change nothing, whatever the book's state.
+  void change_dates(Simple_date start, Simple_date end);
+  // Renames the book in the data folder's index (its folder keeps its name) and gives it a
+  // new identity. A failed save puts the index entry back.
+  void rename(const std::string& new_name);
+
 private:
   void read_book_folder();
   // Whether "posteringer.csv" of a book still stamped with the oldest format already holds

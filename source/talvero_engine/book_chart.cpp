@@ -1,0 +1,171 @@
+#include "talvero_engine/book.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/checks.h"
+#include "core/invoice_number.h"
+#include "core/logging.h"
+#include "core/message_builder.h"
+#include "core/text_cleaning.h"
+#include "talvero_engine/talvero_user_files.h"
+
+namespace valnor {
+
+namespace {
+
+const Transaction_or_invoice_number whole_book;
+
+bool reads_as_invoice_number(const std::string& text) {
+  return looks_like_invoice_number(text.data(), text.size());
+}
+
+}  // namespace
+
+// Invoice accounts are looked up by texts like "F12", so an account named so would shadow one.
+void Book::check_account_name(const Account_description& account) const {
+  check_precondition(is_valid(), "check_account_name", "is_valid()");
+  if (!debtor_accounting_is_used()) return;
+  if (reads_as_invoice_number(account.name()) || reads_as_invoice_number(account.shortcut()))
+    throw std::runtime_error(
+        "Kontoen har et navn eller genvej,\nder starter med 'F' efterfulgt af et ciffer.\nDette fungerer ikke "
+        "sammen med debitorsystemet, da konti\nmed navne af denne type anvendes til fakturakonti.\n");
+}
+
+void Book::add_account(const Account_description& account) {
+  check_precondition(is_valid(), "add_account", "is_valid()");
+  check_not_read_only();
+  check_account_name(account);
+  Chart_of_accounts chart = chart_of_accounts_;
+  chart.add_account(account);
+  save(chart);
+  save(metadata_);
+  chart_of_accounts_ = std::move(chart);
+}
+
+void Book::update_account(const Account_description& account) {
+  check_precondition(is_valid(), "update_account", "is_valid()");
+  check_not_read_only();
+  check_account_name(account);
+  const Account_description existing = chart_of_accounts_.find_account(Account_or_invoice_number(account.number()));
+  check_precondition(existing.is_valid(), "update_account", "existing.is_valid()");
+  if (is_debtor_account(Account_or_invoice_number(account.number())) && account.shortcut() != existing.shortcut())
+    throw std::runtime_error("Denne konto er debitorsamlekonto - genvej må ikke ændres");
+  if (account.type() != existing.type()) {
+    if (!temporary_settings_->allow_account_type_change)
+      throw std::runtime_error("Kontotypen kan ikke ændres\n- med mindre du tillader dette under "
+                               "'Indstillinger'->'Midlertidige indstillinger'");
+    if (!is_regular_account_type(account.type()) && is_regular_account_type(existing.type()) &&
+        journal_.has_entries(book_accounts(), Account_or_invoice_number(account.number())))
+      throw std::runtime_error("Kontotypen kan ikke ændres til tekst- eller sumkonto, da der er posteringer på kontoen");
+  }
+  Chart_of_accounts chart = chart_of_accounts_;
+  chart.update_account(account);
+  save(chart);
+  save(metadata_);
+  chart_of_accounts_ = std::move(chart);
+}
+
+void Book::delete_account(Account_number number) {
+  check_precondition(is_valid(), "delete_account", "is_valid()");
+  check_not_read_only();
+  const Account_or_invoice_number account(number);
+  if (is_debtor_account(account))
+    throw std::runtime_error(" Denne konto må ikke slettes, da den benyttes som debitorsamlekonto");
+  if (journal_.has_entries(book_accounts(), account))
+    throw std::runtime_error("Kontoen kan ikke slettes, da der er posteringer på kontoen.");
+  Chart_of_accounts chart = chart_of_accounts_;
+  chart.delete_account(number);
+  save(chart);
+  save(metadata_);
+  chart_of_accounts_ = std::move(chart);
+}
+
+void Book::add_accounts(const std::vector<Account_description>& accounts) {
+  check_precondition(is_valid(), "add_accounts", "is_valid()");
+  check_not_read_only();
+  Chart_of_accounts chart = chart_of_accounts_;
+  for (const Account_description& account : accounts) check_account_name(account);
+  for (const Account_description& account : accounts) chart.add_account(account);
+  save(chart);
+  save(metadata_);
+  chart_of_accounts_ = std::move(chart);
+}
+
+void Book::refresh_vat_codes(const std::filesystem::path& path) {
+  check_precondition(is_valid(), "refresh_vat_codes", "is_valid()");
+  const Vat_codes codes(path);
+  save(codes);
+  save(metadata_);
+  vat_codes_ = codes;
+}
+
+void Book::change_dates(Simple_date start, Simple_date end) {
+  check_precondition(is_valid(), "change_dates", "is_valid()");
+  if (start == start_date_ && end == end_date_) return;
+  check_not_closed();
+  check_not_read_only();
+  if (start.year() == 0) throw std::runtime_error("Ugyldig startdato for regnskabet");
+  if (end.year() == 0) throw std::runtime_error("Ugyldig slutdato for regnskabet");
+  const auto& entries = journal_.entries();
+  const bool has_postings =
+      std::any_of(entries.begin(), entries.end(), [](const Journal_entry& entry) { return entry.is_posting(); });
+  if (start != start_date_ && has_postings)
+    throw std::runtime_error("Startdato for regnskabet kan ikke ændres, da der allerede er bogført posteringer");
+  if (end <= start) throw std::runtime_error("Slutdato for regnskabet skal være senere end startdato");
+  if (end != end_date_ && journal_.latest_posting_date() > end)
+    throw std::runtime_error(Message_builder() << "Slutdato for regnskabet kan ikke ændres til " << date_text(end)
+                                               << "\nda der findes posteringer frem til "
+                                               << date_text(journal_.latest_posting_date()));
+  Book_metadata metadata = metadata_;
+  metadata.set_start_date(start);
+  metadata.set_end_date(end);
+  Journal journal = journal_;
+  if (start != start_date_)
+    journal.add_comment(Message_builder() << "Startdato ændret fra " << date_text(start_date_) << " til "
+                                          << date_text(start),
+                        whole_book);
+  if (end != end_date_)
+    journal.add_comment(Message_builder() << "Slutdato ændret fra " << date_text(end_date_) << " til "
+                                          << date_text(end),
+                        whole_book);
+  save(journal);
+  save(metadata);
+  journal_ = std::move(journal);
+  start_date_ = start;
+  end_date_ = end;
+}
+
+void Book::rename(const std::string& new_name) {
+  check_precondition(is_valid(), "rename", "is_valid()");
+  const std::string name = sanitize_line(new_name, 256);
+  if (name == name_) return;
+  check_not_read_only();
+  if (name.empty()) throw std::runtime_error("Regnskabets navn er tomt");
+  Book_metadata metadata = metadata_;
+  // Refuses, before the index changes, a name that the master data could not hold.
+  metadata.set_book_name(name);
+  Journal journal = journal_;
+  journal.add_comment(Message_builder() << "Regnskabets navn ændret fra '" << name_ << "' til '" << name << "'",
+                      whole_book);
+  user_files_->rename_book(owner_, name);
+  owner_.set_name(name);
+  try {
+    save(journal);
+    save(metadata);
+  } catch (...) {
+    // An index that names the book by a name its master data do not hold would open it under
+    // the wrong name, so the index entry goes back.
+    try {
+      user_files_->rename_book(owner_, name_);
+      owner_.set_name(name_);
+    } catch (const std::exception& error) {
+      logging::log_error() << "could not give the book its old name back in the index: " << error.what();
+    }
+    throw;
+  }
+  name_ = name;
+  journal_ = std::move(journal);
+}
+
+}  // namespace valnor
