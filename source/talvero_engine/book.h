@@ -4,6 +4,8 @@
 // file by file as each change is made.
 
 #include <filesystem>
+#include <ostream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,15 @@ public:
   // raised. Nothing else is stamped and the file is not read back, so the counter in memory
   // stays one below the file's.
   void update_and_save_restore_uuid_and_timestamp();
+
+  // Posting check: the postings that the lines would make, or the first error. Warnings go
+  // to the stream when one is given. Nothing changes.
+  std::vector<Posting> check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
+                             const Invoice_number& invoice_number, std::ostream* warnings) const;
+  // The check of the lines with the book's own daybook voucher files.
+  std::vector<Posting> check_daybook(const std::vector<Daybook_entry>& lines, std::ostream* warnings) const;
+  // The account or (with debtor accounting) invoice a konto text names; unset when none.
+  Account_or_invoice_number account_or_invoice_number_from_text(std::string_view text) const;
 
 private:
   void read_book_folder();
