@@ -109,6 +109,53 @@ TEST(journal_check_test, each_refused_line_names_its_error_and_line) {
   }
 }
 
+TEST(journal_check_test, with_debtor_accounting_lines_go_on_invoices_not_on_the_control_account) {
+  Book_content content;
+  content.debtor_settings = Debtor_settings{true, Account_number(5220), Invoice_number(6)};
+  content.invoices.add(Invoice{"", Invoice_number(5), Simple_date(2024, 3, 10), Simple_date(2024, 3, 20), Money(1000)});
+  Checked_book fixture(content);
+  struct Case {
+    Daybook_entry line;
+    std::string message;
+    int line_number;
+  };
+  const Case cases[] = {
+      {line("1", "11/3 2024", "F6", "", "", "100", "5310"), "Faktura eller kreditnota \"F6\" findes ikke", 0},
+      {line("1", "11/3 2024", "F5", "S25", "", "100", "5310"), "Momskode kan ikke anvendes for fakturakonti", 0},
+      {line("1", "11/3 2024", "5220", "", "", "100", "5310"),
+       "Der kan ikke konteres på konto \"5220\", da denne er debitorsamlekonto - kontér på fakturanummer i stedet", 1},
+      {line("1", "11/3 2024", "5310", "", "100", "", "5220"),
+       "Der kan ikke konteres direkte på konto \"5220\", da denne er debitorsamlekonto - kontér på fakturanummer i "
+       "stedet",
+       1},
+      {line("1", "11/3 2024", "5310", "", "100", "", "F6"), "Faktura/Kreditnota \"F6\" findes ikke", 1},
+      {line("1", "11/3 2024", "F5", "", "100", "", "F5"), "Posteringskonto og modregningskonto er den samme", 1},
+      // paid before it was issued
+      {line("1", "1/3 2024", "5310", "", "100", "", "F5"), "Faktura F5 var ikke udstedt på transaktionsdatoen 1/3 2024", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      fixture.book.check_daybook({c.line}, nullptr);
+      ADD_FAILURE() << "nothing was thrown";
+    } catch (const Journal::daybook_error& error) {
+      const std::string prefix = c.line_number == 0 ? "" : "Kassekladde linje 1: ";
+      EXPECT_EQ(error.what(), prefix + c.message);
+      EXPECT_EQ(error.line, c.line_number);
+    }
+  }
+  // A payment of the invoice posts on it.
+  EXPECT_EQ(texts(fixture.book.check_daybook({line("1", "11/3 2024", "5310", "", "1.000,00", "", "F5")}, nullptr)),
+            (std::vector<Posting_text>{{"1", "2024-03-11", "5310", "1.000,00"}, {"1", "2024-03-11", "F5", "-1.000,00"}}));
+  // An invoice under test may not take a number the list already holds.
+  testing::expect_error<Journal::daybook_error>(
+      [&] {
+        fixture.book.check({line("F5", "11/3 2024", "F5", "", "100", "", "1100")}, fixture.book.daybook_vouchers(),
+                           Invoice_number(5), nullptr);
+      },
+      "Faktura eller kreditnota \"F5\" findes allerede");
+}
+
 TEST(journal_check_test, the_three_allowable_errors_pass_once_allowed) {
   Checked_book fixture;
   Temporary_settings& allow = fixture.environment.temporary_settings;
