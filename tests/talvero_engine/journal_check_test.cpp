@@ -4,6 +4,7 @@
 #include "talvero_engine/book_test_support.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,41 @@ TEST(journal_check_test, with_debtor_accounting_lines_go_on_invoices_not_on_the_
                            Invoice_number(5), nullptr);
       },
       "Faktura eller kreditnota \"F5\" findes allerede");
+}
+
+TEST(journal_check_test, every_voucher_file_belongs_to_a_voucher_of_the_daybook_or_the_journal) {
+  Book_environment environment;
+  environment.new_book("A");
+  rewrite_book_file(environment.folder() / "posteringer.csv", journal_with_one_sale("1.000,00", "-1.000,00"));
+  Book book = environment.open("A");
+  environment.temporary_settings.allow_old_vouchers = true;
+  testing::Temporary_folder folder;
+  write_file(folder / "kvittering.pdf", "%PDF-1.4\n% bilag\n");
+  const auto files_for = [&](std::initializer_list<const char*> numbers) {
+    auto vouchers = std::make_unique<Daybook_vouchers>(folder / "liste.csv", folder / "bilag", 0);
+    for (const char* number : numbers) vouchers->add(Transaction_or_invoice_number(number), folder / "kvittering.pdf");
+    return vouchers;
+  };
+  const std::vector<Daybook_entry> lines = {line("2", "2/3 2024", "2340", "", "100", "", "5310"),
+                                            line("3", "2/3 2024", "2340", "", "100", "", "5310")};
+
+  // Voucher 9 is nowhere, invoice F4 was never posted.
+  testing::expect_runtime_error([&] { book.check(lines, *files_for({"9"}), Invoice_number(), nullptr); },
+                                "Bilagsfilen \"kvittering.pdf\" hører til bilag 9, som ikke findes i kassekladden og "
+                                "ikke tidligere er bogført\n");
+  testing::expect_runtime_error([&] { book.check(lines, *files_for({"F4"}), Invoice_number(), nullptr); },
+                                "Bilagsfilen \"kvittering.pdf\" hører til faktura F4, som ikke er bogført\n");
+
+  // A file of the daybook passes quietly, one of the journal's voucher 1 and one without a number warn, and
+  // voucher 3 has no file.
+  std::ostringstream warnings;
+  EXPECT_EQ(book.check(lines, *files_for({"2", "1", ""}), Invoice_number(), &warnings).size(), 4u);
+  EXPECT_EQ(warnings.str(),
+            "Der er ikke angivet bilags- eller fakturanummer for filen \"kvittering.pdf\"; den vil derfor blive "
+            "oversprunget\n\n"
+            "Bilagsfilen \"kvittering.pdf\" hører til bilag 1, som ikke findes i kassekladden men er bogført "
+            "tidligere\n\n"
+            "Der er ingen bilagsfil for bilag 3\n\n");
 }
 
 TEST(journal_check_test, the_three_allowable_errors_pass_once_allowed) {
