@@ -202,6 +202,11 @@ public:
   Account_or_invoice_number account_or_invoice_number_from_text(std::string_view text) const;
 
 private:
+  // The posting check with the book's data bound, for Journal::add to run on the journal it
+  // is given (a copy while committing). The arguments must outlive the returned check.
+  Journal::Posting_check posting_check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
+                                       const Invoice_number& invoice_number, std::ostream* warnings) const;
+
   void read_book_folder();
   // Whether "posteringer.csv" of a book still stamped with the oldest format already holds
   // today's signs (see book_save.cpp).

@@ -9,10 +9,18 @@ namespace valnor {
 std::vector<Posting> Book::check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
                                  const Invoice_number& invoice_number, std::ostream* warnings) const {
   check_precondition(is_valid(), "check", "is_valid()");
-  std::vector<Posting> postings;
-  journal_.check(postings, *this, lines, daybook_vouchers, invoices_, invoice_number, vat_codes_, start_date_,
-                 end_date_, *backup_settings_, *temporary_settings_, warnings);
-  return postings;
+  return posting_check(lines, daybook_vouchers, invoice_number, warnings)(journal_);
+}
+
+Journal::Posting_check Book::posting_check(const std::vector<Daybook_entry>& lines,
+                                           const Daybook_vouchers& daybook_vouchers,
+                                           const Invoice_number& invoice_number, std::ostream* warnings) const {
+  return [this, &lines, &daybook_vouchers, invoice_number, warnings](const Journal& journal) {
+    std::vector<Posting> postings;
+    journal.check(postings, *this, lines, daybook_vouchers, invoices_, invoice_number, vat_codes_, start_date_,
+                  end_date_, *backup_settings_, *temporary_settings_, warnings);
+    return postings;
+  };
 }
 
 std::vector<Posting> Book::check_daybook(const std::vector<Daybook_entry>& lines, std::ostream* warnings) const {
