@@ -4,6 +4,8 @@
 // file by file as each change is made.
 
 #include <filesystem>
+#include <ostream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -233,7 +235,21 @@ public:
   // new identity. A failed save puts the index entry back.
   void rename(const std::string& new_name);
 
+  // Posting check: the postings that the lines would make, or the first error. Warnings go
+  // to the stream when one is given. Nothing changes.
+  std::vector<Posting> check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
+                             const Invoice_number& invoice_number, std::ostream* warnings) const;
+  // The check of the lines with the book's own daybook voucher files.
+  std::vector<Posting> check_daybook(const std::vector<Daybook_entry>& lines, std::ostream* warnings) const;
+  // The account or (with debtor accounting) invoice a konto text names; unset when none.
+  Account_or_invoice_number account_or_invoice_number_from_text(std::string_view text) const;
+
 private:
+  // The posting check with the book's data bound, for Journal::add to run on the journal it
+  // is given (a copy while committing). The arguments must outlive the returned check.
+  Journal::Posting_check posting_check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
+                                       const Invoice_number& invoice_number, std::ostream* warnings) const;
+
   void read_book_folder();
   // Whether "posteringer.csv" of a book still stamped with the oldest format already holds
   // today's signs (see book_save.cpp).

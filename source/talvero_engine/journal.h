@@ -26,8 +26,13 @@
 
 namespace valnor {
 
+struct Backup_settings;
+class Book;
 class Chart_of_accounts;
+class Daybook_vouchers;
 class Invoice_list;
+class Vat_codes;
+struct Temporary_settings;
 
 // "2024-04-02T09:15:00Z|bogholder|KONTOR-PC": the UTC time, the user and the computer that
 // made an entry. An unknown name gives an empty text.
@@ -104,6 +109,16 @@ public:
   void check_settlement(const Invoice_list& invoices, const Transaction_number& transaction,
                         const Invoice_number& invoice, const Money& amount, Invoice_balances& invoice_balances,
                         int line, std::ostream& warnings) const;
+
+  // Turns daybook lines (or an invoice's lines, when invoice_number is set) into postings,
+  // testing every line and transaction against this journal and the book's data; throws the
+  // first error. Warnings, each ending in a line end, go to warnings when it is not null.
+  // Neither the journal nor the book changes.
+  void check(std::vector<Posting>& result, const Book& book, const std::vector<Daybook_entry>& lines,
+             const Daybook_vouchers& daybook_vouchers, const Invoice_list& invoices,
+             const Invoice_number& invoice_number, const Vat_codes& vat_codes, const Simple_date& first_day,
+             const Simple_date& last_day, const Backup_settings& backup_settings,
+             const Temporary_settings& temporary_settings, std::ostream* warnings) const;
 
   // The voucher of the last entry that has a transaction number; unset when none has.
   Transaction_number last_transaction_number() const;
