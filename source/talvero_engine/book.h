@@ -27,6 +27,7 @@
 #include "talvero_engine/daybook_vouchers.h"
 #include "talvero_engine/debtor_settings.h"
 #include "talvero_engine/invoice_list.h"
+#include "talvero_engine/invoice_overview.h"
 #include "talvero_engine/journal.h"
 #include "talvero_engine/posted_daybook_entry.h"
 #include "talvero_engine/product.h"
@@ -145,7 +146,8 @@ public:
 
   // Write protection and closing. Switching the protection records a journal comment and
   // saves; lifting it also gives the book a new identity. Neither is refused for a
-  // protected or closed book. A failing save leaves the flag changed in memory.
+  // protected or closed book. A failing save of the journal leaves the flag and the journal
+  // as they were.
   void set_read_only(bool protect);
   void set_closed();
   // Throw std::runtime_error "Regnskabet er afsluttet" or "Regnskabet er skrivebeskyttet".
@@ -163,6 +165,54 @@ public:
   // Adds a comment to the journal, on one voucher or (unset number) on the whole book, and
   // saves the journal and the master data. Refuses a write-protected book.
   void add_journal_comment(const std::string& text, const Transaction_or_invoice_number& number);
+
+  // Daybook, post-close entries, voucher files, company information (book_daybook.cpp). Each
+  // change is written before it is installed, so a failed save leaves the book in memory as
+  // it was; the master data are saved last.
+  // Replaces the daybook; writes nothing when the lines equal the daybook line by line.
+  void update_daybook(const std::vector<Daybook_entry>& lines);
+  // Appends the lines of a daybook file (no checksum needed). Throws std::runtime_error
+  // "Kan ikke åbne filen \"<path>\"" when it cannot be opened; the reader's errors pass
+  // through. Accepted for a closed book.
+  void import_daybook_entries(const std::filesystem::path& path);
+  bool has_post_close_daybook_entries() const;
+  // Kept in "efterposteringer.csv"; accepted for a closed or write-protected book.
+  void append_post_close_daybook_entries(const std::vector<Daybook_entry>& lines);
+  // Writes the post-close entries to a daybook file with its checksum, then empties them.
+  // Does nothing when there are none. A target inside the book's folder is refused with
+  // "Efterposteringerne kan ikke overføres til en fil i regnskabets egen mappe: \"<path>\"".
+  void transfer_post_close_daybook_entries(const std::filesystem::path& path);
+  Voucher_add_result add_daybook_voucher(const Transaction_or_invoice_number& number,
+                                         const std::filesystem::path& file);
+  void remove_daybook_voucher(const Daybook_voucher_record& record);
+  Daybook_voucher_record change_daybook_voucher_original_filename(const Daybook_voucher_record& record,
+                                                                  std::filesystem::path new_name);
+  Daybook_voucher_record change_daybook_voucher_transaction_number(const Daybook_voucher_record& record,
+                                                                   const Transaction_or_invoice_number& number);
+  // Refuses the first entry with a set number whose original name is empty, holds a
+  // character outside the allowed set, or is too long for the voucher folder.
+  static void check_voucher_file_names(const Daybook_vouchers& vouchers);
+  // Renames a posted voucher file, recording the renaming in the journal. The entry is taken
+  // by value: the list it may come from changes under the renaming.
+  void rename_voucher(Voucher_record record, std::string new_name);
+  void update_company_information(const Company_information& information);
+
+  // Debtor accounting and invoice numbers (book_debtors.cpp). Changes are written before
+  // they are installed, the master data last.
+  // Switches debtor accounting on with the asset account as control account (given the
+  // shortcut "&deb") and the first invoice number; must not be on already. Refuses a chart
+  // with a name or shortcut like an invoice number, an account with postings, of another
+  // type or another account holding "&deb", and an unset number, before anything changes.
+  void activate_debtor_accounting(const Account_description& account, Invoice_number first);
+  // The default account while debtor accounting is off.
+  Account_description get_debtor_account() const;
+  // Records the change as a journal comment; the same number writes nothing.
+  void change_next_invoice_number(Invoice_number number);
+  // One row per invoice, by number, with its open balance from the journal; empty for a
+  // book that is not valid.
+  std::vector<Invoice_overview> get_invoices_with_balances() const;
+  // The sum of the open balances of the customer's invoices; zero when there are none.
+  Money get_customer_balance(const std::string& customer_uuid) const;
 
   // One saver per book file, each writing the record it is given, whole, through the file's
   // checksum. Throws std::runtime_error "Fejl ved skrivning af <role> til filen \"<path>\":

@@ -36,11 +36,16 @@ void Book::set_read_only(bool protect) {
   check_precondition(is_valid(), "set_read_only", "is_valid()");
   if (protect == read_only_) return;
   const int loaded_file_version = metadata_.file_version();
+  // Recorded on copies, installed once written: a failed save leaves neither a false comment
+  // nor a flag that the folder does not hold.
+  Journal journal = journal_;
+  journal.add_comment(protect ? "Skrivebeskyttet" : "Skrivebeskyttelse ophævet", Transaction_or_invoice_number());
+  Book_metadata metadata = metadata_;
+  metadata.set_read_only(protect);
+  save(journal);
+  journal_ = std::move(journal);
+  save(metadata);
   read_only_ = protect;
-  metadata_.set_read_only(protect);
-  journal_.add_comment(protect ? "Skrivebeskyttet" : "Skrivebeskyttelse ophævet", Transaction_or_invoice_number());
-  save(journal_);
-  save(metadata_);
   if (protect) return;
   // A book set free is a copy of its own: it must not pass for the protected original.
   update_and_save_restore_uuid_and_timestamp();

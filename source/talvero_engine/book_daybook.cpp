@@ -1,0 +1,159 @@
+#include "talvero_engine/book.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/checks.h"
+#include "core/logging.h"
+#include "core/message_builder.h"
+#include "talvero_engine/book_file_names.h"
+#include "talvero_engine/book_lookups.h"
+#include "talvero_engine/voucher_file_names.h"
+
+namespace valnor {
+
+namespace {
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// Whether path names a place at or below folder, after following what links there are:
+// an exported file there would sit among the book's own files and travel with its backups.
+bool is_inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path));
+  const std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(folder));
+  [[maybe_unused]] const auto [base_end, target_at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+  return base_end == base.end();
+}
+
+// The last component of a name written on Linux or on Windows ("C:\Bilag\x.pdf" gives
+// "x.pdf"), as it is: the checks must see the characters the user gave.
+std::string last_component(const std::string& name) {
+  const std::size_t separator = name.find_last_of("/\\");
+  return separator == std::string::npos ? name : name.substr(separator + 1);
+}
+
+}  // namespace
+
+void Book::update_daybook(const std::vector<Daybook_entry>& lines) {
+  check_precondition(is_valid(), "update_daybook", "is_valid()");
+  check_not_read_only();
+  if (lines == daybook_) {
+    logging::log_debug() << "update_daybook skipped updating: no change";
+    return;
+  }
+  save(lines);
+  daybook_ = lines;
+  save(metadata_);
+}
+
+void Book::import_daybook_entries(const std::filesystem::path& path) {
+  check_precondition(is_valid(), "import_daybook_entries", "is_valid()");
+  check_not_read_only();
+  // A file that cannot be opened must not read as an empty one: the export that made it has
+  // already emptied the closed book's list, so the lines would be lost without a word.
+  std::ifstream input(path, std::ios::binary);
+  if (!input.is_open() || std::filesystem::is_directory(path))
+    throw std::runtime_error(Message_builder() << "Kan ikke åbne filen " << quoted(path));
+  const std::vector<Daybook_entry> imported = read_daybook(input);
+  std::vector<Daybook_entry> lines = daybook_;
+  lines.insert(lines.end(), imported.begin(), imported.end());
+  save(lines);
+  daybook_ = std::move(lines);
+  save(metadata_);
+}
+
+bool Book::has_post_close_daybook_entries() const {
+  check_precondition(is_valid(), "has_post_close_daybook_entries", "is_valid()");
+  return !post_close_entries_.empty();
+}
+
+void Book::append_post_close_daybook_entries(const std::vector<Daybook_entry>& lines) {
+  check_precondition(is_valid(), "append_post_close_daybook_entries", "is_valid()");
+  std::vector<Daybook_entry> entries = post_close_entries_;
+  entries.insert(entries.end(), lines.begin(), lines.end());
+  save(entries, files_ / post_close_entries_file_name);
+  post_close_entries_ = std::move(entries);
+  save(metadata_);
+}
+
+void Book::transfer_post_close_daybook_entries(const std::filesystem::path& path) {
+  check_precondition(is_valid(), "transfer_post_close_daybook_entries", "is_valid()");
+  if (post_close_entries_.empty()) return;
+  if (is_inside(path, folder_) || is_inside(path, files_))
+    throw std::runtime_error(Message_builder()
+                             << "Efterposteringerne kan ikke overføres til en fil i regnskabets egen mappe: "
+                             << quoted(path));
+  save(post_close_entries_, path);
+  const std::vector<Daybook_entry> none;
+  save(none, files_ / post_close_entries_file_name);
+  post_close_entries_.clear();
+  if (!read_only_) save(metadata_);
+}
+
+Voucher_add_result Book::add_daybook_voucher(const Transaction_or_invoice_number& number,
+                                             const std::filesystem::path& file) {
+  check_precondition(is_valid(), "add_daybook_voucher", "is_valid()");
+  check_not_read_only();
+  Voucher_add_result result = daybook_vouchers_.add(number, file);
+  save(metadata_);
+  return result;
+}
+
+void Book::remove_daybook_voucher(const Daybook_voucher_record& record) {
+  check_precondition(is_valid(), "remove_daybook_voucher", "is_valid()");
+  check_not_read_only();
+  daybook_vouchers_.remove(record);
+  save(metadata_);
+}
+
+// The master data are stamped before the list changes, so a change that fails halfway is
+// still counted as a change of the book and backed up.
+Daybook_voucher_record Book::change_daybook_voucher_original_filename(const Daybook_voucher_record& record,
+                                                                      std::filesystem::path new_name) {
+  check_precondition(is_valid(), "change_daybook_voucher_original_filename", "is_valid()");
+  check_not_read_only();
+  save(metadata_);
+  return daybook_vouchers_.change_original_filename(record, new_name);
+}
+
+Daybook_voucher_record Book::change_daybook_voucher_transaction_number(const Daybook_voucher_record& record,
+                                                                       const Transaction_or_invoice_number& number) {
+  check_precondition(is_valid(), "change_daybook_voucher_transaction_number", "is_valid()");
+  check_not_read_only();
+  save(metadata_);
+  return daybook_vouchers_.change_transaction_number(record, number);
+}
+
+void Book::check_voucher_file_names(const Daybook_vouchers& vouchers) {
+  for (const Daybook_voucher_record& record : vouchers.voucher_list()) {
+    if (!record.transaction_number.is_valid()) continue;
+    const std::string name = last_component(record.original_filename.string());
+    if (name.empty()) throw std::runtime_error("Filnavn for en af bilagsfilerne mangler");
+    if (!is_usable_voucher_file_name(name))
+      throw std::runtime_error(Message_builder()
+                               << "Bilagsfilen \"" << name << "\"\nhar et uanvendeligt navn.\n"
+                               << "Som specialtegn, brug venligst kun mellemrum samt !#$%&'()+,-.;=@[]_`{}");
+    if (filename_too_long(std::filesystem::path(name)))
+      throw std::runtime_error(Message_builder() << "Bilagsfilen \"" << name
+                                                 << "\"\nhar et navn, der er lidt vel langt - brug venligst et "
+                                                    "kortere navn");
+  }
+}
+
+void Book::rename_voucher(Voucher_record record, std::string new_name) {
+  vouchers_.rename_voucher(
+      [this](const std::string& text, const Transaction_or_invoice_number& number) { add_journal_comment(text, number); },
+      record, std::move(new_name));
+  save(metadata_);
+}
+
+void Book::update_company_information(const Company_information& information) {
+  check_precondition(is_valid(), "update_company_information", "is_valid()");
+  check_not_read_only();
+  save(information);
+  company_information_ = information;
+  save(metadata_);
+}
+
+}  // namespace valnor

@@ -1,0 +1,267 @@
+#include "talvero_engine/book.h"
+
+#include "support/expect_error.h"
+#include "talvero_engine/book_test_support.h"
+#include "talvero_engine/voucher_fixtures.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace valnor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Book_environment;
+using testing::Book_content;
+using testing::expect_runtime_error;
+using testing::folder_contents;
+using testing::Obstacle;
+using testing::pending_checksum_of;
+using testing::read_file;
+using testing::Temporary_folder;
+using testing::write_file;
+
+const std::string daybook_header_line =
+    "\"bilag\";\"dato\";\"tekst\";\"konto\";\"moms\";\"til (debet)\";\"fra (kredit)\";\"modkonto\"\n";
+
+Daybook_entry line(const std::string& voucher, const std::string& text) {
+  return Daybook_entry{voucher, "5/3 2024", text, "5310", "", "100", "", "1100"};
+}
+
+const std::vector<Daybook_entry> two_lines = {line("1", "Salg"), line("2", "Husleje")};
+
+TEST(book_daybook_test, an_unchanged_daybook_writes_nothing_and_another_order_is_saved) {
+  Book_environment environment;
+  Book_content content;
+  content.daybook = two_lines;
+  environment.new_book("A", content);
+  {
+    Book book = environment.open("A");
+    const auto before = folder_contents(book.folder());
+    book.update_daybook(two_lines);
+    EXPECT_EQ(folder_contents(book.folder()), before);
+    EXPECT_FALSE(book.changed());
+    book.update_daybook({two_lines[1], two_lines[0]});
+    EXPECT_TRUE(book.changed());
+  }
+  EXPECT_EQ(environment.open("A").daybook(), (std::vector<Daybook_entry>{two_lines[1], two_lines[0]}));
+}
+
+TEST(book_daybook_test, a_write_protected_book_refuses_every_change_even_without_a_difference) {
+  Book_environment environment;
+  Book_content content;
+  content.daybook = two_lines;
+  environment.new_book("A", content);
+  Book book = environment.open("A");
+  const fs::path source = environment.data / "kladde.csv";
+  write_file(source, daybook_header_line);
+  book.set_read_only(true);
+  const auto before = folder_contents(book.folder());
+  const std::string refused = "Regnskabet er skrivebeskyttet";
+  expect_runtime_error([&] { book.update_daybook(two_lines); }, refused);
+  expect_runtime_error([&] { book.import_daybook_entries(source); }, refused);
+  expect_runtime_error([&] { book.update_company_information(Company_information()); }, refused);
+  expect_runtime_error([&] { book.add_journal_comment("x", Transaction_or_invoice_number()); }, refused);
+  expect_runtime_error(
+      [&] { book.add_daybook_voucher(Transaction_or_invoice_number(Transaction_number(1)), source); }, refused);
+  EXPECT_EQ(folder_contents(book.folder()), before);
+}
+
+TEST(book_daybook_test, imported_lines_come_last_and_need_no_checksum) {
+  Book_environment environment;
+  Book_content content;
+  content.daybook = two_lines;
+  environment.new_book("A", content);
+  const fs::path source = environment.data / "efterposteringer til 2025.csv";
+  write_file(source, daybook_header_line + "\"7\";\"2/1 2025\";\"A\";;;;;\n\"8\";;\"B\";;;;;\n\n\"9\";;\"C\";;;;;\n");
+  {
+    Book book = environment.open("A");
+    book.set_closed();
+    book.import_daybook_entries(source);
+  }
+  const std::vector<Daybook_entry> daybook = environment.open("A").daybook();
+  ASSERT_EQ(daybook.size(), 5u);
+  EXPECT_EQ(daybook[1], two_lines[1]);
+  EXPECT_EQ(daybook[2].bilag, "7");
+  EXPECT_EQ(daybook[2].dato, "2/1 2025");
+  EXPECT_EQ(daybook[4].tekst, "C");
+}
+
+TEST(book_daybook_test, an_import_that_cannot_be_read_changes_nothing) {
+  struct Case {
+    const char* what;
+    std::function<fs::path(const fs::path&)> make;  // the source, made in the given folder
+    std::string expected;                           // "" for the path's own message
+  };
+  const Case cases[] = {
+      // A missing file would otherwise look empty, and the exported lines would be lost.
+      {"no file", [](const fs::path& folder) { return folder / "væk.csv"; }, ""},
+      // A folder opens on Linux but is no file.
+      {"a folder", [](const fs::path& folder) { fs::create_directory(folder / "mappe"); return folder / "mappe"; }, ""},
+      // The CSV reader's errors pass through unchanged.
+      {"not utf-8",
+       [](const fs::path& folder) {
+         write_file(folder / "latin1.csv", daybook_header_line + "\"1\";;\"K\xF8" "b\";;;;;\n");
+         return folder / "latin1.csv";
+       },
+       "Filen er ikke i utf8-format! Linje 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book_environment environment;
+    Book_content content;
+    content.daybook = two_lines;
+    environment.new_book("A", content);
+    Book book = environment.open("A");
+    const fs::path source = c.make(environment.data.path());
+    const auto before = folder_contents(book.folder());
+    expect_runtime_error([&] { book.import_daybook_entries(source); },
+                         c.expected.empty() ? "Kan ikke åbne filen \"" + source.string() + "\"" : c.expected);
+    EXPECT_EQ(book.daybook(), two_lines);
+    EXPECT_EQ(folder_contents(book.folder()), before);
+  }
+}
+
+TEST(book_daybook_test, post_close_entries_are_kept_then_transferred_to_the_next_period) {
+  Book_environment environment;
+  environment.new_book("A");
+  const fs::path target = environment.data / "ud" / "efterposteringer.csv";
+  fs::create_directories(target.parent_path());
+  {
+    Book book = environment.open("A");
+    book.set_closed();
+    EXPECT_FALSE(book.has_post_close_daybook_entries());
+    book.transfer_post_close_daybook_entries(target);
+    EXPECT_FALSE(fs::exists(target));
+    book.append_post_close_daybook_entries({line("1", "Efter 1")});
+    book.append_post_close_daybook_entries({line("2", "Efter 2")});
+  }
+  {
+    Book book = environment.open("A");
+    EXPECT_EQ(book.post_close_entries(), (std::vector<Daybook_entry>{line("1", "Efter 1"), line("2", "Efter 2")}));
+    book.transfer_post_close_daybook_entries(target);
+    EXPECT_FALSE(book.has_post_close_daybook_entries());
+  }
+  EXPECT_EQ(read_file(target), daybook_header_line + "\"1\";\"5/3 2024\";\"Efter 1\";\"5310\";;\"100\";;\"1100\"\n"
+                                                     "\"2\";\"5/3 2024\";\"Efter 2\";\"5310\";;\"100\";;\"1100\"\n");
+  EXPECT_TRUE(fs::exists(checksum_path(target)));
+  EXPECT_EQ(read_file(environment.folder() / "efterposteringer.csv"), daybook_header_line);
+  EXPECT_TRUE(environment.open("A").post_close_entries().empty());
+
+  environment.new_book("B");
+  {
+    Book next = environment.open("B");
+    next.import_daybook_entries(target);
+  }
+  EXPECT_EQ(environment.open("B").daybook().size(), 2u);
+}
+
+TEST(book_daybook_test, a_transfer_that_fails_or_targets_the_book_folder_keeps_the_entries) {
+  Book_environment environment;
+  environment.new_book("A");
+  Book book = environment.open("A");
+  book.append_post_close_daybook_entries({line("1", "Efter")});
+  const auto before = folder_contents(book.folder());
+  for (const fs::path& inside : {book.folder() / "x.csv", book.folder() / "bilag" / ".." / "kassekladde.csv",
+                                 book.folder() / "efterposteringer.csv"}) {
+    SCOPED_TRACE(inside.string());
+    expect_runtime_error([&] { book.transfer_post_close_daybook_entries(inside); },
+                         "Efterposteringerne kan ikke overføres til en fil i regnskabets egen mappe: \"" +
+                             inside.string() + "\"");
+  }
+  const fs::path target = environment.data / "ud.csv";
+  {
+    const Obstacle obstacle(pending_checksum_of(target));
+    EXPECT_THROW(book.transfer_post_close_daybook_entries(target), std::runtime_error);
+  }
+  EXPECT_TRUE(book.has_post_close_daybook_entries());
+  EXPECT_EQ(folder_contents(book.folder()), before);
+}
+
+TEST(book_daybook_test, company_information_is_replaced_whole_and_a_failed_save_keeps_the_old) {
+  Book_environment environment;
+  Book_content content;
+  content.company_information.set("Navn", "Gammel ApS");
+  content.company_information.set("Telefon", "12345678");
+  environment.new_book("A", content);
+  Company_information information;
+  information.set("Navn", "Ny ApS");
+  {
+    Book book = environment.open("A");
+    {
+      const Obstacle obstacle(pending_checksum_of(book.folder() / "firma.csv"));
+      EXPECT_THROW(book.update_company_information(information), std::runtime_error);
+    }
+    EXPECT_EQ(book.company_information().get("Navn"), "Gammel ApS");
+    book.update_company_information(information);
+  }
+  const Book book = environment.open("A");
+  EXPECT_EQ(book.company_information().get("Navn"), "Ny ApS");
+  EXPECT_EQ(book.company_information().get("Telefon"), "");
+}
+
+TEST(book_daybook_test, daybook_voucher_files_are_attached_renamed_renumbered_and_removed) {
+  Book_environment environment;
+  environment.new_book("A");
+  const fs::path source = environment.data / "scan.pdf";
+  write_file(source, testing::pdf_bytes);
+  const Transaction_or_invoice_number twelve(Transaction_number(12));
+  const Transaction_or_invoice_number thirteen(Transaction_number(13));
+  {
+    Book book = environment.open("A");
+    const Voucher_add_result added = book.add_daybook_voucher(twelve, source);
+    (void)added;
+    ASSERT_EQ(book.daybook_vouchers().voucher_list().size(), 1u);
+    Daybook_voucher_record record = *book.daybook_vouchers().voucher_list().begin();
+    record = book.change_daybook_voucher_original_filename(record, "C:\\Bilag\\faktura.jpg");
+    EXPECT_EQ(record.original_filename, "faktura.pdf");
+    record = book.change_daybook_voucher_transaction_number(record, thirteen);
+    EXPECT_EQ(record.transaction_number, thirteen);
+  }
+  {
+    Book book = environment.open("A");
+    ASSERT_EQ(book.daybook_vouchers().voucher_list().size(), 1u);
+    const Daybook_voucher_record record = *book.daybook_vouchers().voucher_list().begin();
+    EXPECT_EQ(record.original_filename, "faktura.pdf");
+    EXPECT_EQ(record.transaction_number, thirteen);
+    EXPECT_TRUE(fs::exists(book.folder() / "kladdebilag" / record.stored_filename));
+    book.remove_daybook_voucher(record);
+    EXPECT_FALSE(fs::exists(book.folder() / "kladdebilag" / record.stored_filename));
+  }
+  EXPECT_TRUE(environment.open("A").daybook_vouchers().voucher_list().empty());
+}
+
+TEST(book_daybook_test, voucher_file_names_are_checked_only_for_numbered_entries) {
+  const std::string header = "\"bilagsnummer\";\"sekvens\";\"oprindeligt filnavn\";\"lagringsfilnavm\"\n";
+  const std::string long_name(72, 'a');
+  struct Case {
+    const char* what;
+    std::string row;       // one line of the daybook voucher list, file "s.pdf"
+    std::string expected;  // "" when accepted
+  };
+  const Case cases[] = {
+      // A name that fits passes, also when written on Windows.
+      {"short", "\"12\";\"1\";\"C:\\\\Bilag\\\\faktura.pdf\";\"s.pdf\"", ""},
+      // At the limit: 71 bytes.
+      {"71 bytes", "\"12\";\"1\";\"" + long_name.substr(1) + "\";\"s.pdf\"", ""},
+      // One byte more cannot be decorated within the backup's name limit.
+      {"72 bytes", "\"12\";\"1\";\"" + long_name + "\";\"s.pdf\"",
+       "Bilagsfilen \"" + long_name + "\"\nhar et navn, der er lidt vel langt - brug venligst et kortere navn"},
+      // Without a number the file is not posted, so its name is not checked yet.
+      {"unset number", ";\"1\";\"" + long_name + "\";\"s.pdf\"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::Voucher_book_folder folder("kladdebilag.csv", "kladdebilag", header);
+    folder.write_list(c.row + "\n", {"s.pdf"});
+    const Daybook_vouchers vouchers(folder.list(), folder.folder(), 4);
+    ASSERT_EQ(vouchers.voucher_list().size(), 1u);
+    if (c.expected.empty())
+      EXPECT_NO_THROW(Book::check_voucher_file_names(vouchers));
+    else
+      expect_runtime_error([&] { Book::check_voucher_file_names(vouchers); }, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace valnor
