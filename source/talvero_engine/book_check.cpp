@@ -9,6 +9,7 @@ namespace valnor {
 std::vector<Posting> Book::check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
                                  const Invoice_number& invoice_number, std::ostream* warnings) const {
   check_precondition(is_valid(), "check", "is_valid()");
+  check_voucher_file_names(daybook_vouchers);
   return posting_check(lines, daybook_vouchers, invoice_number, warnings)(journal_);
 }
 

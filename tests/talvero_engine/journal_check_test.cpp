@@ -2,6 +2,7 @@
 
 #include "support/expect_error.h"
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/voucher_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -190,6 +191,20 @@ TEST(journal_check_test, every_voucher_file_belongs_to_a_voucher_of_the_daybook_
             "Bilagsfilen \"kvittering.pdf\" hører til bilag 1, som ikke findes i kassekladden men er bogført "
             "tidligere\n\n"
             "Der er ingen bilagsfil for bilag 3\n\n");
+}
+
+TEST(journal_check_test, a_voucher_file_whose_name_cannot_be_posted_stops_the_check) {
+  Checked_book fixture;
+  const std::string long_name(72, 'a');
+  testing::Voucher_book_folder folder("kladdebilag.csv", "kladdebilag",
+                                      "\"bilagsnummer\";\"sekvens\";\"oprindeligt filnavn\";\"lagringsfilnavm\"\n");
+  folder.write_list("\"2\";\"1\";\"" + long_name + "\";\"s.pdf\"\n", {"s.pdf"});
+  const Daybook_vouchers vouchers(folder.list(), folder.folder(), 4);
+  testing::expect_runtime_error(
+      [&] {
+        fixture.book.check({line("2", "2/3 2024", "2340", "", "100", "", "5310")}, vouchers, Invoice_number(), nullptr);
+      },
+      "Bilagsfilen \"" + long_name + "\"\nhar et navn, der er lidt vel langt - brug venligst et kortere navn");
 }
 
 TEST(journal_check_test, the_three_allowable_errors_pass_once_allowed) {
