@@ -19,22 +19,12 @@ void refuse_empty_shortcut(const Product& product) {
 
 }  // namespace
 
-// The comments go into a copy of the journal, so that a failed save leaves no note of a
-// change that never happened.
 void Book::add_customer(const Customer& customer) {
-  check_precondition(is_valid(), "add_customer", "is_valid()");
-  check_not_read_only();
-  Customer_register customers = customers_;
-  customers.add_or_update(customer, false);
-  Journal journal = journal_;
-  journal.add_comment(Message_builder() << "Ny kunde '" << customer.navn << "'", whole_book);
-  save(customers);
-  save(journal);
-  save(metadata_);
-  customers_ = std::move(customers);
-  journal_ = std::move(journal);
+  add_customers({customer});
 }
 
+// The comments go into a copy of the journal, so that a failed save leaves no note of a
+// change that never happened.
 void Book::add_customers(const std::vector<Customer>& new_customers) {
   check_precondition(is_valid(), "add_customers", "is_valid()");
   check_not_read_only();
