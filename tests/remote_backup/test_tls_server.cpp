@@ -112,18 +112,6 @@ const Test_certificates& Test_certificates::get() {
   return made.certificates;
 }
 
-Environment_scope::Environment_scope(std::string name, const std::string& value) : name_(std::move(name)) {
-  if (const char* previous = std::getenv(name_.c_str())) previous_ = previous;
-  ::setenv(name_.c_str(), value.c_str(), 1);
-}
-
-Environment_scope::~Environment_scope() {
-  if (previous_)
-    ::setenv(name_.c_str(), previous_->c_str(), 1);
-  else
-    ::unsetenv(name_.c_str());
-}
-
 // Shared by the server object and its thread.
 struct Test_tls_server::State {
   asio::io_context io;

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <thread>
 
+#include "support/environment_scope.h"
+
 namespace valnor::testing {
 
 struct Test_identity {
@@ -34,19 +36,6 @@ struct Test_certificates {
 
 // Two digits per byte: the leading zero of 0x0A must stay.
 inline constexpr std::string_view server_serial = "0A1FA3";
-
-// Sets an environment variable for one scope and restores the previous state after.
-class Environment_scope {
-public:
-  Environment_scope(std::string name, const std::string& value);
-  ~Environment_scope();
-  Environment_scope(const Environment_scope&) = delete;
-  Environment_scope& operator=(const Environment_scope&) = delete;
-
-private:
-  std::string name_;
-  std::optional<std::string> previous_;
-};
 
 // TALVERO_BACKUP_CA_FILE names the test CA for the scope's life.
 class Trust_test_ca : public Environment_scope {

@@ -13,6 +13,7 @@
 #include "self_check/self_check.h"
 #include "self_check/suites.h"
 #include "self_check_log.h"
+#include "support/environment_scope.h"
 #include "support/temporary_folder.h"
 #include "support/time_zone.h"
 
@@ -21,27 +22,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-// Puts an environment variable aside for one test, as start-up finds whatever the user has.
-class Environment_scope {
-public:
-  Environment_scope(const char* name, const char* value) : name_(name) {
-    if (const char* previous = std::getenv(name)) previous_ = previous;
-    ::setenv(name, value, 1);
-  }
-  ~Environment_scope() {
-    if (previous_)
-      ::setenv(name_, previous_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  Environment_scope(const Environment_scope&) = delete;
-  Environment_scope& operator=(const Environment_scope&) = delete;
-
-private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 // Start-up's own temporary folder and the installation's resources.
 class Start_up {
@@ -75,8 +55,8 @@ TEST(self_check_run_test, a_passing_run_says_so_in_the_log) {
 
 TEST(self_check_run_test, passes_in_any_time_zone_without_a_locale) {
   const Start_up start_up;
-  const Environment_scope lang("LANG", "C");
-  const Environment_scope lc_all("LC_ALL", "C");
+  const testing::Environment_scope lang("LANG", "C");
+  const testing::Environment_scope lc_all("LC_ALL", "C");
   for (const char* zone : {"Pacific/Kiritimati", "America/Adak", "UTC"}) {
     SCOPED_TRACE(zone);
     const testing::Time_zone_scope time_zone(zone);

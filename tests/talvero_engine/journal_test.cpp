@@ -11,6 +11,7 @@
 
 #include "account_test_support.h"
 #include "core/fingerprint_protected_file.h"
+#include "support/environment_scope.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/chart_of_accounts.h"
@@ -94,27 +95,6 @@ std::vector<int> sequence_numbers(const std::vector<Journal_entry>& entries) {
   return numbers;
 }
 
-// Sets an environment variable for one test and puts the previous value back after it.
-class Environment_scope {
-public:
-  Environment_scope(const char* name, const char* value) : name_(name) {
-    if (const char* previous = std::getenv(name)) previous_ = previous;
-    ::setenv(name, value, 1);
-  }
-  ~Environment_scope() {
-    if (previous_)
-      ::setenv(name_, previous_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  Environment_scope(const Environment_scope&) = delete;
-  Environment_scope& operator=(const Environment_scope&) = delete;
-
-private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
-
 TEST(journal_test, an_empty_journal_has_no_numbers_dates_or_balances_and_writes_only_its_header) {
   const Journal journal;
   EXPECT_FALSE(journal.last_transaction_number().is_valid());
@@ -128,8 +108,8 @@ TEST(journal_test, an_empty_journal_has_no_numbers_dates_or_balances_and_writes_
 }
 
 TEST(journal_test, posting_numbers_entries_from_one_and_records_every_line_with_one_author_text) {
-  const Environment_scope user("USERNAME", "bogholder");
-  const Environment_scope computer("COMPUTERNAME", "KONTOR-PC");
+  const testing::Environment_scope user("USERNAME", "bogholder");
+  const testing::Environment_scope computer("COMPUTERNAME", "KONTOR-PC");
   Journal journal;
   std::vector<Posting> postings = transaction(bilag(7), Simple_date(2024, 4, 1), konto(2000), 100);
   const std::vector<Posting> second = transaction(bilag(8), Simple_date(2024, 4, 2), konto(1000), -250);
