@@ -285,6 +285,18 @@ public:
   // new identity. A failed save puts the index entry back.
   void rename(const std::string& new_name);
 
+  // Posting (book_commit.cpp). The lines become the book's daybook, are checked once more
+  // and posted: the journal and the posted daybook entries are written before memory takes
+  // them, then the emptied daybook and the master data; committed becomes true once the
+  // posting stands, and then the daybook's voucher files move to the journal's voucher
+  // folder, each one recorded in committed_voucher_files.
+  void commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,
+                                   bool& committed, Daybook_voucher_set& committed_voucher_files);
+  // Posts one invoice or credit note (issued by the program, or recorded from elsewhere)
+  // with its balanced lines, adds it to the invoice list and raises the next invoice number.
+  void commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
+                      Daybook_vouchers& daybook_vouchers, bool issued);
+
   // Posting check: the postings that the lines would make, or the first error. Warnings go
   // to the stream when one is given. Nothing changes.
   std::vector<Posting> check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
