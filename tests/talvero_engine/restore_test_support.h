@@ -30,14 +30,16 @@ private:
 };
 
 // A system backup as the data folder's backup writes it: the index and its checksum, then
-// every book folder in index order.
+// every book folder in index order. A folder the index names but that is not there is left
+// out, as a damaged backup may lack it.
 inline void write_system_backup(const Talvero_user_files& user_files, const std::filesystem::path& archive_file) {
   const std::filesystem::path data = user_files.get_user_file_dir();
   tar::archive archive(archive_file, data, nullptr, tar_fixtures::backup_header_text);
   archive.add_file(data / "index.csv", nullptr);
   archive.add_file(data / "index.csv.checksum", nullptr);
   for (const Book_index_entry& entry : user_files.read_index_file())
-    archive.add_folder(user_files.get_book_folder(entry), nullptr);
+    if (const std::filesystem::path folder = user_files.get_book_folder(entry); std::filesystem::exists(folder))
+      archive.add_folder(folder, nullptr);
   archive.commit();
 }
 
