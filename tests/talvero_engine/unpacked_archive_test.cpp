@@ -28,20 +28,28 @@ using testing::Temp_directory_scope;
 using testing::Temporary_folder;
 using testing::write_file;
 
+// The backup of a book "Butik" that has a voucher file.
+struct Book_backup {
+  Book_backup() {
+    testing::new_book_with_voucher(source, "Butik");
+    tar::archive_folder(source.folder(), archive, nullptr, backup_header_text);
+  }
+
+  Book_environment source;
+  Temporary_folder outside;
+  fs::path archive = outside / "butik.talbak";
+};
+
 TEST(unpacked_archive_test, a_book_backup_unpacks_to_the_book_files_and_goes_with_the_object) {
   const Temp_directory_scope temp;
-  Book_environment source;
-  testing::new_book_with_voucher(source, "Butik");
-  const Temporary_folder outside;
-  const fs::path archive = outside / "butik.talbak";
-  tar::archive_folder(source.folder(), archive, nullptr, backup_header_text);
+  Book_backup backup;
 
-  std::optional<Unpacked_archive> first(std::in_place, archive);
-  const Unpacked_archive second(archive);
+  std::optional<Unpacked_archive> first(std::in_place, backup.archive);
+  const Unpacked_archive second(backup.archive);
   EXPECT_EQ(first->folder(), temp.path() / "unpack1");
   EXPECT_EQ(second.folder(), temp.path() / "unpack2");
   // The book's files lie directly in the folder, with no book-folder level between.
-  EXPECT_EQ(tree_of(first->folder()), tree_of(source.folder()));
+  EXPECT_EQ(tree_of(first->folder()), tree_of(backup.source.folder()));
 
   first.reset();
   EXPECT_FALSE(fs::exists(temp.path() / "unpack1"));
@@ -98,19 +106,15 @@ TEST(unpacked_archive_test, refuses_a_hostile_or_damaged_archive_and_leaves_noth
 // The whole road of a single-book restore: backup archive, unpacked copy, restored book.
 TEST(unpacked_archive_test, a_book_restored_from_its_backup_opens_and_equals_its_source) {
   const Temp_directory_scope temp;
-  Book_environment source;
-  testing::new_book_with_voucher(source, "Butik");
-  const Temporary_folder outside;
-  const fs::path archive = outside / "butik.talbak";
-  tar::archive_folder(source.folder(), archive, nullptr, backup_header_text);
+  Book_backup backup;
 
   Book_environment target;
   {
-    const Unpacked_archive unpacked(archive);
+    const Unpacked_archive unpacked(backup.archive);
     const Book restored = target.restore(unpacked.folder());
     EXPECT_EQ(restored.name(), "Butik");
   }
-  const Book original = source.open("Butik");
+  const Book original = backup.source.open("Butik");
   const Book reopened = target.open("Butik");
   EXPECT_EQ(reopened.daybook(), original.daybook());
   EXPECT_EQ(reopened.daybook_vouchers().voucher_list().size(), 1u);
@@ -123,7 +127,7 @@ TEST(unpacked_archive_test, a_book_restored_from_its_backup_opens_and_equals_its
   EXPECT_FALSE(reopened.metadata().get("Gendannet").empty());
   // Every file but the journal, which records the restore, and the master data is the
   // source's, byte for byte.
-  std::map<std::string, std::string> expected = folder_contents(source.folder());
+  std::map<std::string, std::string> expected = folder_contents(backup.source.folder());
   std::map<std::string, std::string> actual = folder_contents(target.folder());
   for (const char* changed : {"stamdata.csv", "stamdata.csv.checksum", "posteringer.csv", "posteringer.csv.checksum"}) {
     SCOPED_TRACE(changed);
