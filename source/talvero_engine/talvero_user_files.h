@@ -84,8 +84,10 @@ public:
   // touched, and the books here are set aside and deleted only once the new index is
   // written, so a failure at any step leaves the data folder as it was. Throws
   // "Regnskabet \"<name>\"\nkunne ikke låses - regnskabet er i brug" when a book is in use,
-  // the backup's index errors, and "Regnskabet \"<name>\" i sikkerhedskopien kan ikke
-  // indlæses:\n<reason>" for a damaged book.
+  // the backup's index errors, "Regnskabet \"<name>\" i sikkerhedskopien kan ikke
+  // indlæses:\n<reason>" for a damaged book, and refuses a folder that holds one unpacked
+  // book backup instead. Should a book fail to move back, the error names the folder in
+  // which the books that were here are kept.
   void restore_system(const std::filesystem::path& source_folder);
 
   // The text-size factor: 1.0 unless the stored value is above 0.5; at most maximum_zoom.
