@@ -134,6 +134,19 @@ const Voucher_folder& voucher_folder() {
   return folder;
 }
 
+// Unpacks the folder's archive into an empty folder; only the unpacking is timed.
+template <class Folder>
+void unpack_each_time(benchmark::State& state, const Folder& folder) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(folder.unpacked());
+    fs::create_directory(folder.unpacked());
+    state.ResumeTiming();
+    tar::unpack(folder.unpacked(), folder.archive());
+  }
+  state.SetBytesProcessed(state.iterations() * folder.bytes());
+}
+
 const Data_folder_with_book& data_folder() {
   static const Data_folder_with_book folder(folder_bytes);
   return folder;
@@ -145,17 +158,7 @@ void write_book_backup(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * folder.bytes());
 }
 
-void read_book_backup(benchmark::State& state) {
-  const Data_folder_with_book& folder = data_folder();
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(folder.unpacked());
-    fs::create_directory(folder.unpacked());
-    state.ResumeTiming();
-    tar::unpack(folder.unpacked(), folder.archive());
-  }
-  state.SetBytesProcessed(state.iterations() * folder.bytes());
-}
+void read_book_backup(benchmark::State& state) { unpack_each_time(state, data_folder()); }
 
 void write_archive(benchmark::State& state) {
   const Voucher_folder& folder = voucher_folder();
@@ -163,17 +166,7 @@ void write_archive(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * folder.bytes());
 }
 
-void read_archive(benchmark::State& state) {
-  const Voucher_folder& folder = voucher_folder();
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(folder.unpacked());
-    fs::create_directory(folder.unpacked());
-    state.ResumeTiming();
-    tar::unpack(folder.unpacked(), folder.archive());
-  }
-  state.SetBytesProcessed(state.iterations() * folder.bytes());
-}
+void read_archive(benchmark::State& state) { unpack_each_time(state, voucher_folder()); }
 
 // Takes --archive_mib=<n> out of the arguments before the benchmark library sees them.
 void take_size_argument(int& argc, char** argv) {

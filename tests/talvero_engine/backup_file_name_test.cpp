@@ -8,12 +8,6 @@
 namespace valnor {
 namespace {
 
-std::string repeated(const std::string& text, int times) {
-  std::string result;
-  for (int i = 0; i < times; ++i) result += text;
-  return result;
-}
-
 TEST(backup_file_name_test, is_the_time_and_the_book_name_made_safe_and_cut) {
   struct Case {
     std::string book_name;
@@ -23,8 +17,8 @@ TEST(backup_file_name_test, is_the_time_and_the_book_name_made_safe_and_cut) {
       {"Butik 2024", " - Butik 2024.talbak"},
       // characters a file name cannot hold are dropped
       {"Firma A/S: \"*?\"", " - Firma AS.talbak"},
-      // cut to 100 bytes of whole characters: 50 two-byte letters, not 49 and a half
-      {repeated("æ", 60), " - " + repeated("æ", 50) + ".talbak"},
+      // cut to 100 bytes of whole characters: the two-byte "æ" from byte 100 on goes whole
+      {std::string(99, 'a') + "æøå", " - " + std::string(99, 'a') + ".talbak"},
       // a name that is not UTF-8 is repaired, never split inside a character
       {"Bad\xff", " - Bad\xef\xbf\xbd.talbak"},
   };
