@@ -33,6 +33,9 @@ void Backup_stamps::add(const std::filesystem::path& book_folder, Book_metadata 
   const std::filesystem::path own = metadata_file_path(book_folder);
   stand_ins[own] = staged;
   stand_ins[checksum_path(own)] = checksum_path(staged);
+  // A checksum left pending by an interrupted write vouches for the file too; archived as it
+  // is, it would vouch for content the archive does not hold.
+  stand_ins[pending_checksum_path(own)] = checksum_path(staged);
   books_.push_back({book_folder, std::move(metadata)});
 }
 

@@ -128,6 +128,22 @@ TEST(book_backup_test, a_backup_that_fails_or_is_stopped_changes_neither_the_boo
   }
 }
 
+// A write of the master data cut off before its checksum was renamed leaves the checksum
+// pending, and the book still opens; its backup must open as well.
+TEST(book_backup_test, a_pending_checksum_is_archived_for_the_stamped_master_data) {
+  Backup_environment environment;
+  const std::filesystem::path folder = environment.add_book("Butik");
+  std::filesystem::rename(folder / "stamdata.csv.checksum", pending_checksum_of(folder / "stamdata.csv"));
+  const std::filesystem::path archive = environment.target / "butik.talbak";
+  {
+    const Book_owner owner = environment.user_files().open_book("Butik");
+    Talvero_user_files::backup_book(owner, archive, nullptr, true, {});
+  }
+  const std::filesystem::path unpacked = unpack_archive(archive, environment.target.path());
+  EXPECT_EQ(stored_metadata(unpacked, last_backup), stored_metadata(folder, last_backup));
+  EXPECT_NO_THROW(environment.books.open("Butik"));
+}
+
 // Once the archive is complete it is a good backup; a stamp that cannot be stored then
 // costs only the stamp, and the book keeps its master data whole.
 TEST(book_backup_test, a_stamp_that_cannot_be_stored_is_reported_and_leaves_the_archive) {
