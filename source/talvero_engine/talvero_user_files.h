@@ -104,7 +104,7 @@ public:
   // a set stop flag ends it with user_cancel. A stamped book gets the backup's time as
   // "Senest sikkerhedskopieret" in the archive and, once the archive is complete, in the
   // book; a backup that fails leaves the books and an older archive of the same name as they
-  // were.
+  // were. Stamping works in the program's temporary folder (Temp_directory), which must exist.
 
   // The book's folder as one archive. The caller holds the owner, and with it the book's lock,
   // for the whole call. Throws the reading error of the master data and the archive's errors.
