@@ -80,7 +80,9 @@ void Uploader::got_authority() {
 
 void Uploader::run_worker() {
   int restarts = failed_pass_budget;
-  while (!stop_flag && !conclude_flag) {
+  // At least one pass, even when the program is closed right after it started: concluding
+  // means sending what waits.
+  do {
     try {
       upload_processing();
     } catch (const Job_was_stopped&) {
@@ -96,7 +98,7 @@ void Uploader::run_worker() {
       // A fault that lasts would otherwise use up the whole budget within milliseconds.
       killable_wait(retry_pause_seconds);
     }
-  }
+  } while (!stop_flag && !conclude_flag);
   logging::log_info() << "uploader worker thread stopped";
   worker_finished_ = true;
 }
