@@ -27,8 +27,7 @@ class Talvero_user_files;
 // The main window holds one Uploader for the whole run and drives it from the main thread:
 //   start() once the window is built; when started() is then true,
 //     add_books_requiring_upload(), and a 2-second timer that shows take_user_messages();
-//   while waiting_for_authority(), a 10-second timer that calls retry_authority() until it
-//     returns true;
+//   while waiting_for_authority(), a 10-second timer that calls retry_authority();
 //   add(book) for every changed book it drops while started();
 //   at shut-down conclude(), wait (with the event loop running) until worker_finished(),
 //     then stop().
@@ -54,8 +53,9 @@ public:
   // Creates the job folders, takes the upload authority when it is free and then starts the
   // worker. A folder that cannot be made throws, and the uploader stays unstarted.
   void start();
-  // Returns true once this copy holds the upload authority (the worker then runs).
-  bool retry_authority();
+  // Takes the upload authority if it has become free, and then starts the worker. Does
+  // nothing unless waiting_for_authority(). Clean-up errors as the authority is gained throw.
+  void retry_authority();
   // Asks the worker to send every waiting job and then end; does not wait.
   void conclude();
   // Ends the worker at once, joins it and gives the upload authority back.

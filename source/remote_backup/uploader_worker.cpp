@@ -54,12 +54,11 @@ void Uploader::start() {
   started_ = true;
 }
 
-bool Uploader::retry_authority() {
-  if (have_authority()) return true;
+void Uploader::retry_authority() {
+  // A stopped uploader stays stopped, even when the caller's timer fires once more.
+  if (!waiting_for_authority()) return;
   try_get_authority();
-  if (!have_authority()) return false;
-  got_authority();
-  return true;
+  if (have_authority()) got_authority();
 }
 
 void Uploader::try_get_authority() {

@@ -43,25 +43,26 @@ bool eventually(const std::function<bool()>& condition) {
   return true;
 }
 
-// The configuration host that names the test's backup server, for every lookup.
+// The configuration host, answering every lookup alike.
 class Configuration_server {
 public:
-  explicit Configuration_server(const std::string& upload_port)
-      : server_(Test_certificates::get().server, testing::answer_request(response(upload_port)),
-                Test_tls_server::Handshake::perform, Test_tls_server::Connections::many),
+  explicit Configuration_server(const std::string& response)
+      : server_(Test_certificates::get().server, testing::answer_request(response), Test_tls_server::Handshake::perform,
+                Test_tls_server::Connections::many),
         host_("TALVERO_BACKUP_CONFIG_HOST", "127.0.0.1"),
         port_("TALVERO_BACKUP_CONFIG_PORT", server_.port()) {}
 
 private:
-  static std::string response(const std::string& upload_port) {
-    const std::string body = "target=127.0.0.1\nport=" + upload_port + "\n";
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  }
-
   Test_tls_server server_;
   testing::Environment_scope host_;
   testing::Environment_scope port_;
 };
+
+// The answer that names the test's backup server.
+std::string naming(const Upload_test_server& server) {
+  const std::string body = "target=127.0.0.1\nport=" + server.port() + "\n";
+  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
 
 class uploader_worker_test : public ::testing::Test {
 protected:
@@ -100,7 +101,7 @@ protected:
 
 TEST_F(uploader_worker_test, sends_every_waiting_job_when_concluded_and_then_ends) {
   Upload_test_server server;
-  Configuration_server configuration(server.port());
+  Configuration_server configuration(naming(server));
   make_job("q", "Bager-0000000002", std::string(70000, 'b'));
   make_job("q", "Anden-0000000005", std::string(3, 'a'));
 
@@ -120,9 +121,30 @@ TEST_F(uploader_worker_test, sends_every_waiting_job_when_concluded_and_then_end
   EXPECT_FALSE(fs::exists(folder("~owner.lock")));
 }
 
+TEST_F(uploader_worker_test, tells_once_that_the_server_cannot_be_found_and_ends_when_concluded) {
+  Configuration_server configuration("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+  make_job("q", "Bager-0000000002");
+
+  uploader_.start();
+  std::deque<std::string> messages;
+  ASSERT_TRUE(eventually([&] {
+    messages = uploader_.take_user_messages();
+    return !messages.empty();
+  }));
+  uploader_.conclude();
+  ASSERT_TRUE(eventually([&] { return uploader_.worker_finished(); }));
+  stop_uploader();
+
+  EXPECT_EQ(messages, std::deque<std::string>{
+                          "Det var ikke muligt at finde adressen på serveren til fjernsikkerhedskopiering\n"
+                          "Hvis du ikke er på nettet, er det nok årsagen - Talvero prøver igen ved en senere lejlighed\n"});
+  EXPECT_TRUE(uploader_.take_user_messages().empty());
+  EXPECT_TRUE(fs::exists(folder("q") / "Bager-0000000002" / "m"));
+}
+
 TEST_F(uploader_worker_test, a_second_running_copy_waits_for_the_upload_authority_and_then_takes_it) {
   Upload_test_server server;
-  Configuration_server configuration(server.port());
+  Configuration_server configuration(naming(server));
   make_job("q", "Bager-0000000002");
   std::optional<testing::Lock_held_elsewhere> first_copy(std::in_place, folder("~owner.lock"));
   ASSERT_TRUE(first_copy->held());
@@ -130,12 +152,13 @@ TEST_F(uploader_worker_test, a_second_running_copy_waits_for_the_upload_authorit
   uploader_.start();
   EXPECT_TRUE(uploader_.started());
   EXPECT_TRUE(uploader_.waiting_for_authority());
-  EXPECT_FALSE(uploader_.retry_authority());
+  uploader_.retry_authority();
+  EXPECT_TRUE(uploader_.waiting_for_authority());
   EXPECT_TRUE(uploader_.worker_finished());
   EXPECT_NE(log_.text().find("no upload authority!"), std::string::npos);
 
   first_copy.reset();
-  EXPECT_TRUE(uploader_.retry_authority());
+  uploader_.retry_authority();
   EXPECT_FALSE(uploader_.waiting_for_authority());
   ASSERT_TRUE(eventually([&] { return server.uploads().size() == 1; }));
   stop_uploader();
@@ -145,7 +168,7 @@ TEST_F(uploader_worker_test, a_second_running_copy_waits_for_the_upload_authorit
 
 TEST_F(uploader_worker_test, stop_ends_a_stalled_transfer_and_keeps_the_job) {
   Upload_test_server server(Fault::stall_after_hello);
-  Configuration_server configuration(server.port());
+  Configuration_server configuration(naming(server));
   const fs::path job = make_job("q", "Bager-0000000002");
 
   uploader_.start();
@@ -163,7 +186,7 @@ TEST_F(uploader_worker_test, stop_ends_a_stalled_transfer_and_keeps_the_job) {
 
 TEST_F(uploader_worker_test, a_refusal_by_the_server_ends_the_worker_and_keeps_the_job) {
   Upload_test_server server(Fault::wrong_digest);
-  Configuration_server configuration(server.port());
+  Configuration_server configuration(naming(server));
   const fs::path job = make_job("q", "Bager-0000000002");
   make_job("q", "Cykel-0000000001");
 
@@ -180,7 +203,7 @@ TEST_F(uploader_worker_test, a_refusal_by_the_server_ends_the_worker_and_keeps_t
 
 TEST_F(uploader_worker_test, concluding_tries_a_failing_job_at_most_once_more) {
   Upload_test_server server(Fault::refuse_metadata);
-  Configuration_server configuration(server.port());
+  Configuration_server configuration(naming(server));
   const fs::path job = make_job("q", "Bager-0000000002");
 
   uploader_.start();
@@ -197,7 +220,7 @@ TEST_F(uploader_worker_test, concluding_tries_a_failing_job_at_most_once_more) {
 
 TEST_F(uploader_worker_test, a_failed_pass_waits_before_the_next_instead_of_using_up_the_budget) {
   Upload_test_server server;
-  Configuration_server configuration(server.port());
+  Configuration_server configuration(naming(server));
   // A job put aside that cannot go back into the done folder, where a job of its name lies:
   // every pass fails at its first step.
   make_job("dd", "Bager-0000000002");
@@ -222,7 +245,7 @@ TEST_F(uploader_worker_test, a_failed_pass_waits_before_the_next_instead_of_usin
 
 TEST_F(uploader_worker_test, a_left_over_job_that_cannot_be_read_does_not_hold_up_the_queue) {
   Upload_test_server server;
-  Configuration_server configuration(server.port());
+  Configuration_server configuration(naming(server));
   const fs::path broken = make_job("w", "Bager-0000000002");
   fs::remove(broken / "m");
   make_job("q", "Cykel-0000000001");
