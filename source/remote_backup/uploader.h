@@ -98,6 +98,9 @@ private:
   void sweep_back_done_jobs();
   // Sleeps in 100 ms steps until the time has passed or stop or conclude is asked for.
   void killable_wait(float seconds);
+  // Lets an idle worker go on at once; called from the main thread only. Releasing the
+  // binary semaphore a second time before the worker took it would overflow it.
+  void wake_worker();
   // Handed to every connection as its poll function: throws Job_was_stopped once stop is set.
   std::function<void()> stop_check();
 
