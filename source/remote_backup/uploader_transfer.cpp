@@ -1,7 +1,6 @@
 // Sending one upload job over an established connection.
 
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -9,8 +8,8 @@
 #include "core/md5_sum.h"
 #include "core/timestamps.h"
 #include "core/uuid_text.h"
-#include "platform/durable_file.h"
 #include "remote_backup/tls_client.h"
+#include "remote_backup/upload_job.h"
 #include "remote_backup/upload_protocol.h"
 #include "remote_backup/uploader.h"
 #include "talvero_engine/book_metadata.h"
@@ -29,24 +28,19 @@ std::string size_text(const std::filesystem::path& path) { return std::to_string
 }  // namespace
 
 void Uploader::transfer(TLS_client& connection, const std::filesystem::path& job) {
-  const std::filesystem::path metadata_path = job / job_metadata_file_name;
-  const std::filesystem::path backup_path = job / job_backup_file_name;
+  const std::filesystem::path metadata_path = job_metadata_path(job);
+  const std::filesystem::path backup_path = job_backup_path(job);
 
-  // A job whose metadata cannot be read would be offered again on every turn and hold up
-  // every job behind it. It is only a copy: the book itself is untouched and is queued
-  // again at a later start, since it is not recorded as sent.
+  // A job that cannot be read here would be offered again on every turn and hold up every
+  // job behind it.
   Book_metadata metadata;
   std::string file_name;
   try {
-    metadata = Book_metadata(metadata_path);
+    metadata = read_job_metadata(job);
     file_name = metadata.get("filnavn");
     if (file_name.empty()) throw std::runtime_error("Filen med stamdata nævner ingen sikkerhedskopi");
   } catch (const std::exception& error) {
-    logging::log_error() << "Removing broken upload job '" << job.string() << "': " << error.what();
-    std::error_code ignored;
-    std::filesystem::remove_all(job, ignored);
-    add_user_message(std::string("Et job til fjernsikkerhedskopiering kunne ikke læses og er fjernet:\n") +
-                     error.what() + "\nTalvero sender regnskabet igen ved en senere start");
+    discard_unusable_entry(job, error.what(), [this](const std::string& text) { add_user_message(text); });
     return;
   }
 
@@ -83,12 +77,10 @@ void Uploader::transfer(TLS_client& connection, const std::filesystem::path& job
   send_command(connection, "BYE");
   expect_ok(connection);
 
-  // Written durably: a failed write keeps the job's metadata whole, so the job can be
-  // sent again instead of blocking the queue as an unreadable job.
+  // Written durably: a failed write keeps the job's metadata whole, so the job is sent
+  // again instead of becoming unreadable.
   metadata.set(upload_time_key, now_as_text());
-  std::ostringstream rewritten(std::ios::binary);
-  metadata.write_to_stream(rewritten, false);
-  platform::write_file_durably(metadata_path, rewritten.str());
+  write_job_metadata(job, metadata);
 
   logging::log_info() << "transfered '" << metadata.book_name() << "', id " << metadata.id() << ", gen "
                       << metadata.generation_text() << ", upload timestamp " << metadata.get(upload_time_key);

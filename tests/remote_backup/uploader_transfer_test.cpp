@@ -194,8 +194,9 @@ TEST_F(uploader_transfer_test, removes_a_job_whose_metadata_cannot_be_read_and_s
     EXPECT_TRUE(fs::exists(next / "m"));
     EXPECT_EQ(server.greetings(), 0);
     EXPECT_EQ(uploader_.take_user_messages(),
-              std::deque<std::string>{std::string("Et job til fjernsikkerhedskopiering kunne ikke læses og er fjernet:\n") +
-                                      c.reason + "\nTalvero sender regnskabet igen ved en senere start"});
+              std::deque<std::string>{std::string("Et job til fjernsikkerhedskopiering kunne ikke bruges og er fjernet:\n"
+                                                  "\"broken\": ") +
+                                      c.reason + "\nRegnskabet fjernsikkerhedskopieres igen, næste gang Talvero startes"});
     fs::remove_all(next);
   }
 }
@@ -208,7 +209,8 @@ TEST_F(uploader_transfer_test, a_failed_rewrite_of_the_metadata_keeps_the_job_qu
     fs::create_directory(job / "m");
   });
 
-  EXPECT_EQ(transfer(server, job), "Fejl ved skrivning af filen \"" + (job / "m").string() + "\"");
+  EXPECT_EQ(transfer(server, job),
+            "Fejl ved skrivning af stamdata for fjernsikkerhedskopiering til filen \"" + (job / "m").string() + "\"");
 
   EXPECT_EQ(server.uploads().size(), 1u);
   EXPECT_EQ(testing::read_file(job / "f"), "backup");
