@@ -23,7 +23,16 @@ const std::string upload_time_key = "Fjernkopieret";
 
 std::string digest(const std::string& text) { return MD5Sum(text).hex_digest(); }
 
-std::string size_text(const std::filesystem::path& path) { return std::to_string(std::filesystem::file_size(path)); }
+// Announces the file's size, then sends its bytes; the server acknowledges each.
+void send_job_file(TLS_client& connection, const std::string& command, const std::filesystem::path& path,
+                   const std::string& what) {
+  send_command(connection, command + "\t" + std::to_string(std::filesystem::file_size(path)));
+  expect_ok(connection);
+  logging::log_debug() << "sending " << what;
+  send_file(connection, path);
+  expect_ok(connection);
+  logging::log_debug() << what << " sent";
+}
 
 }  // namespace
 
@@ -60,19 +69,8 @@ void Uploader::transfer(TLS_client& connection, const std::filesystem::path& job
     return;
   }
 
-  send_command(connection, "META\t" + size_text(metadata_path));
-  expect_ok(connection);
-  logging::log_debug() << "sending meta";
-  send_file(connection, metadata_path);
-  expect_ok(connection);
-  logging::log_debug() << "meta sent";
-
-  send_command(connection, "FILE\t" + size_text(backup_path));
-  expect_ok(connection);
-  logging::log_debug() << "sending file";
-  send_file(connection, backup_path);
-  expect_ok(connection);
-  logging::log_debug() << "file sent";
+  send_job_file(connection, "META", metadata_path, "meta");
+  send_job_file(connection, "FILE", backup_path, "file");
 
   send_command(connection, "BYE");
   expect_ok(connection);
