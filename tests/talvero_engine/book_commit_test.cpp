@@ -254,5 +254,198 @@ TEST(book_commit_test, a_failure_at_any_write_of_a_daybook_posting_never_posts_a
   }
 }
 
+Customer hansen() {
+  Customer customer;
+  customer.internal_uuid = "c0ffee00-0000-4000-8000-000000000001";
+  customer.genvej = "hansen";
+  customer.navn = "Hansen ApS";
+  return customer;
+}
+
+// Debtor accounting on, with the customer Hansen and a daybook that invoices leave alone.
+Book_content debtor_content(Invoice_number next_invoice_number) {
+  Book_content content;
+  content.customers.add_or_update(hansen(), false);
+  content.debtor_settings = Debtor_settings{true, Account_number(5220), next_invoice_number};
+  content.daybook = {two_transactions[0]};
+  return content;
+}
+
+Invoice invoice(int number) {
+  return Invoice{hansen().internal_uuid, Invoice_number(number), Simple_date(2024, 3, 11), Simple_date(2024, 3, 25),
+                 Money(1250)};
+}
+
+// The balanced lines the invoice calculation makes: the customer owes the sale.
+std::vector<Daybook_entry> invoice_lines(int number) {
+  const std::string text = "F" + std::to_string(number);
+  return {{text, "11/3 2024", "Faktura", text, "", "1.250,00", "", "1100"}};
+}
+
+// The invoice document, attached under the invoice's number.
+struct Invoice_document {
+  Temporary_folder folder;
+  Daybook_vouchers vouchers{folder / "liste.csv", folder / "bilag", 0};
+
+  explicit Invoice_document(int number) {
+    write_file(folder / "faktura.pdf", testing::pdf_bytes);
+    vouchers.add(Transaction_or_invoice_number(Invoice_number(number)), folder / "faktura.pdf");
+  }
+};
+
+TEST(book_commit_test, an_invoice_is_posted_listed_commented_and_raises_the_next_number) {
+  struct Case {
+    bool issued;
+    const char* comment;
+  };
+  const Case cases[] = {
+      {true, "udstedt til "},       // made and sent by the program
+      {false, "registreret for "},  // made elsewhere and only recorded
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comment);
+    Posting_book fixture(debtor_content(Invoice_number(12)));
+    Book& book = fixture.book;
+    const std::size_t before = book.journal().entry_count();
+    Invoice_document document(12);
+
+    book.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, c.issued);
+
+    const auto sequence = [&](int offset) { return std::to_string(before + offset); };
+    EXPECT_EQ(entry_texts(book.journal(), before),
+              (std::vector<std::string>{
+                  sequence(1) + " F12 F12 1.250,00 Faktura",
+                  sequence(2) + " F12 1100 -1.250,00 Faktura",
+                  sequence(3) + " F12   " + c.comment + "Hansen ApS, (" + hansen().internal_uuid + ")",
+                  sequence(4) + " F12   Bilagsfil 'bilag 0F12-1 faktura.pdf'",
+              }));
+    ASSERT_EQ(book.posted_daybook_entries().size(), 1u);
+    EXPECT_EQ(static_cast<const Daybook_entry&>(book.posted_daybook_entries()[0]), invoice_lines(12)[0]);
+    EXPECT_TRUE(book.invoices().contains(Invoice_number(12)));
+    EXPECT_EQ(book.get_next_invoice_number(), Invoice_number(13));
+    EXPECT_EQ(posted_names(book.vouchers()), std::vector<std::string>{"bilag 0F12-1 faktura.pdf"});
+    EXPECT_TRUE(document.vouchers.voucher_list().empty());
+    EXPECT_EQ(book.daybook(), debtor_content(Invoice_number()).daybook);
+
+    const std::vector<std::string> journal = entry_texts(book.journal());
+    Book& reopened = fixture.reopen();
+    EXPECT_EQ(entry_texts(reopened.journal()), journal);
+    EXPECT_EQ(reopened.get_invoices_with_balances().size(), 1u);
+    EXPECT_EQ(reopened.get_next_invoice_number(), Invoice_number(13));
+    EXPECT_EQ(reopened.posted_daybook_entries().size(), 1u);
+  }
+}
+
+// A refused invoice leaves every file and everything in memory as it was.
+TEST(book_commit_test, an_invoice_number_taken_or_without_a_successor_is_refused_before_anything_is_written) {
+  struct Case {
+    int next_invoice_number;
+    int invoice;
+    std::string message;
+  };
+  const Case cases[] = {
+      // F12 is already listed
+      {13, 12, "Faktura eller kreditnota \"F12\" findes allerede"},
+      // after F9999999 there would be no next number, and master data without one do not load
+      {9999999, 9999999, "Fakturaen kan ikke bogføres, da næste fakturanummer F9999999 er det sidste mulige"},
+      {9999999, 20, "Fakturaen kan ikke bogføres, da næste fakturanummer F9999999 er det sidste mulige"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Book_content content = debtor_content(Invoice_number(c.next_invoice_number));
+    content.invoices.add(invoice(12));
+    Posting_book fixture(content);
+    Book& book = fixture.book;
+    const auto files = folder_contents(book.folder());
+    const std::vector<std::string> journal = entry_texts(book.journal());
+    Invoice_document document(c.invoice);
+
+    expect_runtime_error(
+        [&] { book.commit_invoice(invoice(c.invoice), invoice_lines(c.invoice), document.vouchers, true); },
+        c.message);
+
+    EXPECT_EQ(folder_contents(book.folder()), files);
+    EXPECT_EQ(entry_texts(book.journal()), journal);
+    EXPECT_TRUE(book.posted_daybook_entries().empty());
+    EXPECT_EQ(book.invoices().size(), 1u);
+    EXPECT_EQ(book.get_next_invoice_number(), Invoice_number(c.next_invoice_number));
+    EXPECT_EQ(document.vouchers.voucher_list().size(), 1u);
+    EXPECT_EQ(fixture.reopen().get_next_invoice_number(), Invoice_number(c.next_invoice_number));
+  }
+}
+
+TEST(book_commit_test, a_write_protected_book_refuses_both_postings_before_anything_is_written) {
+  Posting_book fixture(debtor_content(Invoice_number(12)));
+  Book& book = fixture.book;
+  fixture.attach_voucher_files();
+  book.set_read_only(true);
+  const auto files = folder_contents(book.folder());
+  Invoice_document document(12);
+  bool committed = true;
+  Daybook_voucher_set moved;
+
+  expect_runtime_error(
+      [&] { book.commit_daybook_and_vouchers(two_transactions, book.daybook_vouchers(), committed, moved); },
+      "Regnskabet er skrivebeskyttet");
+  EXPECT_FALSE(committed);
+  expect_runtime_error([&] { book.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true); },
+                       "Regnskabet er skrivebeskyttet");
+
+  EXPECT_EQ(folder_contents(book.folder()), files);
+  EXPECT_EQ(book.daybook(), debtor_content(Invoice_number()).daybook);
+  EXPECT_TRUE(book.posted_daybook_entries().empty());
+  EXPECT_TRUE(book.invoices().empty());
+}
+
+// Each write of an invoice posting, made to fail. The invoice list, the journal and the
+// posted lines change together or not at all; from the master data on, the posting stands.
+// Whatever failed, the reopened book holds the invoice's postings at most once, and posting
+// it again either succeeds or is refused as a number already taken.
+TEST(book_commit_test, a_failure_at_any_write_of_an_invoice_posting_never_posts_it_twice) {
+  struct Case {
+    const char* file;
+    bool posted;  // the posting stands after the failure
+    int next_invoice_number;  // in memory after the failure
+  };
+  const Case cases[] = {
+      {"fakturaer.csv", false, 12},
+      {"posteringer.csv", false, 12},
+      {"bogførte_kladdeposter.csv", false, 12},
+      {"stamdata.csv", true, 12},  // the raised number is not stored, so memory keeps the old one
+      {"bilag.csv", true, 13},     // the invoice document's move
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Posting_book fixture(debtor_content(Invoice_number(12)));
+    Book& book = fixture.book;
+    const auto files = folder_contents(book.folder());
+    Invoice_document document(12);
+    {
+      const Obstacle obstacle(pending_checksum_of(book.folder() / c.file));
+      EXPECT_THROW(book.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true), std::runtime_error);
+    }
+    EXPECT_EQ(posting_count(book.journal()), c.posted ? 2u : 0u);
+    EXPECT_EQ(book.invoices().size(), c.posted ? 1u : 0u);
+    EXPECT_EQ(book.posted_daybook_entries().size(), c.posted ? 1u : 0u);
+    EXPECT_EQ(book.get_next_invoice_number(), Invoice_number(c.next_invoice_number));
+    if (!c.posted) {
+      EXPECT_EQ(folder_contents(book.folder()), files);
+    }
+
+    Book& reopened = fixture.reopen();
+    EXPECT_EQ(posting_count(reopened.journal()), c.posted ? 2u : 0u);
+    EXPECT_EQ(reopened.invoices().size(), c.posted ? 1u : 0u);
+    if (c.posted) {
+      testing::expect_error<Journal::daybook_error>(
+          [&] { reopened.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true); },
+          "Faktura eller kreditnota \"F12\" findes allerede");
+    } else {
+      reopened.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true);
+    }
+    EXPECT_EQ(posting_count(reopened.journal()), 2u);
+    EXPECT_EQ(reopened.posted_daybook_entries().size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace valnor
