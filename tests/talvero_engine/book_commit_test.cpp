@@ -375,6 +375,19 @@ TEST(book_commit_test, an_invoice_number_taken_or_without_a_successor_is_refused
   }
 }
 
+TEST(book_commit_test, an_invoice_needs_debtor_accounting_and_a_customer_of_the_book) {
+  Posting_book without_debtors;
+  Invoice_document document(12);
+  EXPECT_EXIT(without_debtors.book.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true),
+              ::testing::ExitedWithCode(1), "Fejl detekteret i commit_invoice: .*debtor_accounting_is_used\\(\\)");
+  Posting_book fixture(debtor_content(Invoice_number(12)));
+  Invoice unknown = invoice(12);
+  unknown.customer_uuid = "c0ffee00-0000-4000-8000-000000000009";
+  EXPECT_EXIT(fixture.book.commit_invoice(unknown, invoice_lines(12), document.vouchers, true),
+              ::testing::ExitedWithCode(1),
+              "Fejl detekteret i commit_invoice: .*customers.uuid_exists\\(invoice.customer_uuid\\)");
+}
+
 TEST(book_commit_test, a_write_protected_book_refuses_both_postings_before_anything_is_written) {
   Posting_book fixture(debtor_content(Invoice_number(12)));
   Book& book = fixture.book;
