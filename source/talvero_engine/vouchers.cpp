@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,15 @@ std::runtime_error copy_error(std::string_view name, const std::exception& error
   logging::log_debug() << "Vouchers::commit, file: " << name << " " << error.what();
   return std::runtime_error(Message_builder() << "Fejl under kopiering af " << in_quotes(name) << ":\n"
                                               << error.what());
+}
+
+// Copies that were never listed, or are no longer: left behind, they would only be skipped.
+void remove_copies(const std::vector<std::filesystem::path>& copies) {
+  for (const std::filesystem::path& copy : copies) {
+    std::error_code error;
+    std::filesystem::remove(copy, error);
+    if (error) logging::log_error() << "Vouchers::commit: kunne ikke slette " << in_quotes(copy.string());
+  }
 }
 
 bool something_exists(const std::filesystem::path& path) {
@@ -185,9 +195,7 @@ void Vouchers::commit(const Add_journal_comments& add_journal_comments, Daybook_
   } catch (const std::exception& error) {
     // The counts stay raised: a sequence is never given out twice while the book is open.
     voucher_list_ = previous;
-    call_ignoring_exceptions([&] {
-      for (const std::filesystem::path& target : targets) std::filesystem::remove(target);
-    });
+    remove_copies(targets);
     throw copy_error(first, error);
   }
   try {
@@ -203,7 +211,7 @@ void Vouchers::commit(const Add_journal_comments& add_journal_comments, Daybook_
         voucher_list_ = std::move(listed);
         throw;
       }
-      for (const std::filesystem::path& target : targets) std::filesystem::remove(target);
+      remove_copies(targets);
     });
     throw copy_error(first, error);
   }
