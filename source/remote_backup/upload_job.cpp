@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "platform/durable_file.h"
+#include "platform/move_without_replacing.h"
 
 namespace valnor {
 
@@ -30,6 +31,17 @@ void write_job_metadata(const std::filesystem::path& job, Book_metadata metadata
   std::ostringstream bytes;
   metadata.write_to_stream(bytes, false);
   platform::write_file_durably(job_metadata_path(job), bytes.str(), "stamdata for fjernsikkerhedskopiering");
+}
+
+void move_job_or_drop_duplicate(const std::filesystem::path& job, const std::filesystem::path& folder) {
+  try {
+    platform::move_without_replacing(job, folder / job.filename());
+  } catch (const std::filesystem::filesystem_error& error) {
+    if (error.code() != std::errc::file_exists) throw;
+    logging::log_debug() << "Uploader drops '" << job.string() << "': the same job already waits in '"
+                         << folder.string() << "'";
+    std::filesystem::remove_all(job);
+  }
 }
 
 void discard_unusable_entry(const std::filesystem::path& entry, const std::string& reason,

@@ -30,6 +30,12 @@ Book_metadata read_job_metadata(const std::filesystem::path& job);
 // fjernsikkerhedskopiering til filen \"<path>\"" and leaves the previous file.
 void write_job_metadata(const std::filesystem::path& job, Book_metadata metadata);
 
+// Moves the job into `folder` under its own name, never over what is there. A job of that
+// name already waiting there is the same book and generation and is recorded in its turn,
+// so this one is removed instead. Any other failure, of the move or of that removal, throws
+// std::filesystem::filesystem_error.
+void move_job_or_drop_duplicate(const std::filesystem::path& job, const std::filesystem::path& folder);
+
 // Removes an entry of the upload area that can never be sent or recorded (a job whose "m"
 // cannot be read, or something that is not a job folder at all), so that it cannot block
 // the jobs behind it, and logs why. When it is gone the user is told once, through

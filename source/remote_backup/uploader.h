@@ -83,9 +83,10 @@ public:
   std::filesystem::path get_queue_job();
   void process_done_folder();
 
-  // Sends one job over the connection and moves it into "d". A server that refuses the
-  // greeting leaves a message for the user and stops the uploader; the job stays. Every
-  // other failure throws and leaves the job as it was.
+  // Sends one job over the connection and moves it into "d", or drops it when the same job
+  // already waits there. A server that refuses the greeting leaves a message for the user
+  // and stops the uploader; the job stays. Every other failure throws and leaves the job as
+  // it was.
   void transfer(TLS_client& connection, const std::filesystem::path& job);
 
 private:

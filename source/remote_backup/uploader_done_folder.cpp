@@ -2,13 +2,11 @@
 
 #include "remote_backup/uploader.h"
 
-#include <system_error>
 #include <vector>
 
 #include "core/date_time.h"
 #include "core/logging.h"
 #include "core/sentinel.h"
-#include "platform/move_without_replacing.h"
 #include "remote_backup/upload_job.h"
 #include "talvero_engine/book_owner.h"
 #include "talvero_engine/talvero_user_files.h"
@@ -83,17 +81,9 @@ void Uploader::process_done_folder() {
     }
   }
 
-  for (const std::filesystem::path& job : to_set_aside) {
-    try {
-      platform::move_without_replacing(job, dd_folder / job.filename());
-    } catch (const std::filesystem::filesystem_error& error) {
-      if (error.code() != std::errc::file_exists) throw;
-      // The same job, queued again while its book was in use and sent a second time, already
-      // waits in "dd"; that one is recorded in its turn.
-      logging::log_debug() << "process_done_folder: '" << job.filename().string() << "' already waits in dd";
-      to_remove.push_back(job);
-    }
-  }
+  // The same job, queued again while its book was in use and sent a second time, may already
+  // wait in "dd".
+  for (const std::filesystem::path& job : to_set_aside) move_job_or_drop_duplicate(job, dd_folder);
   for (const std::filesystem::path& job : to_remove) std::filesystem::remove_all(job);
   // Every job of "d" is now gone or in "dd". Only an entry that could not be discarded is
   // left; it is passed over again on the next call instead of ending the program.

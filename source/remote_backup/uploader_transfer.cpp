@@ -83,7 +83,8 @@ void Uploader::transfer(TLS_client& connection, const std::filesystem::path& job
   logging::log_info() << "transfered '" << metadata.book_name() << "', id " << metadata.id() << ", gen "
                       << metadata.generation_text() << ", upload timestamp " << metadata.get(upload_time_key);
 
-  std::filesystem::rename(job, d_folder / job.filename());
+  // The same book and generation may have been sent before and still wait in "d".
+  move_job_or_drop_duplicate(job, d_folder);
 }
 
 }  // namespace valnor

@@ -7,12 +7,14 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "core/checks.h"
 #include "core/logging.h"
 #include "remote_backup/configuration_host.h"
 #include "remote_backup/server_address.h"
 #include "remote_backup/tls_client.h"
+#include "remote_backup/upload_job.h"
 #include "remote_backup/upload_protocol.h"
 #include "remote_backup/uploader.h"
 
@@ -209,8 +211,19 @@ void Uploader::upload_processing() {
 }
 
 void Uploader::sweep_back_done_jobs() {
+  // Listed first: moving entries out while the folder is being read could make it skip some.
+  std::vector<std::filesystem::path> waiting;
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(dd_folder))
-    std::filesystem::rename(entry.path(), d_folder / entry.path().filename());
+    waiting.push_back(entry.path());
+  // One job that cannot go back must not keep the others from being recorded; it is tried
+  // again at the next sweep.
+  for (const std::filesystem::path& job : waiting) {
+    try {
+      move_job_or_drop_duplicate(job, d_folder);
+    } catch (const std::filesystem::filesystem_error& error) {
+      logging::log_error() << "sweep_back_done_jobs: '" << job.string() << "': " << error.what();
+    }
+  }
 }
 
 void Uploader::killable_wait(float seconds) {

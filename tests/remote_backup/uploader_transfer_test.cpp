@@ -108,6 +108,43 @@ TEST_F(uploader_transfer_test, sends_a_job_byte_for_byte_and_moves_it_to_the_don
   EXPECT_TRUE(uploader_.take_user_messages().empty());
 }
 
+// The same book and generation was queued and sent twice, and the first copy still waits
+// in "d" to be recorded: it stays as it is, and the second copy goes instead of blocking the queue.
+TEST_F(uploader_transfer_test, a_job_whose_name_already_waits_in_the_done_folder_is_dropped_after_sending) {
+  struct Case {
+    const char* what;
+    bool full_job;  // "m" and "f" in the waiting folder; otherwise it is empty
+  };
+  const Case cases[] = {
+      {"empty folder of that name", false},
+      {"job sent before", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path waiting = d_folder_ / "id-0000000007";
+    fs::create_directory(waiting);
+    if (c.full_job) {
+      testing::write_file(waiting / "m", "\"Regnskabsnavn\";\"sendt først\"\n");
+      testing::write_file(waiting / "f", "first");
+    }
+    const fs::path job = make_job("id-0000000007", "second");
+    Upload_test_server server;
+
+    EXPECT_EQ(transfer(server, job), "");
+
+    EXPECT_EQ(server.uploads().size(), 1u);
+    EXPECT_FALSE(fs::exists(job));
+    if (c.full_job) {
+      EXPECT_EQ(testing::read_file(waiting / "m"), "\"Regnskabsnavn\";\"sendt først\"\n");
+      EXPECT_EQ(testing::read_file(waiting / "f"), "first");
+    } else {
+      EXPECT_TRUE(fs::is_empty(waiting));
+    }
+    EXPECT_TRUE(uploader_.take_user_messages().empty());
+    fs::remove_all(waiting);
+  }
+}
+
 TEST_F(uploader_transfer_test, leaves_the_job_as_it_was_when_the_server_fails_or_refuses) {
   struct Case {
     const char* what;

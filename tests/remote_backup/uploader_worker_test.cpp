@@ -46,9 +46,14 @@ bool eventually(const std::function<bool()>& condition) {
 // The configuration host, answering every lookup alike.
 class Configuration_server {
 public:
-  explicit Configuration_server(const std::string& response)
-      : server_(Test_certificates::get().server, testing::answer_request(response), Test_tls_server::Handshake::perform,
-                Test_tls_server::Connections::many),
+  // `before_answer` runs on the server's thread as each lookup arrives, before it is answered.
+  explicit Configuration_server(const std::string& response, std::function<void()> before_answer = {})
+      : server_(Test_certificates::get().server,
+                [before_answer, answer = testing::answer_request(response)](Test_tls_server::Session& session) {
+                  if (before_answer) before_answer();
+                  answer(session);
+                },
+                Test_tls_server::Handshake::perform, Test_tls_server::Connections::many),
         host_("TALVERO_BACKUP_CONFIG_HOST", "127.0.0.1"),
         port_("TALVERO_BACKUP_CONFIG_PORT", server_.port()) {}
 
@@ -70,12 +75,14 @@ protected:
 
   fs::path folder(const char* name) const { return user_files_.get_upload_folder() / name; }
 
-  // A complete job as the queueing leaves it.
-  fs::path make_job(const char* where, const std::string& name, const std::string& backup = "backup") {
+  // A complete job as the queueing leaves it, for the book of the job's name unless another
+  // is given.
+  fs::path make_job(const char* where, const std::string& name, const std::string& backup = "backup",
+                    const std::string& book_name = "") {
     const fs::path job = folder(where) / name;
     fs::create_directories(job);
     Book_metadata metadata;
-    metadata.set("Regnskabsnavn", name);
+    metadata.set("Regnskabsnavn", book_name.empty() ? name : book_name);
     metadata.set("filnavn", "20261212T101500 - " + name + ".talbak");
     std::ostringstream text(std::ios::binary);
     metadata.write_to_stream(text, false);
@@ -220,11 +227,15 @@ TEST_F(uploader_worker_test, concluding_tries_a_failing_job_at_most_once_more) {
 
 TEST_F(uploader_worker_test, a_failed_pass_waits_before_the_next_instead_of_using_up_the_budget) {
   Upload_test_server server;
-  Configuration_server configuration(naming(server));
-  // A job put aside that cannot go back into the done folder, where a job of its name lies:
-  // every pass fails at its first step.
-  make_job("dd", "Bager-0000000002");
-  make_job("d", "Bager-0000000002");
+  // The folder of jobs put aside is replaced by a file once the uploader has made its folders,
+  // before its first pass can look into it: every pass fails at its first step.
+  const fs::path put_aside = folder("dd");
+  Configuration_server configuration(naming(server), [&] {
+    if (!fs::is_directory(put_aside)) return;
+    fs::remove_all(put_aside);
+    testing::write_file(put_aside, "");
+  });
+  make_job("q", "Bager-0000000002");
 
   uploader_.start();
   std::deque<std::string> messages;
@@ -240,7 +251,36 @@ TEST_F(uploader_worker_test, a_failed_pass_waits_before_the_next_instead_of_usin
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind(problem_prefix, 0), 0u) << messages[0];
   EXPECT_EQ(std::count(messages.begin(), messages.end(), give_up_message), 0);
-  EXPECT_TRUE(fs::exists(folder("dd") / "Bager-0000000002" / "m"));
+  EXPECT_TRUE(server.uploads().empty());
+  EXPECT_TRUE(fs::exists(folder("q") / "Bager-0000000002" / "m"));
+}
+
+// A book closed unchanged while its sent job waited in "dd" is queued and sent again, so the
+// same job can wait in "d" as well when the put-aside jobs are swept back.
+TEST_F(uploader_worker_test, sweeping_back_drops_a_put_aside_job_whose_name_waits_in_the_done_folder) {
+  Upload_test_server server;
+  Configuration_server configuration(naming(server));
+  // The book names tell, in the log of the recording, which copy reached it.
+  make_job("d", "Bager-0000000002", "second", "Bager sendt igen");
+  const fs::path put_aside = make_job("dd", "Bager-0000000002", "first", "Bager lagt til side");
+  make_job("dd", "Anden-0000000005");
+  make_job("dd", "Cykel-0000000001");
+
+  uploader_.start();
+  uploader_.conclude();
+  ASSERT_TRUE(eventually([&] { return uploader_.worker_finished(); }));
+  stop_uploader();
+
+  EXPECT_TRUE(uploader_.take_user_messages().empty());
+  const std::string log = log_.text();
+  EXPECT_NE(log.find("Uploader drops '" + put_aside.string() + "'"), std::string::npos) << log;
+  for (const char* recorded : {"Bager sendt igen", "Anden-0000000005", "Cykel-0000000001"})
+    EXPECT_NE(log.find(std::string("Did not update upload timestamp for ") + recorded + ": book not found"),
+              std::string::npos)
+        << recorded << "\n" << log;
+  EXPECT_EQ(log.find("Bager lagt til side"), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_empty(folder("dd")));
+  EXPECT_TRUE(fs::is_empty(folder("d")));
 }
 
 TEST_F(uploader_worker_test, a_left_over_job_that_cannot_be_read_does_not_hold_up_the_queue) {
