@@ -297,6 +297,9 @@ public:
   void commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
                       Daybook_vouchers& daybook_vouchers, bool issued);
 
+  // The book's own daybook voucher files, for a commit of its daybook (Daybook_commit_call).
+  Daybook_vouchers& daybook_vouchers() { return daybook_vouchers_; }
+
   // Posting check: the postings that the lines would make, or the first error. Warnings go
   // to the stream when one is given. Nothing changes.
   std::vector<Posting> check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
