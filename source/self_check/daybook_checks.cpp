@@ -1,0 +1,233 @@
+#include "self_check/suites.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/account_or_invoice_number.h"
+#include "core/bounded_int.h"
+#include "core/money.h"
+#include "core/simple_date.h"
+#include "core/transaction_or_invoice_number.h"
+#include "self_check/self_check.h"
+#include "self_check/self_check_book.h"
+#include "talvero_engine/book.h"
+#include "talvero_engine/daybook_commit_call.h"
+#include "talvero_engine/daybook_entry.h"
+#include "talvero_engine/journal.h"
+#include "talvero_engine/posting.h"
+
+namespace valnor {
+
+namespace {
+
+// Income with sales VAT, expenses with full and a quarter's deduction, a bank account with a
+// shortcut, the three VAT accounts, and text and sum accounts that take no postings.
+const std::string chart_text =
+    "konto\tnavn\ttype\tgenvej\tmoms\tsumfra\tvis\n"
+    "5\ttekst;,æø\tt\t\t\t\t\n"
+    "1000\tsalg1\ti\to\tS\t\t\n"
+    "1001\tsalg-å\ti\tå\tS\t\t\n"
+    "1996\tsum omsæt\tsi\t\t\t10\t\n"
+    "7400\tsmå\tu\ts\tK\t\t\n"
+    "7995\tsum kontor\tsu\t\t\t5700\t\n"
+    "9200\trest\tu\tr\tKK\t\t\n"
+    "56000\tdebitorer\ta\t\t\t\tx\n"
+    "58000\tbank\ta\tb\t\t\tx\n"
+    "58995\tsum3\tsa\t\t\t54999\t\n"
+    "86000\tsalgsmoms\tp\t\t\t\t\n"
+    "86200\tkøbsmoms\tp\t\t\t\t\n"
+    "86900\tmomsafregning\tp\t\t\t\t\n"
+    "99999\tbalancekontrol\tsk\t\t\t1\tx\n";
+
+constexpr std::size_t reused_transaction_number = 0;
+constexpr std::size_t old_vouchers = 3;
+
+// A sale of 10000 on account 1000 ("o") against the bank ("b"), dated 1 April 2024.
+const Daybook_entry sale = {"1", "1.4.24", "t1", "o", "", "", "10000", "b"};
+
+// Voucher 1 twice, on two dates, then voucher 2 with a quarter's VAT deduction.
+const std::vector<Daybook_entry> two_dates_daybook = {
+    {"1", "1.4.24", "t1a", "o", "S", "", "10000", "b"},
+    {"1", "5.4.24", "t1b", "o", "S", "-1000", "", "b"},
+    {"2", "3.4.24", "t2", "r", "KK", "1000", "", "b"},
+};
+
+Daybook_entry sale_with(const char* dato, const char* konto, const char* til_debet, const char* fra_kredit) {
+  Daybook_entry line = sale;
+  if (dato != nullptr) line.dato = dato;
+  if (konto != nullptr) line.konto = konto;
+  if (til_debet != nullptr) line.til_debet = til_debet;
+  if (fra_kredit != nullptr) line.fra_kredit = fra_kredit;
+  return line;
+}
+
+void check_refused_lines(const Book& book, Self_check_book_folder& folder) {
+  struct Case {
+    const char* id;
+    Daybook_entry line;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      // Dates before, on the bounds of, after the period, and one that does not exist.
+      {"daybook date1", sale_with("1.4.23", nullptr, nullptr, nullptr), "udenfor regnskabsåret"},
+      {"daybook date2", sale_with("13.12.23", nullptr, nullptr, nullptr), "første eller sidste dag"},
+      {"daybook date3", sale_with("1.4.25", nullptr, nullptr, nullptr), "første eller sidste dag"},
+      {"daybook date4", sale_with("2.4.25", nullptr, nullptr, nullptr), "udenfor regnskabsåret"},
+      {"daybook date5", sale_with("31.4.24", nullptr, nullptr, nullptr), "Datoen er ikke valid"},
+      // Neither a name nor a shortcut nor a number of the chart.
+      {"daybook account1", sale_with(nullptr, "æ", nullptr, nullptr), "Konto.*er ikke gyldig"},
+      {"daybook account2", sale_with(nullptr, "0", nullptr, nullptr), "Konto.*er ikke gyldig"},
+      // Öre have two decimals.
+      {"daybook account1", sale_with(nullptr, nullptr, nullptr, "100,0000"), "ikke et gyldigt beløb"},
+      // Both amount fields filled is refused before either is read.
+      {"daybook both D&K1", sale_with(nullptr, nullptr, "1000", "1000"), "både Debet- og Kreditfelt"},
+      {"daybook both D&K2", sale_with(nullptr, nullptr, "1000", "snavs"), "både Debet- og Kreditfelt"},
+      {"daybook both D&K3", sale_with(nullptr, nullptr, "snavs", "1000"), "både Debet- og Kreditfelt"},
+  };
+  // The fixed dates lie far back; the age limit has checks of its own.
+  folder.allow_only({old_vouchers});
+  for (const Case& c : cases) {
+    const std::vector<Daybook_entry> lines = {c.line};
+    check_throws_matching<Journal::daybook_error>(
+        c.id, [&] { book.check_daybook(lines, nullptr); }, c.pattern);
+  }
+}
+
+// The limit counts back from the day of the run, so 1 April 2024 is long past it.
+void check_old_voucher(const Book& book, Self_check_book_folder& folder) {
+  const std::vector<Daybook_entry> lines = {sale};
+  folder.allow_only({});
+  check_throws_matching<Journal::late_entry>(
+      "old_transaction1", [&] { book.check_daybook(lines, nullptr); }, "mere end 60 dage tilbage");
+  folder.allow_only({old_vouchers});
+  check_no_throw("old_transaction2", [&] { book.check_daybook(lines, nullptr); });
+}
+
+void check_unbalanced(const Book& book, Self_check_book_folder& folder) {
+  struct Case {
+    const char* id;
+    std::vector<Daybook_entry> lines;
+  };
+  const Case cases[] = {
+      // Voucher 1 is a lone credit without a contra account.
+      {"balance1", {{"1", "1.4.24", "t1", "o", "", "", "10000", ""}, {"2", "2.4.24", "t2", "o", "", "10000", "", "b"}}},
+      // Voucher 1 is 9000 short.
+      {"balance2", {{"1", "1.4.24", "t1", "o", "", "", "10000", ""}, {"1", "1.4.24", "t1", "b", "", "1000", "", ""}}},
+  };
+  folder.allow_only({old_vouchers});
+  for (const Case& c : cases)
+    check_throws_matching<Journal::daybook_error>(
+        c.id, [&] { book.check_daybook(c.lines, nullptr); }, "balancerer ikke");
+}
+
+void print_postings(const std::vector<Posting>& postings) {
+  std::cout << "unexpected accounting entries:\n";
+  for (const Posting& posting : postings)
+    std::cout << "transaction number: " << posting.transaction.to_text() << "\n"
+              << "date:               " << posting.date.to_iso_text() << "\n"
+              << "text:               " << posting.text << "\n"
+              << "account:            " << posting.account.to_text() << "\n"
+              << "amount:             " << posting.amount.to_signed_text() << "\n"
+              << "---\n";
+  std::cout.flush();
+}
+
+// One voucher number on two dates is two transactions only when reused numbers are allowed;
+// the postings then show the VAT split of each line. False when the postings are not the
+// nine expected, and the later checks would mean nothing.
+bool check_two_dates(const Book& book, Self_check_book_folder& folder) {
+  std::vector<Posting> postings;
+  folder.allow_only({old_vouchers});
+  check_throws_matching<Journal::daybook_error>(
+      "same1", [&] { postings = book.check_daybook(two_dates_daybook, nullptr); }, "Datoen.*stemmer ikke");
+  folder.allow_only({reused_transaction_number, old_vouchers});
+  check_no_throw("same2 (FL072)", [&] { postings = book.check_daybook(two_dates_daybook, nullptr); });
+  if (!check_equal(static_cast<int>(postings.size()), 9, "same_transaction_number_2")) {
+    if (post_verbosity > 0) print_postings(postings);
+    return false;
+  }
+
+  struct Expected {
+    const char* transaction;
+    const char* date;
+    const char* text;
+    Account_or_invoice_number account;
+    double amount;
+  };
+  const auto account = [](const char* text) { return Account_or_invoice_number(text); };
+  // Each line gives its account the gross amount less the deductible VAT, the VAT account
+  // the deductible VAT, and the contra account the gross amount negated; "-1000" as a debit
+  // is a credit. Purchase VAT is named with odd letter case, which the name lookup ignores.
+  const Expected expected[] = {
+      {"1", "1.4.24", "t1a", account("1000"), -8000},
+      {"1", "1.4.24", "t1a", account("86000"), -2000},
+      {"1", "1.4.24", "t1a", account("58000"), 10000},
+      {"1", "5.4.24", "t1b", account("1000"), -800},
+      {"1", "5.4.24", "t1b", account("86000"), -200},
+      {"1", "5.4.24", "t1b", account("58000"), 1000},
+      {"2", "3.4.24", "t2", account("9200"), 950},
+      {"2", "3.4.24", "t2",
+       book.chart_of_accounts().account_or_invoice_number_from_text("kØbsMoms", book.debtor_accounting_is_used()), 50},
+      {"2", "3.4.24", "t2", account("58000"), -1000},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const Expected& e = expected[i];
+    const Posting& actual = postings.at(i);
+    const std::string id = "ae" + std::to_string(i) + ".";
+    check_equal(actual.transaction, Transaction_or_invoice_number(e.transaction), id + "1");
+    check_equal(actual.date, Simple_date(e.date), id + "2");
+    check_equal(actual.text, std::string(e.text), id + "3");
+    check_equal(actual.account, e.account, id + "4");
+    check_equal(actual.amount, Money(e.amount), id + "5");
+  }
+  return true;
+}
+
+// The commit must write a journal that a fresh load reads back with every posting.
+void check_commit(Book& book, Self_check_book_folder& folder) {
+  bool posted = false;
+  if (!check_no_throw("commitday1", Daybook_commit_call(book, two_dates_daybook, posted))) return;
+  check_equal(posted, true, "commitday2");
+
+  const std::string name = book.name();
+  book = Book();
+  book = folder.open_book(name);
+
+  const Journal& journal = book.journal();
+  const Book_accounts accounts = book.book_accounts();
+  const auto account = [](int number) { return Account_or_invoice_number(Account_number(number)); };
+  check_equal(journal.has_entries(accounts, account(1000)), true, "commitday3");
+  check_equal(journal.has_entries(accounts, account(86900)), false, "commitday3");
+  // Voucher 1 on two dates is still one number, and none is invented.
+  const auto used = journal.used_transaction_numbers();
+  if (check_equal(static_cast<int>(used.size()), 2, "commitday4")) {
+    check_equal(used.contains(Transaction_or_invoice_number(Transaction_number(1))), true, "commitday4a");
+    check_equal(used.contains(Transaction_or_invoice_number(Transaction_number(2))), true, "commitday4a");
+  }
+  check_equal(journal.has_entries(accounts, account(1000)), true, "commitday5");
+  check_equal(journal.has_entries_until(accounts, account(1000), Simple_date("1.3.24")), false, "commitday5");
+  // Both come from the line posted last, not from the latest date in the journal.
+  check_equal(journal.last_transaction_number(), Transaction_number(2), "commitday6");
+  check_equal(journal.last_entry_date(), Simple_date("3.4.24"), "commitday7");
+  check_equal(journal.total(), Money(0.0), "commitday8");
+  check_equal(journal.balance(accounts, account(1000)), Money(-8800.0), "commitday9");
+  check_equal(journal.balance(accounts, account(9200)), Money(950.0), "commitday10");
+  check_equal(journal.balance(accounts, account(86000)), Money(-2200.0), "commitday10");
+  check_equal(journal.balance(accounts, account(86200)), Money(50.0), "commitday10");
+  check_equal(journal.balance(accounts, account(58000)), Money(10000.0), "commitday11");
+}
+
+}  // namespace
+
+void post_test_daybook(std::string_view program_path, const std::filesystem::path& temporary_folder) {
+  Self_check_book_folder folder(program_path, temporary_folder);
+  Book book = folder.new_book(chart_text);
+  check_refused_lines(book, folder);
+  check_old_voucher(book, folder);
+  check_unbalanced(book, folder);
+  if (!check_two_dates(book, folder)) return;
+  check_commit(book, folder);
+}
+
+}  // namespace valnor
