@@ -67,6 +67,8 @@ TEST(self_check_run_test, passes_in_any_time_zone_without_a_locale) {
 // A suite that lost a case would still pass; counting the passes shows that none is missing.
 TEST(self_check_run_test, every_suite_runs_all_its_cases) {
   const testing::Temporary_folder folder;
+  // Start-up's program file sits beside the resources.
+  const std::string program_path = (std::filesystem::path(VALNOR_RESOURCES_DIR).parent_path() / "talvero").string();
   struct Case {
     const char* suite;
     std::function<void()> run;
@@ -84,6 +86,8 @@ TEST(self_check_run_test, every_suite_runs_all_its_cases) {
       {"CSV", post_test_csv, 46},
       {"customers", post_test_customers, 34},
       {"chart of accounts", post_test_chart_of_accounts, 97},
+      {"daybook", [&] { post_test_daybook(program_path, folder.path()); }, 80},
+      {"book", [&] { post_test_book(program_path, folder.path()); }, 52},
   };
   const int previous_verbosity = post_verbosity;
   post_verbosity = 2;
