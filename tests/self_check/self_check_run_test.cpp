@@ -42,6 +42,11 @@ TEST(self_check_run_test, passes_at_start_up_quietly_and_leaves_no_lock_behind) 
   EXPECT_EQ(post_failures.size(), failures_before);
   EXPECT_FALSE(std::filesystem::exists(Temp_directory::dir / "~testfil.lock"));
   EXPECT_FALSE(std::filesystem::exists(Temp_directory::dir / "testfil"));
+  // Neither the lock-file checks nor the throw-away books keep a lock once the run is over.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Temp_directory::dir)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(name.starts_with("~") && name.ends_with(".lock")) << entry.path();
+  }
 }
 
 TEST(self_check_run_test, a_passing_run_says_so_in_the_log) {
