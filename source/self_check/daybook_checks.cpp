@@ -1,6 +1,7 @@
 #include "self_check/suites.h"
 
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,37 +54,29 @@ const std::vector<Daybook_entry> two_dates_daybook = {
     {"2", "3.4.24", "t2", "r", "KK", "1000", "", "b"},
 };
 
-Daybook_entry sale_with(const char* dato, const char* konto, const char* til_debet, const char* fra_kredit) {
-  Daybook_entry line = sale;
-  if (dato != nullptr) line.dato = dato;
-  if (konto != nullptr) line.konto = konto;
-  if (til_debet != nullptr) line.til_debet = til_debet;
-  if (fra_kredit != nullptr) line.fra_kredit = fra_kredit;
-  return line;
-}
-
 void check_refused_lines(const Book& book, Self_check_book_folder& folder) {
   struct Case {
     const char* id;
     Daybook_entry line;
     const char* pattern;
   };
+  // Each is the sale with one field changed.
   const Case cases[] = {
-      // Dates before, on the bounds of, after the period, and one that does not exist.
-      {"daybook date1", sale_with("1.4.23", nullptr, nullptr, nullptr), "udenfor regnskabsåret"},
-      {"daybook date2", sale_with("13.12.23", nullptr, nullptr, nullptr), "første eller sidste dag"},
-      {"daybook date3", sale_with("1.4.25", nullptr, nullptr, nullptr), "første eller sidste dag"},
-      {"daybook date4", sale_with("2.4.25", nullptr, nullptr, nullptr), "udenfor regnskabsåret"},
-      {"daybook date5", sale_with("31.4.24", nullptr, nullptr, nullptr), "Datoen er ikke valid"},
-      // Neither a name nor a shortcut nor a number of the chart.
-      {"daybook account1", sale_with(nullptr, "æ", nullptr, nullptr), "Konto.*er ikke gyldig"},
-      {"daybook account2", sale_with(nullptr, "0", nullptr, nullptr), "Konto.*er ikke gyldig"},
-      // Öre have two decimals.
-      {"daybook account1", sale_with(nullptr, nullptr, nullptr, "100,0000"), "ikke et gyldigt beløb"},
+      // Dates before, on the bounds of and after the period, and one that does not exist.
+      {"daybook date1", {"1", "1.4.23", "t1", "o", "", "", "10000", "b"}, "udenfor regnskabsåret"},
+      {"daybook date2", {"1", "13.12.23", "t1", "o", "", "", "10000", "b"}, "første eller sidste dag"},
+      {"daybook date3", {"1", "1.4.25", "t1", "o", "", "", "10000", "b"}, "første eller sidste dag"},
+      {"daybook date4", {"1", "2.4.25", "t1", "o", "", "", "10000", "b"}, "udenfor regnskabsåret"},
+      {"daybook date5", {"1", "31.4.24", "t1", "o", "", "", "10000", "b"}, "Datoen er ikke valid"},
+      // Neither a name, a shortcut nor a number of the chart.
+      {"daybook account1", {"1", "1.4.24", "t1", "æ", "", "", "10000", "b"}, "Konto.*er ikke gyldig"},
+      {"daybook account2", {"1", "1.4.24", "t1", "0", "", "", "10000", "b"}, "Konto.*er ikke gyldig"},
+      // Amounts have at most two decimals.
+      {"daybook account1", {"1", "1.4.24", "t1", "o", "", "", "100,0000", "b"}, "ikke et gyldigt beløb"},
       // Both amount fields filled is refused before either is read.
-      {"daybook both D&K1", sale_with(nullptr, nullptr, "1000", "1000"), "både Debet- og Kreditfelt"},
-      {"daybook both D&K2", sale_with(nullptr, nullptr, "1000", "snavs"), "både Debet- og Kreditfelt"},
-      {"daybook both D&K3", sale_with(nullptr, nullptr, "snavs", "1000"), "både Debet- og Kreditfelt"},
+      {"daybook both D&K1", {"1", "1.4.24", "t1", "o", "", "1000", "1000", "b"}, "både Debet- og Kreditfelt"},
+      {"daybook both D&K2", {"1", "1.4.24", "t1", "o", "", "1000", "snavs", "b"}, "både Debet- og Kreditfelt"},
+      {"daybook both D&K3", {"1", "1.4.24", "t1", "o", "", "snavs", "1000", "b"}, "både Debet- og Kreditfelt"},
   };
   // The fixed dates lie far back; the age limit has checks of its own.
   folder.allow_only({old_vouchers});
