@@ -296,6 +296,8 @@ public:
   // with its balanced lines, adds it to the invoice list and raises the next invoice number.
   void commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
                       Daybook_vouchers& daybook_vouchers, bool issued);
+  // The book's own daybook voucher files, for the daybook's posting, which moves them out.
+  Daybook_vouchers& daybook_vouchers() { return daybook_vouchers_; }
 
   // The book's own daybook voucher files, for a commit of its daybook (Daybook_commit_call).
   Daybook_vouchers& daybook_vouchers() { return daybook_vouchers_; }
@@ -314,6 +316,10 @@ private:
   // is given (a copy while committing). The arguments must outlive the returned check.
   Journal::Posting_check posting_check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
                                        const Invoice_number& invoice_number, std::ostream* warnings) const;
+
+  // The last step of both commits: moves the voucher files of posted numbers to the journal's
+  // voucher folder and records their comments, saving the journal and the master data once.
+  void move_voucher_files(Daybook_vouchers& daybook_vouchers, Daybook_voucher_set& committed_voucher_files);
 
   void read_book_folder();
   // Whether "posteringer.csv" of a book still stamped with the oldest format already holds

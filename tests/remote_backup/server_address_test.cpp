@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "remote_backup/configuration_host.h"
-#include "remote_backup/log_capture.h"
+#include "support/log_capture.h"
 #include "remote_backup/test_tls_server.h"
 
 namespace valnor {
