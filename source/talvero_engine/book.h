@@ -299,9 +299,6 @@ public:
   // The book's own daybook voucher files, for the daybook's posting, which moves them out.
   Daybook_vouchers& daybook_vouchers() { return daybook_vouchers_; }
 
-  // The book's own daybook voucher files, for a commit of its daybook (Daybook_commit_call).
-  Daybook_vouchers& daybook_vouchers() { return daybook_vouchers_; }
-
   // Posting check: the postings that the lines would make, or the first error. Warnings go
   // to the stream when one is given. Nothing changes.
   std::vector<Posting> check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
