@@ -20,25 +20,8 @@ namespace valnor {
 
 namespace {
 
-// As the daybook checks' chart, with one more income account, "sletmig", that is never posted
-// on and so can be deleted.
-const std::string chart_text =
-    "konto\tnavn\ttype\tgenvej\tmoms\tsumfra\tvis\n"
-    "5\ttekst;,æø\tt\t\t\t\t\n"
-    "1000\tsalg1\ti\to\tS\t\t\n"
-    "1001\tsalg-å\ti\tå\tS\t\t\n"
-    "1002\tsletmig\ti\t\tS\t\t\n"
-    "1996\tsum omsæt\tsi\t\t\t10\t\n"
-    "7400\tsmå\tu\ts\tK\t\t\n"
-    "7995\tsum kontor\tsu\t\t\t5700\t\n"
-    "9200\trest\tu\tr\tKK\t\t\n"
-    "56000\tdebitorer\ta\t\t\t\tx\n"
-    "58000\tbank\ta\tb\t\t\tx\n"
-    "58995\tsum3\tsa\t\t\t54999\t\n"
-    "86000\tsalgsmoms\tp\t\t\t\t\n"
-    "86200\tkøbsmoms\tp\t\t\t\t\n"
-    "86900\tmomsafregning\tp\t\t\t\t\n"
-    "99999\tbalancekontrol\tsk\t\t\t1\tx\n";
+// An income account that is never posted on, and so can be deleted.
+const std::string deletable_account = "1002\tsletmig\ti\t\tS\t\t\n";
 
 constexpr std::size_t old_vouchers = 3;
 constexpr std::size_t account_type_change = 4;
@@ -186,7 +169,7 @@ void post_test_book(std::string_view program_path, const std::filesystem::path& 
   Self_check_book_folder folder(program_path, temporary_folder);
   check_equal(!Book().is_valid(), true, "book0.1");
   check_equal(Book().is_valid(), false, "book0.2");
-  Book book = folder.new_book(chart_text);
+  Book book = folder.new_book(deletable_account);
   check_protection_dates_and_name(book);
   check_posting(book, folder);
   check_accounts(book, folder);

@@ -22,25 +22,6 @@ namespace valnor {
 
 namespace {
 
-// Income with sales VAT, expenses with full and a quarter's deduction, a bank account with a
-// shortcut, the three VAT accounts, and text and sum accounts that take no postings.
-const std::string chart_text =
-    "konto\tnavn\ttype\tgenvej\tmoms\tsumfra\tvis\n"
-    "5\ttekst;,æø\tt\t\t\t\t\n"
-    "1000\tsalg1\ti\to\tS\t\t\n"
-    "1001\tsalg-å\ti\tå\tS\t\t\n"
-    "1996\tsum omsæt\tsi\t\t\t10\t\n"
-    "7400\tsmå\tu\ts\tK\t\t\n"
-    "7995\tsum kontor\tsu\t\t\t5700\t\n"
-    "9200\trest\tu\tr\tKK\t\t\n"
-    "56000\tdebitorer\ta\t\t\t\tx\n"
-    "58000\tbank\ta\tb\t\t\tx\n"
-    "58995\tsum3\tsa\t\t\t54999\t\n"
-    "86000\tsalgsmoms\tp\t\t\t\t\n"
-    "86200\tkøbsmoms\tp\t\t\t\t\n"
-    "86900\tmomsafregning\tp\t\t\t\t\n"
-    "99999\tbalancekontrol\tsk\t\t\t1\tx\n";
-
 constexpr std::size_t reused_transaction_number = 0;
 constexpr std::size_t old_vouchers = 3;
 
@@ -215,7 +196,7 @@ void check_commit(Book& book, Self_check_book_folder& folder) {
 
 void post_test_daybook(std::string_view program_path, const std::filesystem::path& temporary_folder) {
   Self_check_book_folder folder(program_path, temporary_folder);
-  Book book = folder.new_book(chart_text);
+  Book book = folder.new_book("");
   check_refused_lines(book, folder);
   check_old_voucher(book, folder);
   check_unbalanced(book, folder);

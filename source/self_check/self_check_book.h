@@ -27,10 +27,11 @@ public:
   Self_check_book_folder(const Self_check_book_folder&) = delete;
   Self_check_book_folder& operator=(const Self_check_book_folder&) = delete;
 
-  // "verdensfirmaet 2024", from 13 December 2023 to 1 April 2025, with the chart read from
-  // the text, the four VAT codes of the checks, no daybook, customers, products or invoices
-  // and debtor accounting off.
-  Book new_book(const std::string& chart_text);
+  // "verdensfirmaet 2024", from 13 December 2023 to 1 April 2025, with the chart of the
+  // checks (the extra income accounts, chart rows each ending in a line feed, placed after
+  // 1001), the four VAT codes of the checks, no daybook, customers, products or invoices and
+  // debtor accounting off.
+  Book new_book(const std::string& extra_income_accounts);
   // The book of that name as it was last written.
   Book open_book(const std::string& name);
 
