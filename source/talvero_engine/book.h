@@ -286,14 +286,17 @@ public:
   void rename(const std::string& new_name);
 
   // Posting (book_commit.cpp). The lines become the book's daybook, are checked once more
-  // and posted: the journal and the posted daybook entries are written before memory takes
-  // them, then the emptied daybook and the master data; committed becomes true once the
-  // posting stands, and then the daybook's voucher files move to the journal's voucher
-  // folder, each one recorded in committed_voucher_files.
+  // and posted: the journal, the posted daybook entries and the emptied daybook are written
+  // together (a failure puts back those already written, so nothing is posted) before memory
+  // takes them, then the master data; committed becomes true once the posting stands, and
+  // then the daybook's voucher files move to the journal's voucher folder, each one recorded
+  // in committed_voucher_files.
   void commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,
                                    bool& committed, Daybook_voucher_set& committed_voucher_files);
   // Posts one invoice or credit note (issued by the program, or recorded from elsewhere)
-  // with its balanced lines, adds it to the invoice list and raises the next invoice number.
+  // with its balanced lines, adds it to the invoice list and raises the next invoice number;
+  // the invoice list, the journal and the posted entries are written together or not at all.
+  // Refused with std::runtime_error while the next invoice number is the last one.
   void commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
                       Daybook_vouchers& daybook_vouchers, bool issued);
   // The book's own daybook voucher files, for the daybook's posting, which moves them out.

@@ -132,35 +132,33 @@ void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entr
   move_voucher_files(daybook_vouchers, committed_voucher_files);
 }
 
-// Each moved file is recorded as a comment on its number. The comments are collected and the
-// journal and the master data written once after the walk, also when it stops part-way:
-// written per file, posting many voucher files would rewrite the whole journal as often.
+// Each moved file is recorded as a comment on its number. Vouchers::commit hands over the
+// comments of all the files it moves at once, so the journal and the master data are written
+// once for them, however many there are.
 void Book::move_voucher_files(Daybook_vouchers& daybook_vouchers, Daybook_voucher_set& committed_voucher_files) {
-  std::vector<std::pair<std::string, Transaction_or_invoice_number>> comments;
-  const auto record_comment = [&](const std::string& text, const Transaction_or_invoice_number& number) {
-    comments.emplace_back(text, number);
-  };
-  const auto save_comments = [&] {
-    if (comments.empty()) return;
+  bool journal_changed = false;
+  const auto add_comments = [&](const std::vector<Journal_comment>& comments) {
     Journal journal = journal_;
-    for (const auto& [text, number] : comments) journal.add_comment(text, number);
+    for (const Journal_comment& comment : comments) journal.add_comment(comment.text, comment.number);
     save(journal);
     journal_ = std::move(journal);
-    save(metadata_);
+    journal_changed = true;
   };
   try {
-    vouchers_.commit(record_comment, daybook_vouchers, committed_voucher_files);
+    vouchers_.commit(add_comments, daybook_vouchers, committed_voucher_files);
   } catch (const std::exception&) {
-    // The files moved before the failure stay moved and keep their comments; the failure
-    // itself is what the caller must see.
-    try {
-      save_comments();
-    } catch (const std::exception& error) {
-      logging::log_error() << "could not record the moved voucher files in the journal: " << error.what();
+    // The files moved before the failure stay moved, and the master data must say that the
+    // book changed; the failure itself is what the caller must see.
+    if (journal_changed) {
+      try {
+        save(metadata_);
+      } catch (const std::exception& error) {
+        logging::log_error() << "could not save the master data after moving voucher files: " << error.what();
+      }
     }
     throw;
   }
-  save_comments();
+  if (journal_changed) save(metadata_);
 }
 
 }  // namespace valnor

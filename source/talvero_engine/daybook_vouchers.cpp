@@ -199,6 +199,23 @@ void Daybook_vouchers::remove(const Daybook_voucher_record& record) {
   delete_unlisted_file(path);
 }
 
+void Daybook_vouchers::remove(const Daybook_voucher_set& records) {
+  const Function_trace trace("valnor::Daybook_vouchers::remove");
+  check_precondition(folder_valid(), "remove", "folder_valid()");
+  const Daybook_voucher_set previous = voucher_list_;
+  for (const Daybook_voucher_record& record : records) {
+    const auto listed = voucher_list_.find(record);
+    check_invariant(listed != voucher_list_.end(), "remove", "erased == 1");
+    voucher_list_.erase(listed);
+  }
+  save_or_undo(*this, [&] { voucher_list_ = previous; });
+  for (const Daybook_voucher_record& record : records) {
+    const std::filesystem::path path = voucher_folder_ / record.stored_filename;
+    logging::log_debug() << "Daybook_vouchers::remove removing " << in_quotes(path.string());
+    delete_unlisted_file(path);
+  }
+}
+
 void Daybook_vouchers::remove_no_save(const Daybook_voucher_record& record) {
   check_precondition(folder_valid(), "remove_no_save", "folder_valid()");
   const auto listed = voucher_list_.find(record);

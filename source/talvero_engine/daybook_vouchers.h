@@ -50,6 +50,8 @@ public:
   // Saves the list without the entry first and deletes the file after, so a list on disk
   // never names a file that is gone. A file already missing is only logged.
   void remove(const Daybook_voucher_record& record);
+  // The same for several entries, with one save of the list.
+  void remove(const Daybook_voucher_set& records);
   // Drops the entry and deletes its file; the caller saves the list.
   void remove_no_save(const Daybook_voucher_record& record);
   // Removes every entry and file, saving the empty list before any file goes.

@@ -16,7 +16,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 namespace valnor {
 
@@ -63,6 +65,21 @@ std::optional<Decoration> read_decoration(std::string_view filename) {
 std::runtime_error too_long_error(std::string_view name) {
   return std::runtime_error(Message_builder() << "Filnavnet " << in_quotes(name) << " er for langt\n"
                                               << "brug venligst et kortere navn");
+}
+
+std::runtime_error copy_error(std::string_view name, const std::exception& error) {
+  logging::log_debug() << "Vouchers::commit, file: " << name << " " << error.what();
+  return std::runtime_error(Message_builder() << "Fejl under kopiering af " << in_quotes(name) << ":\n"
+                                              << error.what());
+}
+
+// Copies that were never listed, or are no longer: left behind, they would only be skipped.
+void remove_copies(const std::vector<std::filesystem::path>& copies) {
+  for (const std::filesystem::path& copy : copies) {
+    std::error_code error;
+    std::filesystem::remove(copy, error);
+    if (error) logging::log_error() << "Vouchers::commit: kunne ikke slette " << in_quotes(copy.string());
+  }
 }
 
 bool something_exists(const std::filesystem::path& path) {
@@ -120,24 +137,32 @@ std::filesystem::path Vouchers::next_voucher_file_name(const Daybook_voucher_rec
                                      find(entry.transaction_number) + 1);
 }
 
-// Each file goes through these steps, and a failure stops the walk where it is:
+// The walk has two halves. Each file is first copied in on its own:
 //   1. its original name must leave room for the largest decoration;
-//   2. it is copied in under the next free decorated name of its number;
-//   3. it is listed with its fingerprint and the list is saved;
-//   4. the journal records it as a comment on its number;
-//   5. it leaves the daybook, whose list is saved.
-// The daybook's copy is removed last, so a file is never in neither place.
-void Vouchers::commit(const Add_journal_comment& add_journal_comment, Daybook_vouchers& daybook_vouchers,
+//   2. it is copied in under the next free decorated name of its number.
+// A file that fails here stops the walk; the files copied before it go on to the second
+// half, which handles them together, so that a posting of many files writes each list and
+// the journal once:
+//   3. they are listed with their fingerprints and the list is saved;
+//   4. the journal records each as a comment on its number;
+//   5. they leave the daybook, whose list is saved, and their daybook copies are deleted.
+// A failure in 3 or 4 unlists and deletes the copies again, so nothing has moved. The
+// daybook's copies go last, so a file is never in neither place.
+void Vouchers::commit(const Add_journal_comments& add_journal_comments, Daybook_vouchers& daybook_vouchers,
                       Daybook_voucher_set& committed) {
   const Function_trace trace("valnor::Vouchers::commit");
   check_precondition(folder_valid(), "commit", "folder_valid()");
   committed.clear();
+  const std::set<Voucher_record> previous = voucher_list_;
+  Daybook_voucher_set copied;
+  std::vector<std::filesystem::path> targets;
+  std::vector<Journal_comment> comments;
+  std::optional<std::runtime_error> failure;
   const Daybook_voucher_set entries = daybook_vouchers.voucher_list();
   for (const Daybook_voucher_record& entry : entries) {
     if (!entry.transaction_number.is_valid()) continue;
-    const std::string original = entry.original_filename.string();
     try {
-      if (filename_too_long(entry.original_filename)) throw too_long_error(original);
+      if (filename_too_long(entry.original_filename)) throw too_long_error(entry.original_filename.string());
       // A file left under the next name by an interrupted earlier posting is not listed;
       // the next free sequence is taken so it cannot hold up every later posting.
       int sequence = find(entry.transaction_number) + 1;
@@ -149,18 +174,54 @@ void Vouchers::commit(const Add_journal_comment& add_journal_comment, Daybook_vo
       const std::filesystem::path target = voucher_folder_ / name;
       create_folder();
       daybook_vouchers.copy(entry, target);
+      targets.push_back(target);
       voucher_list_.insert(Voucher_record{entry.transaction_number, name.string(), compute_fingerprint(target)});
-      save();
-      add_journal_comment("Bilagsfil '" + name.string() + "'", entry.transaction_number);
       ++voucher_count_[entry.transaction_number];
-      daybook_vouchers.remove(entry);
-      committed.insert(entry);
+      copied.insert(entry);
+      comments.push_back(Journal_comment{"Bilagsfil '" + name.string() + "'", entry.transaction_number});
     } catch (const std::exception& error) {
-      logging::log_debug() << "Vouchers::commit, file: " << original << " " << error.what();
-      throw std::runtime_error(Message_builder() << "Fejl under kopiering af " << in_quotes(original) << ":\n"
-                                                 << error.what());
+      failure = copy_error(entry.original_filename.string(), error);
+      break;
     }
   }
+  if (copied.empty()) {
+    if (failure) throw *failure;
+    return;
+  }
+
+  const std::string first = copied.begin()->original_filename.string();
+  try {
+    save();
+  } catch (const std::exception& error) {
+    // The counts stay raised: a sequence is never given out twice while the book is open.
+    voucher_list_ = previous;
+    remove_copies(targets);
+    throw copy_error(first, error);
+  }
+  try {
+    add_journal_comments(comments);
+  } catch (const std::exception& error) {
+    // A journal that refuses the comments (write-protected) must not get the files. When the
+    // list cannot be put back, the files stay listed, which is consistent on disk too.
+    call_ignoring_exceptions([&] {
+      std::set<Voucher_record> listed = std::exchange(voucher_list_, previous);
+      try {
+        save();
+      } catch (const std::exception&) {
+        voucher_list_ = std::move(listed);
+        throw;
+      }
+      remove_copies(targets);
+    });
+    throw copy_error(first, error);
+  }
+  try {
+    daybook_vouchers.remove(copied);
+  } catch (const std::exception& error) {
+    throw copy_error(first, error);
+  }
+  committed = std::move(copied);
+  if (failure) throw *failure;
 }
 
 void Vouchers::create_folder() const { create_voucher_folder(voucher_folder_, "Bilagsfolder"); }

@@ -12,12 +12,23 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace valnor {
 
 // The book's operation that adds a comment entry with the text to its journal under the
 // number and saves the journal; it refuses a write-protected book by throwing.
 using Add_journal_comment = std::function<void(const std::string& text, const Transaction_or_invoice_number& number)>;
+
+// A comment entry for the journal: what happened to the voucher of the number.
+struct Journal_comment {
+  std::string text;
+  Transaction_or_invoice_number number;
+};
+
+// The book's operation that adds the comments to its journal in their order and saves the
+// journal once; it refuses a write-protected book by throwing.
+using Add_journal_comments = std::function<void(const std::vector<Journal_comment>& comments)>;
 
 // Each file is listed with its fingerprint, so a changed or damaged voucher file is found
 // when the book is read. All operations run on the thread that owns the book.
@@ -45,11 +56,12 @@ public:
   std::filesystem::path next_voucher_file_name(const Daybook_voucher_record& entry) const;
 
   // Moves every daybook voucher file with a set number, in list order, into this folder
-  // under its decorated name, lists it, records it in the journal and removes it from the
-  // daybook; committed receives the entries moved completely. Entries without a number stay.
-  // The first failure stops the walk with "Fejl under kopiering af \"<name>\":\n<reason>";
-  // the files moved before it stay moved.
-  void commit(const Add_journal_comment& add_journal_comment, Daybook_vouchers& daybook_vouchers,
+  // under its decorated name; then lists them, records them in the journal and removes them
+  // from the daybook, writing each list and the journal once. committed receives the entries
+  // moved completely. Entries without a number stay. A file that cannot be copied stops the
+  // walk with "Fejl under kopiering af \"<name>\":\n<reason>" after the files copied before
+  // it have moved; a failure to list or record them names the first and moves none.
+  void commit(const Add_journal_comments& add_journal_comments, Daybook_vouchers& daybook_vouchers,
               Daybook_voucher_set& committed);
 
   // Writes the list durably, creating the folder when it is missing.

@@ -102,7 +102,8 @@ std::vector<std::string> writes_in(const std::string& log) {
       {"journal saved to", "posteringer.csv"},
       {"kassekladde.csv\"", "kassekladde.csv"},  // "daybook saved to \"<path>\""
       {"saving metadata", "stamdata.csv"},
-      {"Daybook_vouchers::remove removing", "kladdebilag.csv"},
+      {"valnor::Vouchers::save entry", "bilag.csv"},
+      {"valnor::Daybook_vouchers::save entry", "kladdebilag.csv"},
   };
   std::vector<std::string> writes;
   std::istringstream lines(log);
@@ -128,13 +129,13 @@ TEST(book_commit_test, a_daybook_is_posted_file_by_file_and_then_its_voucher_fil
   {
     testing::Log_capture log;
     book.commit_daybook_and_vouchers(two_transactions, book.daybook_vouchers(), committed, moved);
-    // The lines become the daybook and the master data stamp that; then the posting's files,
-    // the master data, and, after the voucher files have moved, one write of the journal and
-    // the master data for all their comments.
+    // The lines become the daybook and the master data stamp that; then the posting's files
+    // and the master data; then the voucher files move with one write of each list and one of
+    // the journal and the master data for all their comments.
     EXPECT_EQ(writes_in(log.text()),
               (std::vector<std::string>{"kassekladde.csv", "stamdata.csv", "posteringer.csv",
-                                        "bogførte_kladdeposter.csv", "kassekladde.csv", "stamdata.csv",
-                                        "kladdebilag.csv", "kladdebilag.csv", "posteringer.csv", "stamdata.csv"}));
+                                        "bogførte_kladdeposter.csv", "kassekladde.csv", "stamdata.csv", "bilag.csv",
+                                        "posteringer.csv", "kladdebilag.csv", "stamdata.csv"}));
   }
 
   EXPECT_TRUE(committed);
@@ -214,8 +215,8 @@ TEST(book_commit_test, a_failure_at_any_write_of_a_daybook_posting_never_posts_a
       {"bogførte_kladdeposter.csv", false, false},
       {"kassekladde.csv", false, false},
       {"stamdata.csv", true, false},
-      {"bilag.csv", true, true},        // the first voucher file's move
-      {"kladdebilag.csv", true, true},  // the first voucher file leaves the daybook
+      {"bilag.csv", true, true},        // listing the moved voucher files: none moves
+      {"kladdebilag.csv", true, true},  // the voucher files leave the daybook
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -372,6 +373,19 @@ TEST(book_commit_test, an_invoice_number_taken_or_without_a_successor_is_refused
     EXPECT_EQ(document.vouchers.voucher_list().size(), 1u);
     EXPECT_EQ(fixture.reopen().get_next_invoice_number(), Invoice_number(c.next_invoice_number));
   }
+}
+
+TEST(book_commit_test, an_invoice_needs_debtor_accounting_and_a_customer_of_the_book) {
+  Posting_book without_debtors;
+  Invoice_document document(12);
+  EXPECT_EXIT(without_debtors.book.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true),
+              ::testing::ExitedWithCode(1), "Fejl detekteret i commit_invoice: .*debtor_accounting_is_used\\(\\)");
+  Posting_book fixture(debtor_content(Invoice_number(12)));
+  Invoice unknown = invoice(12);
+  unknown.customer_uuid = "c0ffee00-0000-4000-8000-000000000009";
+  EXPECT_EXIT(fixture.book.commit_invoice(unknown, invoice_lines(12), document.vouchers, true),
+              ::testing::ExitedWithCode(1),
+              "Fejl detekteret i commit_invoice: .*customers.uuid_exists\\(invoice.customer_uuid\\)");
 }
 
 TEST(book_commit_test, a_write_protected_book_refuses_both_postings_before_anything_is_written) {

@@ -39,6 +39,16 @@ struct Journal {
       comments.emplace_back(text, on.to_text());
     };
   }
+
+  // Counts the saves: a posting records all its files' comments with one.
+  int saves = 0;
+  Add_journal_comments all_adder() {
+    return [this](const std::vector<Journal_comment>& added) {
+      if (write_protected) throw std::runtime_error("Regnskabet er skrivebeskyttet");
+      for (const Journal_comment& comment : added) comments.emplace_back(comment.text, comment.number.to_text());
+      ++saves;
+    };
+  }
 };
 
 struct Book_folder : testing::Voucher_book_folder {
@@ -72,7 +82,7 @@ TEST(vouchers_test, commit_moves_numbered_files_in_list_order) {
   Vouchers vouchers = book.fresh();
   Daybook_voucher_set committed;
 
-  vouchers.commit(journal.adder(), daybook, committed);
+  vouchers.commit(journal.all_adder(), daybook, committed);
 
   EXPECT_EQ(filenames_of(vouchers),
             (std::vector<std::string>{"bilag 0012-1 faktura.pdf", "bilag 0012-2 kvittering.jpg"}));
@@ -81,6 +91,7 @@ TEST(vouchers_test, commit_moves_numbered_files_in_list_order) {
   EXPECT_THAT(journal.comments,
               ::testing::ElementsAre(std::pair<std::string, std::string>{"Bilagsfil 'bilag 0012-1 faktura.pdf'", "12"},
                                      std::pair<std::string, std::string>{"Bilagsfil 'bilag 0012-2 kvittering.jpg'", "12"}));
+  EXPECT_EQ(journal.saves, 1);
   EXPECT_EQ(committed.size(), 2u);
   EXPECT_EQ(vouchers.find(number("12")), 2);
   EXPECT_EQ(vouchers.find(number("13")), 0);
@@ -103,7 +114,7 @@ TEST(vouchers_test, commit_moves_numbered_files_in_list_order) {
   EXPECT_EQ(filenames_of(reread), filenames_of(vouchers));
   EXPECT_EQ(reread.find(number("12")), 2);
   daybook.change_transaction_number(*daybook.voucher_list().begin(), number("12"));
-  reread.commit(journal.adder(), daybook, committed);
+  reread.commit(journal.all_adder(), daybook, committed);
   EXPECT_EQ(filenames_of(reread).back(), "bilag 0012-3 noter.pdf");
   EXPECT_TRUE(daybook.voucher_list().empty());
 }
@@ -118,7 +129,7 @@ TEST(vouchers_test, a_stray_file_under_the_next_name_does_not_block_posting) {
   Vouchers vouchers = book.fresh();
   Daybook_voucher_set committed;
 
-  vouchers.commit(journal.adder(), daybook, committed);
+  vouchers.commit(journal.all_adder(), daybook, committed);
 
   EXPECT_EQ(filenames_of(vouchers), std::vector<std::string>{"bilag 0012-2 faktura.pdf"});
   EXPECT_EQ(read_file(book.folder() / "bilag 0012-2 faktura.pdf"), testing::pdf_bytes);
@@ -142,7 +153,7 @@ TEST(vouchers_test, commit_stops_at_a_name_too_long_for_the_folder) {
   Vouchers vouchers = book.fresh();
   Daybook_voucher_set committed;
 
-  expect_runtime_error([&] { vouchers.commit(journal.adder(), daybook, committed); },
+  expect_runtime_error([&] { vouchers.commit(journal.all_adder(), daybook, committed); },
                        "Fejl under kopiering af \"" + long_name + "\":\nFilnavnet \"" + long_name +
                            "\" er for langt\nbrug venligst et kortere navn");
 
@@ -151,6 +162,27 @@ TEST(vouchers_test, commit_stops_at_a_name_too_long_for_the_folder) {
   ASSERT_EQ(committed.size(), 1u);
   EXPECT_EQ(committed.begin()->original_filename, "a.pdf");
   EXPECT_EQ(daybook.voucher_list().size(), 2u);
+}
+
+TEST(vouchers_test, a_journal_that_refuses_the_comments_gets_no_files) {
+  Book_folder book;
+  Journal journal;
+  journal.write_protected = true;
+  Daybook_vouchers daybook = book.daybook();
+  daybook.add(number("12"), book.source("faktura.pdf", testing::pdf_bytes));
+  daybook.add(number("13"), book.source("kvittering.jpg", testing::jpeg_bytes));
+  Vouchers vouchers = book.fresh();
+  Daybook_voucher_set committed;
+
+  expect_runtime_error([&] { vouchers.commit(journal.all_adder(), daybook, committed); },
+                       "Fejl under kopiering af \"faktura.pdf\":\nRegnskabet er skrivebeskyttet");
+
+  EXPECT_TRUE(vouchers.voucher_list().empty());
+  EXPECT_TRUE(book.reread().voucher_list().empty());
+  EXPECT_TRUE(book.names_in(book.folder()).empty());
+  EXPECT_TRUE(committed.empty());
+  EXPECT_EQ(daybook.voucher_list().size(), 2u);
+  EXPECT_EQ(book.names_in(book.root / "kladdebilag").size(), 2u);
 }
 
 TEST(vouchers_test, damaged_lines_are_refused_with_their_line_number) {
@@ -185,7 +217,7 @@ TEST(vouchers_test, a_changed_voucher_file_is_found_when_the_book_is_read) {
   Daybook_vouchers daybook = book.daybook();
   daybook.add(number("F4"), book.source("faktura.pdf", testing::pdf_bytes));
   Daybook_voucher_set committed;
-  book.fresh().commit(journal.adder(), daybook, committed);
+  book.fresh().commit(journal.all_adder(), daybook, committed);
 
   write_file(book.folder() / "bilag 00F4-1 faktura.pdf", testing::pdf_bytes + "ændret");
   expect_runtime_error([&] { book.reread(); },
@@ -217,7 +249,7 @@ struct Renamed_book {
     daybook.add(number("12"), book.source("scan.png", testing::png_bytes));
     Daybook_voucher_set committed;
     vouchers = book.fresh();
-    vouchers.commit(journal.adder(), daybook, committed);
+    vouchers.commit(journal.all_adder(), daybook, committed);
     journal.comments.clear();
   }
 };
@@ -334,7 +366,7 @@ TEST(vouchers_death_test, broken_contracts_end_the_program) {
               ::testing::ExitedWithCode(1), "voucher_list.contains\\(vr\\)");
   Daybook_vouchers daybook = renamed.book.daybook();
   Daybook_voucher_set committed;
-  EXPECT_EXIT(Vouchers().commit(renamed.journal.adder(), daybook, committed), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(Vouchers().commit(renamed.journal.all_adder(), daybook, committed), ::testing::ExitedWithCode(1),
               "folder_valid\\(\\)");
 }
 
