@@ -8,7 +8,7 @@
 #include "core/text_cleaning.h"
 #include "core/version_text.h"
 #include "talvero_engine/book_file_names.h"
-#include "talvero_engine/file_copy.h"
+#include "talvero_engine/restore_copy.h"
 #include "talvero_engine/talvero_user_files.h"
 #include "talvero_engine/text_constants.h"
 
@@ -21,46 +21,6 @@ constexpr int name_limit = 256;
 
 // The format this program writes; a new book is born in it.
 constexpr int todays_file_version = 4;
-
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
-// A backup comes from outside. A symbolic link in it could make the copy read or write
-// files anywhere, and a pipe or a device would block or never end, so only plain files and
-// folders are taken. Returns the folders and files below the source, folders before what
-// they hold; throws before anything is made when anything else is found.
-std::vector<std::filesystem::directory_entry> restorable_entries(const std::filesystem::path& source) {
-  if (std::filesystem::symlink_status(source).type() != std::filesystem::file_type::directory)
-    throw std::runtime_error(Message_builder() << "Mappen " << quoted(source) << " kan ikke indlæses som regnskab");
-  std::vector<std::filesystem::directory_entry> entries;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(source)) {
-    switch (entry.symlink_status().type()) {
-      case std::filesystem::file_type::directory:
-      case std::filesystem::file_type::regular:
-        entries.push_back(entry);
-        break;
-      case std::filesystem::file_type::symlink:
-        throw std::runtime_error(Message_builder() << "Sikkerhedskopien indeholder en symbolsk henvisning, "
-                                                   << quoted(entry.path()) << ", og kan ikke indlæses");
-      default:
-        throw std::runtime_error(Message_builder() << "Sikkerhedskopien indeholder " << quoted(entry.path())
-                                                   << ", som hverken er en fil eller en mappe, og kan ikke indlæses");
-    }
-  }
-  return entries;
-}
-
-// The target is the new book's own, empty folder; each file arrives whole or not at all.
-void copy_restorable_entries(const std::filesystem::path& source,
-                             const std::vector<std::filesystem::directory_entry>& entries,
-                             const std::filesystem::path& target) {
-  for (const std::filesystem::directory_entry& entry : entries) {
-    const std::filesystem::path to = target / entry.path().lexically_relative(source);
-    if (entry.symlink_status().type() == std::filesystem::file_type::directory)
-      std::filesystem::create_directory(to);
-    else
-      copy_file_durably(entry.path(), to, false);
-  }
-}
 
 }  // namespace
 

@@ -77,6 +77,19 @@ public:
   // instead of a new one and released by the call.
   void remove_book_folder(const std::string& name, Sentinel* caller_lock);
 
+  // Replaces every book of this data folder by the books of the folder of an unpacked system
+  // backup (system_restore.cpp). They are numbered 1, 2, 3 ... in the order of the backup's
+  // index, each with a new identity and the time of the restore in its master data. All or
+  // nothing: every book of the backup is copied aside and read whole before any book here is
+  // touched, and the books here are set aside and deleted only once the new index is
+  // written, so a failure at any step leaves the data folder as it was. Throws
+  // "Regnskabet \"<name>\"\nkunne ikke låses - regnskabet er i brug" when a book is in use,
+  // the backup's index errors, "Regnskabet \"<name>\" i sikkerhedskopien kan ikke
+  // indlæses:\n<reason>" for a damaged book, and refuses a folder that holds one unpacked
+  // book backup instead. Should a book fail to move back, the error names the folder in
+  // which the books that were here are kept.
+  void restore_system(const std::filesystem::path& source_folder);
+
   // The text-size factor: 1.0 unless the stored value is above 0.5; at most maximum_zoom.
   double get_zoom() const noexcept;
   // Stores and saves the factor; one below 0.5 or not a number is stored as 1.0. Never fails:

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,5 +98,54 @@ inline std::string expected_preamble(const std::string& header_text) {
 }
 
 inline const std::string backup_header_text = "talbak - Talvero sikkerhedskopi";
+
+// One member as a hostile or foreign writer may put it; every field can be set, so archives
+// are built here without the writer under test.
+struct Member {
+  std::string name{};
+  std::string data{};
+  char type = '0';
+  std::string prefix{};
+  std::string magic = std::string("ustar\0", 6);
+  std::string linkname{};
+  std::optional<std::string> size_field{};      // 12 bytes; default: the data's size
+  std::optional<std::string> checksum_field{};  // 8 bytes; default: the right checksum
+  std::size_t extra_zero_blocks = 0;          // after the padded data
+};
+
+inline void put(std::string& block, std::size_t offset, const std::string& bytes) {
+  block.replace(offset, bytes.size(), bytes);
+}
+
+inline std::string octal(unsigned long value, int digits) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*lo", digits, value);
+  return text;
+}
+
+inline std::string member_bytes(const Member& member) {
+  std::string block(512, '\0');
+  put(block, 0, member.name.substr(0, 100));
+  put(block, 100, std::string("0100644\0", 8));
+  put(block, 124, member.size_field.value_or(octal(member.data.size(), 11) + '\0'));
+  block[156] = member.type;
+  put(block, 157, member.linkname);
+  put(block, 257, member.magic);
+  put(block, 263, "00");
+  put(block, 345, member.prefix);
+  put(block, 148, std::string(8, ' '));
+  unsigned sum = 0;
+  for (unsigned char byte : block) sum += byte;
+  put(block, 148, member.checksum_field.value_or(octal(sum, 7) + '\0'));
+  std::string padded = member.data;
+  padded.resize((member.data.size() + 511) / 512 * 512, '\0');
+  return block + padded + std::string(512 * member.extra_zero_blocks, '\0');
+}
+
+inline std::string archive_bytes(const std::vector<Member>& members, bool with_preamble = true) {
+  std::string bytes = with_preamble ? expected_preamble(backup_header_text) : "";
+  for (const Member& member : members) bytes += member_bytes(member);
+  return bytes + std::string(512, '\0');
+}
 
 }  // namespace valnor::tar_fixtures

@@ -14,64 +14,19 @@ namespace valnor::tar {
 namespace {
 
 namespace fs = std::filesystem;
+using tar_fixtures::archive_bytes;
 using tar_fixtures::backup_header_text;
 using tar_fixtures::expect_runtime_error;
 using tar_fixtures::expected_preamble;
+using tar_fixtures::Member;
+using tar_fixtures::member_bytes;
+using tar_fixtures::octal;
 using tar_fixtures::pattern;
 using tar_fixtures::run_program;
 using tar_fixtures::tree_of;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
-
-// One member as a hostile or foreign writer may put it; every field can be set, so archives
-// are built here without the writer under test.
-struct Member {
-  std::string name{};
-  std::string data{};
-  char type = '0';
-  std::string prefix{};
-  std::string magic = std::string("ustar\0", 6);
-  std::string linkname{};
-  std::optional<std::string> size_field{};      // 12 bytes; default: the data's size
-  std::optional<std::string> checksum_field{};  // 8 bytes; default: the right checksum
-  std::size_t extra_zero_blocks = 0;          // after the padded data
-};
-
-void put(std::string& block, std::size_t offset, const std::string& bytes) {
-  block.replace(offset, bytes.size(), bytes);
-}
-
-std::string octal(unsigned long value, int digits) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*lo", digits, value);
-  return text;
-}
-
-std::string member_bytes(const Member& member) {
-  std::string block(512, '\0');
-  put(block, 0, member.name.substr(0, 100));
-  put(block, 100, std::string("0100644\0", 8));
-  put(block, 124, member.size_field.value_or(octal(member.data.size(), 11) + '\0'));
-  block[156] = member.type;
-  put(block, 157, member.linkname);
-  put(block, 257, member.magic);
-  put(block, 263, "00");
-  put(block, 345, member.prefix);
-  put(block, 148, std::string(8, ' '));
-  unsigned sum = 0;
-  for (unsigned char byte : block) sum += byte;
-  put(block, 148, member.checksum_field.value_or(octal(sum, 7) + '\0'));
-  std::string padded = member.data;
-  padded.resize((member.data.size() + 511) / 512 * 512, '\0');
-  return block + padded + std::string(512 * member.extra_zero_blocks, '\0');
-}
-
-std::string archive_bytes(const std::vector<Member>& members, bool with_preamble = true) {
-  std::string bytes = with_preamble ? expected_preamble(backup_header_text) : "";
-  for (const Member& member : members) bytes += member_bytes(member);
-  return bytes + std::string(512, '\0');
-}
 
 // Every path below the sandbox that is neither the archive nor inside the destination.
 std::vector<std::string> written_outside(const fs::path& sandbox, const fs::path& destination) {

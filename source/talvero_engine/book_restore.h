@@ -1,0 +1,22 @@
+#pragma once
+// Restoring one book from the book folder of an unpacked backup, in place of a book of the
+// same name when there is one.
+
+#include "talvero_engine/backup_settings.h"
+#include "talvero_engine/book.h"
+#include "talvero_engine/temporary_settings.h"
+#include "talvero_engine/talvero_user_files.h"
+
+#include <filesystem>
+
+namespace valnor {
+
+// The restored book, open, as the Book's restore constructor makes it. A book of the same
+// name in the data folder is replaced, but deleted only once the restored book stands: until
+// then it is kept under another name, and a failing restore gives it its name back, so it
+// stays exactly as it was. Throws Sentinel::lock_failed when that book is in use, with
+// nothing changed, and the errors of the restore constructor.
+Book restore_book(Talvero_user_files* user_files, const Backup_settings* backup_settings,
+                  Temporary_settings* temporary_settings, const std::filesystem::path& source_folder);
+
+}  // namespace valnor

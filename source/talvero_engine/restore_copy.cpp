@@ -1,0 +1,49 @@
+#include "talvero_engine/restore_copy.h"
+
+#include "core/message_builder.h"
+#include "talvero_engine/file_copy.h"
+
+#include <stdexcept>
+
+namespace valnor {
+
+namespace {
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+}  // namespace
+
+std::vector<std::filesystem::directory_entry> restorable_entries(const std::filesystem::path& source) {
+  if (std::filesystem::symlink_status(source).type() != std::filesystem::file_type::directory)
+    throw std::runtime_error(Message_builder() << "Mappen " << quoted(source) << " kan ikke indlæses som regnskab");
+  std::vector<std::filesystem::directory_entry> entries;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(source)) {
+    switch (entry.symlink_status().type()) {
+      case std::filesystem::file_type::directory:
+      case std::filesystem::file_type::regular:
+        entries.push_back(entry);
+        break;
+      case std::filesystem::file_type::symlink:
+        throw std::runtime_error(Message_builder() << "Sikkerhedskopien indeholder en symbolsk henvisning, "
+                                                   << quoted(entry.path()) << ", og kan ikke indlæses");
+      default:
+        throw std::runtime_error(Message_builder() << "Sikkerhedskopien indeholder " << quoted(entry.path())
+                                                   << ", som hverken er en fil eller en mappe, og kan ikke indlæses");
+    }
+  }
+  return entries;
+}
+
+void copy_restorable_entries(const std::filesystem::path& source,
+                             const std::vector<std::filesystem::directory_entry>& entries,
+                             const std::filesystem::path& target) {
+  for (const std::filesystem::directory_entry& entry : entries) {
+    const std::filesystem::path to = target / entry.path().lexically_relative(source);
+    if (entry.symlink_status().type() == std::filesystem::file_type::directory)
+      std::filesystem::create_directory(to);
+    else
+      copy_file_durably(entry.path(), to, false);
+  }
+}
+
+}  // namespace valnor

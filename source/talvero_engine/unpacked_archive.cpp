@@ -1,0 +1,36 @@
+#include "talvero_engine/unpacked_archive.h"
+
+#include "core/checks.h"
+#include "core/logging.h"
+#include "core/temp_directory.h"
+#include "talvero_engine/scratch_folder.h"
+#include "talvero_engine/tar_unpack.h"
+
+#include <system_error>
+
+namespace valnor {
+
+namespace {
+
+void remove_folder(const std::filesystem::path& folder) noexcept {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  if (error) logging::log_error() << "Unpacked_archive: could not remove " << folder.string() << ": " << error.message();
+}
+
+}  // namespace
+
+Unpacked_archive::Unpacked_archive(const std::filesystem::path& archive_file) {
+  check_precondition(!Temp_directory::dir.empty(), "Unpacked_archive", "!Temp_directory::dir.empty()");
+  folder_ = make_numbered_folder(Temp_directory::dir, "unpack");
+  try {
+    tar::unpack(folder_, archive_file);
+  } catch (...) {
+    remove_folder(folder_);
+    throw;
+  }
+}
+
+Unpacked_archive::~Unpacked_archive() { remove_folder(folder_); }
+
+}  // namespace valnor

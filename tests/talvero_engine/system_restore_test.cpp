@@ -1,0 +1,229 @@
+#include "talvero_engine/talvero_user_files.h"
+
+#include "support/expect_error.h"
+#include "support/fingerprinted_file.h"
+#include "support/temporary_folder.h"
+#include "talvero_engine/book_test_support.h"
+#include "talvero_engine/data_folder_test_support.h"
+#include "talvero_engine/restore_test_support.h"
+#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/unpacked_system_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace valnor {
+namespace {
+
+namespace fs = std::filesystem;
+using tar_fixtures::backup_header_text;
+using tar_fixtures::tree_of;
+using testing::Book_environment;
+using testing::expect_runtime_error;
+using testing::folder_contents;
+using testing::Temp_directory_scope;
+using testing::Temporary_folder;
+using testing::write_file;
+using testing::write_system_backup;
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The user's data folder with two books, one of them with a voucher file, and the data folder
+// a system backup is taken of.
+class system_restore_test : public ::testing::Test {
+protected:
+  system_restore_test() {
+    testing::new_book_with_voucher(current, "Gammel");
+    current.new_book("Cykler");
+  }
+
+  // Restores the backup of the source into the current data folder.
+  void restore_from(const Talvero_user_files& source) {
+    const fs::path archive = outside / "system.talsysbak";
+    write_system_backup(source, archive);
+    restore_archive(archive);
+  }
+
+  void restore_archive(const fs::path& archive) {
+    const Unpacked_system_backup unpacked(archive);
+    current.user_files.restore_system(unpacked.unpacked().folder());
+  }
+
+  Temp_directory_scope temp;
+  Temporary_folder outside;
+  Book_environment current;
+};
+
+TEST_F(system_restore_test, replaces_every_book_by_the_backup_renumbered_in_its_index_order) {
+  // Books in folders 2, 5 and 7, listed in an order that is not the Danish one.
+  Book_environment source;
+  const std::vector<std::string> made = {"x1", "Cykler", "x3", "x4", "Antik", "x6", "Bøger"};
+  for (const std::string& name : made) {
+    if (name == "Cykler")
+      testing::new_book_with_voucher(source, name);
+    else
+      source.new_book(name);
+  }
+  for (const char* name : {"x1", "x3", "x4", "x6"}) source.user_files.delete_book(name);
+  const std::set<std::string> not_books = {"index.csv", "index.csv.checksum"};
+  ASSERT_EQ(names_in(current.data.path()), (std::set<std::string>{"1", "2", "index.csv", "index.csv.checksum"}));
+
+  restore_from(source.user_files);
+
+  EXPECT_EQ(current.user_files.read_index_file(),
+            (std::vector<Book_index_entry>{{1, "Cykler"}, {2, "Antik"}, {3, "Bøger"}}));
+  // The books that were here are gone, and so is everything the restore worked with.
+  EXPECT_EQ(names_in(current.data.path()), (std::set<std::string>{"1", "2", "3", "index.csv", "index.csv.checksum"}));
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+
+  const std::map<int, int> old_folder = {{1, 2}, {2, 5}, {3, 7}};
+  for (const auto& [restored, original] : old_folder) {
+    SCOPED_TRACE(restored);
+    // Every file but the master data is the backup's, byte for byte.
+    std::map<std::string, std::string> expected = folder_contents(source.folder(original));
+    std::map<std::string, std::string> actual = folder_contents(current.folder(restored));
+    EXPECT_EQ(actual.erase("stamdata.csv") + actual.erase("stamdata.csv.checksum"), 2u);
+    EXPECT_EQ(expected.erase("stamdata.csv") + expected.erase("stamdata.csv.checksum"), 2u);
+    EXPECT_EQ(actual, expected);
+
+    // The master data differ in the book's identity and the time of the restore only.
+    const Book_metadata before = read_book_metadata(source.folder(original) / "stamdata.csv");
+    const Book_metadata after = read_book_metadata(current.folder(restored) / "stamdata.csv");
+    EXPECT_NE(after.get("uuid2"), before.get("uuid2"));
+    EXPECT_NE(after.id(), before.id());
+    EXPECT_TRUE(before.get("Gendannet").empty());
+    EXPECT_FALSE(after.get("Gendannet").empty());
+    Key_values kept_before = before.entries();
+    Key_values kept_after = after.entries();
+    for (const char* key : {"uuid2", "Id", "Gendannet", "generation", "Fjernkopieret"}) {
+      kept_before.erase(key);
+      kept_after.erase(key);
+    }
+    EXPECT_EQ(kept_after, kept_before);
+  }
+
+  const Book restored = current.open("Cykler");
+  EXPECT_EQ(restored.daybook_vouchers().voucher_list().size(), 1u);
+  EXPECT_EQ(restored.journal().entry_count(), source.open("Cykler").journal().entry_count());
+}
+
+// A folder of a number that the index does not list stays as it is, and no restored book is
+// put into it.
+TEST_F(system_restore_test, passes_a_folder_that_the_index_does_not_list) {
+  Book_environment source;
+  source.new_book("Antik");
+  fs::create_directory(current.data / "3");
+  write_file(current.data / "3" / "egen.txt", "ikke et regnskab");
+
+  restore_from(source.user_files);
+
+  EXPECT_EQ(current.user_files.read_index_file(), (std::vector<Book_index_entry>{{1, "Antik"}}));
+  EXPECT_EQ(testing::read_file(current.data / "3" / "egen.txt"), "ikke et regnskab");
+  EXPECT_EQ(names_in(current.data.path()), (std::set<std::string>{"1", "3", "index.csv", "index.csv.checksum"}));
+}
+
+// Everything in the backup is read before a book here is touched: one bad book, or a bad
+// index, costs nothing of what is stored.
+TEST_F(system_restore_test, a_damaged_backup_leaves_the_data_folder_exactly_as_it_was) {
+  const fs::path staged = current.data / "gendannelse1" / "nye";
+  struct Case {
+    const char* what;
+    std::function<void(Book_environment& source)> damage;
+    std::string error;
+  };
+  const Case cases[] = {
+      // The second book's chart changed behind its checksum's back.
+      {"damaged chart",
+       [](Book_environment& source) { write_file(source.folder(2) / "kontoplan.csv", "1000;\"Kasse\"\n"); },
+       "Regnskabet \"Antik\" i sikkerhedskopien kan ikke indlæses:\nFejl ved læsning af fil med kontoplan, \"" +
+           (staged / "2" / "kontoplan.csv").string() + "\":\nKonsistenscheck fejlede for filen \"" +
+           (staged / "2" / "kontoplan.csv").string() + "\""},
+      // The second book has no master data.
+      {"master data missing",
+       [](Book_environment& source) {
+         fs::remove(source.folder(2) / "stamdata.csv");
+         fs::remove(source.folder(2) / "stamdata.csv.checksum");
+       },
+       "Regnskabet \"Antik\" i sikkerhedskopien kan ikke indlæses:\nFejl ved læsning af metadata fil \"" +
+           (staged / "2" / "stamdata.csv").string() + "\": Konsistenscheck fejlede for filen \"" +
+           (staged / "2" / "stamdata.csv").string() + "\""},
+      // The index names a folder the backup does not hold.
+      {"book folder missing",
+       [](Book_environment& source) {
+         testing::write_fingerprinted_file(source.data / "index.csv", testing::heading_row + "1;Cykler\n2;Antik\n9;Væk\n");
+       },
+       "Regnskabet \"Væk\" i sikkerhedskopien kan ikke indlæses:\nMappen \"" + (temp.path() / "unpack1" / "9").string() +
+           "\" kan ikke indlæses som regnskab"},
+      // Two books of one name could not both be kept.
+      {"name twice",
+       [](Book_environment& source) {
+         testing::write_fingerprinted_file(source.data / "index.csv", testing::heading_row + "1;Cykler\n2;Cykler\n");
+       },
+       "Et regnskab med navn\n\"Cykler\"\n findes allerede"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book_environment source;
+    source.new_book("Cykler");
+    source.new_book("Antik");
+    c.damage(source);
+    const std::map<std::string, std::string> before = tree_of(current.data.path());
+
+    expect_runtime_error([&] { restore_from(source.user_files); }, c.error);
+
+    EXPECT_EQ(tree_of(current.data.path()), before);
+    EXPECT_TRUE(fs::is_empty(temp.path()));
+  }
+}
+
+// A book backup chosen by mistake holds no index: restoring it would delete every book and
+// restore none.
+TEST_F(system_restore_test, refuses_a_book_backup_and_leaves_the_data_folder_as_it_was) {
+  Book_environment source;
+  source.new_book("Antik");
+  tar::archive_folder(source.folder(), outside / "antik.talbak", nullptr, backup_header_text);
+  const std::map<std::string, std::string> before = tree_of(current.data.path());
+
+  expect_runtime_error([&] { restore_archive(outside / "antik.talbak"); },
+                       "Sikkerhedskopien indeholder kun ét regnskab og kan ikke indlæses som systemsikkerhedskopi");
+  EXPECT_EQ(tree_of(current.data.path()), before);
+}
+
+TEST_F(system_restore_test, a_book_in_use_stops_the_restore_before_anything_changes) {
+  Book_environment source;
+  source.new_book("Antik");
+  const Book open = current.open("Cykler");
+  const std::map<std::string, std::string> before = tree_of(current.data.path());
+
+  expect_runtime_error([&] { restore_from(source.user_files); },
+                       "Regnskabet \"Cykler\"\nkunne ikke låses - regnskabet er i brug");
+  EXPECT_EQ(tree_of(current.data.path()), before);
+}
+
+// The new index is the last step; when it cannot be written, the books already moved go back
+// where they were.
+TEST_F(system_restore_test, a_failure_after_the_books_were_moved_puts_them_back) {
+  Book_environment source;
+  source.new_book("Antik");
+  source.new_book("Bøger");
+  const testing::Obstacle obstacle(testing::pending_checksum_of(current.data / "index.csv"));
+  const std::map<std::string, std::string> before = tree_of(current.data.path());
+
+  expect_runtime_error([&] { restore_from(source.user_files); },
+                       "Fejl under skrivning af indexfil \"" + (current.data / "index.csv").string() + "\"");
+
+  EXPECT_EQ(tree_of(current.data.path()), before);
+  EXPECT_EQ(current.open("Gammel").daybook_vouchers().voucher_list().size(), 1u);
+}
+
+}  // namespace
+}  // namespace valnor
