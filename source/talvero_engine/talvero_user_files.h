@@ -5,7 +5,10 @@
 #include "core/sentinel.h"
 #include "talvero_engine/book_owner.h"
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +112,35 @@ public:
   // Writes the settings durably under their lock. Throws "Kunne ikke opdatere fil med
   // indstillinger" and Sentinel::lock_failed; the previous file then stays.
   void save_settings();
+
+  // Backups. Each calls done, when set, once at the end, after success and failure alike, and
+  // a set stop flag ends it with user_cancel. A stamped book gets the backup's time as
+  // "Senest sikkerhedskopieret" in the archive and, once the archive is complete, in the
+  // book; a backup that fails leaves the books and an older archive of the same name as they
+  // were. Stamping works in the program's temporary folder (Temp_directory), which must exist.
+
+  // The book's folder as one archive. The caller holds the owner, and with it the book's lock,
+  // for the whole call. Throws the reading error of the master data and the archive's errors.
+  static void backup_book(const Book_owner& owner, const std::filesystem::path& archive_file,
+                          const std::atomic<bool>* stop_flag, bool stamp, const std::function<void()>& done);
+  // The index and every book, each stamped, under the lock of the whole data folder. Throws
+  // "Regnskabet \"<name>\"\nkunne ikke låses - regnskabet er i brug" before anything is
+  // written, and "Fejl under sikkerhedskopiering af regnskabet \"<name>\":\n<reason>" for
+  // a book that fails.
+  void backup_system(const std::filesystem::path& archive_file, const std::atomic<bool>* stop_flag,
+                     const std::function<void()>& done);
+  // A stamped archive in the target folder for each book, in Danish order, that is named in
+  // always_backed_up or changed since its last backup; a book in use is logged and skipped.
+  // The name function names each archive; a name already taken gets " (2)", " (3)" ... before
+  // its extension, so no backup is ever overwritten. The names of the books backed up go to
+  // backed_up when given. Throws "\"<folder>\" kan ikke anvendes til automatisk
+  // sikkerhedskopiering" before any book is touched, and "Regnskabet \"<name>\"\nkunne ikke
+  // sikkehedskopieres: <reason>" for a book that fails; the books before it stay backed up.
+  void backup_changed_books(const std::filesystem::path& target_directory,
+                            const std::set<std::string>& always_backed_up,
+                            const std::function<std::filesystem::path(const Book_owner&)>& archive_name,
+                            const std::atomic<bool>* stop_flag, const std::function<void()>& done,
+                            std::vector<std::string>* backed_up);
 
 private:
   void load_settings();

@@ -66,14 +66,16 @@ std::size_t read_full(platform::Plain_input_file& input, std::span<char> bytes, 
 // The header records the size of the file as it was opened, and exactly that many bytes
 // follow it: a file that grows or shrinks meanwhile would otherwise shift every later
 // member, so it is refused instead.
-void internal_add_file(const fs::path& file, const fs::path& base, platform::Durable_file& output,
-                       std::vector<char>& buffer, const std::atomic<bool>* stop_flag) {
+// The member is named after the file; its bytes come from the source, which is the file
+// itself unless a stand-in replaces it.
+void internal_add_file(const fs::path& file, const fs::path& source, const fs::path& base,
+                       platform::Durable_file& output, std::vector<char>& buffer, const std::atomic<bool>* stop_flag) {
   std::unique_ptr<platform::Plain_input_file> input;
   try {
-    input = std::make_unique<platform::Plain_input_file>(file);
+    input = std::make_unique<platform::Plain_input_file>(source);
   } catch (const std::system_error& error) {
     logging::log_error() << "internal_add_file: " << error.what();
-    throw std::runtime_error("Kunne ikke åbne filen " + quoted(file));
+    throw std::runtime_error("Kunne ikke åbne filen " + quoted(source));
   }
   const std::uint64_t size = input->size();
   const Block header = ustar_file_header(file, base, false, size);
@@ -179,12 +181,20 @@ archive::~archive() {
 // with such a member must never be committed.
 void archive::add_file(const fs::path& file, const std::atomic<bool>* stop_flag) {
   try {
-    internal_add_file(file, base_folder_, *output_, buffer_, stop_flag);
+    add_member(file, stop_flag);
   } catch (...) {
     broken_ = true;
     throw;
   }
 }
+
+void archive::add_member(const fs::path& file, const std::atomic<bool>* stop_flag) {
+  const auto stand_in = stand_ins_.find(file);
+  internal_add_file(file, stand_in == stand_ins_.end() ? file : stand_in->second, base_folder_, *output_, buffer_,
+                    stop_flag);
+}
+
+void archive::add_stand_in(const fs::path& file, const fs::path& source) { stand_ins_[file] = source; }
 
 void archive::add_folder(const fs::path& folder, const std::atomic<bool>* stop_flag) {
   try {
@@ -209,7 +219,7 @@ void archive::add_folder_member(const fs::path& folder, const std::atomic<bool>*
   for (const fs::directory_entry& entry : sorted_entries(folder)) {
     switch (kind_of(entry)) {
       case Entry_kind::file:
-        internal_add_file(entry.path(), base_folder_, *output_, buffer_, stop_flag);
+        add_member(entry.path(), stop_flag);
         break;
       case Entry_kind::folder:
         throw_if_stopped(stop_flag);
@@ -241,9 +251,10 @@ void archive::commit() {
 }
 
 void archive_folder(const fs::path& folder, const fs::path& archive_file, const std::atomic<bool>* stop_flag,
-                    const std::string& header_text) {
+                    const std::string& header_text, const Stand_ins& stand_ins) {
   refuse_archive_inside(archive_file, folder);
   archive output(archive_file, folder, stop_flag, header_text);
+  for (const auto& [file, source] : stand_ins) output.add_stand_in(file, source);
   for (const fs::directory_entry& entry : sorted_entries(folder)) {
     throw_if_stopped(stop_flag);
     switch (kind_of(entry)) {

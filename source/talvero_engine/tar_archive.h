@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@ class Durable_file;
 }
 
 namespace valnor::tar {
+
+// Files archived with other bytes than their own: the key is a file as the writer meets it
+// (the folder given to it joined with the names below), the value the file whose bytes are
+// written under the key's member name. A backup stores the stamped master data of a book this
+// way, while the book itself keeps its own until the archive is complete.
+using Stand_ins = std::map<std::filesystem::path, std::filesystem::path>;
 
 // The archive is built beside its target and takes the target's place only in commit(), so
 // an archive that fails or is cancelled half-way leaves an older archive of the same name
@@ -44,6 +51,9 @@ public:
   // archive file itself.
   void add_folder(const std::filesystem::path& folder, const std::atomic<bool>* stop_flag);
 
+  // From now on the file is written with the bytes of the source, under its own name.
+  void add_stand_in(const std::filesystem::path& file, const std::filesystem::path& source);
+
   // Writes the end block and puts the archive in place of the target, synced to disk. Does
   // nothing once committed. Throws "Fejl under behandling af filen \"<archive file>\"" when a
   // step fails, the final sync and rename included, or when an earlier add failed; the target
@@ -52,6 +62,7 @@ public:
 
 private:
   void add_folder_member(const std::filesystem::path& folder, const std::atomic<bool>* stop_flag);
+  void add_member(const std::filesystem::path& file, const std::atomic<bool>* stop_flag);
 
   std::filesystem::path archive_file_;
   std::filesystem::path base_folder_;
@@ -59,6 +70,7 @@ private:
   std::string header_text_;
   std::unique_ptr<platform::Durable_file> output_;
   std::vector<char> buffer_;
+  Stand_ins stand_ins_;
   bool committed_ = false;
   bool broken_ = false;
 };
@@ -67,6 +79,7 @@ private:
 // the member names. The stop flag is tested before each entry of the folder only, not inside
 // the entries. On any failure no archive is left, and an older one stays as it was.
 void archive_folder(const std::filesystem::path& folder, const std::filesystem::path& archive_file,
-                    const std::atomic<bool>* stop_flag, const std::string& header_text);
+                    const std::atomic<bool>* stop_flag, const std::string& header_text,
+                    const Stand_ins& stand_ins = {});
 
 }  // namespace valnor::tar

@@ -26,6 +26,9 @@ inline constexpr std::string_view debtor_account_shortcut = "&deb";
 inline constexpr std::string_view job_metadata_file_name = "m";
 inline constexpr std::string_view job_backup_file_name = "f";
 
+// The text preamble of every backup archive, of one book and of the whole data folder.
+inline constexpr std::string_view backup_header_text = "talbak - Talvero sikkerhedskopi";
+
 // The installation's invoice template texts.
 inline constexpr std::string_view invoice_top_text_file_name = "toptekst.txt";
 inline constexpr std::string_view invoice_address_file_name = "adresse.txt";

@@ -91,6 +91,40 @@ TEST(tar_archive_test, puts_members_in_name_order_in_whole_blocks_with_one_end_b
   EXPECT_EQ(read_file(sandbox / "igen.talbak"), bytes);
 }
 
+// A stand-in gives a file other bytes in the archive, of another size too, under the file's
+// own name and place; the file itself is not touched.
+TEST(tar_archive_test, a_stand_in_is_archived_in_place_of_its_file) {
+  Temporary_folder sandbox;
+  make_book_tree(sandbox / "bog");
+  write_file(sandbox / "ny_en.txt", pattern(700, 'n'));
+  write_file(sandbox / "ny_husleje.pdf", "");
+  auto expected = tree_of(sandbox / "bog");
+  expected["en.txt"] = pattern(700, 'n');
+  expected["bilag/2024/marts/husleje.pdf"] = "";
+  const auto before = tree_of(sandbox / "bog");
+
+  // By archive_folder, and by an archive whose folder is added with add_folder, where the
+  // stand-in lies below the top level.
+  archive_folder(sandbox / "bog", sandbox / "bog.talbak", nullptr, backup_header_text,
+                 {{sandbox / "bog" / "en.txt", sandbox / "ny_en.txt"},
+                  {sandbox / "bog" / "bilag" / "2024" / "marts" / "husleje.pdf", sandbox / "ny_husleje.pdf"}});
+  {
+    archive output(sandbox / "data.talbak", sandbox.path(), nullptr, backup_header_text);
+    output.add_stand_in(sandbox / "bog" / "bilag" / "2024" / "marts" / "husleje.pdf", sandbox / "ny_husleje.pdf");
+    output.add_stand_in(sandbox / "bog" / "en.txt", sandbox / "ny_en.txt");
+    output.add_folder(sandbox / "bog", nullptr);
+    output.commit();
+  }
+
+  fs::create_directory(sandbox / "ud");
+  unpack(sandbox / "ud", sandbox / "bog.talbak");
+  EXPECT_EQ(tree_of(sandbox / "ud"), expected);
+  fs::create_directory(sandbox / "data");
+  unpack(sandbox / "data", sandbox / "data.talbak");
+  EXPECT_EQ(tree_of(sandbox / "data" / "bog"), expected);
+  EXPECT_EQ(tree_of(sandbox / "bog"), before);
+}
+
 TEST(tar_archive_test, preamble_holds_a_header_text_of_up_to_72_bytes) {
   Temporary_folder sandbox;
   fs::create_directory(sandbox / "tom");

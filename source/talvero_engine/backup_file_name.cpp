@@ -1,0 +1,24 @@
+#include "talvero_engine/backup_file_name.h"
+
+#include "core/text_cleaning.h"
+#include "core/timestamps.h"
+#include "talvero_engine/voucher_file_names.h"
+
+#include <string>
+
+namespace valnor {
+
+namespace {
+
+constexpr int max_book_name_bytes = 100;
+
+}  // namespace
+
+// The name is made safe before it is cut, which also repairs a name that is not valid UTF-8
+// (it may come from a restored index), so the cut never splits a character.
+std::filesystem::path book_backup_file_name(std::string_view book_name, const Backup_settings& settings) {
+  const std::string name = byte_length_limit(max_book_name_bytes, make_safe_file_name(book_name));
+  return make_safe_file_name(local_timestamp_compact() + " - " + name + settings.book_backup_extension);
+}
+
+}  // namespace valnor

@@ -1,0 +1,52 @@
+#include "talvero_engine/backup_stamps.h"
+
+#include "core/checks.h"
+#include "core/fingerprint_protected_file.h"
+#include "talvero_engine/book_file_names.h"
+#include "talvero_engine/scratch_folder.h"
+
+#include <utility>
+
+namespace valnor {
+
+namespace {
+
+constexpr const char* last_backup_key = "Senest sikkerhedskopieret";
+
+}  // namespace
+
+Backup_stamps::Backup_stamps(std::string time_stamp)
+    : time_stamp_(std::move(time_stamp)), scratch_folder_(make_subdir()) {}
+
+Backup_stamps::~Backup_stamps() {
+  call_ignoring_exceptions([this] { std::filesystem::remove_all(scratch_folder_); });
+}
+
+void Backup_stamps::add(const std::filesystem::path& book_folder, Book_metadata metadata,
+                        tar::Stand_ins& stand_ins) {
+  metadata.set(last_backup_key, time_stamp_);
+  // One subfolder per book, since every book's file has the same name.
+  const std::filesystem::path staged_folder = scratch_folder_ / std::to_string(books_.size() + 1);
+  std::filesystem::create_directory(staged_folder);
+  const std::filesystem::path staged = metadata_file_path(staged_folder);
+  write_book_metadata(staged, false, metadata);
+  const std::filesystem::path own = metadata_file_path(book_folder);
+  stand_ins[own] = staged;
+  stand_ins[checksum_path(own)] = checksum_path(staged);
+  // A checksum left pending by an interrupted write vouches for the file too; archived as it
+  // is, it would vouch for content the archive does not hold.
+  stand_ins[pending_checksum_path(own)] = checksum_path(staged);
+  books_.push_back({book_folder, std::move(metadata)});
+}
+
+void Backup_stamps::add(const std::filesystem::path& book_folder, Book_metadata metadata, tar::archive& output) {
+  tar::Stand_ins stand_ins;
+  add(book_folder, std::move(metadata), stand_ins);
+  for (const auto& [file, source] : stand_ins) output.add_stand_in(file, source);
+}
+
+void Backup_stamps::write_to_books() const {
+  for (const Stamped_book& book : books_) write_book_metadata(metadata_file_path(book.book_folder), false, book.metadata);
+}
+
+}  // namespace valnor

@@ -1,0 +1,55 @@
+#include "talvero_engine/talvero_user_files.h"
+
+#include "core/logging.h"
+#include "core/timestamps.h"
+#include "talvero_engine/backup_stamps.h"
+#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/text_constants.h"
+#include "talvero_engine/user_cancel.h"
+
+#include <exception>
+
+namespace valnor {
+
+namespace {
+
+void backup_book_folder(const Book_owner& owner, const std::filesystem::path& archive_file,
+                        const std::atomic<bool>* stop_flag, bool stamp) {
+  logging::log_debug() << "Backup book \"" << owner.get_name() << "\", target " << archive_file.string();
+  Book_metadata metadata = owner.read_metadata();
+  metadata.log_contents();
+  throw_if_stopped(stop_flag);
+  try {
+    const std::string header_text(backup_header_text);
+    if (stamp) {
+      Backup_stamps stamps(now_as_text());
+      tar::Stand_ins stand_ins;
+      stamps.add(owner.get_folder(), std::move(metadata), stand_ins);
+      tar::archive_folder(owner.get_folder(), archive_file, stop_flag, header_text, stand_ins);
+      stamps.write_to_books();
+    } else {
+      tar::archive_folder(owner.get_folder(), archive_file, stop_flag, header_text);
+    }
+    logging::log_debug() << "Backup done, book \"" << owner.get_name() << "\", target \"" << archive_file.string()
+                         << "\"";
+  } catch (const std::exception& error) {
+    logging::log_error() << "backup_book exception: " << error.what();
+    throw;
+  }
+}
+
+}  // namespace
+
+void Talvero_user_files::backup_book(const Book_owner& owner, const std::filesystem::path& archive_file,
+                                     const std::atomic<bool>* stop_flag, bool stamp,
+                                     const std::function<void()>& done) {
+  try {
+    backup_book_folder(owner, archive_file, stop_flag, stamp);
+  } catch (...) {
+    if (done) done();
+    throw;
+  }
+  if (done) done();
+}
+
+}  // namespace valnor

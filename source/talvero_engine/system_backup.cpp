@@ -1,0 +1,69 @@
+#include "talvero_engine/talvero_user_files.h"
+
+#include "core/fingerprint_protected_file.h"
+#include "core/logging.h"
+#include "core/message_builder.h"
+#include "core/timestamps.h"
+#include "talvero_engine/all_books_lock.h"
+#include "talvero_engine/backup_stamps.h"
+#include "talvero_engine/book_file_names.h"
+#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/text_constants.h"
+#include "talvero_engine/user_cancel.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace valnor {
+
+namespace {
+
+// The stop flag is tested between books, which ends the backup with user_cancel; inside a
+// book the archive tests it too, and that arrives wrapped in the book's message.
+void backup_all_books(const Talvero_user_files& user_files, const All_books_lock& lock,
+                      const std::filesystem::path& index, const std::filesystem::path& archive_file,
+                      const std::atomic<bool>* stop_flag) {
+  // Every book gets the same stamp: the moment of the whole backup.
+  Backup_stamps stamps(now_as_text());
+  tar::archive output(archive_file, user_files.get_user_file_dir(), stop_flag, std::string(backup_header_text));
+  output.add_file(index, stop_flag);
+  output.add_file(checksum_path(index), stop_flag);
+  for (const Book_index_entry& entry : lock.entries()) {
+    throw_if_stopped(stop_flag);
+    try {
+      logging::log_debug() << "Backup system, process folder " << entry.folder_number;
+      const std::filesystem::path folder = user_files.get_book_folder(entry);
+      stamps.add(folder, read_book_metadata(metadata_file_path(folder)), output);
+      output.add_folder(folder, stop_flag);
+    } catch (const std::exception& error) {
+      throw std::runtime_error(Message_builder() << "Fejl under sikkerhedskopiering af regnskabet \"" << entry.name
+                                                 << "\":\n"
+                                                 << error.what());
+    }
+  }
+  output.commit();
+  stamps.write_to_books();
+}
+
+}  // namespace
+
+void Talvero_user_files::backup_system(const std::filesystem::path& archive_file, const std::atomic<bool>* stop_flag,
+                                       const std::function<void()>& done) {
+  try {
+    logging::log_debug() << "Backup system to: " << archive_file.string();
+    const All_books_lock lock(this);
+    try {
+      backup_all_books(*this, lock, index_path_, archive_file, stop_flag);
+    } catch (const std::exception& error) {
+      logging::log_error() << "system backup exception: " << error.what();
+      throw;
+    }
+    logging::log_debug() << "Backup system done";
+  } catch (...) {
+    if (done) done();
+    throw;
+  }
+  if (done) done();
+}
+
+}  // namespace valnor

@@ -1,0 +1,195 @@
+#include "talvero_engine/talvero_user_files.h"
+
+#include "core/date_time.h"
+#include "support/expect_error.h"
+#include "talvero_engine/backup_test_support.h"
+#include "talvero_engine/user_cancel.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
+#include <functional>
+
+namespace valnor {
+namespace {
+
+using testing::add_voucher_with_too_long_name;
+using testing::Backup_environment;
+using testing::folder_contents;
+using testing::Obstacle;
+using testing::pending_checksum_of;
+using testing::read_file;
+using testing::stored_metadata;
+using testing::thrown_by;
+using testing::unpack_archive;
+using testing::without_master_data;
+using testing::with_paths;
+using testing::write_file;
+
+constexpr const char* last_backup = "Senest sikkerhedskopieret";
+
+TEST(book_backup_test, a_stamped_backup_holds_the_book_with_the_stamp_it_gives_the_book) {
+  Backup_environment environment;
+  const std::filesystem::path folder = environment.add_book("Butik 2024");
+  const auto before = folder_contents(folder);
+  const std::filesystem::path archive = environment.target / "butik.talbak";
+  int done = 0;
+  {
+    const Book_owner owner = environment.user_files().open_book("Butik 2024");
+    Talvero_user_files::backup_book(owner, archive, nullptr, true, [&] { ++done; });
+  }
+  EXPECT_EQ(done, 1);
+
+  const std::string stamp = stored_metadata(folder, last_backup);
+  EXPECT_NO_THROW(Date_time{stamp});
+  // The archive holds the book byte for byte as it is now, stamped master data and their
+  // checksum included; only the master data changed.
+  const std::filesystem::path unpacked = unpack_archive(archive, environment.target.path());
+  EXPECT_EQ(folder_contents(unpacked), folder_contents(folder));
+  EXPECT_EQ(without_master_data(folder_contents(folder)), without_master_data(before));
+  EXPECT_EQ(read_file(archive).substr(0, 36), "128\ntalbak - Talvero sikkerhedskopi\n");
+  EXPECT_TRUE(environment.temporary.is_empty());
+  EXPECT_NO_THROW(environment.books.open("Butik 2024"));
+}
+
+// The remote backup copies a book without marking it.
+TEST(book_backup_test, an_unstamped_backup_leaves_the_book_unchanged) {
+  Backup_environment environment;
+  const std::filesystem::path folder = environment.add_book("Butik");
+  const auto before = folder_contents(folder);
+  const std::filesystem::path archive = environment.target / "f";
+  {
+    const Book_owner owner = environment.user_files().open_book("Butik");
+    Talvero_user_files::backup_book(owner, archive, nullptr, false, nullptr);
+  }
+  EXPECT_EQ(folder_contents(folder), before);
+  EXPECT_EQ(folder_contents(unpack_archive(archive, environment.target.path())), before);
+  EXPECT_EQ(stored_metadata(folder, last_backup), "");
+}
+
+// The book is stamped only once its archive is complete, so a backup that does not get that
+// far leaves the book exactly as it was, and an older archive of the same name too.
+TEST(book_backup_test, a_backup_that_fails_or_is_stopped_changes_neither_the_book_nor_an_older_archive) {
+  struct Case {
+    const char* description;
+    std::function<void(const std::filesystem::path& book, const std::filesystem::path& archive)> prepare;
+    bool stopped;
+    const char* type;
+    std::string message;  // "<book>" and "<archive>" stand for the paths
+  };
+  const Case cases[] = {
+      // the user stopped it before it began
+      {"stopped", [](const auto&, const auto&) {}, true, typeid(user_cancel).name(), "afbrudt af bruger"},
+      // fails half-way through the archive, after the stamped master data were made
+      {"member name too long", [](const auto& book, const auto&) { add_voucher_with_too_long_name(book); }, false,
+       typeid(std::runtime_error).name(),
+       "Intern fejl: filnavn er for langt: \"bilag/" + std::string(95, 'x') + ".pdf\""},
+      // the finished archive cannot take the target's place
+      {"target is a folder",
+       [](const auto&, const auto& archive) {
+         std::filesystem::remove(archive);
+         std::filesystem::create_directory(archive);
+         write_file(archive / "x", "x");
+       },
+       false, typeid(std::runtime_error).name(), "Fejl under behandling af filen \"<archive>\""},
+      // master data that fail their checksum are not read, let alone stamped
+      {"master data damaged",
+       [](const auto& book, const auto&) { write_file(book / "stamdata.csv", read_file(book / "stamdata.csv") + "x"); },
+       false, typeid(std::runtime_error).name(),
+       "Fejl ved læsning af metadata fil \"<book>/stamdata.csv\": Konsistenscheck fejlede for filen "
+       "\"<book>/stamdata.csv\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    Backup_environment environment;
+    const std::filesystem::path folder = environment.add_book("Butik");
+    const std::filesystem::path archive = environment.target / "butik.talbak";
+    write_file(archive, "den forrige sikkerhedskopi");
+    c.prepare(folder, archive);
+    const auto book_before = folder_contents(folder);
+    const auto target_before = folder_contents(environment.target.path());
+
+    const std::atomic<bool> stop{c.stopped};
+    int done = 0;
+    const Book_owner owner = environment.user_files().open_book("Butik");
+    const testing::Thrown error = thrown_by([&] {
+      Talvero_user_files::backup_book(owner, archive, &stop, true, [&] { ++done; });
+    });
+
+    EXPECT_EQ(error.type, c.type);
+    EXPECT_EQ(error.message, with_paths(c.message, {{"<book>", folder}, {"<archive>", archive}}));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(folder_contents(folder), book_before);
+    EXPECT_EQ(folder_contents(environment.target.path()), target_before);
+    EXPECT_TRUE(environment.temporary.is_empty());
+  }
+}
+
+// A write of the master data cut off before its checksum was renamed leaves the checksum
+// pending, and the book still opens; its backup must open as well.
+TEST(book_backup_test, a_pending_checksum_is_archived_for_the_stamped_master_data) {
+  Backup_environment environment;
+  const std::filesystem::path folder = environment.add_book("Butik");
+  std::filesystem::rename(folder / "stamdata.csv.checksum", pending_checksum_of(folder / "stamdata.csv"));
+  const std::filesystem::path archive = environment.target / "butik.talbak";
+  {
+    const Book_owner owner = environment.user_files().open_book("Butik");
+    Talvero_user_files::backup_book(owner, archive, nullptr, true, {});
+  }
+  const std::filesystem::path unpacked = unpack_archive(archive, environment.target.path());
+  EXPECT_EQ(stored_metadata(unpacked, last_backup), stored_metadata(folder, last_backup));
+  EXPECT_NO_THROW(environment.books.open("Butik"));
+}
+
+// Once the archive is complete it is a good backup; a stamp that cannot be stored then
+// costs only the stamp, and the book keeps its master data whole.
+TEST(book_backup_test, a_stamp_that_cannot_be_stored_is_reported_and_leaves_the_archive) {
+  Backup_environment environment;
+  const std::filesystem::path folder = environment.add_book("Butik");
+  const Obstacle obstacle(pending_checksum_of(folder / "stamdata.csv"));
+  const std::string master_data = read_file(folder / "stamdata.csv");
+  const std::filesystem::path archive = environment.target / "butik.talbak";
+  const Book_owner owner = environment.user_files().open_book("Butik");
+
+  const std::string message =
+      testing::message_of<std::runtime_error>([&] { Talvero_user_files::backup_book(owner, archive, nullptr, true, {}); });
+  EXPECT_TRUE(message.starts_with("Fejl ved skrivning af metadata til filen \"" + (folder / "stamdata.csv").string() +
+                                  "\": "))
+      << message;
+  EXPECT_EQ(read_file(folder / "stamdata.csv"), master_data);
+  EXPECT_NE(stored_metadata(unpack_archive(archive, environment.target.path()), last_backup), "");
+}
+
+void back_up_with_file_size_limit(Backup_environment& environment, const std::string& name,
+                                  const std::filesystem::path& archive, rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const Book_owner owner = environment.user_files().open_book(name);
+  Talvero_user_files::backup_book(owner, archive, nullptr, true, {});
+}
+
+// A program that dies while it writes the archive never gets to undo anything; the book must
+// not be stamped at that point. The size limit kills the child when the archive passes 1 MiB,
+// half-way through the voucher file.
+TEST(book_backup_death_test, a_backup_cut_off_half_way_leaves_the_book_unstamped) {
+  Backup_environment environment;
+  const std::filesystem::path folder = environment.add_book("Butik");
+  write_file(folder / "bilag" / "2-1-scanning.pdf", std::string(4 * 1024 * 1024, 'x'));
+  const std::string master_data = read_file(folder / "stamdata.csv");
+  const std::string checksum = read_file(folder / "stamdata.csv.checksum");
+  const std::filesystem::path archive = environment.target / "butik.talbak";
+  write_file(archive, "den forrige sikkerhedskopi");
+
+  EXPECT_EXIT(back_up_with_file_size_limit(environment, "Butik", archive, 1024 * 1024),
+      ::testing::KilledBySignal(SIGXFSZ), "");
+
+  EXPECT_EQ(read_file(folder / "stamdata.csv"), master_data);
+  EXPECT_EQ(read_file(folder / "stamdata.csv.checksum"), checksum);
+  EXPECT_EQ(read_file(archive), "den forrige sikkerhedskopi");
+}
+
+}  // namespace
+}  // namespace valnor
