@@ -111,6 +111,11 @@ void Book_metadata::set(const std::string& key, const std::string& value) {
   if (key == name_key || key == uuid1_key || key == uuid2_key) update_id();
 }
 
+void Book_metadata::erase(const std::string& key) {
+  entries_.erase(key);
+  if (key == name_key || key == uuid1_key || key == uuid2_key) update_id();
+}
+
 void Book_metadata::store(const std::string& key, const std::string& value) { entries_[key] = value; }
 
 std::string Book_metadata::book_name() const { return get(name_key); }

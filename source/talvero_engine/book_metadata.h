@@ -41,6 +41,10 @@ class Book_metadata {
   // unchanged from the file.
   void set(const std::string& key, const std::string& value);
 
+  // Removes one key, if present. Removing the name or one of the UUIDs recomputes the
+  // identity, as setting it does.
+  void erase(const std::string& key);
+
   const Key_values& entries() const { return entries_; }
 
   std::string book_name() const;
@@ -52,6 +56,8 @@ class Book_metadata {
   bool is_read_only() const;
   // "Filversion" as a whole number; 1 when absent or not a number.
   int file_version() const;
+  // The save counter: 1 for a book never saved under its present identity.
+  int generation() const { return generation_; }
   std::string generation_text() const;
   // "fjernkopi generation", or "" when absent.
   std::string get_remote_copy_generation() const;

@@ -109,6 +109,12 @@ public:
   void set_restore_folder(const std::filesystem::path& folder) noexcept;
   std::filesystem::path get_post_close_entries_folder() const noexcept;
 
+  // Removes the remote backup's stamps ("Fjernkopieret", "fjernkopi generation") from every
+  // book and advances each book's generation, so that every book is copied again. A book in
+  // use keeps its stamps (logged); any other error ends the walk and reaches the caller, with
+  // the books before it already purged.
+  void purge_upload_data();
+
   // Writes the settings durably under their lock. Throws "Kunne ikke opdatere fil med
   // indstillinger" and Sentinel::lock_failed; the previous file then stays.
   void save_settings();

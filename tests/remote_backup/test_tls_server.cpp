@@ -144,6 +144,24 @@ public:
     asio::read_until(stream_, asio::dynamic_buffer(request), "\r\n\r\n", error);
     state_.record(request);
   }
+  std::string read_line() override {
+    Error_code error;
+    const std::size_t length = asio::read_until(stream_, asio::dynamic_buffer(pending_), "\n", error);
+    if (error) throw std::runtime_error("connection ended before the line end");
+    std::string line = pending_.substr(0, length - 1);
+    pending_.erase(0, length);
+    state_.record(line + "\n");
+    return line;
+  }
+  std::string read_bytes(std::size_t n) override {
+    Error_code error;
+    if (pending_.size() < n) asio::read(stream_, asio::dynamic_buffer(pending_), asio::transfer_exactly(n - pending_.size()), error);
+    if (pending_.size() < n) throw std::runtime_error("connection ended after " + std::to_string(pending_.size()) + " bytes");
+    std::string bytes = pending_.substr(0, n);
+    pending_.erase(0, n);
+    state_.record(bytes);
+    return bytes;
+  }
   void send(std::string_view bytes) override {
     Error_code error;
     asio::write(stream_, asio::buffer(bytes.data(), bytes.size()), error);
@@ -166,11 +184,13 @@ public:
 private:
   Test_tls_server::State& state_;
   ssl::stream<tcp::socket>& stream_;
+  std::string pending_;  // read past the end of the last line
 };
 
 }  // namespace
 
-Test_tls_server::Test_tls_server(const Test_identity& identity, Behaviour behaviour, Handshake handshake)
+Test_tls_server::Test_tls_server(const Test_identity& identity, Behaviour behaviour, Handshake handshake,
+                                 Connections connections)
     : state_(std::make_shared<State>()) {
   state_->tls.use_certificate_chain_file(identity.certificate.string());
   state_->tls.use_private_key_file(identity.key.string(), ssl::context::pem);
@@ -180,25 +200,30 @@ Test_tls_server::Test_tls_server(const Test_identity& identity, Behaviour behavi
   port_ = std::to_string(state_->acceptor.local_endpoint().port());
   // Accepting without blocking lets the destructor end a server that nobody connected to.
   state_->acceptor.non_blocking(true);
-  thread_ = std::thread([state = state_, behaviour = std::move(behaviour), handshake, this] {
-    ssl::stream<tcp::socket> stream(state->io, state->tls);
-    Error_code error;
-    for (;;) {
-      state->acceptor.accept(stream.lowest_layer(), error);
-      if (!error) break;
-      if (state->stopping) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    stream.lowest_layer().non_blocking(false);
-    if (handshake == Handshake::never) {
-      state->wait_for_release();
-      return;
-    }
-    stream.handshake(ssl::stream_base::server, error);
-    if (error) return;
-    handshake_completed_ = true;
-    Stream_session session(*state, stream);
-    behaviour(session);
+  thread_ = std::thread([state = state_, behaviour = std::move(behaviour), handshake, connections, this] {
+    do {
+      ssl::stream<tcp::socket> stream(state->io, state->tls);
+      Error_code error;
+      for (;;) {
+        state->acceptor.accept(stream.lowest_layer(), error);
+        if (!error) break;
+        if (state->stopping) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      stream.lowest_layer().non_blocking(false);
+      if (handshake == Handshake::never) {
+        state->wait_for_release();
+        return;
+      }
+      stream.handshake(ssl::stream_base::server, error);
+      if (error) continue;
+      handshake_completed_ = true;
+      Stream_session session(*state, stream);
+      try {
+        behaviour(session);
+      } catch (const std::exception&) {
+      }
+    } while (connections == Connections::many && !state->stopping);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A TLS server on 127.0.0.1 that serves one connection in a thread of its own, with a test CA
+// A TLS server on 127.0.0.1 that serves one connection (or one after another) in a thread of
+// its own, with a test CA
 // and server certificates made by the openssl command; and a scope that points the client at
 // the test CA.
 
@@ -51,6 +52,10 @@ public:
     virtual ~Session() = default;
     // Reads up to and including the blank line that ends an HTTP request.
     virtual void read_request() = 0;
+    // The next line without its "\n"; throws std::runtime_error when the connection ends first.
+    virtual std::string read_line() = 0;
+    // Exactly n further bytes; throws std::runtime_error when the connection ends first.
+    virtual std::string read_bytes(std::size_t n) = 0;
     virtual void send(std::string_view bytes) = 0;
     // Reads until the client closes, then answers its closing notice.
     virtual void wait_for_close() = 0;
@@ -62,8 +67,12 @@ public:
   using Behaviour = std::function<void(Session&)>;
 
   enum class Handshake { perform, never };
+  // With `many`, each connection that ends is followed by the next, until the server is
+  // destroyed. A behaviour that throws ends its connection.
+  enum class Connections { one, many };
 
-  Test_tls_server(const Test_identity& identity, Behaviour behaviour, Handshake handshake = Handshake::perform);
+  Test_tls_server(const Test_identity& identity, Behaviour behaviour, Handshake handshake = Handshake::perform,
+                  Connections connections = Connections::one);
   // Ends a hold and waits for the server's thread.
   ~Test_tls_server();
   Test_tls_server(const Test_tls_server&) = delete;

@@ -1,0 +1,17 @@
+#include "platform/move_without_replacing.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <system_error>
+
+namespace valnor::platform {
+
+void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) {
+  // A plain rename would silently put a folder in the place of an empty one, and a check
+  // before it would leave a gap in which another running copy could make the target.
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  throw std::filesystem::filesystem_error("rename", source, target, std::error_code(errno, std::system_category()));
+}
+
+}  // namespace valnor::platform
