@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "remote_backup/log_capture.h"
+#include "support/log_capture.h"
 #include "remote_backup/upload_area.h"
 
 namespace valnor::testing {

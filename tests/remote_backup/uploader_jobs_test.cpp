@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "remote_backup/log_capture.h"
+#include "support/log_capture.h"
 #include "remote_backup/upload_area.h"
 #include "support/expect_error.h"
 #include "talvero_engine/backup_test_support.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "remote_backup/log_capture.h"
+#include "support/log_capture.h"
 #include "remote_backup/test_tls_server.h"
 #include "remote_backup/tls_client.h"
 #include "remote_backup/upload_protocol.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "remote_backup/log_capture.h"
+#include "support/log_capture.h"
 #include "remote_backup/test_tls_server.h"
 #include "remote_backup/upload_test_server.h"
 #include "remote_backup/uploader.h"
