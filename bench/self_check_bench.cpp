@@ -28,7 +28,7 @@ void one_suite(benchmark::State& state) {
   for (auto _ : state) suite();
 }
 // In the order of the run: dates, UTF, sanitize, Danish text, lock file, MD5, money, numbers, CSV,
-// customers, chart of accounts.
-BENCHMARK(one_suite)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+// customers, chart of accounts, daybook posting, book.
+BENCHMARK(one_suite)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

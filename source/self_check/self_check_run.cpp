@@ -13,6 +13,9 @@
 namespace valnor {
 
 std::vector<Self_check_suite> self_check_suites(const Self_check_setup& setup) {
+  // An installation looks for its "Resources" beside the program file, so a program beside the
+  // resources folder leads it there.
+  const std::string program_path = (setup.resources_folder.parent_path() / "talvero").string();
   return {
       post_test_dates,
       post_test_utf_conversions,
@@ -25,9 +28,8 @@ std::vector<Self_check_suite> self_check_suites(const Self_check_setup& setup) {
       post_test_csv,
       post_test_customers,
       post_test_chart_of_accounts,
-      // FIXME: the checks of daybook posting and of the book go here, in that order, once the
-      // engine has the book and its journal; both build a throw-away data folder inside
-      // setup.temporary_folder from setup.resources_folder.
+      [program_path, temporary_folder = setup.temporary_folder] { post_test_daybook(program_path, temporary_folder); },
+      [program_path, temporary_folder = setup.temporary_folder] { post_test_book(program_path, temporary_folder); },
   };
 }
 

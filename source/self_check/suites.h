@@ -3,6 +3,7 @@
 // is recorded in post_failures, and only an exception outside a check leaves a suite early.
 
 #include <filesystem>
+#include <string_view>
 
 namespace valnor {
 
@@ -18,5 +19,9 @@ void post_test_numbers();
 void post_test_csv();
 void post_test_customers();
 void post_test_chart_of_accounts();
+// Each makes a book in a data folder of its own inside the program's temporary folder, from
+// the resources an Installation finds beside the program path, and leaves it there.
+void post_test_daybook(std::string_view program_path, const std::filesystem::path& temporary_folder);
+void post_test_book(std::string_view program_path, const std::filesystem::path& temporary_folder);
 
 }  // namespace valnor

@@ -42,6 +42,11 @@ TEST(self_check_run_test, passes_at_start_up_quietly_and_leaves_no_lock_behind) 
   EXPECT_EQ(post_failures.size(), failures_before);
   EXPECT_FALSE(std::filesystem::exists(Temp_directory::dir / "~testfil.lock"));
   EXPECT_FALSE(std::filesystem::exists(Temp_directory::dir / "testfil"));
+  // Neither the lock-file checks nor the throw-away books keep a lock once the run is over.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Temp_directory::dir)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(name.starts_with("~") && name.ends_with(".lock")) << entry.path();
+  }
 }
 
 TEST(self_check_run_test, a_passing_run_says_so_in_the_log) {
@@ -67,6 +72,8 @@ TEST(self_check_run_test, passes_in_any_time_zone_without_a_locale) {
 // A suite that lost a case would still pass; counting the passes shows that none is missing.
 TEST(self_check_run_test, every_suite_runs_all_its_cases) {
   const testing::Temporary_folder folder;
+  // Start-up's program file sits beside the resources.
+  const std::string program_path = (std::filesystem::path(VALNOR_RESOURCES_DIR).parent_path() / "talvero").string();
   struct Case {
     const char* suite;
     std::function<void()> run;
@@ -84,6 +91,8 @@ TEST(self_check_run_test, every_suite_runs_all_its_cases) {
       {"CSV", post_test_csv, 46},
       {"customers", post_test_customers, 34},
       {"chart of accounts", post_test_chart_of_accounts, 97},
+      {"daybook", [&] { post_test_daybook(program_path, folder.path()); }, 80},
+      {"book", [&] { post_test_book(program_path, folder.path()); }, 52},
   };
   const int previous_verbosity = post_verbosity;
   post_verbosity = 2;
