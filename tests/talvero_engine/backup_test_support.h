@@ -2,7 +2,7 @@
 // A data folder of complete books to back up, a folder for the archives, the program's
 // temporary folder, and archives read back.
 
-#include "core/temp_directory.h"
+#include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/tar_unpack.h"
@@ -14,20 +14,6 @@
 #include <utility>
 
 namespace valnor::testing {
-
-// The program's temporary folder, where backups do their scratch work, for one test.
-class Program_temporary_folder {
-public:
-  Program_temporary_folder() { Temp_directory::dir = folder_.path(); }
-  ~Program_temporary_folder() { Temp_directory::dir.clear(); }
-  Program_temporary_folder(const Program_temporary_folder&) = delete;
-  Program_temporary_folder& operator=(const Program_temporary_folder&) = delete;
-
-  bool is_empty() const { return std::filesystem::is_empty(folder_.path()); }
-
-private:
-  Temporary_folder folder_;
-};
 
 struct Backup_environment {
   Program_temporary_folder temporary;

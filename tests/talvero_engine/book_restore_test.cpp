@@ -24,7 +24,7 @@ using testing::Book_environment;
 using testing::expect_error;
 using testing::expect_runtime_error;
 using testing::folder_contents;
-using testing::Temp_directory_scope;
+using testing::Program_temporary_folder;
 using testing::Temporary_folder;
 using testing::write_file;
 
@@ -45,7 +45,7 @@ protected:
                         unpacked.folder());
   }
 
-  Temp_directory_scope temp;
+  Program_temporary_folder temp;
   Temporary_folder outside;
   Book_environment current;
   Book_environment backed_up;

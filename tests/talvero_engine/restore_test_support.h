@@ -1,8 +1,7 @@
 #pragma once
-// The program's temporary folder for one test, and backups of whole data folders written with
-// the archive writer, for the tests of restoring.
+// Backups of whole data folders written with the archive writer, for the tests of restoring.
 
-#include "core/temp_directory.h"
+#include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/tar_archive.h"
@@ -13,21 +12,6 @@
 #include <string>
 
 namespace valnor::testing {
-
-// Points Temp_directory::dir at a fresh folder, as main does for a run, and back at nothing
-// when the test ends.
-class Temp_directory_scope {
-public:
-  Temp_directory_scope() { Temp_directory::dir = folder_.path(); }
-  ~Temp_directory_scope() { Temp_directory::dir.clear(); }
-  Temp_directory_scope(const Temp_directory_scope&) = delete;
-  Temp_directory_scope& operator=(const Temp_directory_scope&) = delete;
-
-  const std::filesystem::path& path() const { return folder_.path(); }
-
-private:
-  Temporary_folder folder_;
-};
 
 // A system backup as the data folder's backup writes it: the index and its checksum, then
 // every book folder in index order. A folder the index names but that is not there is left

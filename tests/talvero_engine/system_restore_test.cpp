@@ -26,7 +26,7 @@ using tar_fixtures::tree_of;
 using testing::Book_environment;
 using testing::expect_runtime_error;
 using testing::folder_contents;
-using testing::Temp_directory_scope;
+using testing::Program_temporary_folder;
 using testing::Temporary_folder;
 using testing::write_file;
 using testing::write_system_backup;
@@ -58,7 +58,7 @@ protected:
     current.user_files.restore_system(unpacked.unpacked().folder());
   }
 
-  Temp_directory_scope temp;
+  Program_temporary_folder temp;
   Temporary_folder outside;
   Book_environment current;
 };

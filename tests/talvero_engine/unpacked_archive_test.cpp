@@ -24,7 +24,7 @@ using tar_fixtures::tree_of;
 using testing::Book_environment;
 using testing::expect_runtime_error;
 using testing::folder_contents;
-using testing::Temp_directory_scope;
+using testing::Program_temporary_folder;
 using testing::Temporary_folder;
 using testing::write_file;
 
@@ -41,7 +41,7 @@ struct Book_backup {
 };
 
 TEST(unpacked_archive_test, a_book_backup_unpacks_to_the_book_files_and_goes_with_the_object) {
-  const Temp_directory_scope temp;
+  const Program_temporary_folder temp;
   Book_backup backup;
 
   std::optional<Unpacked_archive> first(std::in_place, backup.archive);
@@ -59,7 +59,7 @@ TEST(unpacked_archive_test, a_book_backup_unpacks_to_the_book_files_and_goes_wit
 // Whatever an archive holds, nothing is made outside the unpack folder, and a refused archive
 // leaves no unpack folder behind either.
 TEST(unpacked_archive_test, refuses_a_hostile_or_damaged_archive_and_leaves_nothing) {
-  const Temp_directory_scope temp;
+  const Program_temporary_folder temp;
   const Temporary_folder outside;
   const fs::path archive = outside / "fjendtlig.talbak";
   const std::string absolute_name = (outside / "absolut.txt").string();
@@ -105,7 +105,7 @@ TEST(unpacked_archive_test, refuses_a_hostile_or_damaged_archive_and_leaves_noth
 
 // The whole road of a single-book restore: backup archive, unpacked copy, restored book.
 TEST(unpacked_archive_test, a_book_restored_from_its_backup_opens_and_equals_its_source) {
-  const Temp_directory_scope temp;
+  const Program_temporary_folder temp;
   Book_backup backup;
 
   Book_environment target;

@@ -23,13 +23,13 @@ using tar_fixtures::backup_header_text;
 using testing::Book_environment;
 using testing::expect_runtime_error;
 using testing::read_file;
-using testing::Temp_directory_scope;
+using testing::Program_temporary_folder;
 using testing::Temporary_folder;
 using testing::write_file;
 using testing::write_system_backup;
 
 TEST(unpacked_system_backup_test, lists_the_books_of_the_backup_and_finds_their_folders) {
-  const Temp_directory_scope temp;
+  const Program_temporary_folder temp;
   Book_environment source;
   source.new_book("Cykler");
   source.new_book("Antik");
@@ -48,7 +48,7 @@ TEST(unpacked_system_backup_test, lists_the_books_of_the_backup_and_finds_their_
 }
 
 TEST(unpacked_system_backup_test, a_book_backup_gives_a_data_folder_without_books) {
-  const Temp_directory_scope temp;
+  const Program_temporary_folder temp;
   Book_environment source;
   source.new_book("Cykler");
   const Temporary_folder outside;
@@ -62,7 +62,7 @@ TEST(unpacked_system_backup_test, a_book_backup_gives_a_data_folder_without_book
 // The index of a backup is read as that of any data folder; one it refuses leaves no
 // unpacked copy behind.
 TEST(unpacked_system_backup_test, refuses_a_backup_whose_index_cannot_be_read_and_leaves_nothing) {
-  const Temp_directory_scope temp;
+  const Program_temporary_folder temp;
   const fs::path index = temp.path() / "unpack1" / "index.csv";
   struct Case {
     const char* what;
