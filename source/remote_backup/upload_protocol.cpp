@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include <gsl/narrow>
-
 #include "core/logging.h"
 #include "remote_backup/uploader.h"
 
@@ -38,8 +36,9 @@ void send_stream(TLS_client& connection, std::istream& input) {
   std::vector<char> buffer(send_piece_bytes);
   while (input.good()) {
     input.read(buffer.data(), send_piece_bytes);
-    const auto count = gsl::narrow<std::int32_t>(input.gcount());
-    if (count > 0) connection.write(std::string(buffer.data(), static_cast<std::size_t>(count)));
+    // At most one piece, so the count always fits.
+    const auto count = static_cast<std::size_t>(input.gcount());
+    if (count > 0) connection.write(std::string(buffer.data(), count));
   }
   if (input.bad()) throw std::runtime_error("error reading file");
 }
