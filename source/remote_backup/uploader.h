@@ -97,6 +97,8 @@ private:
   void upload_processing();
   void find_server_address();
   void sweep_back_done_jobs();
+  // discard_unusable_entry, telling the user through this uploader's messages.
+  void discard(const std::filesystem::path& entry, const std::string& reason);
   // Sleeps in 100 ms steps until the time has passed or stop or conclude is asked for.
   void killable_wait(float seconds);
   // Lets an idle worker go on at once; called from the main thread only. Releasing the

@@ -22,7 +22,6 @@ void Uploader::process_done_folder() {
   std::vector<std::filesystem::directory_entry> entries;
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(d_folder))
     entries.push_back(entry);
-  const auto tell_user = [this](const std::string& text) { add_user_message(text); };
 
   std::vector<std::filesystem::path> to_remove;
   std::vector<std::filesystem::path> to_set_aside;
@@ -30,14 +29,14 @@ void Uploader::process_done_folder() {
     const std::filesystem::path& job = entry.path();
     // Neither kind can ever be recorded; left in place it would stop every later pass.
     if (!is_job_folder(entry)) {
-      discard_unusable_entry(job, "ikke en mappe", tell_user);
+      discard(job, "ikke en mappe");
       continue;
     }
     Book_metadata sent;
     try {
       sent = read_job_metadata(job);
     } catch (const std::exception& error) {
-      discard_unusable_entry(job, error.what(), tell_user);
+      discard(job, error.what());
       continue;
     }
     const std::string name = sent.book_name();

@@ -149,22 +149,25 @@ void Uploader::enqueue(const Book& book, const std::filesystem::path& upload_nam
   wake_worker();
 }
 
+void Uploader::discard(const std::filesystem::path& entry, const std::string& reason) {
+  discard_unusable_entry(entry, reason, [this](const std::string& text) { add_user_message(text); });
+}
+
 std::filesystem::path Uploader::unfinished_job() {
   std::vector<std::filesystem::directory_entry> entries;
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(w_folder))
     entries.push_back(entry);
-  const auto tell_user = [this](const std::string& text) { add_user_message(text); };
   // A left-over entry that is no job, or whose "m" cannot be read, would fail every
   // transfer and so hold back every job behind it for good.
   for (const std::filesystem::directory_entry& entry : entries) {
     if (!is_job_folder(entry)) {
-      discard_unusable_entry(entry.path(), "ikke en mappe", tell_user);
+      discard(entry.path(), "ikke en mappe");
       continue;
     }
     try {
       read_job_metadata(entry.path());
     } catch (const std::exception& error) {
-      discard_unusable_entry(entry.path(), error.what(), tell_user);
+      discard(entry.path(), error.what());
       continue;
     }
     logging::log_warning() << "Unfinished upload job found";
@@ -180,14 +183,13 @@ std::filesystem::path Uploader::get_queue_job() {
     logging::log_debug() << "get_queue_job insert " << entry.path().string();
     queued.insert(entry);
   }
-  const auto tell_user = [this](const std::string& text) { add_user_message(text); };
   std::vector<std::filesystem::directory_entry> outdated;
   for (const std::filesystem::directory_entry& entry : queued) {
     Book_metadata metadata;
     try {
       metadata = read_job_metadata(entry.path());
     } catch (const std::exception& error) {
-      discard_unusable_entry(entry.path(), error.what(), tell_user);
+      discard(entry.path(), error.what());
       outdated.push_back(entry);
       continue;
     }

@@ -49,7 +49,7 @@ void Uploader::transfer(TLS_client& connection, const std::filesystem::path& job
     file_name = metadata.get("filnavn");
     if (file_name.empty()) throw std::runtime_error("Filen med stamdata nævner ingen sikkerhedskopi");
   } catch (const std::exception& error) {
-    discard_unusable_entry(job, error.what(), [this](const std::string& text) { add_user_message(text); });
+    discard(job, error.what());
     return;
   }
 
