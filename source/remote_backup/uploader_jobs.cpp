@@ -183,14 +183,14 @@ std::filesystem::path Uploader::get_queue_job() {
     logging::log_debug() << "get_queue_job insert " << entry.path().string();
     queued.insert(entry);
   }
-  std::vector<std::filesystem::directory_entry> outdated;
+  // Every queued job is looked at, so that all outdated and unusable ones go in one pass.
+  std::filesystem::path next;
   for (const std::filesystem::directory_entry& entry : queued) {
     Book_metadata metadata;
     try {
       metadata = read_job_metadata(entry.path());
     } catch (const std::exception& error) {
       discard(entry.path(), error.what());
-      outdated.push_back(entry);
       continue;
     }
     const auto stamped = stamped_generations.find(metadata.id());
@@ -199,11 +199,11 @@ std::filesystem::path Uploader::get_queue_job() {
                            << metadata.generation() << ", last upload ge was " << stamped->second;
       metadata.log_contents();
       std::filesystem::remove_all(entry.path());
-      outdated.push_back(entry);
+      continue;
     }
+    if (next.empty()) next = entry.path();
   }
-  for (const std::filesystem::directory_entry& entry : outdated) queued.erase(entry);
-  return queued.empty() ? std::filesystem::path() : queued.begin()->path();
+  return next;
 }
 
 }  // namespace valnor
