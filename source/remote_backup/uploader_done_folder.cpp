@@ -48,7 +48,7 @@ void Uploader::process_done_folder() {
         logging::log_debug() << "Did not update upload timestamp for " << name << ": book not found";
       } else {
         const Book_owner owner = user_files->open_book(name);
-        Book_metadata stored = read_book_metadata(owner.metadata_file_path());
+        Book_metadata stored = owner.read_metadata();
         if (stored.id() != sent.id()) {
           logging::log_debug() << "Did not update upload timestamp for " << name << ": different dynamic id";
         } else {
