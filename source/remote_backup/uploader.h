@@ -99,6 +99,8 @@ private:
   void sweep_back_done_jobs();
   // discard_unusable_entry, telling the user through this uploader's messages.
   void discard(const std::filesystem::path& entry, const std::string& reason);
+  // Whether the job of that name already waits in "q" or "d", which is logged under `context`.
+  bool job_waits(const std::filesystem::path& upload_name, const std::string& context, const std::string& book_name);
   // Sleeps in 100 ms steps until the time has passed or stop or conclude is asked for.
   void killable_wait(float seconds);
   // Lets an idle worker go on at once; called from the main thread only. Releasing the

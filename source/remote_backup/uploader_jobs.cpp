@@ -78,15 +78,22 @@ bool Uploader::is_uploaded(const std::filesystem::path& upload_name) {
   return std::filesystem::exists(d_folder / upload_name);
 }
 
+bool Uploader::job_waits(const std::filesystem::path& upload_name, const std::string& context,
+                         const std::string& book_name) {
+  if (is_queued(upload_name)) {
+    logging::log_debug() << context << ": '" << book_name << "' already queued for upload";
+    return true;
+  }
+  if (is_uploaded(upload_name)) {
+    logging::log_debug() << context << ": '" << book_name << "' already uploaded";
+    return true;
+  }
+  return false;
+}
+
 void Uploader::add(const Book& book) {
   const std::filesystem::path upload_name = form_upload_name(book.owner());
-  if (is_queued(upload_name)) {
-    logging::log_debug() << "Uploader::add: '" << book.name() << "' already queued for upload";
-  } else if (is_uploaded(upload_name)) {
-    logging::log_debug() << "Uploader::add: '" << book.name() << "' already uploaded";
-  } else {
-    enqueue(book, upload_name);
-  }
+  if (!job_waits(upload_name, "Uploader::add", book.name())) enqueue(book, upload_name);
 }
 
 void Uploader::add_books_requiring_upload() {
@@ -98,18 +105,13 @@ void Uploader::add_books_requiring_upload() {
         continue;
       }
       const std::filesystem::path upload_name = form_upload_name(owner);
-      if (is_queued(upload_name)) {
-        logging::log_debug() << "Uploader: '" << name << "' already queued for upload";
-      } else if (is_uploaded(upload_name)) {
-        logging::log_debug() << "Uploader: '" << name << "' already uploaded";
-      } else {
-        // The book only needs to be read, so it gets settings of its own that allow nothing;
-        // declared before the book, they outlive it.
-        const Backup_settings book_backup_settings;
-        Temporary_settings temporary_settings;
-        const Book book(std::move(owner), user_files, &book_backup_settings, &temporary_settings);
-        enqueue(book, upload_name);
-      }
+      if (job_waits(upload_name, "Uploader", name)) continue;
+      // The book only needs to be read, so it gets settings of its own that allow nothing;
+      // declared before the book, they outlive it.
+      const Backup_settings book_backup_settings;
+      Temporary_settings temporary_settings;
+      const Book book(std::move(owner), user_files, &book_backup_settings, &temporary_settings);
+      enqueue(book, upload_name);
     } catch (const Sentinel::lock_failed&) {
       // Open in another running copy, or the index is busy: that copy queues it when it
       // closes it, or a later start does.
