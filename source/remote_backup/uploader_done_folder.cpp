@@ -40,7 +40,7 @@ void Uploader::process_done_folder() {
       continue;
     }
     const std::string name = sent.book_name();
-    const std::string upload_time = sent.get("Fjernkopieret");
+    const std::string upload_time = sent.get(Book_metadata::remote_copied_key);
     logging::log_trace() << "process_done_folder: '" << name << "', folder " << job.string() << ", id " << sent.id()
                          << ", gen " << sent.generation_text() << ", uptime " << upload_time;
     try {
@@ -58,7 +58,7 @@ void Uploader::process_done_folder() {
           } else {
             logging::log_debug() << "process_done_folder: book '" << name << "' same generation";
             try {
-              stored.set("Fjernkopieret", Date_time(upload_time).to_text());
+              stored.set(Book_metadata::remote_copied_key, Date_time(upload_time).to_text());
               stored.set_remote_copy_generation(sent.generation());
               write_book_metadata(owner.metadata_file_path(), false, stored);
               logging::log_debug() << "Updated upload timestamp for " << name << ", gen " << sent.generation();

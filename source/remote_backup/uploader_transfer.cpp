@@ -19,8 +19,6 @@ namespace valnor {
 
 namespace {
 
-const std::string upload_time_key = "Fjernkopieret";
-
 std::string digest(const std::string& text) { return MD5Sum(text).hex_digest(); }
 
 // Announces the file's size, then sends its bytes; the server acknowledges each.
@@ -77,11 +75,11 @@ void Uploader::transfer(TLS_client& connection, const std::filesystem::path& job
 
   // Written durably: a failed write keeps the job's metadata whole, so the job is sent
   // again instead of becoming unreadable.
-  metadata.set(upload_time_key, now_as_text());
+  metadata.set(Book_metadata::remote_copied_key, now_as_text());
   write_job_metadata(job, metadata);
 
   logging::log_info() << "transfered '" << metadata.book_name() << "', id " << metadata.id() << ", gen "
-                      << metadata.generation_text() << ", upload timestamp " << metadata.get(upload_time_key);
+                      << metadata.generation_text() << ", upload timestamp " << metadata.get(Book_metadata::remote_copied_key);
 
   // The same book and generation may have been sent before and still wait in "d".
   move_job_or_drop_duplicate(job, d_folder);

@@ -39,8 +39,6 @@ const std::string uuid1_key = "uuid1";
 const std::string uuid2_key = "uuid2";
 const std::string id_key = "Id";
 const std::string generation_key = "generation";
-const std::string remote_copied_key = "Fjernkopieret";
-const std::string remote_copy_generation_key = "fjernkopi generation";
 
 // The book format this program writes.
 constexpr std::string_view current_file_version = "4";
@@ -63,6 +61,9 @@ int generation_from_text(const std::string& text) {
 }
 
 }  // namespace
+
+const std::string Book_metadata::remote_copied_key = "Fjernkopieret";
+const std::string Book_metadata::remote_copy_generation_key = "fjernkopi generation";
 
 Book_metadata::Book_metadata(const std::string& name, const Simple_date& start_date, const Simple_date& end_date,
                              const std::string& program_version_text, bool closed, bool read_only,

@@ -15,6 +15,11 @@ namespace valnor {
 
 class Book_metadata {
  public:
+  // The remote backup's stamps: the time of the last remote copy, and the generation it was
+  // made of.
+  static const std::string remote_copied_key;
+  static const std::string remote_copy_generation_key;
+
   // No keys, generation 1.
   Book_metadata() = default;
 

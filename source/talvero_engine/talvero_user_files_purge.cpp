@@ -10,9 +10,9 @@ void Talvero_user_files::purge_upload_data() {
     try {
       const Book_owner owner = open_book(name);
       Book_metadata metadata = owner.read_metadata();
-      metadata.erase("Fjernkopieret");
+      metadata.erase(Book_metadata::remote_copied_key);
       metadata.erase("generation");
-      metadata.erase("fjernkopi generation");
+      metadata.erase(Book_metadata::remote_copy_generation_key);
       // The advanced generation differs from any generation a job already queued or sent
       // carries, so none of those can stamp the book again.
       write_book_metadata(owner.metadata_file_path(), true, metadata);
