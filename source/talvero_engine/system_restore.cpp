@@ -2,7 +2,6 @@
 
 #include "core/checks.h"
 #include "core/csv.h"
-#include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "talvero_engine/all_books_lock.h"
