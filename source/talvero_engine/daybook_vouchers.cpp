@@ -186,30 +186,20 @@ Voucher_add_result Daybook_vouchers::add(const Daybook_vouchers& other) {
   return {false, ""};
 }
 
-void Daybook_vouchers::remove(const Daybook_voucher_record& record) {
-  const Function_trace trace("valnor::Daybook_vouchers::remove");
-  check_precondition(folder_valid(), "remove", "folder_valid()");
-  const auto listed = voucher_list_.find(record);
-  check_invariant(listed != voucher_list_.end(), "remove", "erased == 1");
-  const Daybook_voucher_record removed = *listed;
-  voucher_list_.erase(listed);
-  save_or_undo(*this, [&] { voucher_list_.insert(removed); });
-  const std::filesystem::path path = voucher_folder_ / removed.stored_filename;
-  logging::log_debug() << "Daybook_vouchers::remove removing " << in_quotes(path.string());
-  delete_unlisted_file(path);
-}
+void Daybook_vouchers::remove(const Daybook_voucher_record& record) { remove(Daybook_voucher_set{record}); }
 
 void Daybook_vouchers::remove(const Daybook_voucher_set& records) {
   const Function_trace trace("valnor::Daybook_vouchers::remove");
   check_precondition(folder_valid(), "remove", "folder_valid()");
-  const Daybook_voucher_set previous = voucher_list_;
+  // The listed entries name the stored files: the list order ignores the stored name.
+  Daybook_voucher_set removed;
   for (const Daybook_voucher_record& record : records) {
     const auto listed = voucher_list_.find(record);
     check_invariant(listed != voucher_list_.end(), "remove", "erased == 1");
-    voucher_list_.erase(listed);
+    removed.insert(voucher_list_.extract(listed));
   }
-  save_or_undo(*this, [&] { voucher_list_ = previous; });
-  for (const Daybook_voucher_record& record : records) {
+  save_or_undo(*this, [&] { voucher_list_.merge(removed); });
+  for (const Daybook_voucher_record& record : removed) {
     const std::filesystem::path path = voucher_folder_ / record.stored_filename;
     logging::log_debug() << "Daybook_vouchers::remove removing " << in_quotes(path.string());
     delete_unlisted_file(path);

@@ -2,7 +2,6 @@
 
 #include "core/checks.h"
 #include "core/csv.h"
-#include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "talvero_engine/all_books_lock.h"
@@ -12,9 +11,6 @@
 #include "talvero_engine/restore_copy.h"
 #include "talvero_engine/scratch_folder.h"
 
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -31,12 +27,6 @@ std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 bool exists_as_anything(const fs::path& path) {
   std::error_code error;
   return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
-std::optional<std::string> file_bytes(const fs::path& path) {
-  std::ifstream input(path, std::ios::binary);
-  if (!input) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
 }
 
 // The backup's index is input: its names must be ones this data folder can hold, and each
@@ -149,8 +139,8 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
     throw;
   }
 
-  const std::optional<std::string> index_before = file_bytes(index_path_);
   Moves moves;
+  bool writing_index = false;
   try {
     for (const Book_index_entry& entry : lock.entries()) {
       const fs::path folder = get_book_folder(entry);
@@ -166,13 +156,14 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
       moves.move(new_books / std::to_string(position + 1), user_file_dir_ / std::to_string(number));
       restored.push_back({number, source_entries[position].name});
     }
+    writing_index = true;
     write_index_file(restored);
   } catch (const std::exception& error) {
     logging::log_error() << "restore_system: " << error.what() << "; moving the books back";
     const bool all_back = moves.undo();
-    // A failed index write leaves the previous index; should it have got through half-way,
-    // the old entries are written again.
-    if (file_bytes(index_path_) != index_before)
+    // The index and its checksum are two files, so a failed write may have got through
+    // half-way; the old entries are written again.
+    if (writing_index)
       call_ignoring_exceptions([&] { write_index_file(lock.entries()); });
     if (!all_back)
       throw std::runtime_error(Message_builder() << error.what()
