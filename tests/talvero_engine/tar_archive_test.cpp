@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/tar_fixtures.h"
 #include "talvero_engine/tar_unpack.h"
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tar_fixtures::backup_header_text;
-using tar_fixtures::expect_runtime_error;
+using testing::expect_runtime_error;
 using tar_fixtures::expected_preamble;
 using tar_fixtures::make_book_tree;
 using tar_fixtures::pattern;

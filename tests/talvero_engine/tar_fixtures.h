@@ -23,16 +23,6 @@ namespace valnor::tar_fixtures {
 
 namespace fs = std::filesystem;
 
-template <class Action>
-void expect_runtime_error(Action action, const std::string& text) {
-  try {
-    action();
-    ADD_FAILURE() << "nothing thrown, expected: " << text;
-  } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), text);
-  }
-}
-
 // Bytes that tell one block from the next, so a member shifted by a block shows.
 inline std::string pattern(std::size_t size, char seed) {
   std::string bytes(size, '\0');

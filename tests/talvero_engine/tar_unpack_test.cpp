@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/tar_archive.h"
 #include "talvero_engine/tar_fixtures.h"
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using tar_fixtures::archive_bytes;
 using tar_fixtures::backup_header_text;
-using tar_fixtures::expect_runtime_error;
+using testing::expect_runtime_error;
 using tar_fixtures::expected_preamble;
 using tar_fixtures::Member;
 using tar_fixtures::member_bytes;
