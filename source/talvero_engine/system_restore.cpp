@@ -1,7 +1,6 @@
 #include "talvero_engine/talvero_user_files.h"
 
 #include "core/checks.h"
-#include "core/csv.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "talvero_engine/all_books_lock.h"
@@ -27,22 +26,6 @@ std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 bool exists_as_anything(const fs::path& path) {
   std::error_code error;
   return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
-// The backup's index is input: its names must be ones this data folder can hold, and each
-// only once, before anything is copied.
-void check_backup_names(const std::vector<Book_index_entry>& entries) {
-  std::set<std::string> seen;
-  for (const Book_index_entry& entry : entries) {
-    if (entry.name.empty()) throw std::runtime_error("Regnskabets navn må ikke være tomt");
-    const std::string problem = csv::field_round_trip_problem(entry.name, csv::options{';', true});
-    if (!problem.empty())
-      throw std::runtime_error(Message_builder() << "Regnskabets navn \"" << entry.name
-                                                 << "\" kan ikke bruges: " << problem);
-    if (!seen.insert(entry.name).second)
-      throw std::runtime_error(Message_builder() << "Et regnskab med navn\n\"" << entry.name
-                                                 << "\"\n findes allerede");
-  }
 }
 
 // A copy of one book of the backup, made complete and read whole where nothing of the data
@@ -115,7 +98,15 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
   if (source_entries.empty() && exists_as_anything(metadata_file_path(source_folder)))
     throw std::runtime_error("Sikkerhedskopien indeholder kun ét regnskab og kan ikke indlæses som "
                              "systemsikkerhedskopi");
-  check_backup_names(source_entries);
+  // The backup's index is input: its names must be ones this data folder can hold, and each
+  // only once, before anything is copied.
+  std::set<std::string> seen;
+  for (const Book_index_entry& entry : source_entries) {
+    check_name_can_be_stored(entry.name);
+    if (!seen.insert(entry.name).second)
+      throw std::runtime_error(Message_builder() << "Et regnskab med navn\n\"" << entry.name
+                                                 << "\"\n findes allerede");
+  }
 
   const fs::path work = make_numbered_folder(user_file_dir_, "gendannelse");
   const fs::path new_books = work / "nye";

@@ -70,18 +70,18 @@ bool folder_is_free(const std::filesystem::path& folder) {
 
 // A name that would read back differently from the index would make its book impossible to
 // find again.
-void check_name_can_be_stored(const std::string& name) {
-  if (name.empty()) throw std::runtime_error("Regnskabets navn må ikke være tomt");
-  const std::string problem = csv::field_round_trip_problem(name, index_dialect);
-  if (!problem.empty())
-    throw std::runtime_error(Message_builder() << "Regnskabets navn \"" << name << "\" kan ikke bruges: " << problem);
-}
-
 std::vector<Book_index_entry>::iterator find_entry(std::vector<Book_index_entry>& entries, const std::string& name) {
   return std::find_if(entries.begin(), entries.end(), [&](const Book_index_entry& entry) { return entry.name == name; });
 }
 
 }  // namespace
+
+void Talvero_user_files::check_name_can_be_stored(const std::string& name) {
+  if (name.empty()) throw std::runtime_error("Regnskabets navn må ikke være tomt");
+  const std::string problem = csv::field_round_trip_problem(name, index_dialect);
+  if (!problem.empty())
+    throw std::runtime_error(Message_builder() << "Regnskabets navn \"" << name << "\" kan ikke bruges: " << problem);
+}
 
 Talvero_user_files::Talvero_user_files(const std::filesystem::path& user_file_dir)
     : user_file_dir_(user_file_dir),

@@ -150,6 +150,8 @@ public:
 
 private:
   void load_settings();
+  // Refuses an empty name and one that would not read back from the index unchanged.
+  static void check_name_can_be_stored(const std::string& name);
 
   std::filesystem::path user_file_dir_;
   std::filesystem::path index_path_;
