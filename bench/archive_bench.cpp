@@ -25,12 +25,12 @@
 #include "core/invoice_number.h"
 #include "core/simple_date.h"
 #include "core/temp_directory.h"
-#include "talvero_engine/book_metadata.h"
-#include "talvero_engine/book_owner.h"
-#include "talvero_engine/tar_archive.h"
-#include "talvero_engine/tar_unpack.h"
-#include "talvero_engine/talvero_user_files.h"
-#include "talvero_engine/text_constants.h"
+#include "talvero_engine/records/book_metadata.h"
+#include "talvero_engine/data_folder/book_owner.h"
+#include "talvero_engine/backup/tar_archive.h"
+#include "talvero_engine/backup/tar_unpack.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/records/text_constants.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/uuid_text.h"
-#include "talvero_engine/book.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/uuid_text.h"
-#include "talvero_engine/chart_of_accounts.h"
-#include "talvero_engine/journal.h"
+#include "talvero_engine/records/chart_of_accounts.h"
+#include "talvero_engine/book/journal.h"
 
 namespace {
 

@@ -9,11 +9,23 @@ function(valnor_warnings target)
   endif()
 endfunction()
 
-# valnor_library(name [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# Makes target valnor_<name> (alias valnor::<name>) from every .cpp file in the calling folder.
+# The files matching the pattern in the calling folder and, with SUBFOLDERS, in the folders
+# below it too.
+function(valnor_glob out pattern subfolders)
+  if(subfolders)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  else()
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# valnor_library(name [SUBFOLDERS] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# Makes target valnor_<name> (alias valnor::<name>) from every .cpp file in the calling folder,
+# and in its subfolders with SUBFOLDERS: one library whose rooms are folders.
 function(valnor_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "SUBFOLDERS" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  valnor_glob(sources "*.cpp" "${ARG_SUBFOLDERS}")
   add_library(valnor_${name} STATIC ${sources})
   add_library(valnor::${name} ALIAS valnor_${name})
   target_include_directories(valnor_${name} PUBLIC ${VALNOR_SOURCE_ROOT})
@@ -21,12 +33,13 @@ function(valnor_library name)
   valnor_warnings(valnor_${name})
 endfunction()
 
-# valnor_test(name LABELS ... DEPS ...)
-# Makes the test program <name>_tests from every *_test.cpp in the calling folder and
-# registers each test case with CTest. Tests run with a pinned time zone and locale.
+# valnor_test(name [SUBFOLDERS] LABELS ... DEPS ...)
+# Makes the test program <name>_tests from every *_test.cpp in the calling folder (and its
+# subfolders with SUBFOLDERS) and registers each test case with CTest. Tests run with a pinned
+# time zone and locale.
 function(valnor_test name)
-  cmake_parse_arguments(ARG "" "" "LABELS;DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(ARG "SUBFOLDERS" "" "LABELS;DEPS" ${ARGN})
+  valnor_glob(sources "*_test.cpp" "${ARG_SUBFOLDERS}")
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} valnor_test_support GTest::gtest GTest::gmock GTest::gtest_main)

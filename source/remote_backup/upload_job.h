@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "talvero_engine/book_metadata.h"
+#include "talvero_engine/records/book_metadata.h"
 
 namespace valnor {
 

@@ -5,7 +5,7 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 namespace valnor {
 

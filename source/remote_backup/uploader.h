@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "core/sentinel.h"
-#include "talvero_engine/backup_settings.h"
+#include "talvero_engine/book/backup_settings.h"
 
 namespace valnor {
 

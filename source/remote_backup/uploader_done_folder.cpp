@@ -8,8 +8,8 @@
 #include "core/logging.h"
 #include "core/sentinel.h"
 #include "remote_backup/upload_job.h"
-#include "talvero_engine/book_owner.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/book_owner.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 namespace valnor {
 

@@ -13,12 +13,12 @@
 #include "core/timestamps.h"
 #include "platform/move_without_replacing.h"
 #include "remote_backup/upload_job.h"
-#include "talvero_engine/backup_settings.h"
-#include "talvero_engine/book.h"
-#include "talvero_engine/book_owner.h"
-#include "talvero_engine/talvero_user_files.h"
-#include "talvero_engine/temporary_settings.h"
-#include "talvero_engine/voucher_file_names.h"
+#include "talvero_engine/book/backup_settings.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/data_folder/book_owner.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/book/temporary_settings.h"
+#include "talvero_engine/vouchers/voucher_file_names.h"
 
 namespace valnor {
 

@@ -12,8 +12,8 @@
 #include "remote_backup/upload_job.h"
 #include "remote_backup/upload_protocol.h"
 #include "remote_backup/uploader.h"
-#include "talvero_engine/book_metadata.h"
-#include "talvero_engine/text_constants.h"
+#include "talvero_engine/records/book_metadata.h"
+#include "talvero_engine/records/text_constants.h"
 
 namespace valnor {
 

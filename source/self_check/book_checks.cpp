@@ -9,12 +9,12 @@
 #include "core/simple_date.h"
 #include "self_check/self_check.h"
 #include "self_check/self_check_book.h"
-#include "talvero_engine/account_description.h"
-#include "talvero_engine/account_type.h"
-#include "talvero_engine/book.h"
-#include "talvero_engine/customer.h"
-#include "talvero_engine/daybook_commit_call.h"
-#include "talvero_engine/daybook_entry.h"
+#include "talvero_engine/records/account_description.h"
+#include "talvero_engine/records/account_type.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/records/customer.h"
+#include "talvero_engine/book/daybook_commit_call.h"
+#include "talvero_engine/records/daybook_entry.h"
 
 namespace valnor {
 

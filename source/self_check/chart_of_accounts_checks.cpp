@@ -8,9 +8,9 @@
 #include "core/bounded_int.h"
 #include "core/invoice_number.h"
 #include "self_check/self_check.h"
-#include "talvero_engine/account_description.h"
-#include "talvero_engine/account_type.h"
-#include "talvero_engine/chart_of_accounts.h"
+#include "talvero_engine/records/account_description.h"
+#include "talvero_engine/records/account_type.h"
+#include "talvero_engine/records/chart_of_accounts.h"
 
 namespace valnor {
 

@@ -6,8 +6,8 @@
 
 #include "core/csv.h"
 #include "self_check/self_check.h"
-#include "talvero_engine/customer.h"
-#include "talvero_engine/customer_register.h"
+#include "talvero_engine/records/customer.h"
+#include "talvero_engine/records/customer_register.h"
 
 namespace valnor {
 

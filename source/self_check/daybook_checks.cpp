@@ -12,11 +12,11 @@
 #include "core/transaction_or_invoice_number.h"
 #include "self_check/self_check.h"
 #include "self_check/self_check_book.h"
-#include "talvero_engine/book.h"
-#include "talvero_engine/daybook_commit_call.h"
-#include "talvero_engine/daybook_entry.h"
-#include "talvero_engine/journal.h"
-#include "talvero_engine/posting.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/book/daybook_commit_call.h"
+#include "talvero_engine/records/daybook_entry.h"
+#include "talvero_engine/book/journal.h"
+#include "talvero_engine/book/posting.h"
 
 namespace valnor {
 

@@ -5,12 +5,12 @@
 
 #include "core/simple_date.h"
 #include "core/uuid_text.h"
-#include "talvero_engine/chart_of_accounts.h"
-#include "talvero_engine/company_information.h"
-#include "talvero_engine/customer_register.h"
-#include "talvero_engine/debtor_settings.h"
-#include "talvero_engine/invoice_list.h"
-#include "talvero_engine/vat_codes.h"
+#include "talvero_engine/records/chart_of_accounts.h"
+#include "talvero_engine/records/company_information.h"
+#include "talvero_engine/records/customer_register.h"
+#include "talvero_engine/book/debtor_settings.h"
+#include "talvero_engine/records/invoice_list.h"
+#include "talvero_engine/records/vat_codes.h"
 
 namespace valnor {
 

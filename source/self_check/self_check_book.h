@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "talvero_engine/backup_settings.h"
-#include "talvero_engine/book.h"
-#include "talvero_engine/installation.h"
-#include "talvero_engine/talvero_user_files.h"
-#include "talvero_engine/temporary_settings.h"
+#include "talvero_engine/book/backup_settings.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/data_folder/installation.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/book/temporary_settings.h"
 
 namespace valnor {
 

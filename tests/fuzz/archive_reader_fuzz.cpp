@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "talvero_engine/tar_unpack.h"
+#include "talvero_engine/backup/tar_unpack.h"
 
 namespace {
 

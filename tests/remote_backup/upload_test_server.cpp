@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/md5_sum.h"
-#include "talvero_engine/text_constants.h"
+#include "talvero_engine/records/text_constants.h"
 
 namespace valnor::testing {
 

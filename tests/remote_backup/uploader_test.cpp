@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/temporary_folder.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 namespace valnor {
 namespace {

@@ -12,8 +12,8 @@
 #include "remote_backup/upload_test_server.h"
 #include "remote_backup/uploader.h"
 #include "support/temporary_folder.h"
-#include "talvero_engine/book_metadata.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/records/book_metadata.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 namespace valnor {
 namespace {

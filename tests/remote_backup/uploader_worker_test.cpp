@@ -15,9 +15,9 @@
 #include "remote_backup/uploader.h"
 #include "support/environment_scope.h"
 #include "support/temporary_folder.h"
-#include "talvero_engine/book_metadata.h"
+#include "talvero_engine/records/book_metadata.h"
 #include "talvero_engine/data_folder_test_support.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 namespace valnor {
 namespace {

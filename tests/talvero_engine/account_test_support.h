@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "talvero_engine/account_description.h"
+#include "talvero_engine/records/account_description.h"
 
 namespace valnor::testing {
 

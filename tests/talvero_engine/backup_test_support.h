@@ -5,7 +5,7 @@
 #include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
-#include "talvero_engine/tar_unpack.h"
+#include "talvero_engine/backup/tar_unpack.h"
 
 #include <filesystem>
 #include <initializer_list>

@@ -4,9 +4,9 @@
 
 #include "core/fingerprint_protected_file.h"
 #include "support/temporary_folder.h"
-#include "talvero_engine/book.h"
-#include "talvero_engine/book_metadata.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/records/book_metadata.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the tests of the data folder.
 
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <csignal>
 #include <filesystem>

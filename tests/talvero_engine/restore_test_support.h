@@ -4,7 +4,7 @@
 #include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
-#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/tar_fixtures.h"
 #include "talvero_engine/voucher_fixtures.h"
 

@@ -1,9 +1,9 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "talvero_engine/user_cancel.h"
+#include "talvero_engine/data_folder/user_cancel.h"
 
 #include <exception>
 #include <stdexcept>

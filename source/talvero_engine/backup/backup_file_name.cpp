@@ -1,8 +1,8 @@
-#include "talvero_engine/backup_file_name.h"
+#include "talvero_engine/backup/backup_file_name.h"
 
 #include "core/text_cleaning.h"
 #include "core/timestamps.h"
-#include "talvero_engine/voucher_file_names.h"
+#include "talvero_engine/vouchers/voucher_file_names.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The file name of a book's backup archive, as proposed to the user and as written by the
 // automatic backup.
 
-#include "talvero_engine/backup_settings.h"
+#include "talvero_engine/book/backup_settings.h"
 
 #include <filesystem>
 #include <string_view>

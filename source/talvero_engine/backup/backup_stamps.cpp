@@ -1,9 +1,9 @@
-#include "talvero_engine/backup_stamps.h"
+#include "talvero_engine/backup/backup_stamps.h"
 
 #include "core/checks.h"
 #include "core/fingerprint_protected_file.h"
-#include "talvero_engine/book_file_names.h"
-#include "talvero_engine/scratch_folder.h"
+#include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/backup/scratch_folder.h"
 
 #include <utility>
 

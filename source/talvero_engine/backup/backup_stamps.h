@@ -1,8 +1,8 @@
 #pragma once
 // The time stamp of a backup in the master data of the books it holds.
 
-#include "talvero_engine/book_metadata.h"
-#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/records/book_metadata.h"
+#include "talvero_engine/backup/tar_archive.h"
 
 #include <filesystem>
 #include <string>

@@ -1,11 +1,11 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/logging.h"
 #include "core/timestamps.h"
-#include "talvero_engine/backup_stamps.h"
-#include "talvero_engine/tar_archive.h"
-#include "talvero_engine/text_constants.h"
-#include "talvero_engine/user_cancel.h"
+#include "talvero_engine/backup/backup_stamps.h"
+#include "talvero_engine/backup/tar_archive.h"
+#include "talvero_engine/records/text_constants.h"
+#include "talvero_engine/data_folder/user_cancel.h"
 
 #include <exception>
 

@@ -1,9 +1,9 @@
-#include "talvero_engine/book_restore.h"
+#include "talvero_engine/backup/book_restore.h"
 
 #include "core/logging.h"
-#include "talvero_engine/book_file_names.h"
-#include "talvero_engine/book_metadata.h"
-#include "talvero_engine/book_owner.h"
+#include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/book_metadata.h"
+#include "talvero_engine/data_folder/book_owner.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // Restoring one book from the book folder of an unpacked backup, in place of a book of the
 // same name when there is one.
 
-#include "talvero_engine/backup_settings.h"
-#include "talvero_engine/book.h"
-#include "talvero_engine/temporary_settings.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/book/backup_settings.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/book/temporary_settings.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/scratch_folder.h"
+#include "talvero_engine/backup/scratch_folder.h"
 
 #include "core/checks.h"
 #include "core/temp_directory.h"

@@ -1,15 +1,15 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/timestamps.h"
-#include "talvero_engine/all_books_lock.h"
-#include "talvero_engine/backup_stamps.h"
-#include "talvero_engine/book_file_names.h"
-#include "talvero_engine/tar_archive.h"
-#include "talvero_engine/text_constants.h"
-#include "talvero_engine/user_cancel.h"
+#include "talvero_engine/data_folder/all_books_lock.h"
+#include "talvero_engine/backup/backup_stamps.h"
+#include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/backup/tar_archive.h"
+#include "talvero_engine/records/text_constants.h"
+#include "talvero_engine/data_folder/user_cancel.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,14 +1,14 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "talvero_engine/all_books_lock.h"
-#include "talvero_engine/book.h"
-#include "talvero_engine/book_file_names.h"
-#include "talvero_engine/book_metadata.h"
-#include "talvero_engine/restore_copy.h"
-#include "talvero_engine/scratch_folder.h"
+#include "talvero_engine/data_folder/all_books_lock.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/book_metadata.h"
+#include "talvero_engine/data_folder/restore_copy.h"
+#include "talvero_engine/backup/scratch_folder.h"
 
 #include <set>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/backup/tar_archive.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,8 +10,8 @@
 #include "core/message_builder.h"
 #include "platform/durable_file.h"
 #include "platform/plain_input_file.h"
-#include "talvero_engine/tar_header.h"
-#include "talvero_engine/user_cancel.h"
+#include "talvero_engine/backup/tar_header.h"
+#include "talvero_engine/data_folder/user_cancel.h"
 
 namespace valnor::tar {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/tar_header.h"
+#include "talvero_engine/backup/tar_header.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "talvero_engine/tar_unpack.h"
+#include "talvero_engine/backup/tar_unpack.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
 #include "platform/confined_folder.h"
-#include "talvero_engine/tar_header.h"
+#include "talvero_engine/backup/tar_header.h"
 
 namespace valnor::tar {
 

@@ -1,10 +1,10 @@
-#include "talvero_engine/unpacked_archive.h"
+#include "talvero_engine/backup/unpacked_archive.h"
 
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/temp_directory.h"
-#include "talvero_engine/scratch_folder.h"
-#include "talvero_engine/tar_unpack.h"
+#include "talvero_engine/backup/scratch_folder.h"
+#include "talvero_engine/backup/tar_unpack.h"
 
 #include <system_error>
 

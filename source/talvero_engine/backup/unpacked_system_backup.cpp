@@ -1,4 +1,4 @@
-#include "talvero_engine/unpacked_system_backup.h"
+#include "talvero_engine/backup/unpacked_system_backup.h"
 
 namespace valnor {
 

@@ -2,8 +2,8 @@
 // A system backup unpacked and opened as a data folder, so that its books can be listed and
 // found by name.
 
-#include "talvero_engine/talvero_user_files.h"
-#include "talvero_engine/unpacked_archive.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/unpacked_archive.h"
 
 #include <filesystem>
 

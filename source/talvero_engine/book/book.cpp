@@ -1,4 +1,4 @@
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include <stdexcept>
 #include <utility>
@@ -7,10 +7,10 @@
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
 #include "core/version_text.h"
-#include "talvero_engine/book_file_names.h"
-#include "talvero_engine/restore_copy.h"
-#include "talvero_engine/talvero_user_files.h"
-#include "talvero_engine/text_constants.h"
+#include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/data_folder/restore_copy.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/records/text_constants.h"
 
 namespace valnor {
 

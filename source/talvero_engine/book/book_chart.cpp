@@ -1,4 +1,4 @@
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,7 +8,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 namespace valnor {
 

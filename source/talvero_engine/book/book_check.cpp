@@ -1,6 +1,6 @@
 // The book's side of the posting check: its own data bound to the journal's check.
 
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include "core/checks.h"
 

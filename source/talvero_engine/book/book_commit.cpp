@@ -1,6 +1,6 @@
 // Posting to the journal: the daybook as a whole, or one invoice or credit note.
 
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include <functional>
 #include <stdexcept>
@@ -11,7 +11,7 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "talvero_engine/function_trace.h"
+#include "core/function_trace.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,9 +7,9 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "talvero_engine/book_file_names.h"
-#include "talvero_engine/book_lookups.h"
-#include "talvero_engine/voucher_file_names.h"
+#include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/book/book_lookups.h"
+#include "talvero_engine/vouchers/voucher_file_names.h"
 
 namespace valnor {
 

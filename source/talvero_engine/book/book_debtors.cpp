@@ -1,11 +1,11 @@
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include <stdexcept>
 
 #include "core/checks.h"
 #include "core/invoice_number.h"
 #include "core/message_builder.h"
-#include "talvero_engine/book_lookups.h"
+#include "talvero_engine/book/book_lookups.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -6,10 +6,10 @@
 #include "core/logging.h"
 #include "core/md5_sum.h"
 #include "core/message_builder.h"
-#include "talvero_engine/book_file.h"
-#include "talvero_engine/book_file_names.h"
-#include "talvero_engine/posted_daybook_entries.h"
-#include "talvero_engine/text_constants.h"
+#include "talvero_engine/records/book_file.h"
+#include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/book/posted_daybook_entries.h"
+#include "talvero_engine/records/text_constants.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/book_lookups.h"
+#include "talvero_engine/book/book_lookups.h"
 
 #include <algorithm>
 #include <stdexcept>

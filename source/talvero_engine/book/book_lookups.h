@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "talvero_engine/account_description.h"
-#include "talvero_engine/product.h"
+#include "talvero_engine/records/account_description.h"
+#include "talvero_engine/records/product.h"
 
 namespace valnor {
 

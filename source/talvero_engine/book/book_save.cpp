@@ -1,4 +1,4 @@
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include <sstream>
 #include <system_error>
@@ -8,9 +8,9 @@
 #include "core/md5_sum.h"
 #include "core/version_text.h"
 #include "platform/durable_file.h"
-#include "talvero_engine/book_file.h"
-#include "talvero_engine/book_file_names.h"
-#include "talvero_engine/posted_daybook_entries.h"
+#include "talvero_engine/records/book_file.h"
+#include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/book/posted_daybook_entries.h"
 
 namespace valnor {
 

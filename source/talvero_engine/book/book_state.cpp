@@ -1,4 +1,4 @@
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include <regex>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "talvero_engine/daybook_commit_call.h"
+#include "talvero_engine/book/daybook_commit_call.h"
 
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 namespace valnor {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "talvero_engine/daybook_entry.h"
+#include "talvero_engine/records/daybook_entry.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/journal.h"
+#include "talvero_engine/book/journal.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,9 +10,9 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/timestamps.h"
-#include "talvero_engine/book_file.h"
-#include "talvero_engine/chart_of_accounts.h"
-#include "talvero_engine/invoice_list.h"
+#include "talvero_engine/records/book_file.h"
+#include "talvero_engine/records/chart_of_accounts.h"
+#include "talvero_engine/records/invoice_list.h"
 
 namespace valnor {
 namespace {

@@ -8,10 +8,10 @@
 #include "core/money.h"
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
-#include "talvero_engine/daybook_entry.h"
-#include "talvero_engine/journal_entry.h"
-#include "talvero_engine/posted_daybook_entry.h"
-#include "talvero_engine/posting.h"
+#include "talvero_engine/records/daybook_entry.h"
+#include "talvero_engine/book/journal_entry.h"
+#include "talvero_engine/book/posted_daybook_entry.h"
+#include "talvero_engine/book/posting.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,18 +1,18 @@
 // The posting check: daybook or invoice lines turned into postings, one line and one
 // transaction at a time, refusing the first thing that may not be posted.
 
-#include "talvero_engine/journal.h"
+#include "talvero_engine/book/journal.h"
 
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "talvero_engine/account_type.h"
-#include "talvero_engine/backup_settings.h"
-#include "talvero_engine/book.h"
-#include "talvero_engine/daybook_vouchers.h"
-#include "talvero_engine/invoice_list.h"
-#include "talvero_engine/temporary_settings.h"
-#include "talvero_engine/vat_codes.h"
+#include "talvero_engine/records/account_type.h"
+#include "talvero_engine/book/backup_settings.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/vouchers/daybook_vouchers.h"
+#include "talvero_engine/records/invoice_list.h"
+#include "talvero_engine/book/temporary_settings.h"
+#include "talvero_engine/records/vat_codes.h"
 
 #include <exception>
 #include <set>

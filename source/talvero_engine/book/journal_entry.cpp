@@ -1,4 +1,4 @@
-#include "talvero_engine/journal_entry.h"
+#include "talvero_engine/book/journal_entry.h"
 
 #include <utility>
 

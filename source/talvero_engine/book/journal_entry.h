@@ -6,7 +6,7 @@
 #include "core/money.h"
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
-#include "talvero_engine/posting.h"
+#include "talvero_engine/book/posting.h"
 
 #include <string>
 

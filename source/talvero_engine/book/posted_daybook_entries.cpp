@@ -1,4 +1,4 @@
-#include "talvero_engine/posted_daybook_entries.h"
+#include "talvero_engine/book/posted_daybook_entries.h"
 
 #include <stdexcept>
 

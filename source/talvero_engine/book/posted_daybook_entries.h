@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "talvero_engine/posted_daybook_entry.h"
+#include "talvero_engine/book/posted_daybook_entry.h"
 
 namespace valnor {
 

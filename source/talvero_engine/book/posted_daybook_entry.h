@@ -1,7 +1,7 @@
 #pragma once
 // A daybook line as it was posted, with the text that says when and by whom.
 
-#include "talvero_engine/daybook_entry.h"
+#include "talvero_engine/records/daybook_entry.h"
 
 #include <string>
 

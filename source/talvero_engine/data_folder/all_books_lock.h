@@ -3,8 +3,8 @@
 // one consistent state.
 
 #include "core/sentinel.h"
-#include "talvero_engine/book_owner.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/book_owner.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "talvero_engine/book_owner.h"
+#include "talvero_engine/data_folder/book_owner.h"
 
 #include "core/checks.h"
 #include "core/date_time.h"
-#include "talvero_engine/book_file_names.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // A book folder of the data folder held under its lock for as long as the book is in use.
 
 #include "core/sentinel.h"
-#include "talvero_engine/book_metadata.h"
+#include "talvero_engine/records/book_metadata.h"
 
 #include <filesystem>
 #include <string>

@@ -1,11 +1,11 @@
-#include "talvero_engine/installation.h"
+#include "talvero_engine/data_folder/installation.h"
 
 #include "core/environment.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/version_text.h"
 #include "platform/owner_only_folder.h"
-#include "talvero_engine/text_constants.h"
+#include "talvero_engine/records/text_constants.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
-#include "talvero_engine/restore_copy.h"
+#include "talvero_engine/data_folder/restore_copy.h"
 
 #include "core/message_builder.h"
-#include "talvero_engine/file_copy.h"
+#include "talvero_engine/vouchers/file_copy.h"
 
 #include <stdexcept>
 

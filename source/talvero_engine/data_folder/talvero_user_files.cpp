@@ -1,4 +1,4 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/bounded_int.h"
 #include "core/checks.h"
@@ -9,7 +9,7 @@
 #include "core/message_builder.h"
 #include "core/non_negative_double.h"
 #include "core/version_text.h"
-#include "talvero_engine/text_constants.h"
+#include "talvero_engine/records/text_constants.h"
 
 #include <algorithm>
 #include <charconv>

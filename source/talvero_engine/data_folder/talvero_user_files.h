@@ -3,7 +3,7 @@
 
 #include "core/key_value_file.h"
 #include "core/sentinel.h"
-#include "talvero_engine/book_owner.h"
+#include "talvero_engine/data_folder/book_owner.h"
 
 #include <atomic>
 #include <filesystem>

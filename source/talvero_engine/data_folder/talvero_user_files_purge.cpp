@@ -1,7 +1,7 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/logging.h"
-#include "talvero_engine/book_metadata.h"
+#include "talvero_engine/records/book_metadata.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/account_description.h"
+#include "talvero_engine/records/account_description.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 
 #include "core/bounded_int.h"
 #include "core/csv.h"
-#include "talvero_engine/account_type.h"
+#include "talvero_engine/records/account_type.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "talvero_engine/account_type.h"
+#include "talvero_engine/records/account_type.h"
 
 #include <array>
 #include <stdexcept>
 
 #include "core/message_builder.h"
-#include "talvero_engine/locase_key.h"
+#include "talvero_engine/records/locase_key.h"
 
 namespace valnor {
 

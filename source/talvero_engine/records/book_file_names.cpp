@@ -1,4 +1,4 @@
-#include "talvero_engine/book_file_names.h"
+#include "talvero_engine/records/book_file_names.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/book_metadata.h"
+#include "talvero_engine/records/book_metadata.h"
 
 #include <climits>
 #include <fstream>
@@ -16,7 +16,7 @@
 #include "core/message_builder.h"
 #include "core/timestamps.h"
 #include "core/uuid_text.h"
-#include "talvero_engine/book_file.h"
+#include "talvero_engine/records/book_file.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/chart_of_accounts.h"
+#include "talvero_engine/records/chart_of_accounts.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -8,8 +8,8 @@
 #include "core/invoice_number.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "talvero_engine/book_file.h"
-#include "talvero_engine/locase_key.h"
+#include "talvero_engine/records/book_file.h"
+#include "talvero_engine/records/locase_key.h"
 
 namespace valnor {
 

@@ -4,7 +4,7 @@
 
 #include "core/account_or_invoice_number.h"
 #include "core/bounded_int.h"
-#include "talvero_engine/account_description.h"
+#include "talvero_engine/records/account_description.h"
 
 #include <filesystem>
 #include <istream>

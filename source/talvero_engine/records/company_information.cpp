@@ -1,4 +1,4 @@
-#include "talvero_engine/company_information.h"
+#include "talvero_engine/records/company_information.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,7 +8,7 @@
 #include "core/csv.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "talvero_engine/book_file.h"
+#include "talvero_engine/records/book_file.h"
 
 namespace valnor {
 

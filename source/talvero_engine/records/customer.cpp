@@ -1,4 +1,4 @@
-#include "talvero_engine/customer.h"
+#include "talvero_engine/records/customer.h"
 
 #include "core/uuid_text.h"
 

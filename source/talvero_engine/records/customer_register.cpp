@@ -1,4 +1,4 @@
-#include "talvero_engine/customer_register.h"
+#include "talvero_engine/records/customer_register.h"
 
 #include <stdexcept>
 
@@ -7,8 +7,8 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
-#include "talvero_engine/book_file.h"
-#include "talvero_engine/locase_key.h"
+#include "talvero_engine/records/book_file.h"
+#include "talvero_engine/records/locase_key.h"
 
 namespace valnor {
 

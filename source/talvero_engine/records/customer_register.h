@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "talvero_engine/customer.h"
+#include "talvero_engine/records/customer.h"
 
 namespace valnor {
 

@@ -1,11 +1,11 @@
-#include "talvero_engine/daybook_entry.h"
+#include "talvero_engine/records/daybook_entry.h"
 
 #include <stdexcept>
 
 #include "core/csv.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "talvero_engine/book_file.h"
+#include "talvero_engine/records/book_file.h"
 
 namespace valnor {
 

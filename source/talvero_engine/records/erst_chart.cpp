@@ -1,10 +1,10 @@
-#include "talvero_engine/erst_chart.h"
+#include "talvero_engine/records/erst_chart.h"
 
 #include <stdexcept>
 #include <string_view>
 
 #include "core/message_builder.h"
-#include "talvero_engine/book_file.h"
+#include "talvero_engine/records/book_file.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/invoice.h"
+#include "talvero_engine/records/invoice.h"
 
 #include <ostream>
 

@@ -1,10 +1,10 @@
-#include "talvero_engine/invoice_list.h"
+#include "talvero_engine/records/invoice_list.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "core/message_builder.h"
-#include "talvero_engine/book_file.h"
+#include "talvero_engine/records/book_file.h"
 
 namespace valnor {
 

@@ -9,7 +9,7 @@
 
 #include "core/csv.h"
 #include "core/invoice_number.h"
-#include "talvero_engine/invoice.h"
+#include "talvero_engine/records/invoice.h"
 
 namespace valnor {
 

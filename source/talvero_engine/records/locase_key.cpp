@@ -1,4 +1,4 @@
-#include "talvero_engine/locase_key.h"
+#include "talvero_engine/records/locase_key.h"
 
 #include "core/danish_text.h"
 #include "core/text_cleaning.h"

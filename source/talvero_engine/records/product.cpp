@@ -1,10 +1,10 @@
-#include "talvero_engine/product.h"
+#include "talvero_engine/records/product.h"
 
 #include <stdexcept>
 
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "talvero_engine/book_file.h"
+#include "talvero_engine/records/book_file.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/vat_code_spec.h"
+#include "talvero_engine/records/vat_code_spec.h"
 
 #include <algorithm>
 #include <charconv>

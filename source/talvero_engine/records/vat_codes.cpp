@@ -1,4 +1,4 @@
-#include "talvero_engine/vat_codes.h"
+#include "talvero_engine/records/vat_codes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +11,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/utf_convert.h"
-#include "talvero_engine/book_file.h"
+#include "talvero_engine/records/book_file.h"
 
 namespace valnor {
 

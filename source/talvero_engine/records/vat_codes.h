@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/simple_date.h"
-#include "talvero_engine/vat_code_spec.h"
+#include "talvero_engine/records/vat_code_spec.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/continued_error_report.h"
+#include "talvero_engine/vouchers/continued_error_report.h"
 
 #include "core/logging.h"
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/daybook_voucher_record.h"
+#include "talvero_engine/vouchers/daybook_voucher_record.h"
 
 namespace valnor {
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/daybook_vouchers.h"
+#include "talvero_engine/vouchers/daybook_vouchers.h"
 
 #include "core/checks.h"
 #include "core/csv.h"
@@ -6,11 +6,11 @@
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
 #include "core/uuid_text.h"
-#include "talvero_engine/continued_error_report.h"
-#include "talvero_engine/file_copy.h"
-#include "talvero_engine/function_trace.h"
-#include "talvero_engine/voucher_file_names.h"
-#include "talvero_engine/voucher_list_file.h"
+#include "talvero_engine/vouchers/continued_error_report.h"
+#include "talvero_engine/vouchers/file_copy.h"
+#include "core/function_trace.h"
+#include "talvero_engine/vouchers/voucher_file_names.h"
+#include "talvero_engine/vouchers/voucher_list_file.h"
 
 #include <algorithm>
 #include <charconv>

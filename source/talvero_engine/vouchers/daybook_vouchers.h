@@ -3,7 +3,7 @@
 // and the folder "kladdebilag" beside it.
 
 #include "core/transaction_or_invoice_number.h"
-#include "talvero_engine/daybook_voucher_record.h"
+#include "talvero_engine/vouchers/daybook_voucher_record.h"
 
 #include <filesystem>
 #include <string>

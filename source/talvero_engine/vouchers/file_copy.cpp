@@ -1,4 +1,4 @@
-#include "talvero_engine/file_copy.h"
+#include "talvero_engine/vouchers/file_copy.h"
 
 #include "core/message_builder.h"
 #include "platform/durable_file.h"

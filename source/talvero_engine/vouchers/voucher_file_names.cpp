@@ -1,4 +1,4 @@
-#include "talvero_engine/voucher_file_names.h"
+#include "talvero_engine/vouchers/voucher_file_names.h"
 
 #include "core/bounded_int.h"
 #include "core/checks.h"

@@ -5,7 +5,7 @@
 
 #include "core/file_type.h"
 #include "core/transaction_or_invoice_number.h"
-#include "talvero_engine/voucher_record.h"
+#include "talvero_engine/vouchers/voucher_record.h"
 
 #include <filesystem>
 #include <string>

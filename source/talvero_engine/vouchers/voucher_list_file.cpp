@@ -1,4 +1,4 @@
-#include "talvero_engine/voucher_list_file.h"
+#include "talvero_engine/vouchers/voucher_list_file.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/voucher_record.h"
+#include "talvero_engine/vouchers/voucher_record.h"
 
 #include "core/danish_text.h"
 

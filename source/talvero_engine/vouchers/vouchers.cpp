@@ -1,4 +1,4 @@
-#include "talvero_engine/vouchers.h"
+#include "talvero_engine/vouchers/vouchers.h"
 
 #include "core/checks.h"
 #include "core/csv.h"
@@ -6,10 +6,10 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
-#include "talvero_engine/file_copy.h"
-#include "talvero_engine/function_trace.h"
-#include "talvero_engine/voucher_file_names.h"
-#include "talvero_engine/voucher_list_file.h"
+#include "talvero_engine/vouchers/file_copy.h"
+#include "core/function_trace.h"
+#include "talvero_engine/vouchers/voucher_file_names.h"
+#include "talvero_engine/vouchers/voucher_list_file.h"
 
 #include <charconv>
 #include <optional>

@@ -3,9 +3,9 @@
 // beside it. Files arrive only when the daybook is posted and are never deleted here.
 
 #include "core/transaction_or_invoice_number.h"
-#include "talvero_engine/daybook_voucher_record.h"
-#include "talvero_engine/daybook_vouchers.h"
-#include "talvero_engine/voucher_record.h"
+#include "talvero_engine/vouchers/daybook_voucher_record.h"
+#include "talvero_engine/vouchers/daybook_vouchers.h"
+#include "talvero_engine/vouchers/voucher_record.h"
 
 #include <filesystem>
 #include <functional>

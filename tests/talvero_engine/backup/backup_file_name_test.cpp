@@ -1,4 +1,4 @@
-#include "talvero_engine/backup_file_name.h"
+#include "talvero_engine/backup/backup_file_name.h"
 
 #include <gtest/gtest.h>
 

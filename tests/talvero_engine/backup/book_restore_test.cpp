@@ -1,4 +1,4 @@
-#include "talvero_engine/book_restore.h"
+#include "talvero_engine/backup/book_restore.h"
 
 #include "core/sentinel.h"
 #include "support/expect_error.h"
@@ -6,7 +6,7 @@
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/data_folder_test_support.h"
 #include "talvero_engine/restore_test_support.h"
-#include "talvero_engine/unpacked_archive.h"
+#include "talvero_engine/backup/unpacked_archive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "support/expect_error.h"
 #include "talvero_engine/backup_test_support.h"
-#include "talvero_engine/user_cancel.h"
+#include "talvero_engine/data_folder/user_cancel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "support/expect_error.h"
 #include "support/fingerprinted_file.h"
@@ -6,8 +6,8 @@
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/data_folder_test_support.h"
 #include "talvero_engine/restore_test_support.h"
-#include "talvero_engine/tar_archive.h"
-#include "talvero_engine/unpacked_system_backup.h"
+#include "talvero_engine/backup/tar_archive.h"
+#include "talvero_engine/backup/unpacked_system_backup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/backup/tar_archive.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/tar_fixtures.h"
-#include "talvero_engine/tar_unpack.h"
-#include "talvero_engine/user_cancel.h"
+#include "talvero_engine/backup/tar_unpack.h"
+#include "talvero_engine/data_folder/user_cancel.h"
 
 namespace valnor::tar {
 namespace {

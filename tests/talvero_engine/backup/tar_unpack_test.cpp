@@ -1,4 +1,4 @@
-#include "talvero_engine/tar_unpack.h"
+#include "talvero_engine/backup/tar_unpack.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
-#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/tar_fixtures.h"
 
 namespace valnor::tar {

@@ -1,10 +1,10 @@
-#include "talvero_engine/unpacked_archive.h"
+#include "talvero_engine/backup/unpacked_archive.h"
 
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/restore_test_support.h"
-#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/tar_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "talvero_engine/unpacked_system_backup.h"
+#include "talvero_engine/backup/unpacked_system_backup.h"
 
 #include "support/expect_error.h"
 #include "support/fingerprinted_file.h"
@@ -6,7 +6,7 @@
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/data_folder_test_support.h"
 #include "talvero_engine/restore_test_support.h"
-#include "talvero_engine/tar_archive.h"
+#include "talvero_engine/backup/tar_archive.h"
 
 #include <gtest/gtest.h>
 

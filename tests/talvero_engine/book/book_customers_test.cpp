@@ -1,4 +1,4 @@
-#include "talvero_engine/book.h"
+#include "talvero_engine/book/book.h"
 
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"

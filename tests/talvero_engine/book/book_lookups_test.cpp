@@ -1,4 +1,4 @@
-#include "talvero_engine/book_lookups.h"
+#include "talvero_engine/book/book_lookups.h"
 
 #include "support/expect_error.h"
 #include "talvero_engine/account_test_support.h"

@@ -1,16 +1,16 @@
-#include "talvero_engine/daybook_commit_call.h"
+#include "talvero_engine/book/daybook_commit_call.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "book_test_support.h"
+#include "talvero_engine/book_test_support.h"
 #include "core/account_or_invoice_number.h"
 #include "core/bounded_int.h"
 #include "core/money.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
-#include "voucher_fixtures.h"
+#include "talvero_engine/voucher_fixtures.h"
 
 namespace valnor {
 namespace {

@@ -1,4 +1,4 @@
-#include "talvero_engine/journal.h"
+#include "talvero_engine/book/journal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "account_test_support.h"
+#include "talvero_engine/account_test_support.h"
 #include "core/fingerprint_protected_file.h"
 #include "support/environment_scope.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
-#include "talvero_engine/chart_of_accounts.h"
-#include "talvero_engine/invoice_list.h"
+#include "talvero_engine/records/chart_of_accounts.h"
+#include "talvero_engine/records/invoice_list.h"
 
 namespace valnor {
 namespace {

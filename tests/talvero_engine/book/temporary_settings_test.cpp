@@ -1,4 +1,4 @@
-#include "talvero_engine/temporary_settings.h"
+#include "talvero_engine/book/temporary_settings.h"
 
 #include <gtest/gtest.h>
 

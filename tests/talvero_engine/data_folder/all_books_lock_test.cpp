@@ -1,4 +1,4 @@
-#include "talvero_engine/all_books_lock.h"
+#include "talvero_engine/data_folder/all_books_lock.h"
 
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"

@@ -1,11 +1,11 @@
-#include "talvero_engine/book_owner.h"
+#include "talvero_engine/data_folder/book_owner.h"
 
 #include "core/simple_date.h"
 #include "support/expect_error.h"
-#include "talvero_engine/book_metadata.h"
+#include "talvero_engine/records/book_metadata.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/data_folder_test_support.h"
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <gtest/gtest.h>
 

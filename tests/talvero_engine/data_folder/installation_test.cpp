@@ -1,4 +1,4 @@
-#include "talvero_engine/installation.h"
+#include "talvero_engine/data_folder/installation.h"
 
 #include "platform/program_path.h"
 #include "support/temporary_folder.h"

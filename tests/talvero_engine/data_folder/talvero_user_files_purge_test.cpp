@@ -1,4 +1,4 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "talvero_engine/book_test_support.h"
 

@@ -1,10 +1,10 @@
-#include "talvero_engine/talvero_user_files.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/fingerprint_protected_file.h"
 #include "support/expect_error.h"
 #include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
-#include "talvero_engine/all_books_lock.h"
+#include "talvero_engine/data_folder/all_books_lock.h"
 #include "talvero_engine/data_folder_test_support.h"
 
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "talvero_engine/user_cancel.h"
+#include "talvero_engine/data_folder/user_cancel.h"
 
 #include <gtest/gtest.h>
 

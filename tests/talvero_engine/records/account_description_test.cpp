@@ -1,11 +1,11 @@
-#include "talvero_engine/account_description.h"
+#include "talvero_engine/records/account_description.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
-#include "account_test_support.h"
+#include "talvero_engine/account_test_support.h"
 #include "support/expect_error.h"
 
 namespace valnor {

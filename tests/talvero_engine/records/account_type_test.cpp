@@ -1,8 +1,8 @@
-#include "talvero_engine/account_type.h"
+#include "talvero_engine/records/account_type.h"
 
 #include <gtest/gtest.h>
 
-#include "account_test_support.h"
+#include "talvero_engine/account_test_support.h"
 #include "support/expect_error.h"
 
 namespace valnor {

@@ -1,4 +1,4 @@
-#include "talvero_engine/book_file.h"
+#include "talvero_engine/records/book_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/book_metadata.h"
+#include "talvero_engine/records/book_metadata.h"
 
 #include <gtest/gtest.h>
 

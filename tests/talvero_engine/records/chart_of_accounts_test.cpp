@@ -1,4 +1,4 @@
-#include "talvero_engine/chart_of_accounts.h"
+#include "talvero_engine/records/chart_of_accounts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "account_test_support.h"
+#include "talvero_engine/account_test_support.h"
 #include "core/fingerprint_protected_file.h"
 #include "support/expect_error.h"
 #include "support/full_disk_buffer.h"

@@ -1,4 +1,4 @@
-#include "talvero_engine/company_information.h"
+#include "talvero_engine/records/company_information.h"
 
 #include <gtest/gtest.h>
 

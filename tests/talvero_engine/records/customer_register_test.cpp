@@ -1,4 +1,4 @@
-#include "talvero_engine/customer_register.h"
+#include "talvero_engine/records/customer_register.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/daybook_entry.h"
+#include "talvero_engine/records/daybook_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/erst_chart.h"
+#include "talvero_engine/records/erst_chart.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "account_test_support.h"
+#include "talvero_engine/account_test_support.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/invoice_list.h"
+#include "talvero_engine/records/invoice_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "talvero_engine/invoice_overview.h"
+#include "talvero_engine/records/invoice_overview.h"
 
 #include <gtest/gtest.h>
 

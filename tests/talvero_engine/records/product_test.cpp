@@ -1,4 +1,4 @@
-#include "talvero_engine/product.h"
+#include "talvero_engine/records/product.h"
 
 #include <gtest/gtest.h>
 

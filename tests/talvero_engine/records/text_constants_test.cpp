@@ -1,4 +1,4 @@
-#include "talvero_engine/text_constants.h"
+#include "talvero_engine/records/text_constants.h"
 
 #include <gtest/gtest.h>
 

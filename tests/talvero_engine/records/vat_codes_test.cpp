@@ -1,4 +1,4 @@
-#include "talvero_engine/vat_codes.h"
+#include "talvero_engine/records/vat_codes.h"
 
 #include <gtest/gtest.h>
 

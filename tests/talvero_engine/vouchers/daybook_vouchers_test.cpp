@@ -1,4 +1,4 @@
-#include "talvero_engine/daybook_vouchers.h"
+#include "talvero_engine/vouchers/daybook_vouchers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "core/fingerprint_protected_file.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
-#include "talvero_engine/continued_error_report.h"
+#include "talvero_engine/vouchers/continued_error_report.h"
 #include "talvero_engine/voucher_fixtures.h"
 
 namespace valnor {

@@ -1,4 +1,4 @@
-#include "talvero_engine/voucher_file_names.h"
+#include "talvero_engine/vouchers/voucher_file_names.h"
 
 #include <gtest/gtest.h>
 

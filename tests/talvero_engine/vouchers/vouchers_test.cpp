@@ -1,4 +1,4 @@
-#include "talvero_engine/vouchers.h"
+#include "talvero_engine/vouchers/vouchers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
