@@ -5,6 +5,9 @@
 #include "ui_toolkit/dialogues/measure_text.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+
 #include <algorithm>
 
 namespace valnor {
@@ -18,6 +21,7 @@ std::string reference_text() { return std::string(57, 'm') + std::string(14, '\n
 
 Choice_dialogue::Choice_dialogue(const Message_box& box, int* result)
     : Dialogue_window(ui_style().dialogue_width, ui_style().dialogue_height, false, box.title, box.timeout_seconds),
+      message_buffer_(std::make_unique<Fl_Text_Buffer>(0, 1024)),
       result_(result),
       choose_calls_{Callback([this] { choose(1); }), Callback([this] { choose(2); }),
                     Callback([this] { choose(3); })} {
@@ -64,8 +68,8 @@ Choice_dialogue::Choice_dialogue(const Message_box& box, int* result)
   const int message_y = place.y + rh;
   if (scrolls) {
     message_display_ = add_widget<Fl_Text_Display>(message_x, message_y, message_area.w, message_area.h);
-    message_buffer_.text(box.message.c_str());
-    message_display_->buffer(&message_buffer_);
+    message_buffer_->text(box.message.c_str());
+    message_display_->buffer(message_buffer_.get());
   } else {
     message_label_ = add_widget<Label>(message_x, message_y, message_area.w, message_area.h, box.message);
   }

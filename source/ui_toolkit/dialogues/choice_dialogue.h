@@ -8,11 +8,12 @@
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/windows/dialogue_window.h"
 
-#include <FL/Fl_Text_Buffer.H>
-#include <FL/Fl_Text_Display.H>
-
 #include <array>
+#include <memory>
 #include <string>
+
+class Fl_Text_Buffer;
+class Fl_Text_Display;
 
 namespace valnor {
 
@@ -45,13 +46,13 @@ protected:
   // text display of that size instead of a label; exactly one of these is not null.
   Label* message_label() const { return message_label_; }
   Fl_Text_Display* message_display() const { return message_display_; }
-  Fl_Text_Buffer& message_buffer() { return message_buffer_; }
+  Fl_Text_Buffer& message_buffer() { return *message_buffer_; }
 
 private:
   void choose(int n);
   void detach_buffer() noexcept;
 
-  Fl_Text_Buffer message_buffer_{0, 1024};
+  std::unique_ptr<Fl_Text_Buffer> message_buffer_;
   Fl_Text_Display* message_display_ = nullptr;
   int* result_;
   Label* icon_label_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui_toolkit/dialogues/wait_indicator_dialogue.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Text_Buffer.H>
 
 namespace valnor {
 

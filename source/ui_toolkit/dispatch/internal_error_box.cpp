@@ -9,6 +9,9 @@
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/modal_run.h"
 
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+
 #include <atomic>
 
 namespace valnor {
@@ -29,6 +32,7 @@ std::atomic<bool> continued_error_reported{false};
 
 Error_dialogue::Error_dialogue(const std::string& title, const std::string& text)
     : Dialogue_window(ui_style().dialogue_width, ui_style().dialogue_height, true, title, -1.0),
+      buffer_(std::make_unique<Fl_Text_Buffer>(0, 1024)),
       ok_call([this] { hide(); }) {
   const Ui_style& style = ui_style();
   const Area area = inner_area();
@@ -39,8 +43,8 @@ Error_dialogue::Error_dialogue(const std::string& title, const std::string& text
   row->end();
   resizable(display_);
   end();
-  buffer_.text(text.c_str());
-  display_->buffer(&buffer_);
+  buffer_->text(text.c_str());
+  display_->buffer(buffer_.get());
 }
 
 Error_dialogue::~Error_dialogue() {

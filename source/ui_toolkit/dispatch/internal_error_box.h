@@ -5,10 +5,11 @@
 #include "ui_toolkit/windows/callbacks.h"
 #include "ui_toolkit/windows/dialogue_window.h"
 
-#include <FL/Fl_Text_Buffer.H>
-#include <FL/Fl_Text_Display.H>
-
+#include <memory>
 #include <string>
+
+class Fl_Text_Buffer;
+class Fl_Text_Display;
 
 namespace valnor {
 
@@ -23,7 +24,7 @@ public:
   ~Error_dialogue() override;
 
 private:
-  Fl_Text_Buffer buffer_{0, 1024};
+  std::unique_ptr<Fl_Text_Buffer> buffer_;
   Fl_Text_Display* display_;
   Callback ok_call;
 };
