@@ -92,6 +92,7 @@ void show_and_wait(Fl_Window& window) {
 
 void type_into(Fl_Widget& widget, std::string_view text) {
   ASSERT_TRUE(widget.window() != nullptr);
+  Fl::e_keysym = FL_Tab;
   widget.take_focus();
   Fl_Window& window = *widget.top_window();
   for (const char32_t code_point : utf8_to_utf32(text)) {

@@ -21,7 +21,8 @@ bool run_until(const std::function<bool()>& condition, double bound_seconds = 10
 // Shows the window and runs the event loop until it is on screen and drawn.
 void show_and_wait(Fl_Window& window);
 
-// Gives the widget the focus and types the text into it, one character at a time.
+// Gives the widget the focus as Tab gives it, and types the text into it one character at a
+// time; an input's old text is selected by the Tab, so the typing replaces it.
 void type_into(Fl_Widget& widget, std::string_view text);
 
 // Presses and releases a key (an FLTK key number: FL_Tab, FL_Enter, FL_Escape, FL_F + 2,
