@@ -88,10 +88,16 @@ Choice_dialogue::Choice_dialogue(const Message_box& box, int* result)
     button_x += w + style.gap;
   }
   end();
-  if (buttons_[0]) buttons_[0]->take_focus();
 }
 
 Choice_dialogue::~Choice_dialogue() { detach_buffer(); }
+
+// Given when the window is on screen: taking the focus in a window that is not yet shown
+// makes FLTK show it half-built when no window manager answers for the focus.
+void Choice_dialogue::show() {
+  Dialogue_window::show();
+  if (buttons_[0]) buttons_[0]->take_focus();
+}
 
 void Choice_dialogue::hide() {
   detach_buffer();

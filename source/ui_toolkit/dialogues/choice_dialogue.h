@@ -39,6 +39,8 @@ public:
   Choice_dialogue(const Message_box& box, int* result);
   ~Choice_dialogue() override;
 
+  // Button 1 takes the focus as the box comes on screen.
+  void show() override;
   void hide() override;
 
 protected:

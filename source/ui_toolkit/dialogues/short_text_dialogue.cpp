@@ -20,6 +20,10 @@ Short_text_dialogue::Short_text_dialogue(std::string& text, const std::string& t
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   end();
   field_->set_text(text);
+}
+
+void Short_text_dialogue::show() {
+  Dialogue_window::show();
   field_->take_focus();
 }
 

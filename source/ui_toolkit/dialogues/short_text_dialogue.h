@@ -14,6 +14,9 @@ public:
   // text in it and closes; "Fortryd (Esc)" closes and leaves it as it was.
   Short_text_dialogue(std::string& text, const std::string& title);
 
+  // The field takes the focus as the dialogue comes on screen.
+  void show() override;
+
 private:
   void accept();
 
