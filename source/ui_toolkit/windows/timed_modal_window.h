@@ -9,6 +9,8 @@
 #include "ui_toolkit/windows/callbacks.h"
 #include "ui_toolkit/windows/window.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace valnor {
@@ -32,8 +34,13 @@ public:
   virtual void tick();
 
 private:
+  // FLTK 1.3 shortens a time-out registered outside a time-out callback by as much as the
+  // last time-out that fired came late; after a busy handler a box would close at once. The
+  // window therefore closes only once its own deadline has passed.
+  void close_when_due();
   void remove_timeouts() noexcept;
 
+  std::optional<std::chrono::steady_clock::time_point> close_at_;
   Callback close_call;
   Callback tick_call;
 };

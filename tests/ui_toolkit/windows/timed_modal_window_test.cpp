@@ -7,7 +7,9 @@
 
 #include <FL/Fl.H>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
 namespace valnor {
@@ -59,6 +61,25 @@ TEST_F(Timed_modal_window_test, a_window_without_time_out_stays_until_it_is_clos
     run_modal(window);
     EXPECT_TRUE(shown_when_the_test_looked);
   }
+}
+
+// FLTK 1.3 shortens a new time-out by as much as the last time-out that fired came late. A
+// handler that keeps the event loop busy makes a time-out late; a window opened afterwards
+// must still wait out its own time-out.
+TEST_F(Timed_modal_window_test, a_late_time_out_before_does_not_close_the_window_early) {
+  bool fired = false;
+  Callback note = [&] { fired = true; };
+  Fl::add_timeout(0.0, timeout_trampoline, &note);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // a handler busy for 0.4 second
+  ASSERT_TRUE(testing::run_until([&] { return fired; }));
+
+  Modal_scope scope;
+  Timed_modal_window window(200, 100, "Venter", 0.3);
+  bool shown_when_the_test_looked = false;
+  Callback look = [&] { shown_when_the_test_looked = window.shown(); };
+  Fl::add_timeout(0.0, timeout_trampoline, &look);
+  run_modal(window);
+  EXPECT_TRUE(shown_when_the_test_looked);
 }
 
 TEST_F(Timed_modal_window_test, hiding_twice_does_no_harm_and_logs_the_close_twice) {
