@@ -142,6 +142,28 @@ TEST_F(Input_field_test, a_read_only_field_takes_no_typing) {
   EXPECT_EQ(typed.field->get_text(), "ny");
 }
 
+TEST_F(Input_field_test, fields_as_the_user_sees_them) {
+  const Ui_style& style = ui_style();
+  Fl_Window window(style.width_70, 4 * style.row_height);
+  Place place;
+  auto* date = create<interpreted_input_field<Simple_date>>(&place, style.width_25, style.widget_height, nullptr);
+  auto* amount = create<interpreted_input_field<Money>>(&place, style.width_25, style.widget_height, nullptr);
+  place.x = place.x0;
+  place.y += style.row_height;
+  auto* text = create<any_input_field>(&place, style.width_50, style.widget_height, nullptr);
+  window.end();
+  date->set_text("1/2 2020");
+  amount->set_text("12,3,4");
+  text->set_text("Husleje for maj æøå");
+  for (generic_input_field* field : {static_cast<generic_input_field*>(date), static_cast<generic_input_field*>(amount),
+                                     static_cast<generic_input_field*>(text)})
+    refresh_input_field(field);
+  testing::show_and_wait(window);
+  testing::save_screenshot(window, "input_fields");
+  EXPECT_EQ(date->get_text(), "2020-02-01");
+  EXPECT_EQ(testing::read_pixels(*amount).most_common(), pink);
+}
+
 TEST_F(Input_field_test, date_from_field_reads_the_typed_date) {
   Typed_field typed(maker<interpreted_input_field<Simple_date>>());
   typed.field->set_text("1/2 2020");
