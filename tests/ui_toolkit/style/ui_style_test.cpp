@@ -1,14 +1,17 @@
 #include "ui_toolkit/style/ui_style.h"
 
 #include "gui_support/gui_session.h"
-#include "support/expect_error.h"
+#include "platform/font_family.h"
 #include "ui_toolkit/style/screen_resolution.h"
 
+#include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <gsl/narrow>
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace valnor {
 namespace {
@@ -116,6 +119,17 @@ TEST_F(Ui_style_test, digit_width_measures_n_plus_two_zeros) {
   fl_text_extents("00", dx, dy, w, h);
   EXPECT_EQ(digit_width(FL_HELVETICA, 12, 0), w);
   EXPECT_GT(digit_width(FL_HELVETICA, 12, 10), digit_width(FL_HELVETICA, 12, 0));
+}
+
+// fontconfig's sans-serif family stands behind FLTK's four Helvetica faces, so widths are
+// those of one known font on every machine.
+TEST_F(Ui_style_test, helvetica_is_drawn_in_the_systems_sans_serif_family) {
+  const std::optional<std::string> family = platform::matching_font_family("sans-serif");
+  ASSERT_TRUE(family.has_value());
+  EXPECT_EQ(std::string(Fl::get_font(FL_HELVETICA)), " " + *family);
+  EXPECT_EQ(std::string(Fl::get_font(FL_HELVETICA_BOLD)), "B" + *family);
+  EXPECT_EQ(std::string(Fl::get_font(FL_HELVETICA_ITALIC)), "I" + *family);
+  EXPECT_EQ(std::string(Fl::get_font(FL_HELVETICA_BOLD_ITALIC)), "P" + *family);
 }
 
 TEST(rgb_to_fl_color_test, black_is_fltks_black_and_other_colours_are_rgb) {
