@@ -136,7 +136,8 @@ void Check_run::check_line(const Daybook_entry& line, int n) {
 
 Transaction_or_invoice_number Check_run::voucher_of(const Daybook_entry& line, int n) const {
   const Transaction_or_invoice_number voucher(line.bilag);
-  if (!voucher.is_valid()) throw daybook_error(Message_builder() << "Ugyldigt bilagsnummer \"" << line.bilag << "\"", n);
+  if (!voucher.is_valid())
+    throw daybook_error(Message_builder() << "Ugyldigt bilagsnummer \"" << line.bilag << "\"", n);
   return voucher;
 }
 
