@@ -231,7 +231,7 @@ Book_owner Talvero_user_files::create_book(const std::string& name) {
   // The lock comes first, so that a folder in use changes nothing; the owner keeps the folder
   // until the index lists it, so a failure on the way does not try to remove an entry that
   // was never written.
-  Book_owner owner(this, name, folder, 1);
+  Book_owner owner = owner_of(name, folder);
   std::filesystem::create_directory(folder);
   entries.push_back({number, name});
   write_index_file(entries);
@@ -242,7 +242,12 @@ Book_owner Talvero_user_files::create_book(const std::string& name) {
 Book_owner Talvero_user_files::open_book(const std::string& name) {
   const Sentinel index_lock = lock_index();
   std::filesystem::path folder = get_book_folder(name);
-  return Book_owner(this, name, std::move(folder), 1);
+  return owner_of(name, std::move(folder));
+}
+
+Book_owner Talvero_user_files::owner_of(const std::string& name, std::filesystem::path folder) {
+  return Book_owner([this](const std::string& book, Sentinel* folder_lock) { remove_book_folder(book, folder_lock); },
+                    name, std::move(folder), 1);
 }
 
 void Talvero_user_files::rename_book(const Book_owner& owner, const std::string& new_name) {
