@@ -137,16 +137,16 @@ std::vector<Book_index_entry> Talvero_user_files::read_index_file() const {
 
     std::set<int> numbers_seen;
     csv::Row row;
-    for (int line_number = 2; reader.get_line(row); ++line_number) {
+    while (reader.get_line(row)) {
       if (row.size() < 2) continue;
       const std::optional<int> number = folder_number_from_text(row[0]);
       if (!number)
         throw std::runtime_error(Message_builder() << "Ugyldigt mappenummer \"" << row[0] << "\" i linje "
-                                                   << line_number << " - filen er beskadiget");
+                                                   << reader.line_number() << " - filen er beskadiget");
       // Two books in one folder would overwrite each other's files.
       if (!numbers_seen.insert(*number).second)
         throw std::runtime_error(Message_builder() << "Mappenummer " << *number << " er brugt to gange (linje "
-                                                   << line_number << ") - filen er beskadiget");
+                                                   << reader.line_number() << ") - filen er beskadiget");
       entries.push_back({*number, row[1]});
     }
   } catch (const std::exception& error) {
