@@ -171,7 +171,10 @@ void Talvero_main_window::adapt_menu(now_showing_type kind) {
 }
 
 int Talvero_main_window::handle(int event) {
-  if (event == FL_KEYBOARD && Fl::event_text() && Fl::event_text()[0] == '\033') {
+  const bool escape = Fl::event_text() && Fl::event_text()[0] == '\033';
+  // Escape with no widget focused arrives as a shortcut, which FLTK would otherwise turn into
+  // closing the window; a widget of the view that answers Escape comes first.
+  if (escape && (event == FL_KEYBOARD || (event == FL_SHORTCUT && !Window::handle(event)))) {
     if (previously_showing_ != now_showing_type::select) show_previous();
     return 1;
   }
