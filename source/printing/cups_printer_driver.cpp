@@ -3,7 +3,7 @@
 #include "core/checks.h"
 #include "core/temp_directory.h"
 
-#include <cups/cups.h>
+#include "printing/cups_connection.h"
 
 #include <fstream>
 #include <string>
@@ -48,27 +48,27 @@ public:
 
   // Asks the service what the destination supports; for a printer found on the network the
   // service sets up a queue here.
-  void connect() {
-    information_ = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, &destination_);
+  void fetch_information() {
+    information_ = cupsCopyDestInfo(service_.get(), &destination_);
     if (!information_) throw printer_error();
   }
 
   void send(const std::filesystem::path& file) {
     int job = 0;
-    if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, &destination_, information_, &job, job_title, job_option_count_,
+    if (cupsCreateDestJob(service_.get(), &destination_, information_, &job, job_title, job_option_count_,
                           job_options_) > IPP_STATUS_OK_EVENTS_COMPLETE)
       throw printer_error();
     try {
       send_document(job, file);
     } catch (...) {
-      cupsCancelDestJob(CUPS_HTTP_DEFAULT, &destination_, job);
+      cupsCancelDestJob(service_.get(), &destination_, job);
       throw;
     }
   }
 
 private:
   void send_document(int job, const std::filesystem::path& file) {
-    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, &destination_, information_, job, job_title, CUPS_FORMAT_PDF, 0,
+    if (cupsStartDestDocument(service_.get(), &destination_, information_, job, job_title, CUPS_FORMAT_PDF, 0,
                               nullptr, 1) != HTTP_STATUS_CONTINUE)
       throw printer_error();
     std::ifstream input(file, std::ios::binary);
@@ -76,14 +76,15 @@ private:
     while (input) {
       input.read(block.data(), static_cast<std::streamsize>(block.size()));
       const auto count = static_cast<std::size_t>(input.gcount());
-      if (count > 0 && cupsWriteRequestData(CUPS_HTTP_DEFAULT, block.data(), count) != HTTP_STATUS_CONTINUE)
+      if (count > 0 && cupsWriteRequestData(service_.get(), block.data(), count) != HTTP_STATUS_CONTINUE)
         throw printer_error();
     }
     if (!input.eof()) throw std::runtime_error("Fejl ved læsning af filen \"" + file.string() + "\"");
-    if (cupsFinishDestDocument(CUPS_HTTP_DEFAULT, &destination_, information_) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (cupsFinishDestDocument(service_.get(), &destination_, information_) > IPP_STATUS_OK_EVENTS_COMPLETE)
       throw printer_error();
   }
 
+  Cups_connection service_;
   std::string name_;
   cups_dest_t destination_{};
   cups_dinfo_t* information_ = nullptr;
@@ -108,7 +109,7 @@ Cups_printer_driver::~Cups_printer_driver() {
 
 void Cups_printer_driver::end_document() {
   Cups_job_target target(destination_);
-  target.connect();
+  target.fetch_information();
   struct Removed_at_the_end {
     Cups_printer_driver& driver;
     ~Removed_at_the_end() { driver.remove_spool_file(); }

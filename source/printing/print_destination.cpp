@@ -1,6 +1,6 @@
 #include "printing/print_destination.h"
 
-#include <cups/cups.h>
+#include "printing/cups_connection.h"
 
 namespace valnor {
 
@@ -20,15 +20,10 @@ std::string option(const cups_dest_t& destination, const char* name) {
 
 }  // namespace
 
-std::runtime_error printer_error() {
-  const bool reported = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
-  return std::runtime_error(std::string("Kunne ikke åbne printeren: ") +
-                            (reported ? cupsLastErrorString() : "ingen printere fundet"));
-}
-
 std::vector<Print_destination> print_destinations() {
+  const Cups_connection service;
   Found_destinations found;
-  found.count = cupsGetDests2(CUPS_HTTP_DEFAULT, &found.list);
+  found.count = cupsGetDests2(service.get(), &found.list);
   std::vector<Print_destination> destinations;
   for (int i = 0; i < found.count; ++i) {
     const cups_dest_t& destination = found.list[i];

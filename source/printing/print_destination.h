@@ -1,7 +1,6 @@
 #pragma once
 // The printers a printout can be sent to, as the CUPS service knows them.
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,5 @@ struct Print_destination {
 // The destinations of the CUPS service in its order. Throws std::runtime_error "Kunne ikke
 // åbne printeren: <reason>" when the service cannot be reached or knows no printer.
 std::vector<Print_destination> print_destinations();
-
-// The error of the last CUPS call as the user sees it: "Kunne ikke åbne printeren: " and
-// CUPS's own reason.
-std::runtime_error printer_error();
 
 }  // namespace valnor
