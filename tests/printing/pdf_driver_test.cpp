@@ -21,14 +21,9 @@ namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::names_in;
 using testing::read_file;
 using testing::Temporary_folder;
-
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 int lines_per_page(const Text_printer& printer) {
   return printer.implementation().driver().lines_per_page();

@@ -16,14 +16,9 @@ namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::names_in;
 using testing::read_file;
 using testing::Temporary_folder;
-
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 // One page with one block of text per font, as the invoice document places its blocks.
 void write_page(Pdf_printer& printer, const std::vector<std::string>& fonts) {
