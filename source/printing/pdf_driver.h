@@ -57,4 +57,11 @@ private:
 // åbnes" when the file cannot be made.
 std::unique_ptr<Text_printer> make_pdf_text_printer(const Print_layout& layout, const std::filesystem::path& path);
 
+// The same for callers that have the two numbers of the layout: notes print 80 characters
+// in portrait.
+inline std::unique_ptr<Text_printer> make_pdf_text_printer(int characters_per_line, bool portrait,
+                                                           const std::filesystem::path& path) {
+  return make_pdf_text_printer(Print_layout{characters_per_line, portrait}, path);
+}
+
 }  // namespace valnor

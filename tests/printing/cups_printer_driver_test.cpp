@@ -1,28 +1,20 @@
 #include "printing/cups_printer_driver.h"
 
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "printing/pdf_checks.h"
-#include "printing/test_ipp_printer.h"
+#include "support/cups_server_scope.h"
 #include "support/expect_error.h"
+#include "support/pdf_checks.h"
 #include "support/program_temporary_folder.h"
+#include "support/test_ipp_printer.h"
 
 namespace valnor {
 namespace {
 
+using testing::Cups_server_scope;
 using testing::Test_ipp_printer;
-
-// Points libcups at a server for one test instead of the machine's CUPS service.
-class Cups_server_scope {
-public:
-  explicit Cups_server_scope(const std::string& server) { cupsSetServer(server.c_str()); }
-  ~Cups_server_scope() { cupsSetServer(nullptr); }
-  Cups_server_scope(const Cups_server_scope&) = delete;
-  Cups_server_scope& operator=(const Cups_server_scope&) = delete;
-};
 
 std::unique_ptr<Text_printer> printer_for(const Print_destination& destination, bool portrait) {
   return make_text_printer(

@@ -13,8 +13,8 @@
 
 #include "printing/comma_decimal_locale.h"
 #include "printing/page_formatter.h"
-#include "printing/pdf_checks.h"
 #include "support/expect_error.h"
+#include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
@@ -89,7 +89,7 @@ TEST(pdf_driver_test, full_pages_in_portrait_and_landscape_make_valid_a4_documen
 TEST(pdf_driver_test, text_reads_back_with_danish_letters_and_the_characters_pdf_escapes) {
   const Temporary_folder folder;
   const auto path = folder / "tegn.pdf";
-  auto printer = make_pdf_text_printer({80, true}, path);
+  auto printer = make_pdf_text_printer(80, true, path);
   *printer << "æøå ÆØÅ € ( ) \\ \" \xC4\x81 slut\n";
   printer->finish();
   testing::expect_valid_pdf(path);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "printing/comma_decimal_locale.h"
-#include "printing/pdf_checks.h"
 #include "support/expect_error.h"
+#include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {

@@ -1,5 +1,5 @@
 #pragma once
-// Our PDF files as other programs read them: qpdf's check, poppler's text and page facts, and
+// PDF files as other programs read them: qpdf's check, poppler's text and page facts, and
 // the cross-reference table read by hand.
 
 #include <gtest/gtest.h>

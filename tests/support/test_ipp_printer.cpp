@@ -1,4 +1,4 @@
-#include "printing/test_ipp_printer.h"
+#include "support/test_ipp_printer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
