@@ -107,6 +107,7 @@ Pdf_printer::Pdf_printer(const std::filesystem::path& path, const Pdf_geometry& 
 }
 
 void Pdf_printer::write(std::string_view bytes) {
+  if (!file_) throw std::logic_error("Pdf_printer: filen er lukket");
   buffer_ += bytes;
   if (buffer_.size() >= write_block_size) write_buffer();
 }

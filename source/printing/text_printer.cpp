@@ -47,6 +47,7 @@ void Text_printer::Implementation::put(unsigned char c) {
 
 Text_printer::Implementation::int_type Text_printer::Implementation::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  if (failed_) return traits_type::eof();
   const auto byte = static_cast<unsigned char>(traits_type::to_char_type(c));
   if (byte == '\n' || byte == '\f') {
     if (!flush(byte == '\n' ? Line_end::newline : Line_end::form_feed)) return traits_type::eof();

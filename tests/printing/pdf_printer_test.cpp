@@ -127,6 +127,8 @@ TEST(pdf_printer_test, misuse_is_refused) {
   printer.begin_document();
   testing::expect_error<std::logic_error>([&] { printer.begin_document(); },
                                           "pdf printer driver: nyt dokument kan ikke oprettes");
+  printer.close();
+  testing::expect_error<std::logic_error>([&] { printer.begin_content_stream(); }, "Pdf_printer: filen er lukket");
 }
 
 TEST(pdf_printer_test, the_file_replaces_its_target_only_when_finished) {
