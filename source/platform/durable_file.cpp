@@ -62,6 +62,12 @@ Durable_file::write_failed::write_failed(const std::string& text, std::error_cod
 
 Durable_file::Durable_file(std::filesystem::path target, std::string role)
     : target_(std::move(target)), role_(std::move(role)) {
+  // A device, pipe or socket is never replaced by a file: renamed over /dev/null, say, the
+  // new file would take the device's place for every program on the machine.
+  struct stat existing {};
+  if (stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+    throw write_failed("Kunne ikke åbne filen " + quoted(target_),
+                       std::make_error_code(std::errc::operation_not_permitted));
   // Created with the usual 0666 less the umask, like any new file; a file being replaced
   // keeps its own permissions, so a book the user has closed off stays closed off.
   for (int attempt = 0; descriptor_ < 0; ++attempt) {
@@ -70,7 +76,6 @@ Durable_file::Durable_file(std::filesystem::path target, std::string role)
     if (descriptor_ < 0 && (errno != EEXIST || attempt == 100))
       throw write_failed("Kunne ikke åbne filen " + quoted(target_), last_error());
   }
-  struct stat existing {};
   if (stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
       fchmod(descriptor_, existing.st_mode & 07777) != 0) {
     const std::error_code reason = last_error();

@@ -91,6 +91,18 @@ TEST(durable_file_test, a_failure_names_the_target_and_leaves_the_folder_as_it_w
   }
 }
 
+TEST(durable_file_test, never_puts_a_file_in_the_place_of_a_device) {
+  try {
+    write_file_durably("/dev/full", "nyt indhold");
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const Durable_file::write_failed& error) {
+    EXPECT_EQ(error.what(), std::string("Kunne ikke åbne filen \"/dev/full\""));
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  for (const auto& entry : fs::directory_iterator("/dev"))
+    EXPECT_EQ(entry.path().filename().string().find(".full."), std::string::npos) << entry.path();
+}
+
 void set_file_size_limit(rlim_t bytes) {
   const rlimit limit{bytes, RLIM_INFINITY};
   setrlimit(RLIMIT_FSIZE, &limit);

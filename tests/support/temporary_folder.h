@@ -3,6 +3,7 @@
 // when the test ends; and small helpers to put bytes into files and read them back.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,7 @@ private:
 
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);
+// The names of what a folder holds, so a test sees a file left behind.
+std::set<std::string> names_in(const std::filesystem::path& folder);
 
 }  // namespace valnor::testing
