@@ -36,10 +36,12 @@ std::optional<std::string> recorded_fingerprint(const std::filesystem::path& fil
   return word;
 }
 
+}  // namespace
+
 // A write cut off between its renames leaves the new data vouched for only by the pending
 // checksum. That switch is finished before the pending file is reused; a pending file that
 // does not describe the data file was never applied and goes.
-void settle_interrupted_write(const std::filesystem::path& path) {
+void settle_pending_checksum(const std::filesystem::path& path) {
   const std::filesystem::path pending = pending_checksum_path(path);
   const std::optional<std::string> recorded = recorded_fingerprint(pending);
   if (!recorded) return;
@@ -50,12 +52,14 @@ void settle_interrupted_write(const std::filesystem::path& path) {
   }
   if (describes_data) {
     if (const std::error_code error = platform::replace_file_durably(pending, checksum_path(path)))
-      logging::log_error() << "settle_interrupted_write: " << quoted(path) << ": " << error.message();
+      logging::log_error() << "settle_pending_checksum: " << quoted(path) << ": " << error.message();
   } else {
     std::error_code ignored;
     std::filesystem::remove(pending, ignored);
   }
 }
+
+namespace {
 
 void log_failure(const std::exception& error, std::error_code reason) {
   logging::Log_object line = logging::log_error() << "fingerprint_protected_ofile: " << error.what();
@@ -90,7 +94,7 @@ void settle_pending_checksums(const std::filesystem::path& folder) {
     if (name.size() > pending_suffix.size() && name.ends_with(pending_suffix))
       data_files.push_back(folder / name.substr(0, name.size() - pending_suffix.size()));
   }
-  for (const std::filesystem::path& path : data_files) settle_interrupted_write(path);
+  for (const std::filesystem::path& path : data_files) settle_pending_checksum(path);
 }
 
 std::string compute_fingerprint(const std::filesystem::path& path) {
@@ -185,7 +189,7 @@ void fingerprint_protected_ofile::commit() {
     if (staged) {
       platform::write_file_durably(checksum_path(path_), fingerprint);
     } else {
-      settle_interrupted_write(path_);
+      settle_pending_checksum(path_);
       platform::write_file_durably(pending, fingerprint);
     }
     data_->commit();

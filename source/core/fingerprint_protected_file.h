@@ -19,9 +19,11 @@ std::filesystem::path checksum_path(const std::filesystem::path& path);
 // vouches for the data file only while a write is between its renames (or was cut off there).
 std::filesystem::path pending_checksum_path(const std::filesystem::path& path);
 
-// Finishes or discards, for every data file of the folder, a pending checksum that a write
-// cut off between its renames left behind, so that only whole pairs remain. Throws
+// Finishes or discards the pending checksum that a write of the data file, cut off between
+// its renames, left behind, so that only the whole pair remains. Throws
 // Durable_file::write_failed when a finished one cannot be put in place.
+void settle_pending_checksum(const std::filesystem::path& path);
+// The same for every data file of the folder.
 void settle_pending_checksums(const std::filesystem::path& folder);
 
 // MD5 of the fixed text "./Talvero/" followed by the file's bytes. Throws what file_md5 throws.

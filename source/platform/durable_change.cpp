@@ -85,15 +85,31 @@ std::size_t first_step_not_done(const std::vector<Recorded_step>& steps) {
   return 0;
 }
 
+// The Danish words for a failed step, with the system's reason.
+std::runtime_error step_error(const std::string& what, const std::error_code& reason) {
+  return std::runtime_error(what + " (" + reason.message() + ")");
+}
+
+void sync_touched_folder(const fs::path& folder) {
+  if (const std::error_code error = sync_folder(folder))
+    throw step_error("mappen " + quoted(folder) + " kunne ikke skrives til disken", error);
+}
+
 // Does the steps not yet done, syncs every folder they touched, then removes the record. A
 // rename whose source is gone was done by an earlier finishing that was itself cut off.
 void install(const fs::path& record, const std::vector<Recorded_step>& steps) {
   for (std::size_t position = first_step_not_done(steps); position < steps.size(); ++position) {
     const Recorded_step& step = steps[position];
-    if (!step.rename)
-      remove_tree(step.from);
-    else if (exists_as_anything(step.from))
-      rename_step(step);
+    try {
+      if (!step.rename)
+        remove_tree(step.from);
+      else if (exists_as_anything(step.from))
+        rename_step(step);
+    } catch (const fs::filesystem_error& error) {
+      if (step.rename)
+        throw step_error(quoted(step.from) + " kunne ikke flyttes til " + quoted(step.to), error.code());
+      throw step_error(quoted(error.path1()) + " kunne ikke slettes", error.code());
+    }
   }
   std::set<fs::path> touched;
   for (const Recorded_step& step : steps) {
@@ -101,22 +117,20 @@ void install(const fs::path& record, const std::vector<Recorded_step>& steps) {
     if (step.rename) touched.insert(folder_of(step.to));
   }
   for (const fs::path& folder : touched)
-    if (exists_as_anything(folder))
-      if (const std::error_code error = sync_folder(folder)) throw fs::filesystem_error("fsync", folder, error);
+    if (exists_as_anything(folder)) sync_touched_folder(folder);
   // Only once every step lasts may the record go: without it nothing could finish them.
-  if (file_calls().remove(record, false) != 0) throw_system_error("unlink", record);
-  if (const std::error_code error = sync_folder(folder_of(record)))
-    throw fs::filesystem_error("fsync", folder_of(record), error);
+  if (file_calls().remove(record, false) != 0) throw step_error(quoted(record) + " kunne ikke slettes", last_error());
+  sync_touched_folder(folder_of(record));
 }
 
 // The steps of a whole record, with absolute paths; nothing when the record is not one that
 // a change wrote whole.
 std::optional<std::vector<Recorded_step>> read_record(const fs::path& folder, const fs::path& record) {
   std::ifstream input(record, std::ios::binary);
-  if (!input.is_open()) throw_system_error("open", record);
+  if (!input.is_open()) throw step_error(quoted(record) + " kunne ikke læses", last_error());
   std::string content(static_cast<std::size_t>(largest_record) + 1, '\0');
   input.read(content.data(), largest_record + 1);
-  if (input.bad()) throw_system_error("read", record);
+  if (input.bad()) throw step_error(quoted(record) + " kunne ikke læses", last_error());
   content.resize(static_cast<std::size_t>(input.gcount()));
   if (content.size() > static_cast<std::size_t>(largest_record)) return std::nullopt;
 
@@ -184,6 +198,8 @@ void Durable_change::remove(const fs::path& path) {
   steps_.push_back(Step{false, path, {}});
 }
 
+void Durable_change::remove_afterwards(const fs::path& path) { removed_afterwards_.push_back(path); }
+
 void Durable_change::take_staged_file(const fs::path& temporary, const fs::path& target) {
   staged_files_.push_back(temporary);
   staging_folders_.insert(folder_of(temporary));
@@ -205,13 +221,17 @@ void Durable_change::write_record() const {
   record.commit();
   // The record stands for every reader now, but a change must not be put in place before its
   // record lasts: a power cut could keep the one and lose the other.
-  if (record.folder_sync_failure()) throw unfinished(unfinished_text(folder_, fs::filesystem_error(
-      "fsync", folder_, record.folder_sync_failure())));
+  if (record.folder_sync_failure())
+    throw unfinished(unfinished_text(
+        folder_, step_error("mappen " + quoted(folder_) + " kunne ikke skrives til disken", record.folder_sync_failure())));
 }
 
 void Durable_change::commit() {
   close();
-  if (steps_.empty()) return;
+  if (steps_.empty()) {
+    remove_files_outside();
+    return;
+  }
   // The staged files' names must last before the record that names them does.
   for (const fs::path& folder : staging_folders_)
     if (const std::error_code error = sync_folder(folder))
@@ -220,6 +240,7 @@ void Durable_change::commit() {
     write_record();
   } catch (const unfinished&) {
     recorded_ = true;
+    remove_files_outside();
     throw;
   }
   recorded_ = true;
@@ -228,8 +249,15 @@ void Durable_change::commit() {
   try {
     install(record_, steps);
   } catch (const std::exception& error) {
+    remove_files_outside();
     throw unfinished(unfinished_text(folder_, error));
   }
+  remove_files_outside();
+}
+
+void Durable_change::remove_files_outside() noexcept {
+  for (const fs::path& path : removed_afterwards_) file_calls().remove(path, false);
+  removed_afterwards_.clear();
 }
 
 Durable_change* open_change_covering(const fs::path& path) noexcept {
@@ -256,8 +284,11 @@ void finish_unfinished_change(const fs::path& folder, const std::string& record_
 }
 
 void remove_file(const fs::path& path) {
-  if (Durable_change* change = open_change_covering(path)) {
-    change->remove(path);
+  if (Durable_change* change = change_open_on_this_thread) {
+    if (open_change_covering(path) != nullptr)
+      change->remove(path);
+    else
+      change->remove_afterwards(path);
     return;
   }
   if (file_calls().remove(path, false) != 0 && errno != ENOENT) throw_system_error("unlink", path);
@@ -292,12 +323,21 @@ void make_folder_durably(const fs::path& folder) {
   if (const std::error_code error = sync_folder(folder_of(folder))) throw fs::filesystem_error("fsync", folder, error);
 }
 
-void discard_temporary_files(const fs::path& folder) noexcept {
+void create_empty_file_durably(const fs::path& file) {
+  const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (descriptor < 0) throw_system_error("open", file);
+  ::close(descriptor);
+  if (const std::error_code error = sync_folder(folder_of(file))) throw fs::filesystem_error("fsync", file, error);
+}
+
+void discard_temporary_files(const fs::path& folder, const std::string& of_file) noexcept {
+  const std::string prefix = "." + of_file + ".";
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
     std::error_code status_error;
-    if (is_temporary_file_name(name) && entry->symlink_status(status_error).type() == fs::file_type::regular)
+    if (is_temporary_file_name(name) && (of_file.empty() || name.starts_with(prefix)) &&
+        entry->symlink_status(status_error).type() == fs::file_type::regular)
       ::unlink(entry->path().c_str());
   }
 }

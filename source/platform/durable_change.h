@@ -49,6 +49,10 @@ public:
   void rename(const std::filesystem::path& from, const std::filesystem::path& to);
   void remove(const std::filesystem::path& path);
 
+  // A file outside the folder that goes only once the change stands (for remove_file): its
+  // removal is not part of the change, but never comes before it. Failures are ignored.
+  void remove_afterwards(const std::filesystem::path& path);
+
   // The temporary file, synced and closed, takes the target's place when the change is
   // installed. For Durable_file::commit.
   void take_staged_file(const std::filesystem::path& temporary, const std::filesystem::path& target);
@@ -67,12 +71,14 @@ private:
 
   void close() noexcept;
   void write_record() const;
+  void remove_files_outside() noexcept;
 
   std::filesystem::path folder_;
   std::filesystem::path record_;
   std::vector<Step> steps_;
   std::vector<std::filesystem::path> staged_files_;
   std::set<std::filesystem::path> staging_folders_;
+  std::vector<std::filesystem::path> removed_afterwards_;
   bool open_ = true;
   bool recorded_ = false;
 };
@@ -85,9 +91,9 @@ Durable_change* open_change_covering(const std::filesystem::path& path) noexcept
 // ændring i mappen \"<folder>\" kunne ikke gøres færdig: <reason>".
 void finish_unfinished_change(const std::filesystem::path& folder, const std::string& record_name);
 
-// Removes the file now, or, while a change covering it is open on this thread, makes its
-// removal a step of that change. A file that is not there is no failure. Throws
-// std::filesystem::filesystem_error.
+// Removes the file now, or, while a change is open on this thread, as a step of that change
+// when the change covers it and once the change stands when it does not. A file that is not
+// there is no failure. Throws std::filesystem::filesystem_error.
 void remove_file(const std::filesystem::path& path);
 
 // Removes the file or folder with everything in it; a symbolic link goes itself, never what
@@ -98,7 +104,12 @@ void remove_tree(const std::filesystem::path& path);
 // depends on it. A folder already there is no failure. Throws std::filesystem::filesystem_error.
 void make_folder_durably(const std::filesystem::path& folder);
 
-// Removes the temporary files that Durable_file writers cut off in the folder left behind.
-void discard_temporary_files(const std::filesystem::path& folder) noexcept;
+// Makes an empty file in one step (nothing else may be there) and syncs the folder that holds
+// it: a mark whose presence alone tells something. Throws std::filesystem::filesystem_error.
+void create_empty_file_durably(const std::filesystem::path& file);
+
+// Removes the temporary files that Durable_file writers cut off in the folder left behind;
+// with a file name, only those of that file.
+void discard_temporary_files(const std::filesystem::path& folder, const std::string& of_file = {}) noexcept;
 
 }  // namespace valnor::platform

@@ -2,7 +2,9 @@
 
 #include "core/checks.h"
 #include "core/date_time.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <utility>
@@ -10,7 +12,9 @@
 namespace valnor {
 
 Book_owner::Book_owner(Talvero_user_files* user_files, std::string name, std::filesystem::path folder, int keep_flag)
-    : user_files_(user_files), name_(std::move(name)), folder_(std::move(folder)), lock_(folder_, 1), keep(keep_flag) {}
+    : user_files_(user_files), name_(std::move(name)), folder_(std::move(folder)), lock_(folder_, 1), keep(keep_flag) {
+  tidy_book_folder(folder_);
+}
 
 Book_owner::Book_owner(Book_owner&& other) noexcept
     : user_files_(std::exchange(other.user_files_, nullptr)),
@@ -52,8 +56,10 @@ bool Book_owner::needs_remote_copy() const {
 }
 
 void Book_owner::release() noexcept {
+  // Still being made, the folder is not in the index, and while its lock is held nobody else
+  // uses it.
   if (user_files_ != nullptr && !name_.empty() && keep == 0)
-    call_ignoring_exceptions([this] { user_files_->remove_book_folder(name_, &lock_); });
+    call_ignoring_exceptions([this] { platform::remove_tree(folder_); });
   lock_ = Sentinel();
   user_files_ = nullptr;
   name_.clear();

@@ -18,7 +18,9 @@ public:
   // Owns nothing and removes nothing: the empty book holds one.
   Book_owner() = default;
   // Takes the folder's lock, "~<folder number>.lock" in the data folder, with one attempt;
-  // throws Sentinel::lock_failed when the book is in use.
+  // throws Sentinel::lock_failed when the book is in use. Then tidies the folder: a change of
+  // it that a crash or an I/O error cut off is finished or its leftovers removed
+  // (tidy_book_folder), so the book reads as either before or after that change.
   Book_owner(Talvero_user_files* user_files, std::string name, std::filesystem::path folder, int keep_flag);
   // The source is left empty, so its end neither releases nor removes anything.
   Book_owner(Book_owner&& other) noexcept;
@@ -26,8 +28,8 @@ public:
   Book_owner& operator=(Book_owner&& other) noexcept;
   Book_owner(const Book_owner&) = delete;
   Book_owner& operator=(const Book_owner&) = delete;
-  // With keep 0 the folder and its index entry are removed, so a book whose making failed
-  // leaves nothing behind. Then the lock is released.
+  // With keep 0 the folder, which is not yet in the index, is removed, so a book whose making
+  // failed leaves nothing behind. Then the lock is released.
   ~Book_owner();
 
   std::string get_name() const { return name_; }
@@ -56,8 +58,8 @@ private:
   Sentinel lock_;
 
 public:
-  // 0 while a new book is being made: the folder goes again unless the maker sets it when
-  // the book is complete. Non-zero keeps the folder.
+  // 0 while a new book is being made: the folder goes again unless the book is put in the
+  // index (Talvero_user_files::install_book), which sets it. Non-zero keeps the folder.
   int keep = 1;
 };
 

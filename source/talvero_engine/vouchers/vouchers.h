@@ -43,6 +43,8 @@ public:
 
   Vouchers(Vouchers&&) = default;
   Vouchers& operator=(Vouchers&&) = default;
+  Vouchers(const Vouchers&) = default;
+  Vouchers& operator=(const Vouchers&) = default;
 
   bool folder_valid() const { return !voucher_folder_.empty(); }
   const std::filesystem::path& list_file() const { return list_file_; }

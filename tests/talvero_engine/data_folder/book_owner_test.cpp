@@ -35,7 +35,7 @@ TEST(book_owner_test, an_owner_removes_a_book_it_did_not_keep_and_nothing_else) 
     Book_owner source = files.create_book("B");
     Book_owner moved(std::move(source));
     EXPECT_EQ(source.get_name(), "");
-    moved.keep = 1;
+    files.install_book(moved);
   }  // the moved-from owner removes nothing
   EXPECT_TRUE(files.book_exists("B"));
 
@@ -77,7 +77,7 @@ TEST(book_owner_test, a_book_needs_a_backup_when_it_never_had_one_or_changed_aft
   Temporary_folder data;
   Talvero_user_files files(data.path());
   Book_owner owner = files.create_book("A");
-  owner.keep = 1;
+  files.install_book(owner);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.last_update) + " / " + c.last_backup);
     write_stamps(owner, c.last_update, c.last_backup);
@@ -91,7 +91,7 @@ TEST(book_owner_test, a_book_needs_a_remote_copy_until_its_present_generation_wa
   Temporary_folder data;
   Talvero_user_files files(data.path());
   Book_owner owner = files.create_book("A");
-  owner.keep = 1;
+  files.install_book(owner);
   Book_metadata metadata("A", Simple_date(2024, 1, 1), Simple_date(2024, 12, 31), "1.0.0.0 t1", false, false, false,
                          Invoice_number());
   write_book_metadata(owner.metadata_file_path(), false, metadata);
@@ -108,7 +108,7 @@ TEST(book_owner_test, master_data_changed_behind_their_checksum_are_refused) {
   Temporary_folder data;
   Talvero_user_files files(data.path());
   Book_owner owner = files.create_book("A");
-  owner.keep = 1;
+  files.install_book(owner);
   write_stamps(owner, "", "");
   write_file(owner.metadata_file_path(), read_file(owner.metadata_file_path()) + "\n");
   EXPECT_THROW(owner.needs_remote_copy(), std::runtime_error);

@@ -48,7 +48,7 @@ TEST(talvero_user_files_test, a_new_book_reuses_the_folder_number_of_a_deleted_o
   for (const auto& [name, number] : {std::pair{"A", "1"}, {"B", "2"}, {"C", "3"}}) {
     Book_owner owner = files.create_book(name);
     EXPECT_EQ(owner.get_folder(), data / number);
-    owner.keep = 1;
+    files.install_book(owner);
   }
   write_file(data / "2" / "stamdata.csv", "B's master data");
 
@@ -58,10 +58,12 @@ TEST(talvero_user_files_test, a_new_book_reuses_the_folder_number_of_a_deleted_o
 
   Book_owner d = files.create_book("D");
   EXPECT_EQ(d.get_folder(), data / "2");
+  // Listed only once it is complete.
+  EXPECT_EQ(read_file(data / "index.csv"), heading_row + "\"1\";\"A\"\n\"3\";\"C\"\n");
+  files.install_book(d);
   EXPECT_TRUE(std::filesystem::is_empty(data / "2"));
   EXPECT_EQ(read_file(data / "index.csv"), heading_row + "\"1\";\"A\"\n\"2\";\"D\"\n\"3\";\"C\"\n");
   EXPECT_EQ(read_file(data / "index.csv.checksum"), compute_fingerprint(data / "index.csv"));
-  d.keep = 1;
 }
 
 TEST(talvero_user_files_test, reads_index_headings_of_this_and_older_versions_and_refuses_others) {
@@ -149,7 +151,7 @@ TEST(talvero_user_files_test, names_are_exact_and_listed_in_danish_order) {
   EXPECT_FALSE(files.book_exists("zebra"));
   Book_owner lower = files.create_book("zebra");
   EXPECT_EQ(lower.get_folder(), data / "6");
-  lower.keep = 1;
+  files.install_book(lower);
   EXPECT_EQ(files.get_book_folder("Zebra"), data / "3");
   expect_error<std::runtime_error>([&] { files.get_book_folder("ZEBRA"); }, "Kunne ikke finde regnskabet \"ZEBRA\"");
   expect_error<std::runtime_error>([&] { files.open_book("ZEBRA"); }, "Kunne ikke finde regnskabet \"ZEBRA\"");
@@ -192,7 +194,7 @@ TEST(talvero_user_files_test, a_new_book_never_takes_over_what_is_already_on_dis
 
   Book_owner owner = files.create_book("Ny");
   EXPECT_EQ(owner.get_folder(), data / "4");
-  owner.keep = 1;
+  files.install_book(owner);
   EXPECT_EQ(read_file(data / "1" / "stamdata.csv"), "a book whose index entry was lost");
   EXPECT_TRUE(std::filesystem::is_symlink(data / "2"));
   EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
