@@ -165,8 +165,8 @@ void Journal::check(std::vector<Posting>& result, const Book& book, const std::v
         }
         if (!line.til_debet.empty() && !line.fra_kredit.empty())
           throw daybook_error("Der er angivet beløb i både Debet- og Kreditfelt", n);
-        const Money debit(line.til_debet);
-        const Money credit(line.fra_kredit);
+        const Money debit = typed_amount(line.til_debet);
+        const Money credit = typed_amount(line.fra_kredit);
         if (!debit.is_valid() && !credit.is_valid()) throw daybook_error("Beløb mangler", n);
         const Money amount = Money(0) - credit + debit;
         const Line_vat vat = line_vat(book, line, account, description, amount, date, vat_codes, n);

@@ -257,6 +257,29 @@ TEST(book_commit_test, a_failure_at_any_call_of_a_daybook_posting_posts_all_or_n
   }
 }
 
+// Every amount the check lets through reads back from the journal: one typed as whole kroner
+// beyond what the journal stores is refused where it is checked, before anything is posted.
+TEST(book_commit_test, an_amount_the_journal_cannot_hold_is_refused_and_the_largest_it_can_is_posted) {
+  Posting_book fixture;
+  Book& book = fixture.book;
+  const auto lines = [](const std::string& amount) {
+    return std::vector<Daybook_entry>{{"1", "5/3 2024", "Salg", "5310", "", amount, "", "1100"}};
+  };
+  bool committed = false;
+  Daybook_voucher_set moved;
+
+  testing::expect_error<Journal::daybook_error>(
+      [&] { book.commit_daybook_and_vouchers(lines("10000000000001"), book.daybook_vouchers(), committed, moved); },
+      "Kassekladde linje 1: \"10000000000001\" er ikke et gyldigt beløb");
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(posting_count(book.journal()), 0u);
+
+  book.commit_daybook_and_vouchers(lines("10000000000000"), book.daybook_vouchers(), committed, moved);
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(fixture.reopen().get_balance(Account_or_invoice_number(Account_number(5310))),
+            Money(std::int64_t{10'000'000'000'000}));
+}
+
 Customer hansen() {
   Customer customer;
   customer.internal_uuid = "c0ffee00-0000-4000-8000-000000000001";
