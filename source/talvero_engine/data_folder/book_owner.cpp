@@ -5,19 +5,22 @@
 #include "platform/durable_change.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/book_folder_change.h"
-#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <utility>
 
 namespace valnor {
 
-Book_owner::Book_owner(Talvero_user_files* user_files, std::string name, std::filesystem::path folder, int keep_flag)
-    : user_files_(user_files), name_(std::move(name)), folder_(std::move(folder)), lock_(folder_, 1), keep(keep_flag) {
+Book_owner::Book_owner(Remove_folder remove_folder, std::string name, std::filesystem::path folder, int keep_flag)
+    : remove_folder_(std::move(remove_folder)),
+      name_(std::move(name)),
+      folder_(std::move(folder)),
+      lock_(folder_, 1),
+      keep(keep_flag) {
   tidy_book_folder(folder_);
 }
 
 Book_owner::Book_owner(Book_owner&& other) noexcept
-    : user_files_(std::exchange(other.user_files_, nullptr)),
+    : remove_folder_(std::exchange(other.remove_folder_, nullptr)),
       name_(std::exchange(other.name_, {})),
       folder_(std::exchange(other.folder_, {})),
       lock_(std::move(other.lock_)),
@@ -26,7 +29,7 @@ Book_owner::Book_owner(Book_owner&& other) noexcept
 Book_owner& Book_owner::operator=(Book_owner&& other) noexcept {
   if (this != &other) {
     release();
-    user_files_ = std::exchange(other.user_files_, nullptr);
+    remove_folder_ = std::exchange(other.remove_folder_, nullptr);
     name_ = std::exchange(other.name_, {});
     folder_ = std::exchange(other.folder_, {});
     lock_ = std::move(other.lock_);
@@ -56,12 +59,10 @@ bool Book_owner::needs_remote_copy() const {
 }
 
 void Book_owner::release() noexcept {
-  // Still being made, the folder is not in the index, and while its lock is held nobody else
-  // uses it.
-  if (user_files_ != nullptr && !name_.empty() && keep == 0)
-    call_ignoring_exceptions([this] { platform::remove_tree(folder_); });
+  if (remove_folder_ && !name_.empty() && keep == 0)
+    call_ignoring_exceptions([this] { remove_folder_(name_, &lock_); });
   lock_ = Sentinel();
-  user_files_ = nullptr;
+  remove_folder_ = nullptr;
   name_.clear();
   folder_.clear();
   keep = 1;

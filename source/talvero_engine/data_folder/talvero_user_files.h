@@ -163,6 +163,8 @@ public:
                             std::vector<std::string>* backed_up);
 
 private:
+  // The book's folder under its lock, kept; an owner whose keep is cleared removes it here.
+  Book_owner owner_of(const std::string& name, std::filesystem::path folder);
   void load_settings();
   // What lock_index does once it holds the lock.
   void tidy() const;
