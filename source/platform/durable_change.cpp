@@ -178,8 +178,12 @@ Durable_change::Durable_change(fs::path folder, std::string record_name)
 
 Durable_change::~Durable_change() {
   close();
-  if (recorded_) return;
+  if (!recorded_) discard_staged_files();
+}
+
+void Durable_change::discard_staged_files() noexcept {
   for (const fs::path& staged : staged_files_) ::unlink(staged.c_str());
+  staged_files_.clear();
 }
 
 void Durable_change::close() noexcept {
@@ -232,15 +236,18 @@ void Durable_change::commit() {
     remove_files_outside();
     return;
   }
-  // The staged files' names must last before the record that names them does.
-  for (const fs::path& folder : staging_folders_)
-    if (const std::error_code error = sync_folder(folder))
-      throw Durable_file::write_failed("Fejl ved skrivning af filen " + quoted(record_), error);
   try {
+    // The staged files' names must last before the record that names them does.
+    for (const fs::path& folder : staging_folders_)
+      if (const std::error_code error = sync_folder(folder))
+        throw Durable_file::write_failed("Fejl ved skrivning af filen " + quoted(record_), error);
     write_record();
   } catch (const unfinished&) {
     recorded_ = true;
     remove_files_outside();
+    throw;
+  } catch (const std::exception&) {
+    discard_staged_files();
     throw;
   }
   recorded_ = true;

@@ -72,6 +72,7 @@ private:
   void close() noexcept;
   void write_record() const;
   void remove_files_outside() noexcept;
+  void discard_staged_files() noexcept;
 
   std::filesystem::path folder_;
   std::filesystem::path record_;

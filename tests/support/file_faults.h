@@ -23,9 +23,10 @@ public:
 
   Faulty_file_calls(long fault_at, Fault fault) : fault_at_(fault_at), fault_(fault) {}
 
-  // A call whose kind or path the test picks fails instead of a counted one.
-  explicit Faulty_file_calls(std::function<bool(const std::filesystem::path&)> fail_rename_to)
-      : fail_rename_to_(std::move(fail_rename_to)) {}
+  // Instead of a counted call, every rename to a path and every folder made at a path that
+  // the test picks fails.
+  explicit Faulty_file_calls(std::function<bool(const std::filesystem::path&)> fail_at)
+      : fail_at_(std::move(fail_at)) {}
 
   long calls() const { return calls_; }
   bool reached() const { return fault_at_ > 0 && calls_ >= fault_at_; }
@@ -35,7 +36,7 @@ public:
   }
   int sync(int) override { return fault_here(EIO) ? -1 : 0; }
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (fail_rename_to_ && fail_rename_to_(to)) return failed(EIO);
+    if (fail_at_ && fail_at_(to)) return failed(EIO);
     return fault_here(EIO) ? -1 : File_calls::rename(from, to);
   }
   int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
@@ -45,6 +46,7 @@ public:
     return fault_here(EIO) ? -1 : File_calls::remove(path, folder);
   }
   int make_folder(const std::filesystem::path& path, mode_t mode) override {
+    if (fail_at_ && fail_at_(path)) return failed(EIO);
     return fault_here(EIO) ? -1 : File_calls::make_folder(path, mode);
   }
 
@@ -64,7 +66,7 @@ private:
 
   long fault_at_ = 0;
   Fault fault_ = Fault::fail;
-  std::function<bool(const std::filesystem::path&)> fail_rename_to_;
+  std::function<bool(const std::filesystem::path&)> fail_at_;
   long calls_ = 0;
 };
 

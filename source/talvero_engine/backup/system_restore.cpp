@@ -50,7 +50,7 @@ void remove_work_folder(const fs::path& folder) noexcept {
   }
 }
 
-// The file system's errors in the words of the restore; others as they are.
+// The file system's errors in the words of the restore; others with their own text.
 std::runtime_error preparation_error(const std::exception& error) {
   const auto* file_system = dynamic_cast<const fs::filesystem_error*>(&error);
   if (file_system == nullptr) return std::runtime_error(error.what());
@@ -140,7 +140,7 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
   } catch (const std::exception& error) {
     logging::log_error() << "restore_system: " << error.what();
     remove_work_folder(work);
-    throw;
+    throw preparation_error(error);
   }
   logging::log_debug() << "restore_system done, " << source_entries.size() << " books";
 }

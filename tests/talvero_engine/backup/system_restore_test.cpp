@@ -233,6 +233,23 @@ TEST_F(system_restore_test, a_failure_before_the_restore_stands_changes_nothing)
   EXPECT_EQ(current.open("Gammel").daybook_vouchers().voucher_list().size(), 1u);
 }
 
+// The file system's own errors, in English, are told in the restore's Danish words.
+TEST_F(system_restore_test, a_folder_that_cannot_be_made_for_the_restore_is_reported_in_danish) {
+  Book_environment source;
+  source.new_book("Antik");
+  const std::map<std::string, std::string> before = tree_of(current.data.path());
+  const fs::path new_books = current.data / "gendannelse1" / "nye";
+  Faulty_file_calls calls([&](const fs::path& path) { return path == new_books; });
+
+  {
+    const platform::Scoped_file_calls in_place(calls);
+    expect_runtime_error([&] { restore_from(source.user_files); },
+                         "Gendannelsen kunne ikke forberedes i mappen \"" + new_books.string() + "\": " +
+                             std::make_error_code(std::errc::io_error).message());
+  }
+  EXPECT_EQ(tree_of(current.data.path()), before);
+}
+
 // Once it stands, a failure while its folders move says so in Danish, and whoever next uses
 // the data folder finds the restore finished.
 TEST_F(system_restore_test, a_failure_once_the_restore_stands_is_reported_and_finished_later) {

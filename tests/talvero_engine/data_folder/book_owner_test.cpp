@@ -114,5 +114,29 @@ TEST(book_owner_test, master_data_changed_behind_their_checksum_are_refused) {
   EXPECT_THROW(owner.needs_remote_copy(), std::runtime_error);
 }
 
+// Taking a book's lock finishes what a cut-off change of its folder left standing, and removes
+// the temporary files of writes and changes that never stood, in the voucher folders too.
+TEST(book_owner_test, taking_a_book_removes_what_cut_off_writes_left_in_its_folder) {
+  Temporary_folder data;
+  Talvero_user_files files(data.path());
+  create_books(files, {"A"});
+  const std::filesystem::path folder = data / "1";
+  for (const char* voucher_folder : {"bilag", "kladdebilag"}) std::filesystem::create_directories(folder / voucher_folder);
+  write_file(folder / "kontoplan.csv", "ny kontoplan");
+  write_file(folder / ".kontoplan.csv.99-1.tmp", "ny kontoplan");
+  write_file(folder / ".regnskabsændring",
+             "talvero-ændring\t1\nR\t.kontoplan.csv.99-1.tmp\tkontoplan.csv\nD\tkladdebilag/fil.pdf\nslut\t2\n");
+  write_file(folder / "kladdebilag" / "fil.pdf", "flyttet");
+  write_file(folder / "bilag" / ".bilag 0001-1 fil.pdf.99-2.tmp", "aldrig listet");
+  write_file(folder / "kladdebilag" / ".kladdebilag.csv.99-3.tmp", "aldrig gemt");
+
+  const Book_owner owner = files.open_book("A");
+
+  EXPECT_EQ(read_file(folder / "kontoplan.csv"), "ny kontoplan");
+  for (const char* gone : {".kontoplan.csv.99-1.tmp", ".regnskabsændring", "kladdebilag/fil.pdf",
+                           "bilag/.bilag 0001-1 fil.pdf.99-2.tmp", "kladdebilag/.kladdebilag.csv.99-3.tmp"})
+    EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
+}
+
 }  // namespace
 }  // namespace valnor

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -406,6 +407,30 @@ TEST(talvero_user_files_death_test, a_data_folder_that_is_missing_is_a_broken_co
   Temporary_folder data;
   EXPECT_EXIT(Talvero_user_files(data / "mangler"), ::testing::ExitedWithCode(1),
               "indgangsbetingelse ikke opfyldt:\nstd::filesystem::exists\\(user_file_dir\\)");
+}
+
+// What a change, a write or the making of a book that was cut off left is removed by the next
+// one to take the index lock; a book still being made elsewhere, whose lock is held, stays.
+TEST(talvero_user_files_test, taking_the_index_lock_removes_what_cut_off_work_left) {
+  Temporary_folder data;
+  Talvero_user_files files(data.path());
+  create_books(files, {"A"});
+  const std::string index = read_file(data / "index.csv");
+  write_file(data / ".index.csv.4242-7.tmp", "halv");
+  write_file(data / "index.csv.checksum.new", "ikke indeksets fingeraftryk");
+  for (const char* folder : {"2", "3", "gendannelse1"}) std::filesystem::create_directories(data / folder / "bilag");
+  write_file(data / "2" / ".oprettes", "");
+  write_file(data / "2" / "kontoplan.csv", "halvfærdig");
+  write_file(data / "3" / ".oprettes", "");
+  write_file(data / "gendannelse1" / "bilag" / "x.pdf", "x");
+  const Sentinel being_made(data / "3", 1);
+
+  EXPECT_EQ(files.get_book_names(), std::vector<std::string>{"A"});
+
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(data.path())) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"1", "3", "index.csv", "index.csv.checksum", "~3.lock"}));
+  EXPECT_EQ(read_file(data / "index.csv"), index);
 }
 
 }  // namespace
