@@ -326,11 +326,9 @@ private:
   Journal::Posting_check posting_check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
                                        const Invoice_number& invoice_number, std::ostream* warnings) const;
 
-  // What a posting puts back when it does not stand (book_commit.cpp).
+  // One posting while it is staged, and what it puts back when it does not stand
+  // (book_commit.cpp).
   class Posting_in_progress;
-  // Stages the voucher files of posted numbers into the journal's voucher folder, with their
-  // comments in the posting's journal.
-  void stage_voucher_files(Journal& journal, Daybook_vouchers& daybook_vouchers, Daybook_voucher_set& moved);
 
   void read_book_folder();
   // Whether "posteringer.csv" of a book still stamped with the oldest format already holds

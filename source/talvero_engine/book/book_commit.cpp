@@ -23,9 +23,9 @@ Invoice_number successor(const Invoice_number& number) {
 
 }  // namespace
 
-// What a posting changes of the book besides the records it posts: while a posting is staged,
-// the voucher lists and the master data change in memory with it, and they are put back when
-// the posting does not stand.
+// One posting while it is staged in a durable change of the book folder. What it changes of
+// the book besides the records it posts, the voucher lists and the master data, changes in
+// memory with the staging, and is put back when the posting does not stand.
 class Book::Posting_in_progress {
 public:
   Posting_in_progress(Book& book, Daybook_vouchers& daybook_vouchers)
@@ -36,7 +36,8 @@ public:
         saved_metadata_(book.metadata_),
         saved_changed_(book.changed_),
         saved_file_version_(book.stored_file_version_),
-        saved_files_written_(book.files_of_todays_format_written_) {}
+        saved_files_written_(book.files_of_todays_format_written_),
+        change_(book.files_) {}
   ~Posting_in_progress() {
     if (stands_) return;
     daybook_vouchers_ = std::move(saved_daybook_vouchers_);
@@ -49,12 +50,28 @@ public:
   Posting_in_progress(const Posting_in_progress&) = delete;
   Posting_in_progress& operator=(const Posting_in_progress&) = delete;
 
+  // Stages the voucher files of the posted numbers into the journal's voucher folder and out
+  // of the daybook's, each with a comment on its number in the journal, and then the journal
+  // itself, written once with its postings and those comments, and the posted lines.
+  void stage_postings(Journal& journal, const std::vector<Posted_daybook_entry>& posted) {
+    book_.vouchers_.commit(
+        [&](const std::vector<Journal_comment>& comments) {
+          for (const Journal_comment& comment : comments) journal.add_comment(comment.text, comment.number);
+        },
+        daybook_vouchers_, moved_);
+    book_.save(journal);
+    book_.save(posted);
+  }
+
+  // The daybook voucher files the posting moves.
+  Daybook_voucher_set& moved() { return moved_; }
+
   // Commits the change. From the moment its record stands, the posting stands, and take runs
   // so that memory shows it, also when putting the change in place then fails.
   template <class Take>
-  void commit(Book_folder_change& change, Take take) {
+  void commit(Take take) {
     try {
-      change.commit();
+      change_.commit();
     } catch (const platform::Durable_change::unfinished&) {
       stands_ = true;
       take();
@@ -73,6 +90,8 @@ private:
   bool saved_changed_;
   int saved_file_version_;
   bool saved_files_written_;
+  Book_folder_change change_;
+  Daybook_voucher_set moved_;
   bool stands_ = false;
 };
 
@@ -97,19 +116,14 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   journal.add(posting_check(daybook_, daybook_vouchers, Invoice_number(), nullptr), daybook_, posted);
 
   Posting_in_progress posting(*this, daybook_vouchers);
-  Book_folder_change change(files_);
-  Daybook_voucher_set moved;
-  stage_voucher_files(journal, daybook_vouchers, moved);
-  // The journal is written once, with the postings and the comments on their voucher files.
-  save(journal);
-  save(posted);
+  posting.stage_postings(journal, posted);
   save(std::vector<Daybook_entry>());
   save(metadata_);
-  posting.commit(change, [&] {
+  posting.commit([&] {
     journal_ = std::move(journal);
     posted_daybook_entries_ = std::move(posted);
     daybook_.clear();
-    committed_voucher_files = std::move(moved);
+    committed_voucher_files = std::move(posting.moved());
     committed = true;
   });
 }
@@ -145,29 +159,15 @@ void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entr
   if (next_invoice_number_.is_valid()) metadata.set_next_invoice_number(next_number);
 
   Posting_in_progress posting(*this, daybook_vouchers);
-  Book_folder_change change(files_);
-  Daybook_voucher_set moved;
-  stage_voucher_files(journal, daybook_vouchers, moved);
+  posting.stage_postings(journal, posted);
   save(invoices);
-  save(journal);
-  save(posted);
   save(metadata);
-  posting.commit(change, [&] {
+  posting.commit([&] {
     invoices_ = std::move(invoices);
     journal_ = std::move(journal);
     posted_daybook_entries_ = std::move(posted);
     if (next_invoice_number_.is_valid()) next_invoice_number_ = next_number;
   });
-}
-
-// The voucher files of posted numbers are staged into the journal's voucher folder, each
-// recorded as a comment on its number in the posting's journal, and staged out of the daybook.
-void Book::stage_voucher_files(Journal& journal, Daybook_vouchers& daybook_vouchers, Daybook_voucher_set& moved) {
-  vouchers_.commit(
-      [&](const std::vector<Journal_comment>& comments) {
-        for (const Journal_comment& comment : comments) journal.add_comment(comment.text, comment.number);
-      },
-      daybook_vouchers, moved);
 }
 
 }  // namespace valnor
