@@ -194,12 +194,16 @@ void Durable_change::close() noexcept {
 void Durable_change::rename(const fs::path& from, const fs::path& to) {
   relative_below(folder_, from);
   relative_below(folder_, to);
+  if (!exists_as_anything(from))
+    throw fs::filesystem_error("rename", from, to, std::make_error_code(std::errc::no_such_file_or_directory));
   steps_.push_back(Step{true, from, to});
 }
 
+// Nothing there is nothing to remove; noted anyway, the step would look done from the start
+// and hide the steps before it from the one finishing the change.
 void Durable_change::remove(const fs::path& path) {
   relative_below(folder_, path);
-  steps_.push_back(Step{false, path, {}});
+  if (exists_as_anything(path)) steps_.push_back(Step{false, path, {}});
 }
 
 void Durable_change::remove_afterwards(const fs::path& path) { removed_afterwards_.push_back(path); }

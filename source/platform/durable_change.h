@@ -45,7 +45,8 @@ public:
 
   const std::filesystem::path& folder() const noexcept { return folder_; }
 
-  // Steps, done in the order they are given. Paths lie below the folder.
+  // Steps, done in the order they are given. Paths lie below the folder. A rename of nothing
+  // throws std::filesystem::filesystem_error; the removal of nothing is no step.
   void rename(const std::filesystem::path& from, const std::filesystem::path& to);
   void remove(const std::filesystem::path& path);
 
