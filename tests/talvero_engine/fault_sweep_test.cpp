@@ -264,7 +264,6 @@ const Scenario posting_with_two_voucher_files{
     [](const fs::path& data, const fs::path& aside) {
       Books books(data);
       book_with_vouchers(books, "A", aside / "ind");
-      books.make("B");
     },
     [](const fs::path& data, const fs::path&) {
       Books books(data);
@@ -276,13 +275,12 @@ const Scenario posting_with_two_voucher_files{
     },
 };
 
-// Two books, one with voucher files waiting in its daybook; beside them, in a data folder of
-// its own as an unpacked system backup holds it, another version of the first book (with
-// another daybook) and a third book.
+// A book with voucher files waiting in its daybook; beside it, in a data folder of its own as
+// an unpacked system backup holds it, another version of the book (with another daybook) and
+// a second book, which takes the folder number that the first one frees.
 void books_and_a_backup(const fs::path& data, const fs::path& aside) {
   Books books(data);
   book_with_vouchers(books, "A", aside / "ind");
-  books.make("B");
   Books backup(aside / "backup");
   backup.make("A", {two_transactions[0]});
   backup.make("C");
