@@ -55,17 +55,13 @@ fs::path relative_below(const fs::path& folder, const fs::path& path) {
   return relative;
 }
 
-struct Recorded_step {
-  bool rename = false;
-  fs::path from;
-  fs::path to;
-};
+using Step = detail::Change_step;
 
 [[noreturn]] void throw_system_error(const std::string& what, const fs::path& path) {
   throw fs::filesystem_error(what, path, last_error());
 }
 
-void rename_step(const Recorded_step& step) {
+void rename_step(const Step& step) {
   if (file_calls().rename(step.from, step.to) != 0)
     throw fs::filesystem_error("rename", step.from, step.to, last_error());
 }
@@ -75,9 +71,9 @@ void rename_step(const Recorded_step& step) {
 // source is gone and its target there, a removal when its path is gone. A step's own source
 // exists until it is done, so no later step looks done before it is; earlier steps need no
 // look, which matters where a later step has filled a place an earlier one emptied.
-std::size_t first_step_not_done(const std::vector<Recorded_step>& steps) {
+std::size_t first_step_not_done(const std::vector<Step>& steps) {
   for (std::size_t position = steps.size(); position > 0; --position) {
-    const Recorded_step& step = steps[position - 1];
+    const Step& step = steps[position - 1];
     const bool done = step.rename ? !exists_as_anything(step.from) && exists_as_anything(step.to)
                                   : !exists_as_anything(step.from);
     if (done) return position;
@@ -97,9 +93,9 @@ void sync_touched_folder(const fs::path& folder) {
 
 // Does the steps not yet done, syncs every folder they touched, then removes the record. A
 // rename whose source is gone was done by an earlier finishing that was itself cut off.
-void install(const fs::path& record, const std::vector<Recorded_step>& steps) {
+void install(const fs::path& record, const std::vector<Step>& steps) {
   for (std::size_t position = first_step_not_done(steps); position < steps.size(); ++position) {
-    const Recorded_step& step = steps[position];
+    const Step& step = steps[position];
     try {
       if (!step.rename)
         remove_tree(step.from);
@@ -112,7 +108,7 @@ void install(const fs::path& record, const std::vector<Recorded_step>& steps) {
     }
   }
   std::set<fs::path> touched;
-  for (const Recorded_step& step : steps) {
+  for (const Step& step : steps) {
     touched.insert(folder_of(step.from));
     if (step.rename) touched.insert(folder_of(step.to));
   }
@@ -125,7 +121,7 @@ void install(const fs::path& record, const std::vector<Recorded_step>& steps) {
 
 // The steps of a whole record, with absolute paths; nothing when the record is not one that
 // a change wrote whole.
-std::optional<std::vector<Recorded_step>> read_record(const fs::path& folder, const fs::path& record) {
+std::optional<std::vector<Step>> read_record(const fs::path& folder, const fs::path& record) {
   std::ifstream input(record, std::ios::binary);
   if (!input.is_open()) throw step_error(quoted(record) + " kunne ikke læses", last_error());
   std::string content(static_cast<std::size_t>(largest_record) + 1, '\0');
@@ -134,7 +130,7 @@ std::optional<std::vector<Recorded_step>> read_record(const fs::path& folder, co
   content.resize(static_cast<std::size_t>(input.gcount()));
   if (content.size() > static_cast<std::size_t>(largest_record)) return std::nullopt;
 
-  std::vector<Recorded_step> steps;
+  std::vector<Step> steps;
   std::istringstream lines(content);
   std::string line;
   if (!std::getline(lines, line) || line != record_heading) return std::nullopt;
@@ -153,7 +149,7 @@ std::optional<std::vector<Recorded_step>> read_record(const fs::path& folder, co
     }
     const bool rename = fields[0] == rename_mark;
     if (!(rename && fields.size() == 3) && !(fields[0] == remove_mark && fields.size() == 2)) return std::nullopt;
-    Recorded_step step{rename, fields[1], rename ? fields[2] : std::string()};
+    Step step{rename, fields[1], rename ? fields[2] : std::string()};
     if (!is_plain_relative(step.from) || (rename && !is_plain_relative(step.to))) return std::nullopt;
     step.from = folder / step.from;
     if (rename) step.to = folder / step.to;
@@ -188,7 +184,6 @@ void Durable_change::discard_staged_files() noexcept {
 
 void Durable_change::close() noexcept {
   if (change_open_on_this_thread == this) change_open_on_this_thread = nullptr;
-  open_ = false;
 }
 
 void Durable_change::rename(const fs::path& from, const fs::path& to) {
@@ -229,9 +224,9 @@ void Durable_change::write_record() const {
   record.commit();
   // The record stands for every reader now, but a change must not be put in place before its
   // record lasts: a power cut could keep the one and lose the other.
-  if (record.folder_sync_failure())
-    throw unfinished(unfinished_text(
-        folder_, step_error("mappen " + quoted(folder_) + " kunne ikke skrives til disken", record.folder_sync_failure())));
+  if (const std::error_code error = record.folder_sync_failure())
+    throw unfinished(
+        unfinished_text(folder_, step_error("mappen " + quoted(folder_) + " kunne ikke skrives til disken", error)));
 }
 
 void Durable_change::commit() {
@@ -255,10 +250,8 @@ void Durable_change::commit() {
     throw;
   }
   recorded_ = true;
-  std::vector<Recorded_step> steps;
-  for (const Step& step : steps_) steps.push_back(Recorded_step{step.rename, step.from, step.to});
   try {
-    install(record_, steps);
+    install(record_, steps_);
   } catch (const std::exception& error) {
     remove_files_outside();
     throw unfinished(unfinished_text(folder_, error));
@@ -282,7 +275,7 @@ void finish_unfinished_change(const fs::path& folder, const std::string& record_
   const fs::path record = folder / record_name;
   if (!exists_as_anything(record)) return;
   try {
-    const std::optional<std::vector<Recorded_step>> steps = read_record(folder, record);
+    const std::optional<std::vector<Step>> steps = read_record(folder, record);
     if (!steps) {
       remove_tree(record);
       return;
@@ -328,7 +321,8 @@ void make_folder_durably(const fs::path& folder) {
     if (errno != EEXIST) throw_system_error("mkdir", folder);
     struct stat status {};
     if (::lstat(folder.c_str(), &status) != 0) throw_system_error("lstat", folder);
-    if (!S_ISDIR(status.st_mode)) throw fs::filesystem_error("mkdir", folder, std::make_error_code(std::errc::not_a_directory));
+    if (!S_ISDIR(status.st_mode))
+      throw fs::filesystem_error("mkdir", folder, std::make_error_code(std::errc::not_a_directory));
     return;
   }
   if (const std::error_code error = sync_folder(folder_of(folder))) throw fs::filesystem_error("fsync", folder, error);

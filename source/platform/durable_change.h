@@ -11,6 +11,15 @@
 
 namespace valnor::platform {
 
+namespace detail {
+// A step of a change: the rename of a file or folder, or the removal of one (with from alone).
+struct Change_step {
+  bool rename = false;
+  std::filesystem::path from;
+  std::filesystem::path to;
+};
+}  // namespace detail
+
 // The change is made in three stages:
 //   1. staging: every new file is written and synced beside its target (Durable_file::commit
 //      and remove_file hand their work to the change open on their thread), and the renames
@@ -64,12 +73,6 @@ public:
   void commit();
 
 private:
-  struct Step {
-    bool rename = false;
-    std::filesystem::path from;  // the path removed, for a removal
-    std::filesystem::path to;
-  };
-
   void close() noexcept;
   void write_record() const;
   void remove_files_outside() noexcept;
@@ -77,11 +80,10 @@ private:
 
   std::filesystem::path folder_;
   std::filesystem::path record_;
-  std::vector<Step> steps_;
+  std::vector<detail::Change_step> steps_;
   std::vector<std::filesystem::path> staged_files_;
   std::set<std::filesystem::path> staging_folders_;
   std::vector<std::filesystem::path> removed_afterwards_;
-  bool open_ = true;
   bool recorded_ = false;
 };
 

@@ -333,13 +333,21 @@ TEST(fault_sweep_test, a_book_restore_over_an_existing_book_survives_a_crash_at_
   Fault_sweep(book_restore_over_an_existing_book).sweep_crashes();
 }
 
-TEST(fault_sweep_test, a_system_restore_survives_a_failure_at_any_call) { Fault_sweep(system_restore).sweep_failures(); }
+TEST(fault_sweep_test, a_system_restore_survives_a_failure_at_any_call) {
+  Fault_sweep(system_restore).sweep_failures();
+}
 
-TEST(fault_sweep_test, a_system_restore_survives_a_crash_at_any_call) { Fault_sweep(system_restore).sweep_crashes(); }
+TEST(fault_sweep_test, a_system_restore_survives_a_crash_at_any_call) {
+  Fault_sweep(system_restore).sweep_crashes();
+}
 
-TEST(fault_sweep_test, creating_a_book_survives_a_failure_at_any_call) { Fault_sweep(creating_a_book).sweep_failures(); }
+TEST(fault_sweep_test, creating_a_book_survives_a_failure_at_any_call) {
+  Fault_sweep(creating_a_book).sweep_failures();
+}
 
-TEST(fault_sweep_test, creating_a_book_survives_a_crash_at_any_call) { Fault_sweep(creating_a_book).sweep_crashes(); }
+TEST(fault_sweep_test, creating_a_book_survives_a_crash_at_any_call) {
+  Fault_sweep(creating_a_book).sweep_crashes();
+}
 
 }  // namespace
 }  // namespace valnor

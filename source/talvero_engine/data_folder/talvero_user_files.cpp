@@ -145,7 +145,7 @@ void Talvero_user_files::tidy() const {
     std::error_code lock_error;
     const Sentinel book_lock(folder, lock_error);
     if (lock_error) continue;  // a book still being made
-    logging::log_info() << "Talvero_user_files: fjerner det ufærdige " << quoted(folder);
+    logging::log_info() << "Talvero_user_files: removing the unfinished " << quoted(folder);
     platform::remove_tree(folder);
   }
 }
@@ -279,7 +279,8 @@ void Talvero_user_files::install_book(Book_owner& owner, const Book_owner* repla
   const Sentinel index_lock = lock_index();
   std::vector<Book_index_entry> entries = read_index_file();
   const std::string name = owner.get_name();
-  if (replaced != nullptr) std::erase_if(entries, [&](const Book_index_entry& entry) { return entry.name == replaced->get_name(); });
+  if (replaced != nullptr)
+    std::erase_if(entries, [&](const Book_index_entry& entry) { return entry.name == replaced->get_name(); });
   if (find_entry(entries, name) != entries.end())
     throw std::runtime_error(Message_builder() << "Et regnskab med navn\n\"" << name << "\"\n findes allerede");
   const std::optional<int> number = folder_number_from_text(owner.get_folder().filename().string());

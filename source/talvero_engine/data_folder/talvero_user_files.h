@@ -73,8 +73,8 @@ public:
   // not yet in the index, so a crash leaves nothing that is listed (and the next lock_index
   // removes it). A number still used by something that is not in the index, or whose lock is
   // held, is skipped, so nothing already on disk becomes part of a new book. The name must
-  // not be in the index, unless it is the name of the book that replaced names, which the
-  // new one replaces.
+  // not be in the index, unless the new book is to replace the book of that name, whose
+  // owner is given as replaced.
   Book_owner create_book(const std::string& name, const Book_owner* replaced = nullptr);
   // Puts the complete book made in the owner's folder into the index, in one durable change
   // that also removes the replaced book's folder and index entry when one is given, and sets

@@ -261,8 +261,8 @@ TEST_F(system_restore_test, a_failure_once_the_restore_stands_is_reported_and_fi
     const platform::Scoped_file_calls in_place(calls);
     const std::string message = testing::message_of<platform::Durable_change::unfinished>(
         [&] { restore_from(source.user_files); });
-    EXPECT_TRUE(message.starts_with("Ændringen i mappen \"" + current.data.path().string() + "\" er gemt, men kunne ikke gøres "
-                                    "færdig: \""))
+    EXPECT_TRUE(message.starts_with("Ændringen i mappen \"" + current.data.path().string() +
+                                    "\" er gemt, men kunne ikke gøres færdig: \""))
         << message;
     EXPECT_NE(message.find("\" kunne ikke flyttes til \"" + (current.data / "1").string() + "\" ("), std::string::npos)
         << message;

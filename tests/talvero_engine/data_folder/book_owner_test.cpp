@@ -121,7 +121,8 @@ TEST(book_owner_test, taking_a_book_removes_what_cut_off_writes_left_in_its_fold
   Talvero_user_files files(data.path());
   create_books(files, {"A"});
   const std::filesystem::path folder = data / "1";
-  for (const char* voucher_folder : {"bilag", "kladdebilag"}) std::filesystem::create_directories(folder / voucher_folder);
+  for (const char* voucher_folder : {"bilag", "kladdebilag"})
+    std::filesystem::create_directories(folder / voucher_folder);
   write_file(folder / "kontoplan.csv", "ny kontoplan");
   write_file(folder / ".kontoplan.csv.99-1.tmp", "ny kontoplan");
   write_file(folder / ".regnskabsændring",
