@@ -7,8 +7,10 @@
 
 namespace valnor::testing {
 
-Temporary_folder::Temporary_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "talvero-test-XXXXXX").string();
+Temporary_folder::Temporary_folder() : Temporary_folder(std::filesystem::temp_directory_path()) {}
+
+Temporary_folder::Temporary_folder(const std::filesystem::path& parent) {
+  std::string pattern = (parent / "talvero-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
   path_ = pattern;
 }

@@ -11,7 +11,9 @@ namespace valnor::testing {
 
 class Temporary_folder {
 public:
+  // Inside the system's temporary folder, or inside the given one.
   Temporary_folder();
+  explicit Temporary_folder(const std::filesystem::path& parent);
   ~Temporary_folder();
   Temporary_folder(const Temporary_folder&) = delete;
   Temporary_folder& operator=(const Temporary_folder&) = delete;
