@@ -17,11 +17,11 @@ using Environment_change = std::pair<std::string, std::optional<std::string>>;
 
 class Started_program {
 public:
-  // Starts the program (a path) with the test's environment changed as given. Throws
-  // std::runtime_error when it cannot be started.
+  // Starts the program (a path, or a name looked up in PATH) with the test's environment
+  // changed as given. Throws std::runtime_error when it cannot be started.
   Started_program(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<Environment_change>& environment = {});
-  // A program still running is killed.
+  // A program still running is stopped.
   ~Started_program();
   Started_program(const Started_program&) = delete;
   Started_program& operator=(const Started_program&) = delete;
@@ -30,6 +30,8 @@ public:
   // in time or ended through a signal.
   std::optional<int> wait(double bound_seconds);
   bool running();
+  // Ends it with SIGTERM, as a system shutting down does, and waits for its end.
+  void stop();
 
   std::string output() const { return read_file(folder_ / "stdout"); }
   std::string errors() const { return read_file(folder_ / "stderr"); }

@@ -10,11 +10,13 @@
 #include "talvero_engine/data_folder/standard_charts.h"
 #include "talvero_engine/records/chart_of_accounts.h"
 #include "talvero_engine/records/erst_chart.h"
+#include "talvero_engine/records/text_constants.h"
 #include "talvero_gui/shell/main_menu.h"
 #include "talvero_gui/shell/menu_states.h"
 #include "talvero_gui/shell/talvero_icon_xpm.h"
 #include "talvero_gui/shell/view_titles.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dialogues/print_dialogue.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/hourglass_cursor.h"
@@ -61,6 +63,7 @@ Talvero_main_window::Talvero_main_window(const Installation& installation, const
   build_window();
   program_erst_chart() = Erst_chart(installation_.erst_chart_file());
   check_standard_charts();
+  pdf_print_folder = user_files_.get_remembered_folder(pdf_print_folder_key);
   show_book_select();
   show(argc, argv);
   // Showing with the command line reads FLTK's default colours from the X resources; the

@@ -4,6 +4,8 @@
 #include "main_window_fixture.h"
 #include "talvero_engine/records/daybook_entry.h"
 #include "talvero_engine/records/erst_chart.h"
+#include "talvero_engine/records/text_constants.h"
+#include "ui_toolkit/dialogues/print_dialogue.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_gui/shell/view_titles.h"
 #include "core/fingerprint_protected_file.h"
@@ -53,6 +55,7 @@ private:
 };
 
 TEST_F(Main_window_test, starts_on_the_book_list) {
+  Talvero_user_files(data_folder()).set_remembered_folder(pdf_print_folder_key, data_folder());
   Talvero_main_window& window = this->window();
   testing::show_and_wait(window);
   EXPECT_EQ(window.showing(), V::select);
@@ -63,6 +66,7 @@ TEST_F(Main_window_test, starts_on_the_book_list) {
   EXPECT_FALSE(program_erst_chart().accounts().empty());
   EXPECT_TRUE(window.uploader().started());
   EXPECT_TRUE(window.uploader().waiting_for_authority());
+  EXPECT_EQ(pdf_print_folder, data_folder());
   testing::save_screenshot(window, "hovedvindue_regnskabsliste");
 }
 
