@@ -7,6 +7,7 @@
 #include "core/utf8_command_line.h"
 #include "core/utf8_console_streams.h"
 #include "core/version_text.h"
+#include "platform/file_calls.h"
 #include "platform/program_path.h"
 #include "self_check/self_check_run.h"
 #include "talvero/program_options.h"
@@ -72,6 +73,20 @@ void apply_text_size(const Installation& installation, const Program_options& op
   rescale_ui_style(ui_style(), text_size_of_run(options, user_files));
 }
 
+// The self-check's books are made in the run's temporary folder and thrown away: they need
+// not reach the disk, and waiting for each of its several hundred files to get there would
+// be most of the time to the first window. Start-up runs no other thread that writes then.
+class Throw_away_writes : public platform::File_calls {
+public:
+  int sync(int) override { return 0; }
+};
+
+void run_self_check(const Installation& installation) {
+  Throw_away_writes throw_away_writes;
+  const platform::Scoped_file_calls unsynced(throw_away_writes);
+  run_self_check_suites(self_check_suites({Temp_directory::dir, installation.licences_file().parent_path()}));
+}
+
 long milliseconds_since(std::chrono::steady_clock::time_point start) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -133,7 +148,8 @@ int run_talvero(int argc, char** argv) {
     const Temp_directory temporary_folder("talvero-temp-");
     // Before any of the user's data is read: a program that fails its own checks must not
     // touch the books.
-    run_self_check_suites(self_check_suites({Temp_directory::dir, installation.licences_file().parent_path()}));
+    run_self_check(installation);
+    logging::log_info() << "self-check done " << milliseconds_since(started) << " ms after start";
 
     apply_text_size(installation, options);
     if (options.purge_upload_data) Talvero_user_files(installation.user_data_folder()).purge_upload_data();

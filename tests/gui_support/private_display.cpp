@@ -115,7 +115,7 @@ std::optional<unsigned long> Private_display::wait_for_window(const std::string&
   do {
     for (const auto& [window, shown_title] : titled_windows(display_))
       if (shown_title == title) return window;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   } while (std::chrono::steady_clock::now() < end);
   return std::nullopt;
 }
