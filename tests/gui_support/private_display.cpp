@@ -120,6 +120,15 @@ std::optional<unsigned long> Private_display::wait_for_window(const std::string&
   return std::nullopt;
 }
 
+bool Private_display::has_property(unsigned long window, const std::string& name) {
+  int count = 0;
+  const std::unique_ptr<Atom, X_free> properties(XListProperties(display_, window, &count));
+  const Atom wanted = XInternAtom(display_, name.c_str(), False);
+  for (int i = 0; i < count; ++i)
+    if (properties.get()[i] == wanted) return true;
+  return false;
+}
+
 std::filesystem::path Private_display::save_screenshot(unsigned long window, const std::string& name) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, window, &attributes)) throw std::runtime_error("vinduet findes ikke");

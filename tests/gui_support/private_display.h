@@ -29,6 +29,8 @@ public:
   std::vector<std::string> window_titles();
   // The window on screen with exactly this title, waiting at most the bound for it.
   std::optional<unsigned long> wait_for_window(const std::string& title, double bound_seconds = 20.0);
+  // Whether the window carries the X property (its icon "_NET_WM_ICON" and the like).
+  bool has_property(unsigned long window, const std::string& name);
   // Saves the window as the screen shows it as "<name>.png" in the build's screenshot folder.
   std::filesystem::path save_screenshot(unsigned long window, const std::string& name);
   // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).

@@ -134,6 +134,7 @@ TEST(talvero_program_test, starts_on_the_book_list_and_closes_with_0) {
   ASSERT_TRUE(window.has_value()) << "intet hovedvindue; vinduer: " << ::testing::PrintToString(display.window_titles())
                                   << "\n" << log_of(data);
   display.save_screenshot(*window, "talvero_start");
+  EXPECT_TRUE(display.has_property(*window, "_NET_WM_ICON"));
   display.close_window(*window);
 
   EXPECT_EQ(program.wait(bound_seconds), 0) << program.errors();

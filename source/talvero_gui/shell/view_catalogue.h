@@ -5,8 +5,9 @@
 // area, and records the view; it offers a view only when its builder is installed, so the
 // menu item of a view that does not exist yet stays inactive.
 //
-// The program installs the builders at start-up, before it builds the main window
-// (install_views in source/talvero); a test installs the builders it needs the same way.
+// The program installs the builders at start-up (run_talvero, source/talvero/start_up.cpp)
+// before it builds the main window, one install_view line per view; a test installs the
+// builders it needs the same way.
 
 #include "talvero_gui/shell/now_showing_type.h"
 

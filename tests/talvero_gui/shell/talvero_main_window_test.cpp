@@ -5,6 +5,7 @@
 #include "talvero_engine/records/daybook_entry.h"
 #include "talvero_engine/records/erst_chart.h"
 #include "talvero_engine/records/text_constants.h"
+#include "ui_toolkit/dialogues/file_choosers.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_gui/shell/view_titles.h"
@@ -67,6 +68,9 @@ TEST_F(Main_window_test, starts_on_the_book_list) {
   EXPECT_TRUE(window.uploader().started());
   EXPECT_TRUE(window.uploader().waiting_for_authority());
   EXPECT_EQ(pdf_print_folder, data_folder());
+  // Without a book there are no master data to show.
+  window.show_metadata();
+  EXPECT_EQ(window.showing(), V::select);
   testing::save_screenshot(window, "hovedvindue_regnskabsliste");
 }
 
@@ -140,6 +144,22 @@ TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
     EXPECT_GE(Menu_screenshot(window(), letter, name).saved(), 1);
   }
   EXPECT_EQ(window().showing(), V::daybook);
+}
+
+// A native file chooser does not stop the window's events, so the menu ignores them while one
+// is open.
+TEST_F(Main_window_test, the_menu_does_nothing_while_a_file_chooser_is_open) {
+  open_new_book("Firma");
+  window().show_daybook();
+  const File_chooser_function previous = replace_file_chooser([this](const File_chooser_request&) {
+    press_key(window(), '5', FL_ALT);
+    return File_chooser_answer{};
+  });
+  choose_file_to_open("Vælg fil", "", {});
+  replace_file_chooser(previous);
+  EXPECT_EQ(window().showing(), V::daybook);
+  press_key(window(), '5', FL_ALT);
+  EXPECT_EQ(window().showing(), V::journal);
 }
 
 TEST_F(Main_window_test, each_view_has_its_title_and_greys_out_its_own_item) {
