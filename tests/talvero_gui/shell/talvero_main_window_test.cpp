@@ -10,6 +10,7 @@
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_gui/shell/view_titles.h"
 #include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
 
 #include <algorithm>
 #include <deque>
@@ -72,6 +73,50 @@ TEST_F(Main_window_test, starts_on_the_book_list) {
   window.show_metadata();
   EXPECT_EQ(window.showing(), V::select);
   testing::save_screenshot(window, "hovedvindue_regnskabsliste");
+}
+
+// The installation's resources with the standard charts given instead of the shipped ones.
+class Installation_with_charts {
+public:
+  explicit Installation_with_charts(const std::vector<std::pair<std::string, std::string>>& charts) {
+    std::filesystem::copy(VALNOR_RESOURCES_DIR, root_ / "Resources", std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(root_ / "Resources" / "kontoplaner");
+    std::filesystem::create_directory(root_ / "Resources" / "kontoplaner");
+    for (const auto& [name, text] : charts) testing::write_file(root_ / "Resources" / "kontoplaner" / name, text);
+  }
+  Installation installation() const { return Installation((root_ / "talvero").string(), root_ / "Talvero"); }
+
+private:
+  testing::Temporary_folder root_;
+};
+
+TEST_F(Main_window_test, an_installation_without_standard_charts_is_refused) {
+  const Installation_with_charts setup({});
+  const Installation installation = setup.installation();
+  Backup_settings backup_settings;
+  Temporary_settings temporary_settings;
+  testing::expect_runtime_error(
+      [&] {
+        Talvero_main_window window(installation, backup_settings, temporary_settings, "Talvero test/1", 1,
+                                   const_cast<char**>(testing::argv_of_test));
+      },
+      "Talvero er ikke korrekt installeret: kontoplaner ikke fundet");
+}
+
+TEST_F(Main_window_test, a_damaged_standard_chart_ends_the_program) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Installation_with_charts setup(
+      {{"God.csv", testing::read_file(std::filesystem::path(VALNOR_RESOURCES_DIR) / "kontoplaner" /
+                                      "Servicevirksomhed, enkeltmand.csv")},
+       {"Skæv.csv", "\"Kontonummer\";\"Tekst\";\"Kontotype\"\n\"1000\";\"Salg\";\"x\"\n"}});
+  const Installation installation = setup.installation();
+  Backup_settings backup_settings;
+  Temporary_settings temporary_settings;
+  EXPECT_EXIT(Talvero_main_window(installation, backup_settings, temporary_settings, "Talvero test/1", 1,
+                                  const_cast<char**>(testing::argv_of_test)),
+              ::testing::ExitedWithCode(1),
+              "Intern fejl: Fejl detekteret i konsistenscheck af standardkontoplan 'Skæv.csv': Fejl ved behandling "
+              "af linie 2 af kontoplan");
 }
 
 TEST_F(Main_window_test, offers_no_view_whose_builder_is_missing) {
