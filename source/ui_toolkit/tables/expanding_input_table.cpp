@@ -243,18 +243,24 @@ void Expanding_input_table::draw_non_edit_cell(int row, int column, int x, int y
     const bool is_cursor = row == select_row && (whole_rows_ || column == select_col);
     const Display_element element = get_display_data(row, column, false);
     const Colour_pair colours = cell_colours(row, column, is_cursor, is_selected, element);
-    const Fl_Color background = rgb_to_fl_color(colours.background);
-    const Scoped_colour colour;
-    fl_draw_box(FL_FLAT_BOX, x, y, w, h, background);
     const int box = whole_rows_ || !is_cursor ? look_.cell_box : look_.cursor_cell_box;
-    fl_draw_box(static_cast<Fl_Boxtype>(box), x, y, w, h, background);
-    const Scoped_clip clip(x + 2, y + 2, w - 4, h - 4);
-    fl_color(rgb_to_fl_color(colours.text));
-    fl_draw(element.display_text().c_str(), x + 2, y + 2, w - 4, h - 4, get_column_layout(column).alignment,
-            nullptr, 0);
+    draw_cell_content(x, y, w, h, colours, box, element.display_text(), get_column_layout(column).alignment);
   } catch (const std::exception& error) {
     report_internal_error("Expanding_input_table::draw_non_edit_cell", std::string_view(error.what()));
   }
+}
+
+// A flat box under the cell's own box, both in the background colour, and the text inset and
+// clipped to the cell. FLTK's "@" symbols are not drawn: cells hold the user's text.
+void Expanding_input_table::draw_cell_content(int x, int y, int w, int h, const Colour_pair& colours, int box,
+                                              const std::string& text, Fl_Align alignment) {
+  const Fl_Color background = rgb_to_fl_color(colours.background);
+  const Scoped_colour colour;
+  fl_draw_box(FL_FLAT_BOX, x, y, w, h, background);
+  fl_draw_box(static_cast<Fl_Boxtype>(box), x, y, w, h, background);
+  const Scoped_clip clip(x + 2, y + 2, w - 4, h - 4);
+  fl_color(rgb_to_fl_color(colours.text));
+  fl_draw(text.c_str(), x + 2, y + 2, w - 4, h - 4, alignment, nullptr, 0);
 }
 
 Colour_pair Expanding_input_table::cell_colours(int, int, bool is_cursor, bool is_selected,
