@@ -34,9 +34,10 @@ public:
   using Result = decltype(std::declval<const T&>().get_result());
 
   Selection_window(const std::string& title, const typename T::Options& options, Result* result,
-                   [[maybe_unused]] const Print_option& print_option)
+                   const Print_option& print_option)
       : Dialogue_window(ui_style().dialogue_width, ui_style().dialogue_height, true, title, -1.0),
         result_(result),
+        print_call([this] { print(); }),
         cancel_call([this] { cancel(); }),
         accept_call([this] { accept(); }) {
     const Ui_style& style = ui_style();
@@ -52,6 +53,10 @@ public:
     Place button_place;
     button_place.x = buttons->x();
     button_place.y = buttons->y() + style.row_height;
+    if (print_option.with_print_button) {
+      create<Print_button>(&button_place, style.width_15, style.widget_height, &print_call);
+      for (const std::string& line : print_option.heading_lines) table_->add_print_heading(line);
+    }
     create<Cancel_button>(&button_place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
     create<OK_button>(&button_place, style.width_15, style.widget_height, &accept_call);
     buttons->end();
@@ -66,6 +71,7 @@ public:
     table_->take_focus();
   }
 
+  virtual void print() { table_->print(); }
   virtual void cancel() { hide(); }
   virtual void accept() {
     if (!table_->result_valid()) return;
@@ -76,6 +82,7 @@ public:
 private:
   T* table_ = nullptr;
   Result* result_;
+  Callback print_call;
   Callback cancel_call;
   Callback accept_call;
 };

@@ -11,6 +11,8 @@
 
 namespace valnor {
 
+class Text_printer;
+
 class Printable_table_base {
 public:
   // The column count is fixed here; every column starts with a layout that was never set.
@@ -21,6 +23,13 @@ public:
 
   // The stored cell; an index outside the grid is a broken contract.
   virtual Display_element get_display_data(int row, int column, bool stored_only) const;
+  // Asks for a printer or a PDF file (the print dialogue) and prints the table, the closing
+  // text after its last row. Failures are shown in the box "Fejl ved udskrift".
+  virtual void print() const;
+  virtual void print(const std::string& closing_text) const;
+  // Lays the table out in lines of the style's width under the print headings and the
+  // column headings on every page; a printer that is not in a good state gets nothing.
+  virtual void write_to_printer(Text_printer& printer, const std::string& closing_text) const;
   // Stores a copy, redraws the cell and marks the table changed. An index outside the grid is
   // a broken contract.
   virtual void set_display_data(int row, int column, const Display_element& element);

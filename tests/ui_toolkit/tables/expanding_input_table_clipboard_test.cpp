@@ -1,10 +1,10 @@
 #include "ui_toolkit/tables/expanding_input_table.h"
 
+#include "gui_support/dialogue_answers.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
 #include "gui_support/pixels.h"
 #include "support/temporary_folder.h"
-#include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/tables/clipboard_text.h"
 #include "ui_toolkit/tables/dropped_files.h"
 #include "ui_toolkit/tables/table_fixture.h"
@@ -22,24 +22,6 @@ namespace fs = std::filesystem;
 using Style = Expanding_input_table::Style;
 using Rows = std::vector<std::vector<std::string>>;
 using Table_clipboard_test = testing::Gui_test;
-
-// The boxes the table shows, answered at once.
-class Shown_boxes {
-public:
-  Shown_boxes()
-      : previous_(replace_message_box([this](const Message_box& box) {
-          boxes.push_back(box);
-          return 1;
-        })) {}
-  ~Shown_boxes() { replace_message_box(previous_); }
-  Shown_boxes(const Shown_boxes&) = delete;
-  Shown_boxes& operator=(const Shown_boxes&) = delete;
-
-  std::vector<Message_box> boxes;
-
-private:
-  Message_box_function previous_;
-};
 
 TEST_F(Table_clipboard_test, the_selection_is_copied_as_tab_separated_quoted_cells) {
   testing::Table_window fixture(Style::expanding, 0);
@@ -122,7 +104,7 @@ TEST_F(Table_clipboard_test, a_paste_fits_the_selection_or_grows_the_table_or_ch
       fixture.table->extend_selection_to_start();
       EXPECT_EQ(fixture.table->internal_get_selection().rows(), c.cursor_row + 1);
     }
-    const Shown_boxes shown;
+    const testing::Shown_boxes shown;
     fixture.table->paste_text(c.text);
     EXPECT_EQ(fixture.plain_rows(), c.expected.empty() ? before : c.expected);
     if (c.error.empty()) {
@@ -139,7 +121,7 @@ TEST_F(Table_clipboard_test, a_pasted_value_the_editor_rejects_is_kept_and_shown
   testing::Table_window fixture(Style::expanding, 1);
   testing::Recording_table& table = *fixture.table;
   table.cursor_to(0, 1);
-  const Shown_boxes shown;
+  const testing::Shown_boxes shown;
   table.paste_text("\"tolv\"\n");
   EXPECT_TRUE(shown.boxes.empty());
   EXPECT_FALSE(table.get_display_data(0, 1, true).valid());
@@ -170,7 +152,7 @@ TEST_F(Table_clipboard_test, an_editor_that_fails_refuses_the_whole_paste_and_th
   window.end();
   table.add_row({"før"});
   table.cursor_to(0, 0);
-  const Shown_boxes shown;
+  const testing::Shown_boxes shown;
   table.paste_text("\"a\"\n\"fejl\"\n\"c\"\n");
   EXPECT_EQ(table.number_rows(), 1);
   EXPECT_EQ(table.get_plain_text(0, 0), "før");
@@ -196,7 +178,7 @@ TEST_F(Table_clipboard_test, dropped_files_reach_the_table_and_the_user_hears_of
   EXPECT_EQ(table.handle(FL_DND_ENTER), 1);
   EXPECT_EQ(table.handle(FL_DND_RELEASE), 1);
 
-  const Shown_boxes shown;
+  const testing::Shown_boxes shown;
   std::string event_text = uri_list;
   Fl::e_text = event_text.data();
   Fl::e_length = static_cast<int>(event_text.size());
