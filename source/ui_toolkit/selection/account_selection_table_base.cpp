@@ -96,8 +96,6 @@ void Account_selection_table_base::populate(Account_number highlight) {
   logging::log_debug() << "Account_selection_table::populate( " << highlight << " ), focus_account "
                        << *focus_account_;
   const Account_number start = highlight.is_valid() ? highlight : *focus_account_;
-  rows(0);
-  cursor_to(0, 0);
   std::vector<std::vector<std::string>> texts;
   texts.reserve(chart_->account_descriptions().size());
   int chosen = -1;
@@ -105,9 +103,7 @@ void Account_selection_table_base::populate(Account_number highlight) {
     if (chosen < 0 && start.is_valid() && start <= account_number) chosen = static_cast<int>(texts.size());
     texts.push_back(account_row(account, style_, book_));
   }
-  add_rows(texts);
-  cursor_to(0, 0);
-  if (chosen >= 0) cursor_to(chosen, 0);
+  refill(texts, chosen);
   // The caller's variable names the cursor row from the start, not only after the first key.
   if (number_rows() > 0) cursor_moved(cursor_row(), 0);
 }

@@ -33,8 +33,6 @@ ERST_account_selection_table_base::ERST_account_selection_table_base(int x, int 
 
 void ERST_account_selection_table_base::populate(Erst_account_number highlight) {
   logging::log_debug() << "valnor::ERST_account_selection_table_base::populate " << __FILE__ << ":" << __LINE__;
-  rows(0);
-  cursor_to(0, 0);
   std::vector<std::vector<std::string>> texts;
   texts.reserve(chart_->accounts().size());
   int chosen = -1;
@@ -42,9 +40,7 @@ void ERST_account_selection_table_base::populate(Erst_account_number highlight) 
     if (chosen < 0 && highlight.is_valid() && highlight <= account_number) chosen = static_cast<int>(texts.size());
     texts.push_back({account.number.to_text(), account.mark, account.text});
   }
-  add_rows(texts);
-  cursor_to(0, 0);
-  if (chosen >= 0) cursor_to(chosen, 0);
+  refill(texts, chosen);
 }
 
 void ERST_account_selection_table_base::draw_non_edit_cell(int row, int column, int x, int y, int w, int h) {

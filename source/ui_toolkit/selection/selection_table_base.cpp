@@ -34,6 +34,14 @@ bool Selection_table_base::typed_text(const std::string& text) {
 
 bool Selection_table_base::result_valid() { return true; }
 
+void Selection_table_base::refill(const std::vector<std::vector<std::string>>& rows, int chosen_row) {
+  this->rows(0);
+  cursor_to(0, 0);
+  add_rows(rows);
+  cursor_to(0, 0);
+  if (chosen_row >= 0) cursor_to(chosen_row, 0);
+}
+
 void Selection_table_base::draw_list_cell(int row, int column, int x, int y, int w, int h, bool apart,
                                           const std::string& text) {
   const Ui_style& style = look();

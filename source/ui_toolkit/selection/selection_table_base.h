@@ -5,6 +5,7 @@
 #include "ui_toolkit/tables/expanding_input_table.h"
 
 #include <string>
+#include <vector>
 
 namespace valnor {
 
@@ -20,6 +21,9 @@ public:
   virtual bool result_valid();
 
 protected:
+  // The rows anew, with the cursor on the chosen row (none: -1) or else on the first.
+  void refill(const std::vector<std::vector<std::string>>& rows, int chosen_row);
+
   // A list's cell: the normal colours, or for a row that stands apart (a heading, a sum) the
   // sum rows' colours; the cursor row is coloured whole and not framed.
   void draw_list_cell(int row, int column, int x, int y, int w, int h, bool apart, const std::string& text);

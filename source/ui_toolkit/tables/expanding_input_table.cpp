@@ -272,22 +272,26 @@ Colour_pair Expanding_input_table::cell_colours(int, int, bool is_cursor, bool i
   return look_.normal_colours;
 }
 
-void Expanding_input_table::draw_column_heading(int column, int x, int y, int w, int h) {
+namespace {
+
+// A heading cell: its box in the heading colours, the text inset and clipped to it.
+void draw_heading(const Ui_style& look, int box, const std::string& text, Fl_Align alignment, int x, int y, int w,
+                  int h) {
   const Scoped_colour colour;
   const Scoped_clip clip(x, y, w, h);
-  fl_draw_box(static_cast<Fl_Boxtype>(look_.column_heading_box), x, y, w, h,
-              rgb_to_fl_color(look_.heading_colours.background));
-  fl_color(rgb_to_fl_color(look_.heading_colours.text));
-  fl_draw(get_column_layout(column).heading.c_str(), x + 2, y, w - 4, h, FL_ALIGN_CENTER, nullptr, 0);
+  fl_draw_box(static_cast<Fl_Boxtype>(box), x, y, w, h, rgb_to_fl_color(look.heading_colours.background));
+  fl_color(rgb_to_fl_color(look.heading_colours.text));
+  fl_draw(text.c_str(), x + 2, y, w - 4, h, alignment, nullptr, 0);
+}
+
+}  // namespace
+
+void Expanding_input_table::draw_column_heading(int column, int x, int y, int w, int h) {
+  draw_heading(look_, look_.column_heading_box, get_column_layout(column).heading, FL_ALIGN_CENTER, x, y, w, h);
 }
 
 void Expanding_input_table::draw_row_heading(int row, int x, int y, int w, int h) {
-  const Scoped_colour colour;
-  const Scoped_clip clip(x, y, w, h);
-  fl_draw_box(static_cast<Fl_Boxtype>(look_.row_heading_box), x, y, w, h,
-              rgb_to_fl_color(look_.heading_colours.background));
-  fl_color(rgb_to_fl_color(look_.heading_colours.text));
-  fl_draw(std::to_string(row + 1).c_str(), x + 2, y, w - 4, h, FL_ALIGN_LEFT, nullptr, 0);
+  draw_heading(look_, look_.row_heading_box, std::to_string(row + 1), FL_ALIGN_LEFT, x, y, w, h);
 }
 
 void Expanding_input_table::set_cell_font() { fl_font(look_.font, look_.font_size); }
