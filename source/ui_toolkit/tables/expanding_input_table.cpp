@@ -60,7 +60,6 @@ Expanding_input_table::Expanding_input_table(int x, int y, int w, int h, int col
     : Fl_Table(x, y, w, h),
       Printable_table_base(columns),
       look_(ui_style()),
-      style_(style),
       insert_row_call([this] { insert_row(); }),
       remove_rows_call([this] { remove_selected_rows(); }),
       select_all_call([this] { select_all(); }),

@@ -50,11 +50,8 @@ public:
   Expanding_input_table(int x, int y, int w, int h, int columns, Style style);
   ~Expanding_input_table() override;
 
-  Style style() const { return style_; }
   bool rows_editable() const { return rows_editable_; }
   bool cells_editable() const { return cells_editable_; }
-  bool appends_rows() const { return appends_rows_; }
-  bool whole_rows() const { return whole_rows_; }
 
   // Called on a double click instead of starting to edit, when set.
   std::function<void()> on_activate;
@@ -213,7 +210,6 @@ private:
   int handle_event(int event);
 
   Ui_style look_;
-  Style style_;
   bool rows_editable_ = false;
   bool cells_editable_ = false;
   bool appends_rows_ = false;

@@ -71,7 +71,6 @@ public:
 
   // A line over the column headings on every printed page.
   void add_print_heading(const std::string& text);
-  const std::vector<std::string>& print_heading_lines() const { return print_heading_lines_; }
 
 protected:
   // As make_display_element, but what the editor throws reaches the caller.

@@ -130,6 +130,7 @@ TEST_F(Expanding_input_table_test, a_whole_row_table_draws_the_cursor_row_withou
   EXPECT_EQ(testing::read_pixels(table).at(r[0], r[1]), look.cursor_colours.background);
   EXPECT_EQ(background_of(table, 0, 0), look.normal_colours.background);
   EXPECT_EQ(table.cursor_moves.back(), Cell(1, 0));
+  EXPECT_EQ(table.remembered_selection(), table.internal_get_selection());
   testing::save_screenshot(fixture.window, "table_single_row");
 }
 
