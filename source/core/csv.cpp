@@ -241,7 +241,7 @@ void writer::write_row(const Row& row) {
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i > 0) line.push_back(options_.separator);
     const std::string& field = row[i];
-    if (field.empty()) continue;
+    if (field.empty() && !(options_.quote && options_.quote_empty)) continue;
     if (options_.quote) line.push_back('"');
     for (const char c : field) {
       if (c == '"' && options_.quote)
