@@ -39,6 +39,7 @@ class Fl_Menu_Bar;
 namespace valnor {
 
 class Panel;
+class Simple_selection_table;
 class Tab_corrected_group;
 
 class Talvero_main_window : public Window {
@@ -130,6 +131,8 @@ public:
   now_showing_type showing() const { return showing_; }
   now_showing_type previously_showing() const { return previously_showing_; }
   Panel* shown_panel() const { return shown_panel_; }
+  // The book list's table while the book list is shown, else null.
+  Simple_selection_table* book_select_table() const { return book_select_table_; }
   Fl_Menu_Bar* menu_bar() const { return menu_bar_; }
   Tab_corrected_group* client_area() const { return client_area_; }
 
@@ -159,6 +162,7 @@ private:
   std::set<std::string> changed_books_;
   Uploader uploader_;
 
+  Simple_selection_table* book_select_table_ = nullptr;
   Panel* shown_panel_ = nullptr;
   std::function<void(Panel&)> save_shown_panel_;
   View_contexts contexts_;

@@ -7,6 +7,7 @@
 #include "core/fatal_internal_error.h"
 #include "core/function_trace.h"
 #include "core/logging.h"
+#include "talvero_gui/shell/simple_selection_table.h"
 #include "talvero_gui/shell/view_titles.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -278,6 +279,7 @@ void Talvero_main_window::remove_client_area_widgets() {
   Function_trace trace("valnor::Talvero_main_window::remove_client_area_widgets");
   client_area_->clear();
   client_area_->redraw();
+  book_select_table_ = nullptr;
   shown_panel_ = nullptr;
   save_shown_panel_ = nullptr;
   print_current_view_ = nullptr;
@@ -326,22 +328,35 @@ void Talvero_main_window::show_book_select() {
     const Building_in building(*client_area_, *this);
     const Ui_style& style = ui_style();
     const Area inner = inner_area_of(*client_area_);
-    auto* row = add_widget<Button_group>(inner.x, inner.y + inner.h - style.button_row_height, inner.w,
-                                         style.button_row_height);
     Place place;
-    command_button<Button>(place, "Opret &nyt regnskab", command_in(commands_, Command::file_new));
+    book_select_table_ = create<Simple_selection_table>(&place, inner.w, inner.h - style.button_row_height,
+                                                        Simple_selection_options{&names, 0, true});
+    book_select_table_->on_activate = [this] {
+      if (const std::function<void()>& open = command_in(commands_, Command::open_chosen_book)) open();
+    };
+    book_select_table_->end();
+
+    place.x = place.x0;
+    place.y = inner.y + inner.h - style.button_row_height;
+    auto* row = create<Button_group>(&place, inner.w, style.button_row_height);
+    Place button_place;
+    command_button<Button>(button_place, "Opret &nyt regnskab", command_in(commands_, Command::file_new));
     if (names.empty()) {
       // Enter makes the first book.
-      add_widget<Active_label>(place.x, place.y, style.width_10, style.widget_height, "",
+      add_widget<Active_label>(button_place.x, button_place.y, style.width_10, style.widget_height, "",
                                &command_in(commands_, Command::file_new), FL_Enter);
     } else {
-      command_button<Button>(place, "Slet valgte regnskab (DEL)", command_in(commands_, Command::book_delete))
+      command_button<Button>(button_place, "Slet valgte regnskab (DEL)", command_in(commands_, Command::book_delete))
           ->shortcut(FL_Delete);
-      command_button<Return_button>(place, "Åbn valgte regnskab (Enter)",
+      command_button<Return_button>(button_place, "Åbn valgte regnskab (Enter)",
                                     command_in(commands_, Command::open_chosen_book));
     }
     row->end();
+    client_area_->resizable(book_select_table_);
   }
+  book_select_table_->take_focus();
+  Simple_selection_table* table = book_select_table_;
+  print_current_view_ = [table] { table->print(); };
   now_showing(now_showing_type::select);
 }
 

@@ -1,44 +1,26 @@
 #include "talvero_gui/shell/program_notices.h"
 
+#include "gui_support/dialogue_answers.h"
 #include "gui_support/gui_session.h"
 #include "talvero_engine/account_test_support.h"
 #include "talvero_engine/book_test_support.h"
-#include "ui_toolkit/dialogues/message_boxes.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace valnor {
 namespace {
-
-// The boxes the code asked for, answered at once.
-class Shown_boxes {
-public:
-  Shown_boxes()
-      : previous_(replace_message_box([this](const Message_box& box) {
-          boxes_.push_back(box);
-          return 1;
-        })) {}
-  ~Shown_boxes() { replace_message_box(previous_); }
-  const std::vector<Message_box>& boxes() const { return boxes_; }
-
-private:
-  std::vector<Message_box> boxes_;
-  Message_box_function previous_;
-};
 
 // The boxes take their icon colours from the program's style.
 using Program_notices_test = testing::Gui_test;
 
 TEST_F(Program_notices_test, a_notice_is_titled_talvero_and_closes_by_itself) {
-  const Shown_boxes shown;
+  const testing::Shown_boxes shown;
   show_program_notice("Ingen regnskaber blev sikkerhedskopierede", 5.0);
-  ASSERT_EQ(shown.boxes().size(), 1u);
-  EXPECT_EQ(shown.boxes()[0].title, "Talvero");
-  EXPECT_EQ(shown.boxes()[0].message, "Ingen regnskaber blev sikkerhedskopierede");
-  EXPECT_EQ(shown.boxes()[0].icon, "i");
-  EXPECT_EQ(shown.boxes()[0].timeout_seconds, 5.0);
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].title, "Talvero");
+  EXPECT_EQ(shown.boxes[0].message, "Ingen regnskaber blev sikkerhedskopierede");
+  EXPECT_EQ(shown.boxes[0].icon, "i");
+  EXPECT_EQ(shown.boxes[0].timeout_seconds, 5.0);
 }
 
 TEST_F(Program_notices_test, only_an_implausible_chart_is_warned_about) {
@@ -49,15 +31,15 @@ TEST_F(Program_notices_test, only_an_implausible_chart_is_warned_about) {
   content.chart.add_account(testing::account(9500, "Ekstra salg", Account_type::income));
   const Book implausible = environment.new_book("Skæv", content);
 
-  const Shown_boxes shown;
+  const testing::Shown_boxes shown;
   show_chart_of_accounts_warning(plausible);
-  EXPECT_TRUE(shown.boxes().empty());
+  EXPECT_TRUE(shown.boxes.empty());
   show_chart_of_accounts_warning(implausible);
-  ASSERT_EQ(shown.boxes().size(), 1u);
-  EXPECT_EQ(shown.boxes()[0].title, "Talvero");
-  EXPECT_EQ(shown.boxes()[0].icon, "!");
-  EXPECT_EQ(shown.boxes()[0].message, implausible.chart_of_accounts().plausibility_warning());
-  EXPECT_FALSE(shown.boxes()[0].message.empty());
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].title, "Talvero");
+  EXPECT_EQ(shown.boxes[0].icon, "!");
+  EXPECT_EQ(shown.boxes[0].message, implausible.chart_of_accounts().plausibility_warning());
+  EXPECT_FALSE(shown.boxes[0].message.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "talvero_gui/shell/talvero_main_window.h"
 
+#include "gui_support/dialogue_answers.h"
 #include "gui_support/pixels.h"
 #include "main_window_fixture.h"
 #include "talvero_engine/records/daybook_entry.h"
@@ -8,6 +9,7 @@
 #include "ui_toolkit/dialogues/file_choosers.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
+#include "talvero_gui/shell/simple_selection_table.h"
 #include "talvero_gui/shell/view_titles.h"
 #include "core/fingerprint_protected_file.h"
 #include "support/expect_error.h"
@@ -57,6 +59,7 @@ private:
 };
 
 TEST_F(Main_window_test, starts_on_the_book_list) {
+  const testing::Pdf_folder_scope pdf_folder({});
   Talvero_user_files(data_folder()).set_remembered_folder(pdf_print_folder_key, data_folder());
   Talvero_main_window& window = this->window();
   testing::show_and_wait(window);
@@ -72,6 +75,11 @@ TEST_F(Main_window_test, starts_on_the_book_list) {
   // Without a book there are no master data to show.
   window.show_metadata();
   EXPECT_EQ(window.showing(), V::select);
+  // The book list of an empty data folder; its command is not there yet.
+  ASSERT_NE(window.book_select_table(), nullptr);
+  EXPECT_EQ(window.book_select_table()->number_rows(), 0);
+  ASSERT_NE(testing::find_button(window, "Opret &nyt regnskab"), nullptr);
+  EXPECT_FALSE(testing::find_button(window, "Opret &nyt regnskab")->active());
   testing::save_screenshot(window, "hovedvindue_regnskabsliste");
 }
 
@@ -89,6 +97,52 @@ public:
 private:
   testing::Temporary_folder root_;
 };
+
+TEST_F(Main_window_test, the_book_list_shows_the_books_in_danish_order) {
+  for (const char* name : {"Åge 2024", "Zebra 2024", "Aalborg 2024", "Æble 2024"}) create_book(name);
+  testing::show_and_wait(window());
+  const Simple_selection_table& table = *window().book_select_table();
+  std::vector<std::string> listed;
+  for (int row = 0; row < table.number_rows(); ++row) listed.push_back(table.get_plain_text(row, 0));
+  EXPECT_EQ(listed, (std::vector<std::string>{"Zebra 2024", "Æble 2024", "Åge 2024", "Aalborg 2024"}));
+  EXPECT_EQ(table.get_result(), "Zebra 2024");
+  EXPECT_EQ(Fl::focus(), &table);
+  for (const char* caption : {"Opret &nyt regnskab", "Slet valgte regnskab (DEL)", "Åbn valgte regnskab (Enter)"})
+    EXPECT_NE(testing::find_button(window(), caption), nullptr) << caption;
+  testing::save_screenshot(window(), "hovedvindue_regnskabsliste_med_regnskaber");
+}
+
+// The book list runs the book commands that a later part of the program gives the window: the
+// chosen book opens with Enter or a double click, Delete deletes, and with no book Enter
+// makes the first.
+TEST_F(Main_window_test, the_book_lists_keys_run_the_book_commands) {
+  std::vector<std::string> ran;
+  const auto bind = [&](Command command, const char* name) {
+    command_in(window().commands(), command) = [&ran, name, this] {
+      const Simple_selection_table* table = window().book_select_table();
+      ran.push_back(std::string(name) + " " + (table ? table->get_result() : ""));
+    };
+  };
+  bind(Command::file_new, "ny");
+  bind(Command::book_delete, "slet");
+  bind(Command::open_chosen_book, "åbn");
+
+  window().show_book_select();
+  testing::show_and_wait(window());
+  press_key(window(), FL_Enter);
+  EXPECT_EQ(ran, std::vector<std::string>{"ny "});
+
+  create_book("A 2024");
+  create_book("B 2024");
+  window().show_book_select();
+  testing::show_and_wait(window());
+  EXPECT_TRUE(testing::find_button(window(), "Åbn valgte regnskab (Enter)")->active());
+  press_key(window(), FL_Down);
+  press_key(window(), FL_Enter);
+  press_key(window(), FL_Delete);
+  window().book_select_table()->on_activate();
+  EXPECT_EQ(ran, (std::vector<std::string>{"ny ", "åbn B 2024", "slet B 2024", "åbn B 2024"}));
+}
 
 TEST_F(Main_window_test, an_installation_without_standard_charts_is_refused) {
   const Installation_with_charts setup({});
