@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -63,6 +64,13 @@ std::vector<std::pair<Window, std::string>> titled_windows(Display* display) {
     if (!title.empty()) found.emplace_back(children[i], std::move(title));
   }
   return found;
+}
+
+bool has_two_colours(const std::vector<unsigned char>& rgb) {
+  for (std::size_t i = 3; i + 2 < rgb.size(); i += 3)
+    if (!std::equal(rgb.begin() + static_cast<long>(i), rgb.begin() + static_cast<long>(i) + 3, rgb.begin()))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -132,19 +140,26 @@ bool Private_display::has_property(unsigned long window, const std::string& name
 std::filesystem::path Private_display::save_screenshot(unsigned long window, const std::string& name) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, window, &attributes)) throw std::runtime_error("vinduet findes ikke");
-  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (!image) throw std::runtime_error("vinduet kunne ikke aflæses");
   std::vector<unsigned char> rgb;
-  rgb.reserve(static_cast<std::size_t>(attributes.width) * attributes.height * 3);
-  for (int y = 0; y < attributes.height; ++y)
-    for (int x = 0; x < attributes.width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      rgb.push_back(static_cast<unsigned char>((pixel & image->red_mask) >> 16));
-      rgb.push_back(static_cast<unsigned char>((pixel & image->green_mask) >> 8));
-      rgb.push_back(static_cast<unsigned char>(pixel & image->blue_mask));
-    }
-  XDestroyImage(image);
+  // A window is mapped before it is drawn: until then it shows one colour only.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) throw std::runtime_error("vinduet kunne ikke aflæses");
+    rgb.clear();
+    rgb.reserve(static_cast<std::size_t>(attributes.width) * attributes.height * 3);
+    for (int y = 0; y < attributes.height; ++y)
+      for (int x = 0; x < attributes.width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        rgb.push_back(static_cast<unsigned char>((pixel & image->red_mask) >> 16));
+        rgb.push_back(static_cast<unsigned char>((pixel & image->green_mask) >> 8));
+        rgb.push_back(static_cast<unsigned char>(pixel & image->blue_mask));
+      }
+    XDestroyImage(image);
+    if (has_two_colours(rgb)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() < end);
   const std::filesystem::path folder = VALNOR_SCREENSHOT_DIR;
   std::filesystem::create_directories(folder);
   const std::filesystem::path path = folder / (name + ".png");
