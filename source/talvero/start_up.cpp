@@ -16,7 +16,9 @@
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/vouchers/continued_error_report.h"
+#include "talvero_gui/shell/metadata_panel.h"
 #include "talvero_gui/shell/talvero_main_window.h"
+#include "talvero_gui/shell/view_catalogue.h"
 #include "ui_toolkit/dispatch/event_dispatcher.h"
 #include "ui_toolkit/dispatch/internal_error_box.h"
 #include "ui_toolkit/style/screen_resolution.h"
@@ -85,6 +87,13 @@ void run_self_check(const Installation& installation) {
   Throw_away_writes throw_away_writes;
   const platform::Scoped_file_calls unsynced(throw_away_writes);
   run_self_check_suites(self_check_suites({Temp_directory::dir, installation.licences_file().parent_path()}));
+}
+
+// The views of the view libraries, and the shell's own master-data view, built by the main
+// window on demand.
+void install_views() {
+  install_view(now_showing_type::metadata,
+               {[](Talvero_main_window& window) -> Panel* { return new Metadata_panel(window.book()); }, {}});
 }
 
 long milliseconds_since(std::chrono::steady_clock::time_point start) {
@@ -156,6 +165,7 @@ int run_talvero(int argc, char** argv) {
 
     const std::string user_agent = std::string(user_agent_product) + "/" + std::string(program_version);
     logging::log_info() << "user_agent_string is \"" << user_agent << '"';
+    install_views();
     {
       Talvero_main_window main_window(installation, backup_settings, temporary_settings, user_agent, argc, argv);
       logging::log_info() << "main window shown " << milliseconds_since(started) << " ms after start";

@@ -10,6 +10,7 @@
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_gui/shell/talvero_main_window.h"
 #include "talvero_gui/shell/view_catalogue.h"
+#include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/panel.h"
@@ -79,6 +80,10 @@ protected:
   }
 
   void TearDown() override {
+    // A view change that a command left for later must not outlive the window.
+    bool queue_ran = false;
+    dispatch_later([&queue_ran] { queue_ran = true; });
+    EXPECT_TRUE(run_until([&queue_ran] { return queue_ran; }));
     window_.reset();
     for (int value = 2; value <= 14; ++value) install_view(static_cast<now_showing_type>(value), {});
     Gui_test::TearDown();

@@ -1,0 +1,18 @@
+#pragma once
+// Input fields whose handler follows every keystroke: the dialogues and views whose buttons
+// and colours answer what is typed, before the focus leaves the field.
+
+namespace valnor {
+
+class any_input_field;
+class generic_input_field;
+
+// The field's callback runs on every change of its text and whenever the focus leaves it.
+void report_every_change(any_input_field& field);
+
+// As refresh_input_field, but the text the user is typing (the field holds the keyboard
+// focus) is only coloured, not rewritten to its plain form under the cursor; the focus
+// leaving calls the handler again, and the rewrite happens then.
+void refresh_unless_typing(generic_input_field* field);
+
+}  // namespace valnor
