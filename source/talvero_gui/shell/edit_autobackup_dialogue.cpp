@@ -41,9 +41,9 @@ Edit_autobackup_dialogue::Edit_autobackup_dialogue(Talvero_user_files& user_file
   const int explanation_height = 11 * style.font_size + style.widget_height;
   create<Label>(&place, width, explanation_height, explanation);
   next_row(explanation_height);
-  status_ = create<Label>(&place, width, style.widget_height);
+  status_ = create<Label>(&place, width, style.widget_height, "", one_line_alignment);
   next_row(style.row_height);
-  folder_ = create<Label>(&place, width, style.widget_height);
+  folder_ = create<Label>(&place, width, style.widget_height, "", one_line_alignment);
   next_row(2 * style.row_height);
   activate_button_ = create<Button>(&place, style.width_40, style.widget_height,
                                     "&Aktivér automatisk sikkerhedskopering", &activate_call);

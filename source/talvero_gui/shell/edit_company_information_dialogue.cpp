@@ -50,7 +50,7 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
   Place place;
   std::size_t next = 0;
   const auto labelled_field = [&](const char* label, int label_width, const char* key, int width) {
-    create<Label>(&place, label_width, style.widget_height, label);
+    create<Label>(&place, label_width, style.widget_height, label, one_line_alignment);
     any_input_field* field = create<any_input_field>(&place, width, style.widget_height, nullptr);
     fields_.at(next++) = {key, field};
   };
@@ -80,7 +80,8 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
   labelled_field("Standardhilsen:", style.width_15, "hilsen", style.width_40);
   next_row();
   create<Label>(&place, 2 * style.width_50, style.widget_height,
-                "Linjeskift i standardhilsen kan indsættes med \"\\n\", f.eks. \"Med venlig hilsen\\n\"");
+                "Linjeskift i standardhilsen kan indsættes med \"\\n\", f.eks. \"Med venlig hilsen\\n\"",
+                one_line_alignment);
   next_row();
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &save_call);

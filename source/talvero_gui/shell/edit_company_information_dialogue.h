@@ -43,7 +43,7 @@ private:
   Book& book_;
   Company_information information_;
   bool* result_;
-  std::array<Keyed_field, 11> fields_{};
+  std::array<Keyed_field, 12> fields_{};
   FLButton<Fl_Check_Button>* use_fi_code_ = nullptr;
   Callback cancel_call;
   Callback save_call;

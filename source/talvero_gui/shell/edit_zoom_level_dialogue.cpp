@@ -27,7 +27,8 @@ Edit_zoom_level_dialogue::Edit_zoom_level_dialogue()
       save_call([this] { save_handler(); }) {
   const double zoom = ui_style().zoom;
   Place place;
-  create<Label>(&place, ui_style().width_40, ui_style().widget_height, "Vælg den tekststørrelse, der passer dig:");
+  create<Label>(&place, ui_style().width_40, ui_style().widget_height, "Vælg den tekststørrelse, der passer dig:",
+                one_line_alignment);
   place.x = place.x0;
   place.y += ui_style().row_height;
   for (Zoom_option& option : options_) {

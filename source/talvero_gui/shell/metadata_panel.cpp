@@ -30,34 +30,37 @@ Metadata_panel::Metadata_panel(Book& book)
     place.x = place.x0;
     place.y += style.row_height;
   };
-  create<Label>(&place, style.width_25, style.widget_height, "Regnskabsnavn");
+  create<Label>(&place, style.width_25, style.widget_height, "Regnskabsnavn", one_line_alignment);
   name_field_ = create<any_input_field>(&place, style.width_50, style.widget_height, &changed_call);
   next_row();
-  create<Label>(&place, style.width_25, style.widget_height, "Startdato");
+  create<Label>(&place, style.width_25, style.widget_height, "Startdato", one_line_alignment);
   start_field_ =
       create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
   next_row();
-  create<Label>(&place, style.width_25, style.widget_height, "Slutdato");
-  end_field_ = create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
+  create<Label>(&place, style.width_25, style.widget_height, "Slutdato", one_line_alignment);
+  end_field_ =
+      create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
   next_row();
-  last_update_ = create<Label>(&place, style.width_50, style.widget_height);
+  last_update_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
   next_row();
-  last_backup_ = create<Label>(&place, style.width_50, style.widget_height);
+  last_backup_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
   next_row();
-  last_remote_copy_ = create<Label>(&place, style.width_50, style.widget_height);
+  last_remote_copy_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
   next_row();
   if (book.debtor_accounting_is_used()) {
     create<Label>(&place, 2 * style.width_50, style.widget_height,
-                  "Debitorregnskab benyttes, samlekonto er " + account_number_and_name(book.get_debtor_account()));
+                  "Debitorregnskab benyttes, samlekonto er " + account_number_and_name(book.get_debtor_account()),
+                  one_line_alignment);
     next_row();
-    create<Label>(&place, style.width_25, style.widget_height, "Næste fakturanummer");
+    create<Label>(&place, style.width_25, style.widget_height, "Næste fakturanummer", one_line_alignment);
     invoice_number_field_ = create<interpreted_input_field<Invoice_number>>(&place, style.width_15,
                                                                             style.widget_height, &changed_call);
-    create<Label>(&place, style.width_50, style.widget_height, "(eventuelle kreditnotaer bruger samme nummerserie)");
+    create<Label>(&place, style.width_50, style.widget_height, "(eventuelle kreditnotaer bruger samme nummerserie)",
+                  one_line_alignment);
     next_row();
   }
   if (book.closed()) {
-    create<Label>(&place, style.width_50, style.widget_height, "Regnskabet er afsluttet");
+    create<Label>(&place, style.width_50, style.widget_height, "Regnskabet er afsluttet", one_line_alignment);
     next_row();
   }
   write_protected_ = create<FLButton<Fl_Check_Button>>(&place, style.width_50, style.widget_height,
@@ -124,9 +127,9 @@ void Metadata_panel::changed_handler() {
 void Metadata_panel::save_handler() {
   try {
     edited_.apply(stored_, book_, [] {
-      return ask_question(
-                 "Du er i gang med at ophæve skrivebeskyttelsen af regnskabet\nEr du helt sikker på, det er meningen?",
-                 "Nej! (Esc)", "Ja, &fjern skrivebeskyttelsen") == 2;
+      return ask_question("Du er i gang med at ophæve skrivebeskyttelsen af regnskabet\n"
+                          "Er du helt sikker på, det er meningen?",
+                          "Nej! (Esc)", "Ja, &fjern skrivebeskyttelsen") == 2;
     });
     stored_ = Editable_master_data::from_book(book_);
     edited_ = stored_;

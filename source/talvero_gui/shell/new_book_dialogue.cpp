@@ -60,18 +60,18 @@ New_book_dialogue::New_book_dialogue(const Installation& installation, const Bac
     place.x = place.x0;
     place.y += style.row_height;
   };
-  create<Label>(&place, style.width_15, style.widget_height, "Regnskabsnavn");
+  create<Label>(&place, style.width_15, style.widget_height, "Regnskabsnavn", one_line_alignment);
   name_field_ = create<any_input_field>(&place, 2 * style.width_25, style.widget_height, nullptr);
   next_row();
-  create<Label>(&place, style.width_15, style.widget_height, "Startdato");
+  create<Label>(&place, style.width_15, style.widget_height, "Startdato", one_line_alignment);
   start_field_ = create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height,
                                                               &dates_changed_call);
   next_row();
-  create<Label>(&place, style.width_15, style.widget_height, "Slutdato");
+  create<Label>(&place, style.width_15, style.widget_height, "Slutdato", one_line_alignment);
   end_field_ = create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height,
                                                             &dates_changed_call);
   next_row();
-  create<Label>(&place, style.width_15, style.widget_height, "Kontoplan");
+  create<Label>(&place, style.width_15, style.widget_height, "Kontoplan", one_line_alignment);
   chart_choice_ = create<Fl_Choice>(&place, 2 * style.width_25, style.widget_height);
   for (const std::string& name : standard_charts_.names()) add_item(*chart_choice_, name);
   add_item(*chart_choice_, copy_chart_item);

@@ -7,10 +7,6 @@
 
 namespace valnor {
 
-namespace {
-constexpr Fl_Align one_line_alignment = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP;
-}
-
 Label::Label(int x, int y, int w, int h, const std::string& text, Fl_Align alignment) : Fl_Box(x, y, w, h) {
   copy_label(text.c_str());
   align(alignment);

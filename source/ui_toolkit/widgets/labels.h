@@ -14,6 +14,8 @@ namespace valnor {
 
 // Top left, inside, clipped.
 inline constexpr Fl_Align label_alignment = FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP;
+// Left, centred from top to bottom: a one-line text, such as the label before a field.
+inline constexpr Fl_Align one_line_alignment = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP;
 
 class Label : public Fl_Box {
 public:

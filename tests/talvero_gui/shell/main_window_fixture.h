@@ -2,6 +2,7 @@
 // The main window as start-up builds it, over a data folder of the test's own, with stand-ins
 // for the views that the view libraries build.
 
+#include "book_dialogue_fixture.h"
 #include "core/sentinel.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
@@ -110,10 +111,7 @@ protected:
   // A new book in the data folder, made and closed again as another window would.
   void create_book(const std::string& name) {
     Talvero_user_files user_files(data_folder_);
-    const Book book(&user_files, &backup_settings_, &temporary_settings_, name, Simple_date(2024, 1, 1),
-                    Simple_date(2024, 12, 31),
-                    Chart_of_accounts(resources() / "kontoplaner" / "Servicevirksomhed, enkeltmand.csv"),
-                    Vat_codes(resources() / "momskoder.csv"), {}, {}, {}, {}, {}, {});
+    new_standard_book(user_files, backup_settings_, temporary_settings_, name);
   }
 
   // A new book, open in the window.
@@ -134,7 +132,6 @@ protected:
     return *panel;
   }
 
-  static std::filesystem::path resources() { return VALNOR_RESOURCES_DIR; }
   const std::filesystem::path& data_folder() const { return data_folder_; }
   std::filesystem::path upload_folder() const { return data_folder_ / "up"; }
 
