@@ -41,23 +41,25 @@ Edit_zoom_level_dialogue::Edit_zoom_level_dialogue()
     place.x = place.x0;
     place.y += style.row_height;
   }
-  const auto choose = [](Zoom_option& option) {
-    option.button->setonly();
-    option.button->take_focus();
-  };
   for (Zoom_option& option : options_)
-    if (option.is_default) choose(option);
+    if (option.is_default) chosen_ = &option;
   for (Zoom_option& option : options_) {
     if (usable_factor(option.factor) == zoom) {
-      choose(option);
+      chosen_ = &option;
       break;
     }
   }
+  chosen_->button->setonly();
   const Ui_style& style = ui_style();
   place.y += style.row_height;
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &save_call);
   end();
+}
+
+void Edit_zoom_level_dialogue::show() {
+  Dialogue_window::show();
+  chosen_->button->take_focus();
 }
 
 void Edit_zoom_level_dialogue::save_handler() {

@@ -21,6 +21,9 @@ public:
   // The size in use is chosen; a size that is none of the five chooses "&almindelig".
   Edit_zoom_level_dialogue();
 
+  // The chosen size takes the focus as the dialogue comes on screen.
+  void show() override;
+
   // "&Gem": a chosen size other than the one in use becomes the program's style; the caller
   // rebuilds its windows. Closes.
   void save_handler();
@@ -29,6 +32,7 @@ public:
 
 private:
   std::array<Zoom_option, 5> options_;
+  Zoom_option* chosen_ = nullptr;
   Callback cancel_call;
   Callback save_call;
 };
