@@ -14,12 +14,15 @@
 
 namespace valnor::testing {
 
-// Keeps the message boxes instead of showing them, as if each was closed with button 1.
+// Keeps the message boxes instead of showing them, as if each was closed with button 1, or
+// with the button of the given caption where a box has one.
 class Shown_boxes {
 public:
-  Shown_boxes()
-      : previous_(replace_message_box([this](const Message_box& box) {
+  explicit Shown_boxes(std::string chosen_caption = {})
+      : previous_(replace_message_box([this, chosen_caption](const Message_box& box) {
           boxes.push_back(box);
+          for (std::size_t button = 0; button < box.buttons.size(); ++button)
+            if (!chosen_caption.empty() && box.buttons[button] == chosen_caption) return static_cast<int>(button) + 1;
           return 1;
         })) {}
   ~Shown_boxes() { replace_message_box(previous_); }
