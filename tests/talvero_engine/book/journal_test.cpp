@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -540,6 +542,161 @@ TEST(journal_test, settlement_warns_about_invoices_left_open_overpaid_or_already
   Journal::Invoice_balances fresh;
   journal.check_settlement(invoices, Transaction_number(), Invoice_number(1), Money(-1), fresh, 9, warnings);
   EXPECT_EQ(warnings.str(), "kassekladde linje 9, bilag : Posteringen udligner ikke faktura F1\n");
+}
+
+// The balance rules stated plainly, as sums over every entry, to hold the journal's own
+// bookkeeping to: by account, sum account, debtor control account and invoice, up to a date.
+class Plain_count {
+public:
+  Plain_count(const Journal& journal, const Book_accounts& book) : book_(book) {
+    for (std::size_t i = 0; i < journal.entry_count(); ++i) entries_.push_back(journal.entries()[i]);
+  }
+
+  // The entries of the account or invoice, in the order of account sheets.
+  std::vector<Journal_entry> entries_of(const Account_or_invoice_number& account) const {
+    std::vector<Journal_entry> result;
+    const bool debtor = book_.debtor_account.is_valid() && account == Account_or_invoice_number(book_.debtor_account);
+    for (const Journal_entry& entry : entries_)
+      if (entry.is_posting() && (debtor ? entry.account.is_invoice() : entry.account == account)) result.push_back(entry);
+    std::stable_sort(result.begin(), result.end());
+    return result;
+  }
+
+  // The regular accounts whose entries make up the balance.
+  std::vector<Account_or_invoice_number> parts_of(const Account_or_invoice_number& account) const {
+    if (account.is_invoice()) return {account};
+    const Account_description description = book_.chart.find_account(account.account_number());
+    if (description.is_posting_account()) return {account};
+    std::vector<Account_or_invoice_number> parts;
+    if (description.is_sum_account())
+      for (const auto& [number, member] : book_.chart.account_descriptions())
+        if (member.is_posting_account() && description.sum_from() <= number && number.value() < description.number().value())
+          parts.push_back(number);
+    return parts;
+  }
+
+  void movement_and_balance(const Account_or_invoice_number& account, Simple_date from, Simple_date to,
+                            Money& movement, Money& balance) const {
+    movement = Money();
+    balance = Money();
+    for (const Account_or_invoice_number& part : parts_of(account))
+      for (const Journal_entry& entry : entries_of(part)) {
+        if (entry.date > to) continue;
+        balance += entry.amount;
+        if (entry.date >= from) movement += entry.amount;
+      }
+  }
+
+private:
+  const Book_accounts& book_;
+  std::vector<Journal_entry> entries_;
+};
+
+// Random days of balanced transactions on accounts, on the debtor control account itself and
+// on invoices (some amounts empty, some zero), posted out of date order, with comments.
+Journal random_journal(std::mt19937& random) {
+  const int accounts[] = {1000, 1020, 1600, 2000, 5000, 5600, 6000};
+  std::uniform_int_distribution<int> day(0, 365);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<int> account(0, static_cast<int>(std::size(accounts)) - 1);
+  std::uniform_int_distribution<int> invoice(1, 30);
+  std::uniform_int_distribution<std::int64_t> ore(-100'000'000, 100'000'000);
+  Journal journal;
+  int voucher = 0;
+  const int postings = std::uniform_int_distribution<int>(1, 40)(random);
+  for (int p = 0; p < postings; ++p) {
+    std::vector<Posting> lines;
+    const int transactions = std::uniform_int_distribution<int>(1, 6)(random);
+    for (int t = 0; t < transactions; ++t) {
+      const Simple_date date = add_days(first_day, day(random));
+      const bool on_invoice = percent(random) < 25;
+      const Transaction_or_invoice_number number =
+          on_invoice ? Transaction_or_invoice_number(Invoice_number(invoice(random))) : bilag(++voucher);
+      Money total(0);
+      const int legs = std::uniform_int_distribution<int>(1, 3)(random);
+      for (int leg = 0; leg < legs; ++leg) {
+        const Account_or_invoice_number target =
+            percent(random) < 30 ? faktura(invoice(random)) : konto(accounts[account(random)]);
+        const int kind = percent(random);
+        const Money amount = kind < 5 ? Money() : kind < 10 ? Money(0) : Money(static_cast<double>(ore(random)) / 100);
+        lines.push_back(Posting{number, date, "linje " + std::to_string(leg), target, amount});
+        total += amount;
+      }
+      lines.push_back(Posting{number, date, "modpost", konto(5000), -total});
+    }
+    post(journal, lines);
+    if (percent(random) < 30)
+      journal.add_comment("Bemærkning", percent(random) < 50 ? Transaction_or_invoice_number() : lines.front().transaction);
+  }
+  return journal;
+}
+
+void expect_same_as_plain_count(const Journal& journal, std::mt19937& random) {
+  std::vector<Account_or_invoice_number> queried = {konto(4444)};
+  for (const auto& [number, description] : chart().account_descriptions()) queried.push_back(number);
+  for (int invoice = 1; invoice <= 31; ++invoice) queried.push_back(faktura(invoice));
+  std::uniform_int_distribution<int> day(-10, 375);
+  for (const Book_accounts* book : {&without_debtors, &with_debtors}) {
+    const Plain_count count(journal, *book);
+    for (const Account_or_invoice_number& account : queried) {
+      SCOPED_TRACE(account.to_text() + (book == &with_debtors ? " med debitorer" : ""));
+      Money expected_movement;
+      Money expected_balance;
+      count.movement_and_balance(account, first_day, last_day, expected_movement, expected_balance);
+      EXPECT_EQ(journal.balance(*book, account), expected_balance);
+      const std::vector<Journal_entry> own = count.parts_of(account).size() == 1 && count.parts_of(account)[0] == account
+                                                 ? count.entries_of(account)
+                                                 : std::vector<Journal_entry>();
+      const bool takes_postings =
+          book->chart.find_account(account.account_number()).is_posting_account() || account.is_invoice();
+      if (takes_postings) {
+        EXPECT_EQ(sequence_numbers(journal.get_entries(*book, account)), sequence_numbers(own));
+        EXPECT_EQ(journal.has_entries(*book, account), !own.empty());
+      }
+      for (int round = 0; round < 3; ++round) {
+        const Simple_date from = add_days(first_day, day(random));
+        const Simple_date to = add_days(first_day, day(random));
+        SCOPED_TRACE(from.to_iso_text() + " - " + to.to_iso_text());
+        Money movement;
+        Money balance;
+        journal.movement_and_balance(*book, account, from, to, movement, balance);
+        count.movement_and_balance(account, from, to, expected_movement, expected_balance);
+        EXPECT_EQ(movement, expected_movement);
+        EXPECT_EQ(balance, expected_balance);
+        if (takes_postings) {
+          EXPECT_EQ(journal.has_entries_until(*book, account, to), !own.empty() && own.front().date <= to);
+        }
+      }
+    }
+  }
+}
+
+TEST(journal_test, balances_movements_and_entry_order_agree_with_a_plain_count_over_random_postings) {
+  for (unsigned seed = 1; seed <= 25; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const Journal journal = random_journal(random);
+    expect_same_as_plain_count(journal, random);
+    // The file gives back the same journal, and a copy that goes on posting counts as freshly.
+    const Journal read = read_text(written(journal));
+    EXPECT_EQ(written(read), written(journal));
+    EXPECT_EQ(read.used_numbers(), journal.used_numbers());
+    EXPECT_EQ(read.latest_posting_date(), journal.latest_posting_date());
+    EXPECT_EQ(read.last_transaction_number(), journal.last_transaction_number());
+    expect_same_as_plain_count(read, random);
+    Journal continued = read;
+    const Journal more = random_journal(random);
+    std::vector<Posting> postings;
+    for (std::size_t i = 0; i < more.entry_count(); ++i)
+      if (more.entries()[i].is_posting()) {
+        const Journal_entry entry = more.entries()[i];
+        postings.push_back(Posting{entry.transaction, entry.date, entry.text, entry.account, entry.amount});
+      }
+    // Each of its transactions balances within its date, so it can be posted in one go sorted by date.
+    std::stable_sort(postings.begin(), postings.end(), [](const Posting& a, const Posting& b) { return a.date < b.date; });
+    post(continued, postings);
+    expect_same_as_plain_count(continued, random);
+  }
 }
 
 TEST(journal_death_test, broken_postings_and_comments_on_unknown_vouchers_end_the_program) {
