@@ -244,10 +244,17 @@ TEST(journal_test, reads_a_written_file_through_its_checksum_and_refuses_one_cha
   EXPECT_TRUE(std::filesystem::exists(checksum_path(path)));
   EXPECT_EQ(written(read_journal_file(path, chart(), first_day, last_day, 4)), written(journal));
 
+  const std::string refused = "Fejl ved læsning af fil med posteringer, \"" + path.string() +
+                              "\":\nKonsistenscheck fejlede for filen \"" + path.string() + "\"";
   write_file(path, read_file(path) + "\n");
-  expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); },
-                       "Fejl ved læsning af fil med posteringer, \"" + path.string() +
-                           "\":\nKonsistenscheck fejlede for filen \"" + path.string() + "\"");
+  expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); }, refused);
+  // Neither a file without its checksum nor a checksum without its file is read.
+  write_fingerprint(path);
+  std::filesystem::remove(checksum_path(path));
+  expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); }, refused);
+  write_fingerprint(path);
+  std::filesystem::remove(path);
+  expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); }, refused);
 }
 
 TEST(journal_test, a_failed_save_names_the_file_and_a_failed_stream_says_so) {
@@ -343,6 +350,90 @@ TEST(journal_test, refuses_a_damaged_file_naming_the_line) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows);
     expect_runtime_error([&] { read_text(header_line + c.rows); }, "Fil med posteringer er beskadiget:\n" + c.message);
+  }
+}
+
+// Files as they lie on disk, each under a checksum that vouches for it, so that whatever
+// the reader makes of their bytes is what reaches the user.
+TEST(journal_test, reads_or_refuses_a_files_bytes_whatever_their_layout_in_the_file) {
+  const std::string sale = "\"1\";\"t\";\"4\";\"2024-02-01\";\"Køb\";\"1000\";\"100,00\"\n";
+  const std::string payment = "\"2\";\"t\";\"4\";\"2024-02-01\";\"x\";\"5000\";\"-100,00\"";
+  const std::string long_text(3000, 'x');
+  const std::string long_danish_text(3000, 'a');
+  const std::string blanks(40'000, ' ');
+  struct Case {
+    std::string bytes;
+    // Empty when the file is read; then the balance of account 1000.
+    std::string message;
+    std::string balance;
+  };
+  const Case cases[] = {
+      // the last line without a line end
+      {header_line + sale + payment, "", "100,00"},
+      // CR LF line ends, a byte-order mark, a line of non-ASCII text
+      {"\xEF\xBB\xBF" + header_line + "\"1\";\"t\";\"4\";\"2024-02-01\";\"Æblerne på Ærø\";\"1000\";\"100,00\"\r\n" +
+           payment + "\r\n",
+       "", "100,00"},
+      // a line longer than the reader's blocks, whose blanks it drops
+      {header_line + sale + payment + ";" + blanks + "\n", "", "100,00"},
+      // no line at all, and only the header
+      {"", "", ""},
+      {header_line, "", ""},
+      // fields with doubled quotes, separators and blanks around them, tabs between them
+      {header_line + "\"1\";\"t\";\"4\";\"2024-02-01\";\"a \"\"b\"\";c\";\" 1000 \";\"100,00\"\n" +
+           "2;t;4;2024-02-01;  y  ;5000;-100,00\n",
+       "", "100,00"},
+      {"sekvensnummer\ttid\tbilagsnummer\tdato\ttekst\tkonto\tbeløb\n1\tt\t4\t2024-02-01\tx\t1000\t7,00\n"
+       "2\tt\t4\t2024-02-01\tx\t5000\t-7,00\n",
+       "", "7,00"},
+      // a line cut to the code points a line keeps loses its closing quote
+      {header_line + "\"1\";\"t\";\"4\";\"2024-02-01\";\"" + long_text + long_text + "\";\"1000\";\"1,00\"\n",
+       "fejl ved læsning af data i csv-format, linje 2:\nposition 4097: uafsluttet felt ved linjeslut", ""},
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"" + long_danish_text + "æ" + long_danish_text +
+           "\";\"5000\";\"-100,00\"\n",
+       "fejl ved læsning af data i csv-format, linje 3:\nposition 4098: uafsluttet felt ved linjeslut", ""},
+      // a line longer than any line the reader takes
+      {header_line + sale + payment + std::string(70'000, ' ') + "\n",
+       "For lang linje i filen, linje 3: mere end 65536 byte", ""},
+      // bytes that are not text
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"\xC3\x28\";\"5000\";\"-100,00\"\n",
+       "Filen er ikke i utf8-format! Linje 3", ""},
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"\x1b\";\"5000\";\"-100,00\"\n",
+       "Uventet kontroltegn i filen, linje 3: 1bH", ""},
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"a\rb\";\"5000\";\"-100,00\"\n",
+       "Uventet kontroltegn i filen, linje 3: dH", ""},
+      {header_line + sale + std::string("\"2\";\"t\";\"4\";\"2024-02-01\";\"a\0b\";\"5000\";\"-100,00\"\n", 45),
+       "Uventet kontroltegn i filen, linje 3: 0H", ""},
+      {"\xFF\xFE" + header_line,
+       "Filen er i UTF-16 format (det, Microsoft kalder \"Unicode\"). Dette understøttes ikke - brug venligst UTF-8", ""},
+      // quotes out of place
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"x\"y;\"5000\";\"-100,00\"\n",
+       "fejl ved læsning af data i csv-format, linje 3:\nposition 29: forventede separator eller linieslut", ""},
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"x;5000;-100,00\n",
+       "fejl ved læsning af data i csv-format, linje 3:\nposition 41: uafsluttet felt ved linjeslut", ""},
+      // a row that is damaged at its end, the file ending there without a line end
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"x\";\"5000\";\"-100,0x\"",
+       "Fil med posteringer er beskadiget:\nLinje 3: \"-100,0x\" er ikke et gyldigt beløb", ""},
+  };
+  const Temporary_folder folder;
+  const auto path = folder / "posteringer.csv";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 300));
+    write_file(path, c.bytes);
+    write_fingerprint(path);
+    if (c.message.empty()) {
+      const Journal journal = read_journal_file(path, chart(), first_day, last_day, 4);
+      EXPECT_EQ(journal.balance(without_debtors, konto(1000)).to_signed_text(), c.balance);
+      EXPECT_EQ(written(read_text(c.bytes)), written(journal));
+    } else {
+      expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); },
+                           "Fejl ved læsning af fil med posteringer, \"" + path.string() + "\":\n" + c.message);
+      // The checksum is tested first: a file changed behind it is refused for that, damaged or not.
+      write_file(path, c.bytes + "\n");
+      expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); },
+                           "Fejl ved læsning af fil med posteringer, \"" + path.string() +
+                               "\":\nKonsistenscheck fejlede for filen \"" + path.string() + "\"");
+    }
   }
 }
 
