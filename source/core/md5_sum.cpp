@@ -49,7 +49,8 @@ std::string MD5Sum::hex_digest() const {
   return hex_;
 }
 
-std::string file_md5(const std::filesystem::path& path, std::string_view prefix) {
+std::string file_md5(const std::filesystem::path& path, std::string_view prefix,
+                     const std::function<void(std::string_view block)>& each_block) {
   MD5Sum sum;
   sum.update(prefix.data(), prefix.size());
   std::ifstream file(path, std::ios::binary);
@@ -57,7 +58,9 @@ std::string file_md5(const std::filesystem::path& path, std::string_view prefix)
   std::vector<char> block(32768);
   do {
     file.read(block.data(), static_cast<std::streamsize>(block.size()));
-    sum.update(block.data(), static_cast<std::size_t>(file.gcount()));
+    const std::string_view read(block.data(), static_cast<std::size_t>(file.gcount()));
+    sum.update(read.data(), read.size());
+    if (each_block && !read.empty()) each_block(read);
   } while (file.good());
   // A read error (a folder, a failing disk) sets bad; the end of the file only sets eof and fail.
   if (file.bad())

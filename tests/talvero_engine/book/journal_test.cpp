@@ -91,7 +91,8 @@ Journal read_text(const std::string& text, int format_version = 4) {
   return Journal(input, chart(), first_day, last_day, format_version);
 }
 
-std::vector<int> sequence_numbers(const std::vector<Journal_entry>& entries) {
+template <class Entries>
+std::vector<int> sequence_numbers(const Entries& entries) {
   std::vector<int> numbers;
   for (const Journal_entry& entry : entries) numbers.push_back(static_cast<int>(entry.sequence_number.value()));
   return numbers;
