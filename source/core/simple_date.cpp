@@ -171,10 +171,12 @@ int month_of_name(std::string_view name) {
 // The first form that matches decides; when its date is not valid the text is refused,
 // even if a later form could have read it otherwise.
 Simple_date parse_date(std::string_view raw_text) {
+  Groups groups;
+  // The form of every date in a book file, which cleaning would leave as it is.
+  if (read_iso(raw_text, groups)) return Simple_date(groups.first, groups.second, groups.third);
   const std::string text = sanitize_line(raw_text, longest_date_text);
   if (text.empty()) refuse_date();
 
-  Groups groups;
   if (read_iso(text, groups)) return Simple_date(groups.first, groups.second, groups.third);
   if (read_day_month_year(text, 2, groups)) {
     // "1.2.05" is too easily a slip for something else to be read as 2005.

@@ -1,7 +1,6 @@
 #include "talvero_engine/book/journal.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -26,19 +25,6 @@ std::string daybook_error_text(const std::string& message, int line) {
 
 bool is_debtor_account(const Book_accounts& book, const Account_or_invoice_number& account) {
   return book.debtor_account.is_valid() && account.is_account() && account.account_number() == book.debtor_account;
-}
-
-// Valid voucher numbers as integers in their order: transaction numbers as they are, invoice
-// numbers above every transaction number.
-constexpr std::int64_t invoice_code_base = std::int64_t{1} << 40;
-
-std::int64_t number_code(const Transaction_or_invoice_number& number) {
-  return number.is_invoice() ? invoice_code_base + number.number() : number.number();
-}
-
-Transaction_or_invoice_number number_of_code(std::int64_t code) {
-  if (code > invoice_code_base) return Invoice_number(code - invoice_code_base);
-  return Transaction_number(code);
 }
 
 }  // namespace
@@ -133,15 +119,10 @@ Simple_date Journal::last_entry_date() const {
 }
 
 bool Journal::contains_transaction_number(const Transaction_or_invoice_number& number) const {
-  return number.is_valid() &&
-         std::binary_search(used_number_codes_.begin(), used_number_codes_.end(), number_code(number));
+  return used_numbers_.contains(number);
 }
 
-std::set<Transaction_or_invoice_number> Journal::used_numbers() const {
-  std::set<Transaction_or_invoice_number> numbers;
-  for (const std::int64_t code : used_number_codes_) numbers.insert(numbers.end(), number_of_code(code));
-  return numbers;
-}
+std::set<Transaction_or_invoice_number> Journal::used_numbers() const { return used_numbers_.as_set(); }
 
 std::vector<Journal_entry> Journal::get_entries(const Book_accounts& book,
                                                 const Account_or_invoice_number& account) const {
@@ -330,7 +311,7 @@ void Journal::insert_entry(Sequence_number sequence_number, std::string_view tim
 
   Account_entries& of_account = entries_of_new(account);
   Entry_positions& positions = of_account.positions;
-  if (!positions.empty() && date < entries_.date(positions.back())) {
+  if (!positions.empty() && entries_.date_order(position) < entries_.date_order(positions.back())) {
     if (source == Source::file) {
       // Sorted once at the end.
       of_account.in_order = false;
@@ -352,16 +333,8 @@ void Journal::insert_entry(Sequence_number sequence_number, std::string_view tim
   }
 
   if (transaction.is_valid()) {
-    const std::int64_t code = number_code(transaction);
-    if (used_number_codes_.empty() || used_number_codes_.back() < code) {
-      used_number_codes_.push_back(code);
-    } else if (source == Source::file) {
-      // Merged in once at the end; most repeat the number before anyway.
-      if (used_number_codes_.back() != code) numbers_out_of_order_.push_back(code);
-    } else if (const auto place = std::lower_bound(used_number_codes_.begin(), used_number_codes_.end(), code);
-               *place != code) {
-      used_number_codes_.insert(place, code);
-    }
+    if (source == Source::file) used_numbers_.append(transaction);
+    else used_numbers_.insert(transaction);
   }
   if (posting && date > latest_posting_date_) latest_posting_date_ = date;
   last_sequence_number_ = sequence_number;
@@ -374,17 +347,7 @@ void Journal::finish_reading() {
                        [this](std::uint32_t a, std::uint32_t b) { return earlier(a, b); });
       account.in_order = true;
     }
-  if (!numbers_out_of_order_.empty()) {
-    std::sort(numbers_out_of_order_.begin(), numbers_out_of_order_.end());
-    numbers_out_of_order_.erase(std::unique(numbers_out_of_order_.begin(), numbers_out_of_order_.end()),
-                                numbers_out_of_order_.end());
-    std::vector<std::int64_t> merged;
-    merged.reserve(used_number_codes_.size() + numbers_out_of_order_.size());
-    std::set_union(used_number_codes_.begin(), used_number_codes_.end(), numbers_out_of_order_.begin(),
-                   numbers_out_of_order_.end(), std::back_inserter(merged));
-    used_number_codes_ = std::move(merged);
-    numbers_out_of_order_ = {};
-  }
+  used_numbers_.finish_appending();
 }
 
 }  // namespace valnor

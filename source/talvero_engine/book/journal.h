@@ -13,6 +13,7 @@
 #include "talvero_engine/book/journal_entry.h"
 #include "talvero_engine/book/posted_daybook_entry.h"
 #include "talvero_engine/book/posting.h"
+#include "talvero_engine/book/used_numbers.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -225,12 +226,7 @@ private:
   std::unordered_map<std::int64_t, std::uint32_t> invoice_positions_;
   // The sum of the amounts of every entry on an invoice: the debtor control account's balance.
   Running_sum invoice_total_;
-  // The used numbers as number_code gives them, ascending and without repeats: a large
-  // journal has tens of thousands, which as a set of nodes would cost more to build than
-  // all its entries cost to read. Reading collects the numbers that come out of order apart
-  // and merges them in at the end.
-  std::vector<std::int64_t> used_number_codes_;
-  std::vector<std::int64_t> numbers_out_of_order_;
+  Used_numbers used_numbers_;
 };
 
 // The book's "posteringer.csv", read only when its checksum file vouches for it. Throws
