@@ -1,6 +1,8 @@
 #include "core/csv.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 
@@ -119,6 +121,15 @@ bool is_kept_as_it_is(std::string_view line) {
   std::size_t code_points = 0;
   std::size_t i = 0;
   while (i < line.size()) {
+    // Eight ASCII bytes at a time, as most of a line is.
+    if (std::uint64_t word; i + sizeof word <= line.size()) {
+      std::memcpy(&word, line.data() + i, sizeof word);
+      if ((word & 0x8080'8080'8080'8080) == 0) {
+        i += sizeof word;
+        code_points += sizeof word;
+        continue;
+      }
+    }
     const auto lead = static_cast<unsigned char>(line[i]);
     ++code_points;
     if (lead < 0x80) {

@@ -311,13 +311,14 @@ void Journal::insert_entry(Sequence_number sequence_number, std::string_view tim
 
   Account_entries& of_account = entries_of_new(account);
   Entry_positions& positions = of_account.positions;
-  if (!positions.empty() && entries_.date_order(position) < entries_.date_order(positions.back())) {
+  const std::uint32_t date_order = entries_.date_order(position);
+  if (date_order < of_account.latest_date) {
     if (source == Source::file) {
       // Sorted once at the end.
       of_account.in_order = false;
       positions.push_back(position);
     } else {
-      const auto place = std::upper_bound(positions.begin(), positions.end(), entries_.date_order(position),
+      const auto place = std::upper_bound(positions.begin(), positions.end(), date_order,
                                           [this](std::uint32_t date, std::uint32_t other) {
                                             return date < entries_.date_order(other);
                                           });
@@ -325,6 +326,7 @@ void Journal::insert_entry(Sequence_number sequence_number, std::string_view tim
     }
   } else {
     positions.push_back(position);
+    of_account.latest_date = date_order;
   }
   of_account.balance.add(amount);
   if (account.is_invoice()) {

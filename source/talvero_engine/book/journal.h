@@ -185,8 +185,11 @@ private:
   struct Account_entries {
     // By date, then by sequence number.
     Entry_positions positions;
-    // Reading appends in the file's order; a date earlier than the last one sorts them at the end.
+    // Reading appends in the file's order; a date earlier than the latest sorts them at the end.
     bool in_order = true;
+    // The latest date of its entries (Journal_entries::date_order), kept here so that adding an
+    // entry need not look up an old one.
+    std::uint32_t latest_date = 0;
     Running_sum balance;
   };
 
