@@ -19,13 +19,6 @@ bool is_digit(char c) {
 }  // namespace
 
 std::optional<std::int64_t> read_leading_integer(std::string_view text) noexcept {
-  // The form numbers are stored in, digits alone, and too few of them to overflow.
-  if (!text.empty() && text.size() <= 18) {
-    std::int64_t number = 0;
-    std::size_t digits = 0;
-    while (digits < text.size() && is_digit(text[digits])) number = number * 10 + (text[digits++] - '0');
-    if (digits == text.size()) return number;
-  }
   const char* position = text.data();
   const char* const end = text.data() + text.size();
   while (position != end && is_c_space(*position))

@@ -116,6 +116,34 @@ Split split_quietly(std::string_view line, char separator) {
 
 namespace detail {
 
+std::size_t well_formed_character_length(std::string_view text, std::size_t position) {
+  const auto lead = static_cast<unsigned char>(text[position]);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() - position < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto byte = static_cast<unsigned char>(text[position + k]);
+    if (byte < 0x80 || byte > 0xBF) return 0;
+    code = code * 64 + (byte & 0x3F);
+  }
+  if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return 0;
+  if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return 0;
+  return length;
+}
+
 bool is_kept_as_it_is(std::string_view line) {
   if (line.starts_with("\xEF\xBB\xBF")) return false;
   std::size_t code_points = 0;
@@ -130,34 +158,9 @@ bool is_kept_as_it_is(std::string_view line) {
         continue;
       }
     }
-    const auto lead = static_cast<unsigned char>(line[i]);
+    const std::size_t length = well_formed_character_length(line, i);
+    if (length == 0) return false;
     ++code_points;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (line.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto byte = static_cast<unsigned char>(line[i + k]);
-      if (byte < 0x80 || byte > 0xBF) return false;
-      code = code * 64 + (byte & 0x3F);
-    }
-    if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return false;
-    if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return false;
     i += length;
   }
   return code_points <= static_cast<std::size_t>(max_line_code_points);

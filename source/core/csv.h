@@ -105,6 +105,10 @@ void prepare_line(std::string& line, int line_number);
 // The fields of a prepared line, each cleaned; throws the parse error naming the line.
 void split_line(std::string_view line, char separator, int line_number, Row& row);
 
+// The bytes of the well-formed UTF-8 character at the position (1 for ASCII); 0 for an
+// ill-formed one: an overlong form, a surrogate, a value beyond U+10FFFF or a cut-off sequence.
+std::size_t well_formed_character_length(std::string_view text, std::size_t position);
+
 // True when prepare_line leaves the line as it is, apart from its line end: well-formed UTF-8
 // (no overlong forms, surrogates, values beyond U+10FFFF or cut-off sequences), no byte-order
 // mark at its start, and no more code points than a line keeps. Nearly every line of a data

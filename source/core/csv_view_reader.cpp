@@ -1,6 +1,5 @@
 #include "core/csv_view_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -12,80 +11,61 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// What a byte is to the plain way of splitting a line.
+enum Byte_kind : std::uint8_t { ordinary, quote, tab, beyond_ascii, control };
+
+constexpr std::array<Byte_kind, 256> byte_kinds = [] {
+  std::array<Byte_kind, 256> kinds{};
+  for (std::size_t byte = 0; byte < kinds.size(); ++byte)
+    kinds[byte] = byte == '"'                    ? quote
+                  : byte == '\t'                 ? tab
+                  : byte >= 0x80                 ? beyond_ascii
+                  : byte < 0x20 || byte == 0x7F ? control
+                                                 : ordinary;
+  return kinds;
+}();
+
+Byte_kind kind_at(std::string_view line, std::size_t position) {
+  return byte_kinds[static_cast<unsigned char>(line[position])];
+}
+
 constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
 constexpr std::uint64_t highs = 0x8080'8080'8080'8080;
 
-// Eight bytes of a line as one integer, the first byte lowest.
-std::uint64_t word_at(std::string_view text, std::size_t position) {
-  std::uint64_t word;
-  std::memcpy(&word, text.data() + position, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-// Whether any of the eight bytes lies below a space or from DEL up: a control byte, DEL, or a
-// byte of a character beyond ASCII. Each test can err only about the bytes after a true find,
-// so their union is exact about whether there is one.
-bool has_byte_beyond_plain_ascii(std::uint64_t word) {
+// The top bit of every byte of the word that is no ordinary byte: below a space, from DEL up,
+// or a double quote. A borrow or carry of one byte's test can mark a later byte falsely, never
+// an earlier one, so the lowest mark is always a true one.
+std::uint64_t marks_beyond_ordinary(std::uint64_t word) {
   const std::uint64_t below_space = (word - ones * 0x20) & ~word & highs;
   const std::uint64_t from_delete = ((word + ones) | word) & highs;
-  return (below_space | from_delete) != 0;
-}
-
-// The top bit of each byte of the word that is a double quote, and no other.
-std::uint64_t quote_bits(std::uint64_t word) {
   const std::uint64_t zero_where_quote = word ^ (ones * '"');
-  return ~(((zero_where_quote & ~highs) + ~highs) | zero_where_quote | ~highs);
+  const std::uint64_t quotes = ~(((zero_where_quote & ~highs) + ~highs) | zero_where_quote | ~highs);
+  return below_space | from_delete | quotes;
 }
 
-// What the plain way needs to know of a line, found in one pass, eight bytes at a time where
-// they are printable ASCII, as most of a line is: whether it holds a control byte other than
-// TAB, or DEL (then it is not plain), a TAB, bytes beyond ASCII, and where its double quotes
-// are. A line with more quotes than a row of the program's own files has is not plain either.
-struct Line_bytes {
-  bool plain = true;
-  bool ascii = true;
-  bool has_tab = false;
-  std::size_t quote_count = 0;
-  std::array<std::uint32_t, 32> quotes;
-
-  explicit Line_bytes(std::string_view line) {
-    std::size_t i = 0;
-    while (plain && i < line.size()) {
-      if (i + sizeof(std::uint64_t) <= line.size()) {
-        const std::uint64_t word = word_at(line, i);
-        if (!has_byte_beyond_plain_ascii(word)) {
-          for (std::uint64_t found = quote_bits(word); found != 0; found &= found - 1)
-            add_quote(i + static_cast<std::size_t>(std::countr_zero(found)) / 8);
-          i += sizeof word;
-          continue;
-        }
-      }
-      for (const std::size_t end = std::min(i + sizeof(std::uint64_t), line.size()); i < end; ++i) {
-        const auto byte = static_cast<unsigned char>(line[i]);
-        if (byte == '"') {
-          add_quote(i);
-        } else if (byte == '\t') {
-          has_tab = true;
-        } else if (byte < 0x20 || byte == 0x7F) {
-          plain = false;
-        } else if (byte > 0x7F) {
-          ascii = false;
-        }
-      }
-    }
+// The first byte from the position on that is no ordinary byte, or the end of the line; eight
+// bytes at a time, the first byte the lowest, as most of a field is ordinary.
+std::size_t pass_ordinary(std::string_view line, std::size_t position) {
+  for (std::uint64_t word; position + sizeof word <= line.size(); position += sizeof word) {
+    std::memcpy(&word, line.data() + position, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    if (const std::uint64_t marks = marks_beyond_ordinary(word); marks != 0)
+      return position + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
   }
+  while (position < line.size() && kind_at(line, position) == ordinary) ++position;
+  return position;
+}
 
-  void add_quote(std::size_t position) {
-    if (quote_count == quotes.size()) plain = false;
-    else quotes[quote_count++] = static_cast<std::uint32_t>(position);
-  }
-};
-
-// The position of the byte from `from` on, or the end of the text.
-std::size_t position_of(char byte, std::string_view text, std::size_t from) {
-  while (from < text.size() && text[from] != byte) ++from;
-  return from;
+// Passes the character beyond ASCII at the position, counting the bytes that continue it; false
+// for any other byte that is no ordinary one (a control byte, DEL, a TAB inside a field, which
+// the general way removes) and for UTF-8 that is not well-formed, which the general way repairs.
+bool pass_character(std::string_view line, std::size_t& position, std::size_t& continuation_bytes) {
+  if (kind_at(line, position) != beyond_ascii) return false;
+  const std::size_t length = detail::well_formed_character_length(line, position);
+  if (length == 0) return false;
+  position += length;
+  continuation_bytes += length - 1;
+  return true;
 }
 
 }  // namespace
@@ -156,46 +136,52 @@ bool view_reader::take_line(std::string_view line, View_row& row) {
 }
 
 // The plain way is taken only where it gives what the general way gives: well-formed UTF-8
-// that need not be cut, no control byte but TAB in the line, and fields that need no cleaning
-// nor any doubled quote undone.
+// that need not be cut, no control byte in the line, and fields that need no cleaning nor any
+// doubled quote undone. It looks at each byte once, in the order of the fields.
 bool view_reader::split_in_place(std::string_view line, View_row& row) const {
   while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  const Line_bytes bytes(line);
-  if (!bytes.plain) return false;
-  if (bytes.ascii ? line.size() > static_cast<std::size_t>(max_line_code_points) : !detail::is_kept_as_it_is(line))
-    return false;
-
+  if (line.starts_with("\xEF\xBB\xBF")) return false;
   const char separator = options_.separator;
-  // The next quote that no field has taken yet.
-  std::size_t next_quote = 0;
+  // The line's code points are its bytes less these.
+  std::size_t continuation_bytes = 0;
   std::size_t position = 0;
   while (position < line.size()) {
-    std::string_view field;
     if (line[position] == separator) {
+      row.emplace_back();
       ++position;
-    } else if (line[position] == '"') {
-      if (next_quote + 1 >= bytes.quote_count) return false;
-      const std::size_t quote = bytes.quotes[next_quote + 1];
-      next_quote += 2;
-      field = line.substr(position + 1, quote - position - 1);
-      position = quote + 1;
+      continue;
+    }
+    std::size_t begin = position;
+    std::size_t end = 0;
+    if (line[position] == '"') {
+      begin = ++position;
+      for (;;) {
+        position = pass_ordinary(line, position);
+        if (position == line.size()) return false;
+        if (line[position] == '"') break;
+        if (!pass_character(line, position, continuation_bytes)) return false;
+      }
+      end = position++;
       if (position < line.size()) {
         if (line[position] != separator) return false;
         ++position;
       }
     } else {
-      const std::size_t end = position_of(separator, line, position);
-      while (next_quote < bytes.quote_count && bytes.quotes[next_quote] < end) ++next_quote;
-      field = line.substr(position, end - position);
-      position = end + 1;
+      for (;;) {
+        while (position < line.size() && line[position] != separator && kind_at(line, position) <= quote) ++position;
+        if (position == line.size() || line[position] == separator) break;
+        if (!pass_character(line, position, continuation_bytes)) return false;
+      }
+      end = position;
+      if (position < line.size()) ++position;
     }
-    if (!field.empty() &&
-        (field.size() > static_cast<std::size_t>(max_field_code_points) || is_blank(field.front()) ||
-         is_blank(field.back()) || (bytes.has_tab && field.find('\t') != std::string_view::npos)))
+    const std::string_view field = line.substr(begin, end - begin);
+    if (!field.empty() && (field.size() > static_cast<std::size_t>(max_field_code_points) ||
+                           is_blank(field.front()) || is_blank(field.back())))
       return false;
     row.push_back(field);
   }
-  return true;
+  return line.size() - continuation_bytes <= static_cast<std::size_t>(max_line_code_points);
 }
 
 void view_reader::split_prepared(std::string_view line, View_row& row) {
