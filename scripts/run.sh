@@ -10,7 +10,7 @@ cmake --build build/release -j"$(nproc)"
 
 program=build/release/bin/talvero
 if [ ! -x "$program" ]; then
-  echo "Programmet talvero findes endnu ikke: kun bibliotekerne og testene er bygget."
+  echo "Programmet talvero findes endnu ikke: kun bibliotekerne og testene er bygget; scripts/test.sh kører testene."
   exit 0
 fi
 exec "$program" "$@"

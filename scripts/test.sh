@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Talvero with warnings as errors and runs every test;
-# then builds the tests again with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs them again. Any failing test or sanitizer report fails the run.
+# Checks which folders include what, installs what is missing, builds Talvero with warnings
+# as errors and runs every test; then builds the tests again with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs them again. Any failing test or sanitizer report
+# fails the run.
 #
 # Extra arguments go to ctest, e.g. `scripts/test.sh -R money` or `scripts/test.sh -L engine`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+echo "== Kontrollerer lagdelingen"
+scripts/check_layers.sh
 
 scripts/deps.sh
 

@@ -45,6 +45,10 @@ public:
   // Line 1 as split when the separator was chosen.
   const Row& first_row() const { return first_row_; }
 
+  // The line of the file that the last row came from, counting from 1, blank lines included;
+  // callers name it in their own errors about the row.
+  int line_number() const { return line_number_; }
+
 private:
   std::istream& input_;
   options options_;

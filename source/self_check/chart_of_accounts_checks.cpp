@@ -7,6 +7,7 @@
 #include "core/account_or_invoice_number.h"
 #include "core/bounded_int.h"
 #include "core/invoice_number.h"
+#include "self_check/sample_chart.h"
 #include "self_check/self_check.h"
 #include "talvero_engine/records/account_description.h"
 #include "talvero_engine/records/account_type.h"
@@ -49,9 +50,6 @@ void check_account_field() {
   check_equal(parsed("F123456789").is_valid(), false, "layout 00a.21");
 }
 
-// Every chart text starts with this header, which is line 1 of the error messages.
-const std::string chart_head = "konto\tnavn\ttype\tgenvej\tmoms\tsumfra\tvis\n";
-
 Chart_of_accounts read_chart(const std::string& text) {
   std::istringstream input(text);
   return read_chart_of_accounts(input);
@@ -61,28 +59,28 @@ void check_refused_charts() {
   // An empty line after the header, then a nameless text account that also has a VAT code:
   // the name is checked first, and the empty line is counted.
   const std::string nameless =
-      chart_head + "\n5\t\tt\t\tS\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t\t10\t\n";
+      sample_chart_header + "\n5\t\tt\t\tS\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t\t10\t\n";
   const std::string unknown_type =
-      chart_head + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\tz\to\tS\t\t\n1996\tsum omsæt\tsi\t\t\t10\t\n";
+      sample_chart_header + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\tz\to\tS\t\t\n1996\tsum omsæt\tsi\t\t\t10\t\n";
   const std::string text_account_with_shortcut =
-      chart_head + "5\ttekst\tt\tg\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t\t10\t\n";
+      sample_chart_header + "5\ttekst\tt\tg\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t\t10\t\n";
   const std::string sum_account_with_shortcut =
-      chart_head + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\tg\t\t10\t\n";
+      sample_chart_header + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\tg\t\t10\t\n";
   const std::string text_account_with_vat =
-      chart_head + "5\ttekst\tt\t\tS\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t\t10\t\n";
+      sample_chart_header + "5\ttekst\tt\t\tS\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t\t10\t\n";
   const std::string sum_account_with_vat =
-      chart_head + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\tS\t10\t\n";
-  const std::string asset_with_vat = chart_head + "56000\tdebitorer\ta\t\tS\t\tx\n";
-  const std::string liability_with_vat = chart_head + "86000\tsalgsmoms\tp\t\tS\t\t\n";
+      sample_chart_header + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\tS\t10\t\n";
+  const std::string asset_with_vat = sample_chart_header + "56000\tdebitorer\ta\t\tS\t\tx\n";
+  const std::string liability_with_vat = sample_chart_header + "86000\tsalgsmoms\tp\t\tS\t\t\n";
   // The VAT cells hold a blank, which the reader trims away, so only the sum-from is wrong.
   const std::string sum_from_missing =
-      chart_head + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t \t\t\n";
+      sample_chart_header + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t \t\t\n";
   const std::string sum_from_zero =
-      chart_head + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t \t0\t\n";
-  const std::string sum_from_above = chart_head + "1996\tsum omsæt\tsi\t\t\t2000\t\n";
-  const std::string name_twice = chart_head + "1000\tsalg1\ti\to\tS\t\t\n1001\tsalg1\ti\tp\tS\t\t\n";
-  const std::string shortcut_as_name = chart_head + "1000\tsalg1\ti\to\tS\t\t\n1001\tsalg2\ti\tsalg1\tS\t\t\n";
-  const std::string name_as_shortcut = chart_head + "1000\tsalg1\ti\to\tS\t\t\n1001\to\ti\tq\tS\t\t\n";
+      sample_chart_header + "5\ttekst\tt\t\t\t\t\n1000\tsalg1\ti\to\tS\t\t\n1996\tsum omsæt\tsi\t\t \t0\t\n";
+  const std::string sum_from_above = sample_chart_header + "1996\tsum omsæt\tsi\t\t\t2000\t\n";
+  const std::string name_twice = sample_chart_header + "1000\tsalg1\ti\to\tS\t\t\n1001\tsalg1\ti\tp\tS\t\t\n";
+  const std::string shortcut_as_name = sample_chart_header + "1000\tsalg1\ti\to\tS\t\t\n1001\tsalg2\ti\tsalg1\tS\t\t\n";
+  const std::string name_as_shortcut = sample_chart_header + "1000\tsalg1\ti\to\tS\t\t\n1001\to\ti\tq\tS\t\t\n";
 
   const auto refused = [](const char* id, const std::string& text, const std::string& pattern) {
     check_throws_matching<std::runtime_error>(id, [&] { read_chart(text); }, pattern);
@@ -102,7 +100,7 @@ void check_refused_charts() {
   refused("layout0.13", sum_from_zero, "linie 4.*Ugyldigt.*sum-fra");
 
   // Every row carries sum-from 1; only the sum accounts keep it.
-  const Chart_of_accounts kinds = read_chart(chart_head +
+  const Chart_of_accounts kinds = read_chart(sample_chart_header +
                                              "5\tk5\tt\t\t\t1\t\n6\tk6\ti\t\t\t1\t\n7\tk7\tu\t\t\t1\t\n"
                                              "8\tk8\ta\t\t\t1\t\n9\tk9\tp\t\t\t1\t\n10\tk10\tsi\t\t\t1\t\n"
                                              "11\tk11\tsu\t\t\t1\t\n12\tk12\tsa\t\t\t1\t\n13\tk13\tsp\t\t\t1\t\n");
@@ -127,25 +125,9 @@ void check_refused_charts() {
   refused("layout0.20", name_as_shortcut, "linie 3.*allerede brugt");
 }
 
-// A chart with every kind of account, a name that holds both file separators and Danish
-// letters, and show-balance marks on kinds that may and may not keep them.
-const std::string sample_chart = chart_head +
-                                 "5\ttekst;,æø\tt\t\t\t\t\n"
-                                 "1000\tsalg1\ti\to\tS\t\t\n"
-                                 "1996\tsum omsæt\tsi\t\t\t10\t\n"
-                                 "7400\tsmå\tu\ts\tK\t\t\n"
-                                 "7995\tsum kontor\tsu\t\t\t5700\t\n"
-                                 "56000\tdebitorer\ta\t\t\t\tx\n"
-                                 "58000\tbank\ta\tb\t\t\tx\n"
-                                 "58995\tsum3\tsa\t\t\t54999\t\n"
-                                 "86000\tsalgsmoms\tp\t\t\t\t\n"
-                                 "86200\tkøbsmoms\tp\t\t\t\t\n"
-                                 "86900\tmomsafregning\tp\t\t\t\t\n"
-                                 "99999\tbalancekontrol\tsk\t\t\t1\tx\n";
-
 // Every later check reads the chart as it comes back from its own file format.
 Chart_of_accounts written_and_read_back() {
-  Chart_of_accounts chart = read_chart(sample_chart);
+  Chart_of_accounts chart = read_chart(sample_chart_text());
   std::stringstream file;
   write_chart_of_accounts(file, chart);
   file.seekg(0);

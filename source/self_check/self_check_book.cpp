@@ -5,6 +5,7 @@
 
 #include "core/simple_date.h"
 #include "core/uuid_text.h"
+#include "self_check/sample_chart.h"
 #include "talvero_engine/records/chart_of_accounts.h"
 #include "talvero_engine/records/company_information.h"
 #include "talvero_engine/records/customer_register.h"
@@ -16,27 +17,10 @@ namespace valnor {
 
 namespace {
 
-// Income with sales VAT, expenses with full and a quarter's deduction, a bank account with a
-// shortcut, the three VAT accounts, and text and sum accounts that take no postings; a name
-// holds both file separators. Fields are separated by TAB, which the reader finds from the
-// header.
-const std::string chart_before_extra_accounts =
-    "konto\tnavn\ttype\tgenvej\tmoms\tsumfra\tvis\n"
-    "5\ttekst;,æø\tt\t\t\t\t\n"
-    "1000\tsalg1\ti\to\tS\t\t\n"
-    "1001\tsalg-å\ti\tå\tS\t\t\n";
-const std::string chart_after_extra_accounts =
-    "1996\tsum omsæt\tsi\t\t\t10\t\n"
-    "7400\tsmå\tu\ts\tK\t\t\n"
-    "7995\tsum kontor\tsu\t\t\t5700\t\n"
-    "9200\trest\tu\tr\tKK\t\t\n"
-    "56000\tdebitorer\ta\t\t\t\tx\n"
-    "58000\tbank\ta\tb\t\t\tx\n"
-    "58995\tsum3\tsa\t\t\t54999\t\n"
-    "86000\tsalgsmoms\tp\t\t\t\t\n"
-    "86200\tkøbsmoms\tp\t\t\t\t\n"
-    "86900\tmomsafregning\tp\t\t\t\t\n"
-    "99999\tbalancekontrol\tsk\t\t\t1\tx\n";
+// A second income account with a Danish shortcut, and an expense account with a quarter's
+// deduction of purchase VAT.
+const std::string second_income_account = "1001\tsalg-å\ti\tå\tS\t\t\n";
+const std::string restaurant_account = "9200\trest\tu\tr\tKK\t\t\n";
 
 // Full and reduced deduction of purchase VAT, and sales VAT; the VAT accounts are named, as
 // users write them, not numbered.
@@ -55,7 +39,7 @@ Self_check_book_folder::Self_check_book_folder(std::string_view program_path,
       user_files_(installation_.user_data_folder()) {}
 
 Book Self_check_book_folder::new_book(const std::string& extra_income_accounts) {
-  std::istringstream chart_input(chart_before_extra_accounts + extra_income_accounts + chart_after_extra_accounts);
+  std::istringstream chart_input(sample_chart_text(second_income_account + extra_income_accounts, restaurant_account));
   const Chart_of_accounts chart = read_chart_of_accounts(chart_input);
   std::istringstream vat_code_input(vat_code_text);
   const Vat_codes vat_codes = read_vat_codes(vat_code_input);

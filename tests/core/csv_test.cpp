@@ -251,6 +251,27 @@ TEST(csv_test, reader_gives_the_first_row_once_and_then_ends) {
   EXPECT_EQ(read_all("", true), std::vector<Row>{});
 }
 
+TEST(csv_test, reader_tells_the_line_each_row_came_from) {
+  struct Case {
+    bool skip_first_row;
+    std::vector<int> lines;
+  };
+  const Case cases[] = {
+      {true, {2, 3, 4}},     // the header is line 1
+      {false, {1, 2, 3, 4}}, // line 1 is data
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skip_first_row);
+    // A blank line and CR LF line ends count like any other line.
+    std::istringstream input("a;b\r\n\nc;d\n\"e\";f");
+    reader csv_reader(input, c.skip_first_row, options{0, true});
+    std::vector<int> lines;
+    Row row;
+    while (csv_reader.get_line(row)) lines.push_back(csv_reader.line_number());
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 TEST(csv_test, writer_quotes_doubles_and_drops_controls) {
   const Row row = {"a\"b", "", "c"};
   std::ostringstream quoted;

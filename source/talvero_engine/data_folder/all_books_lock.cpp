@@ -14,7 +14,8 @@ All_books_lock::All_books_lock(Talvero_user_files* user_files) {
   owners_.reserve(entries_.size());
   for (const Book_index_entry& entry : entries_) {
     try {
-      owners_.emplace_back(user_files, entry.name, user_files->get_book_folder(entry), 1);
+      // Held only: these owners keep their folders and need no way to remove them.
+      owners_.emplace_back(Book_owner::Remove_folder(), entry.name, user_files->get_book_folder(entry), 1);
     } catch (const Sentinel::lock_failed&) {
       throw std::runtime_error(Message_builder() << "Regnskabet \"" << entry.name
                                                  << "\"\nkunne ikke låses - regnskabet er i brug");

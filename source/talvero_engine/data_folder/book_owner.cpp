@@ -3,17 +3,20 @@
 #include "core/checks.h"
 #include "core/date_time.h"
 #include "talvero_engine/records/book_file_names.h"
-#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <utility>
 
 namespace valnor {
 
-Book_owner::Book_owner(Talvero_user_files* user_files, std::string name, std::filesystem::path folder, int keep_flag)
-    : user_files_(user_files), name_(std::move(name)), folder_(std::move(folder)), lock_(folder_, 1), keep(keep_flag) {}
+Book_owner::Book_owner(Remove_folder remove_folder, std::string name, std::filesystem::path folder, int keep_flag)
+    : remove_folder_(std::move(remove_folder)),
+      name_(std::move(name)),
+      folder_(std::move(folder)),
+      lock_(folder_, 1),
+      keep(keep_flag) {}
 
 Book_owner::Book_owner(Book_owner&& other) noexcept
-    : user_files_(std::exchange(other.user_files_, nullptr)),
+    : remove_folder_(std::exchange(other.remove_folder_, nullptr)),
       name_(std::exchange(other.name_, {})),
       folder_(std::exchange(other.folder_, {})),
       lock_(std::move(other.lock_)),
@@ -22,7 +25,7 @@ Book_owner::Book_owner(Book_owner&& other) noexcept
 Book_owner& Book_owner::operator=(Book_owner&& other) noexcept {
   if (this != &other) {
     release();
-    user_files_ = std::exchange(other.user_files_, nullptr);
+    remove_folder_ = std::exchange(other.remove_folder_, nullptr);
     name_ = std::exchange(other.name_, {});
     folder_ = std::exchange(other.folder_, {});
     lock_ = std::move(other.lock_);
@@ -52,10 +55,10 @@ bool Book_owner::needs_remote_copy() const {
 }
 
 void Book_owner::release() noexcept {
-  if (user_files_ != nullptr && !name_.empty() && keep == 0)
-    call_ignoring_exceptions([this] { user_files_->remove_book_folder(name_, &lock_); });
+  if (remove_folder_ && !name_.empty() && keep == 0)
+    call_ignoring_exceptions([this] { remove_folder_(name_, &lock_); });
   lock_ = Sentinel();
-  user_files_ = nullptr;
+  remove_folder_ = nullptr;
   name_.clear();
   folder_.clear();
   keep = 1;

@@ -5,21 +5,24 @@
 #include "talvero_engine/records/book_metadata.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace valnor {
-
-class Talvero_user_files;
 
 // Made by Talvero_user_files::create_book and open_book; a Book owns one. While it lives, no
 // other owner, in this or another running copy of the program, gets the same folder.
 class Book_owner {
 public:
+  // Removes the named book's folder and its index entry; given the owner's lock, it uses
+  // that lock and releases it. The data folder that made the owner supplies it.
+  using Remove_folder = std::function<void(const std::string& name, Sentinel* folder_lock)>;
+
   // Owns nothing and removes nothing: the empty book holds one.
   Book_owner() = default;
   // Takes the folder's lock, "~<folder number>.lock" in the data folder, with one attempt;
   // throws Sentinel::lock_failed when the book is in use.
-  Book_owner(Talvero_user_files* user_files, std::string name, std::filesystem::path folder, int keep_flag);
+  Book_owner(Remove_folder remove_folder, std::string name, std::filesystem::path folder, int keep_flag);
   // The source is left empty, so its end neither releases nor removes anything.
   Book_owner(Book_owner&& other) noexcept;
   // Ends what this owner held first, as its destruction would.
@@ -50,7 +53,7 @@ public:
 private:
   void release() noexcept;
 
-  Talvero_user_files* user_files_ = nullptr;
+  Remove_folder remove_folder_;
   std::string name_;
   std::filesystem::path folder_;
   Sentinel lock_;

@@ -137,16 +137,16 @@ std::vector<Book_index_entry> Talvero_user_files::read_index_file() const {
 
     std::set<int> numbers_seen;
     csv::Row row;
-    for (int line_number = 2; reader.get_line(row); ++line_number) {
+    while (reader.get_line(row)) {
       if (row.size() < 2) continue;
       const std::optional<int> number = folder_number_from_text(row[0]);
       if (!number)
         throw std::runtime_error(Message_builder() << "Ugyldigt mappenummer \"" << row[0] << "\" i linje "
-                                                   << line_number << " - filen er beskadiget");
+                                                   << reader.line_number() << " - filen er beskadiget");
       // Two books in one folder would overwrite each other's files.
       if (!numbers_seen.insert(*number).second)
         throw std::runtime_error(Message_builder() << "Mappenummer " << *number << " er brugt to gange (linje "
-                                                   << line_number << ") - filen er beskadiget");
+                                                   << reader.line_number() << ") - filen er beskadiget");
       entries.push_back({*number, row[1]});
     }
   } catch (const std::exception& error) {
@@ -231,7 +231,7 @@ Book_owner Talvero_user_files::create_book(const std::string& name) {
   // The lock comes first, so that a folder in use changes nothing; the owner keeps the folder
   // until the index lists it, so a failure on the way does not try to remove an entry that
   // was never written.
-  Book_owner owner(this, name, folder, 1);
+  Book_owner owner = owner_of(name, folder);
   std::filesystem::create_directory(folder);
   entries.push_back({number, name});
   write_index_file(entries);
@@ -242,7 +242,12 @@ Book_owner Talvero_user_files::create_book(const std::string& name) {
 Book_owner Talvero_user_files::open_book(const std::string& name) {
   const Sentinel index_lock = lock_index();
   std::filesystem::path folder = get_book_folder(name);
-  return Book_owner(this, name, std::move(folder), 1);
+  return owner_of(name, std::move(folder));
+}
+
+Book_owner Talvero_user_files::owner_of(const std::string& name, std::filesystem::path folder) {
+  return Book_owner([this](const std::string& book, Sentinel* folder_lock) { remove_book_folder(book, folder_lock); },
+                    name, std::move(folder), 1);
 }
 
 void Talvero_user_files::rename_book(const Book_owner& owner, const std::string& new_name) {

@@ -149,6 +149,8 @@ public:
                             std::vector<std::string>* backed_up);
 
 private:
+  // The book's folder under its lock, kept; an owner whose keep is cleared removes it here.
+  Book_owner owner_of(const std::string& name, std::filesystem::path folder);
   void load_settings();
   // Refuses an empty name and one that would not read back from the index unchanged.
   static void check_name_can_be_stored(const std::string& name);

@@ -178,11 +178,9 @@ Account_number Chart_of_accounts::previous_account_number(Account_number number)
 Chart_of_accounts read_chart_of_accounts(std::istream& input) {
   Chart_of_accounts chart;
   csv::reader reader(input, true, csv::options{0, true});
-  int line_number = 1;
   Account_number previous;
   csv::Row row;
   while (reader.get_line(row)) {
-    ++line_number;
     if (csv::all_fields_empty(row)) continue;
     try {
       const Account_description account = account_from_row(row);
@@ -190,7 +188,7 @@ Chart_of_accounts read_chart_of_accounts(std::istream& input) {
       chart.add_account(account);
       previous = account.number();
     } catch (const std::exception& error) {
-      throw std::runtime_error(Message_builder() << "Fejl ved behandling af linie " << line_number
+      throw std::runtime_error(Message_builder() << "Fejl ved behandling af linie " << reader.line_number()
                                                  << " af kontoplan: " << error.what());
     }
   }

@@ -132,10 +132,8 @@ void write_customers(std::ostream& output, const Customer_register& customers) {
 Customer_register read_customers(std::istream& input) {
   Customer_register customers;
   csv::reader reader(input, true, csv::options{0, true});
-  int line_number = 1;
   csv::Row row;
   while (reader.get_line(row)) {
-    ++line_number;
     if (row.empty()) continue;
     try {
       const Customer customer = customer_from_row(row);
@@ -147,7 +145,7 @@ Customer_register read_customers(std::istream& input) {
                                                    << "' findes allerede");
       customers.add_or_update(customer, false);
     } catch (const std::exception& error) {
-      throw std::runtime_error(Message_builder() << "Fejl ved behandling af linie " << line_number
+      throw std::runtime_error(Message_builder() << "Fejl ved behandling af linie " << reader.line_number()
                                                  << " af kundeliste: " << error.what());
     }
   }

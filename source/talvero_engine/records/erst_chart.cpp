@@ -45,11 +45,9 @@ Erst_chart::Erst_chart(const std::filesystem::path& path) {
 Erst_chart Erst_chart::read(std::istream& input) {
   Erst_chart chart;
   csv::reader reader(input, false, csv::options{0, true});
-  int line_number = 0;
   Erst_account_number previous;
   csv::Row row;
   while (reader.get_line(row)) {
-    ++line_number;
     if (csv::all_fields_empty(row)) continue;
     try {
       Erst_account account = erst_account_from_row(row);
@@ -61,7 +59,7 @@ Erst_chart Erst_chart::read(std::istream& input) {
       previous = account.number;
       chart.accounts_.emplace(account.number, std::move(account));
     } catch (const std::exception& error) {
-      throw std::runtime_error(Message_builder() << "Fejl ved behandling af linie " << line_number
+      throw std::runtime_error(Message_builder() << "Fejl ved behandling af linie " << reader.line_number()
                                                  << " af ERST kontoplan: " << error.what());
     }
   }

@@ -20,16 +20,14 @@ void read_voucher_list(const std::filesystem::path& list_file, std::string_view 
                        const std::function<void(const csv::Row& row, int line_number)>& read_row) {
   fingerprint_protected_ifile stream(std::ios::binary, false, list_file);
   csv::reader reader(stream, true, csv::options{0, true});
-  int line_number = 1;
   csv::Row row;
   while (reader.get_line(row)) {
-    ++line_number;
     if (row.empty()) continue;
     try {
-      read_row(row, line_number);
+      read_row(row, reader.line_number());
     } catch (const std::exception& error) {
-      throw std::runtime_error(Message_builder() << "Fejl i " << list_name << " linje " << line_number << ": "
-                                                 << error.what());
+      throw std::runtime_error(Message_builder() << "Fejl i " << list_name << " linje " << reader.line_number()
+                                                 << ": " << error.what());
     }
   }
   if (stream.bad())

@@ -119,31 +119,29 @@ TEST(journal_check_test, with_debtor_accounting_lines_go_on_invoices_not_on_the_
   struct Case {
     Daybook_entry line;
     std::string message;
-    int line_number;
   };
   const Case cases[] = {
-      {line("1", "11/3 2024", "F6", "", "", "100", "5310"), "Faktura eller kreditnota \"F6\" findes ikke", 0},
-      {line("1", "11/3 2024", "F5", "S25", "", "100", "5310"), "Momskode kan ikke anvendes for fakturakonti", 0},
+      {line("1", "11/3 2024", "F6", "", "", "100", "5310"), "Faktura eller kreditnota \"F6\" findes ikke"},
+      {line("1", "11/3 2024", "F5", "S25", "", "100", "5310"), "Momskode kan ikke anvendes for fakturakonti"},
       {line("1", "11/3 2024", "5220", "", "", "100", "5310"),
-       "Der kan ikke konteres på konto \"5220\", da denne er debitorsamlekonto - kontér på fakturanummer i stedet", 1},
+       "Der kan ikke konteres på konto \"5220\", da denne er debitorsamlekonto - kontér på fakturanummer i stedet"},
       {line("1", "11/3 2024", "5310", "", "100", "", "5220"),
        "Der kan ikke konteres direkte på konto \"5220\", da denne er debitorsamlekonto - kontér på fakturanummer i "
-       "stedet",
-       1},
-      {line("1", "11/3 2024", "5310", "", "100", "", "F6"), "Faktura/Kreditnota \"F6\" findes ikke", 1},
-      {line("1", "11/3 2024", "F5", "", "100", "", "F5"), "Posteringskonto og modregningskonto er den samme", 1},
+       "stedet"},
+      {line("1", "11/3 2024", "5310", "", "100", "", "F6"), "Faktura/Kreditnota \"F6\" findes ikke"},
+      {line("1", "11/3 2024", "F5", "", "100", "", "F5"), "Posteringskonto og modregningskonto er den samme"},
       // paid before it was issued
-      {line("1", "1/3 2024", "5310", "", "100", "", "F5"), "Faktura F5 var ikke udstedt på transaktionsdatoen 1/3 2024", 0},
+      {line("1", "1/3 2024", "5310", "", "100", "", "F5"), "Faktura F5 var ikke udstedt på transaktionsdatoen 1/3 2024"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
+    // Each refusal names the line at fault, here the second, after an empty one.
     try {
-      fixture.book.check_daybook({c.line}, nullptr);
+      fixture.book.check_daybook({{}, c.line}, nullptr);
       ADD_FAILURE() << "nothing was thrown";
     } catch (const Journal::daybook_error& error) {
-      const std::string prefix = c.line_number == 0 ? "" : "Kassekladde linje 1: ";
-      EXPECT_EQ(error.what(), prefix + c.message);
-      EXPECT_EQ(error.line, c.line_number);
+      EXPECT_EQ(error.what(), "Kassekladde linje 2: " + c.message);
+      EXPECT_EQ(error.line, 2);
     }
   }
   // A payment of the invoice posts on it.
