@@ -260,24 +260,32 @@ writer::writer(std::ostream& output, options how) : output_(output), options_(ho
 }
 
 void writer::write_row(const Row& row) {
-  std::string line;
+  line_.clear();
   for (std::size_t i = 0; i < row.size(); ++i) {
-    if (i > 0) line.push_back(options_.separator);
+    if (i > 0) line_.push_back(options_.separator);
     const std::string& field = row[i];
     if (field.empty()) continue;
-    if (options_.quote) line.push_back('"');
-    for (const char c : field) {
-      if (c == '"' && options_.quote)
-        line += "\"\"";
-      else if (c == '\t')
-        line.push_back(' ');
-      else if (!is_control(static_cast<unsigned char>(c)))
-        line.push_back(c);
+    if (options_.quote) line_.push_back('"');
+    // Most fields are written as they are, at once.
+    const bool as_it_is = std::none_of(field.begin(), field.end(), [this](char c) {
+      return (c == '"' && options_.quote) || is_control(static_cast<unsigned char>(c));
+    });
+    if (as_it_is) {
+      line_.append(field);
+    } else {
+      for (const char c : field) {
+        if (c == '"' && options_.quote)
+          line_ += "\"\"";
+        else if (c == '\t')
+          line_.push_back(' ');
+        else if (!is_control(static_cast<unsigned char>(c)))
+          line_.push_back(c);
+      }
     }
-    if (options_.quote) line.push_back('"');
+    if (options_.quote) line_.push_back('"');
   }
-  line.push_back('\n');
-  output_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  line_.push_back('\n');
+  output_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 
 bool all_fields_empty(const Row& row) {

@@ -74,6 +74,8 @@ public:
 private:
   std::ostream& output_;
   options options_;
+  // The line being written, whose memory serves every row.
+  std::string line_;
 };
 
 // True when every field is empty, also for a row without fields.

@@ -37,18 +37,14 @@ Simple_date date_of(std::uint32_t code) {
 }  // namespace
 
 Journal_entry Journal_entries::operator[](std::size_t position) const {
-  const Stored_entry& entry = entries_[position];
-  const std::size_t text_begin = position == 0 ? 0 : entries_[position - 1].text_end;
-  const auto after = std::upper_bound(authors_.begin(), authors_.end(), position,
-                                      [](std::size_t p, const Author_run& run) { return p < run.first; });
   Journal_entry result;
-  result.sequence_number = Sequence_number(first_sequence_number_ + static_cast<std::int64_t>(position));
-  result.time = std::prev(after)->text;
+  result.sequence_number = sequence_number(position);
+  result.time = time(position);
   result.transaction = transaction(position);
-  result.date = date_of(entry.date);
-  result.text = texts_.substr(text_begin, entry.text_end - text_begin);
-  result.account = number_of<Account_or_invoice_number, Account_number>(entry.account);
-  result.amount = entry.amount;
+  result.date = date(position);
+  result.text = text(position);
+  result.account = account(position);
+  result.amount = amount(position);
   return result;
 }
 
@@ -56,6 +52,21 @@ Simple_date Journal_entries::date(std::size_t position) const { return date_of(e
 
 Transaction_or_invoice_number Journal_entries::transaction(std::size_t position) const {
   return number_of<Transaction_or_invoice_number, Transaction_number>(entries_[position].transaction);
+}
+
+Account_or_invoice_number Journal_entries::account(std::size_t position) const {
+  return number_of<Account_or_invoice_number, Account_number>(entries_[position].account);
+}
+
+std::string_view Journal_entries::time(std::size_t position) const {
+  const auto after = std::upper_bound(authors_.begin(), authors_.end(), position,
+                                      [](std::size_t p, const Author_run& run) { return p < run.first; });
+  return std::prev(after)->text;
+}
+
+std::string_view Journal_entries::text(std::size_t position) const {
+  const std::size_t begin = position == 0 ? 0 : entries_[position - 1].text_end;
+  return std::string_view(texts_).substr(begin, entries_[position].text_end - begin);
 }
 
 void Journal_entries::append(Sequence_number sequence_number, std::string_view time,

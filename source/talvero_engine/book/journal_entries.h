@@ -62,11 +62,18 @@ public:
   const_iterator end() const { return {this, size()}; }
 
   // What the journal's queries read of an entry, without making all of it.
+  Sequence_number sequence_number(std::size_t position) const {
+    return Sequence_number(first_sequence_number_ + static_cast<std::int64_t>(position));
+  }
   Simple_date date(std::size_t position) const;
   // The date as an integer that orders as the dates do.
   std::uint32_t date_order(std::size_t position) const { return entries_[position].date; }
   const Money& amount(std::size_t position) const { return entries_[position].amount; }
   Transaction_or_invoice_number transaction(std::size_t position) const;
+  Account_or_invoice_number account(std::size_t position) const;
+  // Views that last until the next entry is appended.
+  std::string_view time(std::size_t position) const;
+  std::string_view text(std::size_t position) const;
 
   // Appends an entry, whose sequence number must follow the last one's; the first entry may
   // have any. Takes what it keeps from the texts, so they may be views into anything.

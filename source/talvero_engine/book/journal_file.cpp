@@ -190,14 +190,14 @@ void Journal::write(std::ostream& output) const {
   csv::writer writer(output, journal_header_row(), csv::options{';', true});
   if (output.fail()) throw std::runtime_error("Skrivefejl");
   csv::Row row(column_count);
-  for (const Journal_entry& entry : entries_) {
-    row[sequence_column] = entry.sequence_number.to_text();
-    row[time_column] = entry.time;
-    row[transaction_column] = entry.transaction.to_text();
-    row[date_column] = entry.date.to_iso_text();
-    row[text_column] = entry.text;
-    row[account_column] = entry.account.to_text();
-    row[amount_column] = entry.amount.to_signed_text();
+  for (std::size_t position = 0; position < entries_.size(); ++position) {
+    row[sequence_column] = entries_.sequence_number(position).to_text();
+    row[time_column] = entries_.time(position);
+    row[transaction_column] = entries_.transaction(position).to_text();
+    row[date_column] = entries_.date(position).to_iso_text();
+    row[text_column] = entries_.text(position);
+    row[account_column] = entries_.account(position).to_text();
+    row[amount_column] = entries_.amount(position).to_signed_text();
     writer.write_row(row);
     if (output.fail()) throw std::runtime_error("Skrivefejl");
   }
