@@ -7,7 +7,7 @@ build_packages=(build-essential cmake pkg-config fluid libfltk1.3-dev libfontcon
   libboost1.81-dev libboost-locale1.81-dev libboost-date-time1.81-dev libboost-system1.81-dev
   libssl-dev libmsgsl-dev libcups2-dev)
 run_packages=(xdg-utils fonts-dejavu-core openssl)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth qpdf poppler-utils tar
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xauth qpdf poppler-utils tar
   cups-ipp-utils clang libclang-rt-14-dev tzdata)
 
 missing=()

@@ -35,6 +35,7 @@ cmake --build build/sanitize -j"$jobs"
 echo "== Kører alle test med sanitizere"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan_suppressions.txt
 run_suite build/sanitize "$@"
 
 echo "== Fuzzer arkivlæseren (clang, libFuzzer)"

@@ -1,0 +1,134 @@
+#include "ui_toolkit/dialogues/file_choosers.h"
+
+#include "core/message_builder.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
+
+#include <FL/Fl_Native_File_Chooser.H>
+
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace valnor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+File_chooser_function& current_chooser() {
+  static File_chooser_function function = run_native_file_chooser;
+  return function;
+}
+
+int chooser_count = 0;
+
+// Counts a chooser on screen for as long as it runs, an exception included.
+class Open_chooser {
+public:
+  Open_chooser() { ++chooser_count; }
+  ~Open_chooser() { --chooser_count; }
+  Open_chooser(const Open_chooser&) = delete;
+  Open_chooser& operator=(const Open_chooser&) = delete;
+};
+
+File_chooser_answer ask_chooser(File_chooser_request request) {
+  std::error_code error;
+  if (!request.start_folder.empty() && !fs::is_directory(request.start_folder, error)) request.start_folder.clear();
+  const Open_chooser open;
+  return current_chooser()(request);
+}
+
+fs::path first_path(const File_chooser_answer& answer) {
+  if (answer.outcome != File_chooser_answer::Outcome::chosen || answer.paths.empty()) return {};
+  return fs::path(answer.paths.front());
+}
+
+int native_type(File_chooser_kind kind) {
+  switch (kind) {
+    case File_chooser_kind::save_file:
+      return Fl_Native_File_Chooser::BROWSE_SAVE_FILE;
+    case File_chooser_kind::open_file:
+      return Fl_Native_File_Chooser::BROWSE_FILE;
+    case File_chooser_kind::open_files:
+      return Fl_Native_File_Chooser::BROWSE_MULTI_FILE;
+    case File_chooser_kind::folder:
+      return Fl_Native_File_Chooser::BROWSE_DIRECTORY;
+  }
+  return Fl_Native_File_Chooser::BROWSE_FILE;
+}
+
+bool offers_new_folder(File_chooser_kind kind) {
+  return kind == File_chooser_kind::save_file || kind == File_chooser_kind::folder;
+}
+
+}  // namespace
+
+File_chooser_answer run_native_file_chooser(const File_chooser_request& request) {
+  Fl_Native_File_Chooser chooser(native_type(request.kind));
+  chooser.title(request.title.c_str());
+  chooser.options(offers_new_folder(request.kind) ? Fl_Native_File_Chooser::NEW_FOLDER
+                                                  : Fl_Native_File_Chooser::NO_OPTIONS);
+  if (!request.filter.empty()) chooser.filter(request.filter.c_str());
+  if (!request.preset_file.empty()) chooser.preset_file(request.preset_file.c_str());
+  const std::string start_folder = request.start_folder.string();
+  if (!start_folder.empty()) chooser.directory(start_folder.c_str());
+
+  File_chooser_answer answer;
+  switch (chooser.show()) {
+    case 0:
+      answer.outcome = File_chooser_answer::Outcome::chosen;
+      for (int i = 0; i < chooser.count(); ++i)
+        if (const char* name = chooser.filename(i); name && *name) answer.paths.emplace_back(name);
+      break;
+    case -1:
+      answer.outcome = File_chooser_answer::Outcome::failed;
+      answer.error = chooser.errmsg() ? chooser.errmsg() : "";
+      break;
+    default:
+      answer.outcome = File_chooser_answer::Outcome::cancelled;
+  }
+  return answer;
+}
+
+File_chooser_function replace_file_chooser(File_chooser_function function) {
+  if (!function) function = run_native_file_chooser;
+  return std::exchange(current_chooser(), std::move(function));
+}
+
+int open_file_chooser_count() { return chooser_count; }
+
+fs::path choose_file_to_save(const std::string& title, const std::string& filter, const std::string& preset_file,
+                             const std::string& default_extension, const fs::path& start_folder) {
+  const File_chooser_answer answer =
+      ask_chooser({File_chooser_kind::save_file, title, filter, preset_file, start_folder});
+  if (answer.outcome == File_chooser_answer::Outcome::failed)
+    throw std::runtime_error(Message_builder() << "Fejl ved valg af fil: " << answer.error);
+  fs::path path = first_path(answer);
+  if (path.empty()) return {};
+  if (!path.has_extension()) path += default_extension;
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(path, error))) {
+    const int replace = ask_question(Message_builder() << "Filen \"" << path.string()
+                                                       << "\" findes allerede\nSkal den eksisterende fil slettes?",
+                                     "Nej, fortryd", "Sle&t");
+    if (replace != 2) return {};
+  }
+  return path;
+}
+
+fs::path choose_file_to_open(const std::string& title, const std::string& filter, const fs::path& start_folder) {
+  return first_path(ask_chooser({File_chooser_kind::open_file, title, filter, {}, start_folder}));
+}
+
+std::vector<fs::path> choose_files_to_open(const std::string& title, const std::string& filter,
+                                           const fs::path& start_folder) {
+  const File_chooser_answer answer = ask_chooser({File_chooser_kind::open_files, title, filter, {}, start_folder});
+  if (answer.outcome != File_chooser_answer::Outcome::chosen) return {};
+  return {answer.paths.begin(), answer.paths.end()};
+}
+
+fs::path choose_folder(const std::string& title, const fs::path& start_folder) {
+  return first_path(ask_chooser({File_chooser_kind::folder, title, {}, {}, start_folder}));
+}
+
+}  // namespace valnor

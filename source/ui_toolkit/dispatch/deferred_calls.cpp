@@ -1,0 +1,45 @@
+#include "ui_toolkit/dispatch/deferred_calls.h"
+
+#include "core/checks.h"
+#include "core/fatal_internal_error.h"
+#include "core/logging.h"
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <deque>
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace valnor {
+
+namespace {
+
+std::deque<std::function<void()>> deferred_calls;
+bool deferred_call_failed = false;
+
+void timeout_handler(void*) {
+  if (deferred_calls.empty()) fatal_internal_error("Extended dispatcher: nothing queued");
+  const std::function<void()> call = std::move(deferred_calls.front());
+  deferred_calls.pop_front();
+  try {
+    call();
+  } catch (const std::exception& error) {
+    if (deferred_call_failed) return;
+    deferred_call_failed = true;
+    fl_cursor(FL_CURSOR_DEFAULT);
+    logging::log_fatal() << "dispatcher, timeout_handler: " << error.what();
+    report_internal_error("dispatcher timeout_handler", std::string(error.what()));
+  }
+}
+
+}  // namespace
+
+void dispatch_later(std::function<void()> call) {
+  deferred_calls.push_back(std::move(call));
+  Fl::add_timeout(0.0, timeout_handler);
+}
+
+}  // namespace valnor

@@ -1,0 +1,16 @@
+#pragma once
+// Work that must run after the current event handler has returned: a handler that replaces
+// its own view, or closes the window its widget lives in, queues that step here. A widget is
+// never destroyed inside its own callback.
+
+#include <functional>
+
+namespace valnor {
+
+// Queues the call; FLTK runs the queue first in, first out, one call per zero-delay time-out,
+// once the handler has returned. A call queued by a queued call runs after those already
+// waiting. An exception that escapes a queued call is a fatal internal error. User-interface
+// thread only.
+void dispatch_later(std::function<void()> call);
+
+}  // namespace valnor

@@ -1,0 +1,32 @@
+#pragma once
+// A field of free text.
+
+#include "ui_toolkit/fields/generic_input_field.h"
+
+#include <FL/Fl_Input.H>
+
+namespace valnor {
+
+class any_input_field : public generic_input_field {
+public:
+  any_input_field(int x, int y, int w, int h, Callback* callback);
+
+  // The typed text cleaned: broken UTF-8 repaired, control characters dropped, at most 256
+  // characters, blanks trimmed at both ends.
+  std::string get_text() const override;
+  // Stores the text as one clean line; the callback does not run.
+  void set_text(const std::string& text) override;
+  void clear() override;
+  void set_colour(Fl_Color colour) override;
+  void set_read_only(bool read_only) override;
+
+  // Focus that reaches the field goes to its input.
+  int handle(int event) override;
+
+  Fl_Input* input() const { return input_; }
+
+private:
+  Fl_Input* input_;
+};
+
+}  // namespace valnor

@@ -1,0 +1,72 @@
+#include "ui_toolkit/fields/interpreted_input_field.h"
+
+#include "core/checks.h"
+#include "core/text_cleaning.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace valnor {
+
+namespace {
+
+// The value the text reads as, when it is a valid one.
+template <class T>
+std::optional<T> valid_value(const std::string& text) {
+  try {
+    T value(text);
+    if (value.is_valid()) return value;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+// A transaction number is the whole text, not a number that merely begins it: "12abc" is
+// no voucher number.
+template <>
+std::optional<Transaction_number> valid_value<Transaction_number>(const std::string& text) {
+  const std::string number = trim_blanks(text);
+  if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const Transaction_number value(number);
+  if (value.is_valid()) return value;
+  return std::nullopt;
+}
+
+template <class T>
+std::string plain_text_of(const T& value) {
+  return value.to_text();
+}
+
+template <>
+std::string plain_text_of<Money>(const Money& value) {
+  return value.to_signed_text();
+}
+
+}  // namespace
+
+template <class T>
+bool interpreted_input_field<T>::check(const std::string& text) const {
+  return valid_value<T>(text).has_value();
+}
+
+template <class T>
+std::string interpreted_input_field<T>::to_plain(const std::string& text) const {
+  const std::optional<T> value = valid_value<T>(text);
+  return value ? plain_text_of(*value) : text;
+}
+
+template class interpreted_input_field<Simple_date>;
+template class interpreted_input_field<Money>;
+template class interpreted_input_field<Transaction_or_invoice_number>;
+template class interpreted_input_field<Invoice_number>;
+template class interpreted_input_field<Transaction_number>;
+template class interpreted_input_field<non_negative_double>;
+
+Simple_date date_from_field(const generic_input_field* field) {
+  check_precondition(field != nullptr, "date_from_field", "field != nullptr");
+  return Simple_date::try_parse(field->get_text());
+}
+
+}  // namespace valnor

@@ -1,0 +1,59 @@
+#include "ui_toolkit/style/screen_resolution.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/Xresource.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace valnor {
+
+namespace {
+
+constexpr double design_dpi = 96.0;
+
+struct Database_destroyer {
+  void operator()(_XrmHashBucketRec* database) const noexcept { XrmDestroyDatabase(database); }
+};
+
+std::optional<double> positive_number(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  if (!std::isfinite(value) || value <= 0.0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> xft_dpi_in_resources(std::string_view resources) {
+  XrmInitialize();
+  const std::string text(resources);
+  const std::unique_ptr<_XrmHashBucketRec, Database_destroyer> database(XrmGetStringDatabase(text.c_str()));
+  if (!database) return std::nullopt;
+  char* type = nullptr;
+  XrmValue value{};
+  if (!XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) || !value.addr) return std::nullopt;
+  return positive_number(std::string_view(value.addr, strnlen(value.addr, value.size)));
+}
+
+double screen_dpi_factor() {
+  fl_open_display();
+  const char* resources = XResourceManagerString(fl_display);
+  if (!resources) return 1.0;
+  return xft_dpi_in_resources(resources).value_or(design_dpi) / design_dpi;
+}
+
+int work_area_height() {
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_work_area(x, y, w, h, 0);
+  return h;
+}
+
+}  // namespace valnor

@@ -1,0 +1,20 @@
+#pragma once
+// The screen's resolution and work area, as the style needs them.
+
+#include <optional>
+#include <string_view>
+
+namespace valnor {
+
+// The X resource "Xft.dpi" divided by 96, the resolution the style's sizes are designed
+// for; 1.0 when the resource is missing or is not a positive number. Opens the display.
+double screen_dpi_factor();
+
+// "Xft.dpi" read from the text of an X resource database (the form of XResourceManagerString);
+// nothing when it is missing or is not a positive finite number.
+std::optional<double> xft_dpi_in_resources(std::string_view resources);
+
+// The height of the first screen's work area: the screen less the desktop's panels.
+int work_area_height();
+
+}  // namespace valnor

@@ -1,0 +1,17 @@
+#include "ui_toolkit/windows/dialogue_window.h"
+
+#include "ui_toolkit/widgets/widget_factory.h"
+
+namespace valnor {
+
+Dialogue_window::Dialogue_window(int w, int h, bool with_background_box, const std::string& title,
+                                 double timeout_seconds)
+    : Timed_modal_window(w, h, title, timeout_seconds) {
+  current_group_area("Dialogue_window");
+  reset_inner_area();
+  if (with_background_box) add_resizable_box();
+}
+
+void Dialogue_window::reset_inner_area() { inner_area_ = inner_area_of(*this); }
+
+}  // namespace valnor

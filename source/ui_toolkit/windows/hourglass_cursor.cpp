@@ -1,0 +1,18 @@
+#include "ui_toolkit/windows/hourglass_cursor.h"
+
+#include "core/checks.h"
+
+#include <FL/Enumerations.H>
+#include <FL/fl_draw.H>
+
+namespace valnor {
+
+Hourglass_cursor::Hourglass_cursor() noexcept {
+  call_ignoring_exceptions([] { fl_cursor(FL_CURSOR_WAIT); });
+}
+
+Hourglass_cursor::~Hourglass_cursor() {
+  call_ignoring_exceptions([] { fl_cursor(FL_CURSOR_DEFAULT); });
+}
+
+}  // namespace valnor

@@ -1,0 +1,24 @@
+#include "ui_toolkit/windows/panel.h"
+
+#include "ui_toolkit/style/ui_style.h"
+
+namespace valnor {
+
+namespace {
+
+Area panel_rectangle() {
+  const Area parent = current_group_area("Panel");
+  return {parent.x, parent.y, ui_style().panel_width, ui_style().panel_height};
+}
+
+}  // namespace
+
+Panel::Panel() : Panel(panel_rectangle()) {}
+
+Panel::Panel(const Area& area) : Tab_corrected_group(area.x, area.y, area.w, area.h) {
+  inner_area_ = inner_area_of(*this);
+}
+
+void Panel::print() {}
+
+}  // namespace valnor

@@ -1,0 +1,118 @@
+#include "ui_toolkit/widgets/widget_factory.h"
+
+#include "gui_support/gestures.h"
+#include "gui_support/gui_session.h"
+#include "ui_toolkit/widgets/buttons.h"
+#include "ui_toolkit/widgets/labels.h"
+
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
+
+namespace valnor {
+namespace {
+
+using Widget_factory_test = testing::Gui_test;
+
+TEST_F(Widget_factory_test, create_steps_along_the_row_by_width_and_gap) {
+  const Ui_style& style = ui_style();
+  Fl_Window window(600, 200);
+  Fl_Group group(20, 30, 500, 150);
+  Place place;
+  EXPECT_EQ(place.x0, 20 + style.margin_x);
+  EXPECT_EQ(place.y0, 30 + style.margin_y);
+  Button* first = create<Button>(&place, 100, style.widget_height, "Første", nullptr);
+  Button* second = create<Button>(&place, 100, style.widget_height, "Anden", nullptr);
+  EXPECT_EQ(first->x(), place.x0);
+  EXPECT_EQ(second->x(), first->x() + 100 + style.gap);
+  EXPECT_EQ(second->y(), first->y());
+  EXPECT_EQ(place.x, second->x() + 100 + style.gap);
+  // A new row.
+  place.x = place.x0;
+  place.y += style.row_height;
+  Fl_Input* input = create<Fl_Input>(&place, 200, style.widget_height);
+  EXPECT_EQ(input->x(), place.x0);
+  EXPECT_EQ(input->y(), first->y() + style.row_height);
+  group.end();
+  window.end();
+
+  EXPECT_EQ(second->parent(), &group);
+  EXPECT_EQ(second->labelsize(), style.font_size);
+  EXPECT_EQ(second->labelcolor(), rgb_to_fl_color(style.foreground));
+  EXPECT_EQ(input->textsize(), style.font_size);
+  EXPECT_EQ(input->textfont(), style.font);
+  EXPECT_STREQ(first->label(), "Første");
+}
+
+// Enter and Escape are the window's shortcuts: they reach OK and Cancel wherever the focus is.
+TEST_F(Widget_factory_test, ok_cancel_and_print_answer_their_keys_wherever_the_focus_is) {
+  const Ui_style& style = ui_style();
+  int ok = 0, cancel = 0, print = 0, plain = 0;
+  Callback on_ok = [&] { ++ok; };
+  Callback on_cancel = [&] { ++cancel; };
+  Callback on_print = [&] { ++print; };
+  Callback on_plain = [&] { ++plain; };
+  Fl_Window window(700, 100);
+  Place place;
+  Fl_Input* input = create<Fl_Input>(&place, 100, style.widget_height);
+  OK_button* ok_button = create<OK_button>(&place, style.width_15, style.widget_height, &on_ok);
+  create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &on_cancel);
+  create<Print_button>(&place, style.width_15, style.widget_height, &on_print);
+  Button* plain_button = create<Button>(&place, 80, style.widget_height, "Intet", &on_plain);
+  Button* silent = create<Button>(&place, 80, style.widget_height, "Stum", nullptr);
+  window.end();
+  testing::show_and_wait(window);
+
+  input->take_focus();
+  testing::press_key(window, FL_Enter);
+  testing::press_key(window, FL_Escape);
+  testing::press_key(window, 'p', FL_CTRL);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(cancel, 1);
+  EXPECT_EQ(print, 1);
+  EXPECT_EQ(plain, 0);
+  EXPECT_STREQ(ok_button->label(), "OK (Enter)");
+
+  testing::click(*plain_button);
+  EXPECT_EQ(plain, 1);
+  // FLTK's default callback: nothing happens.
+  testing::click(*silent);
+  EXPECT_EQ(ok + cancel + print + plain, 4);
+  EXPECT_TRUE(window.shown());
+}
+
+TEST_F(Widget_factory_test, an_active_label_runs_its_callback_on_its_key_only) {
+  const Ui_style& style = ui_style();
+  int runs = 0;
+  Callback on_key = [&] { ++runs; };
+  Fl_Window window(700, 100);
+  Place place;
+  Fl_Input* input = create<Fl_Input>(&place, 100, style.widget_height);
+  create<Active_label>(&place, style.width_50, style.widget_height, "Opret fil (F12)", &on_key, FL_F + 12);
+  create<Active_label>(&place, style.width_50, style.widget_height, "Uden tast", &on_key, 0);
+  window.end();
+  testing::show_and_wait(window);
+
+  input->take_focus();
+  testing::press_key(window, FL_F + 11);
+  EXPECT_EQ(runs, 0);
+  testing::press_key(window, FL_F + 12);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Widget_factory_test, a_button_group_keeps_its_buttons_when_the_window_grows) {
+  const Ui_style& style = ui_style();
+  Fl_Window window(400, 200);
+  Button_group* row = add_widget<Button_group>(0, 100, 400, 100);
+  Button* button = add_widget<Button>(10, 110, 100, style.widget_height, "Knap", nullptr);
+  row->end();
+  window.resizable(row);
+  window.end();
+  testing::show_and_wait(window);
+  window.size(800, 400);
+  EXPECT_EQ(button->w(), 100);
+  EXPECT_EQ(button->h(), style.widget_height);
+  EXPECT_EQ(button->x(), 10);
+}
+
+}  // namespace
+}  // namespace valnor
