@@ -166,8 +166,8 @@ public:
   Money total() const { return book_balance_; }
 
 private:
-  // Which invariant a new entry that breaks the balance of its date violates: a damaged file
-  // while reading, a fault of the program while posting.
+  // Where a new entry comes from: reading a file appends it to its indexes, which are put in
+  // order once at the end; posting puts it in its place at once.
   enum class Source { file, program };
 
   // A sum of amounts that remembers that it stopped fitting in an amount, so that only asking
@@ -232,7 +232,8 @@ private:
   Used_numbers used_numbers_;
 };
 
-// The book's "posteringer.csv", read only when its checksum file vouches for it. Throws
+// The book's "posteringer.csv", read once: its blocks are parsed as they are checked against its
+// checksum file, and nothing it holds is reported before the checksum vouches for it. Throws
 // std::runtime_error "Fejl ved læsning af fil med posteringer, \"<path>\":\n<reason>".
 Journal read_journal_file(const std::filesystem::path& path, const Chart_of_accounts& chart,
                           const Simple_date& first_day, const Simple_date& last_day, int format_version);
