@@ -1,6 +1,7 @@
 // Checking and posting a daybook of 1,000 lines with 200 voucher files into a book whose
 // journal already holds 100,000 entries: the journal is written whole by each save, so a
-// posting must save it a fixed number of times, not once per voucher file.
+// posting must save it a fixed number of times, not once per voucher file. The counters
+// give the syncs (of files and folders) that one posting makes.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/uuid_text.h"
+#include "platform/file_calls.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 
@@ -117,9 +119,22 @@ private:
   int last_number_ = journal_transactions;
 };
 
+// The real calls, counting the syncs.
+class Counted_syncs : public platform::File_calls {
+public:
+  int sync(int descriptor) override {
+    ++count;
+    return File_calls::sync(descriptor);
+  }
+  long count = 0;
+};
+
 void check_and_commit_daybook(benchmark::State& state) {
   Bench_book bench;
   Book& book = bench.book();
+  Counted_syncs syncs;
+  const platform::Scoped_file_calls counting(syncs);
+  long postings = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::vector<Daybook_entry> lines = bench.next_daybook();
@@ -131,8 +146,19 @@ void check_and_commit_daybook(benchmark::State& state) {
     Daybook_voucher_set moved;
     book.commit_daybook_and_vouchers(lines, book.daybook_vouchers(), committed, moved);
     if (!committed || moved.size() != voucher_files) state.SkipWithError("the daybook was not posted whole");
+    ++postings;
   }
   state.counters["journal_entries"] = static_cast<double>(book.journal().entry_count());
+  // Adding the voucher files between postings syncs too; what one posting syncs is measured alone.
+  state.counters["syncs_per_posting"] = 0;
+  if (postings > 0) {
+    const std::vector<Daybook_entry> lines = bench.next_daybook();
+    syncs.count = 0;
+    bool committed = false;
+    Daybook_voucher_set moved;
+    book.commit_daybook_and_vouchers(lines, book.daybook_vouchers(), committed, moved);
+    state.counters["syncs_per_posting"] = static_cast<double>(syncs.count);
+  }
 }
 BENCHMARK(check_and_commit_daybook)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -5,11 +5,13 @@
 #include <locale>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/md5_sum.h"
 #include "core/message_builder.h"
+#include "platform/durable_change.h"
 
 namespace valnor {
 
@@ -60,10 +62,12 @@ void log_failed_validation(const std::exception& error) {
   throw std::runtime_error(Message_builder() << "Konsistenscheck fejlede for filen " << quoted(path));
 }
 
+}  // namespace
+
 // A write cut off between its renames leaves the new data vouched for only by the pending
 // checksum. That switch is finished before the pending file is reused; a pending file that
 // does not describe the data file was never applied and goes.
-void settle_interrupted_write(const std::filesystem::path& path) {
+void settle_pending_checksum(const std::filesystem::path& path) {
   const std::filesystem::path pending = pending_checksum_path(path);
   const std::optional<std::string> recorded = recorded_fingerprint(pending);
   if (!recorded) return;
@@ -73,11 +77,24 @@ void settle_interrupted_write(const std::filesystem::path& path) {
   } catch (const std::runtime_error&) {
   }
   if (describes_data) {
-    platform::replace_file_durably(pending, checksum_path(path));
+    if (const std::error_code error = platform::replace_file_durably(pending, checksum_path(path)))
+      logging::log_error() << "settle_pending_checksum: " << quoted(path) << ": " << error.message();
   } else {
     std::error_code ignored;
     std::filesystem::remove(pending, ignored);
   }
+}
+
+namespace {
+
+void log_failure(const std::exception& error, std::error_code reason) {
+  logging::Log_object line = logging::log_error() << "fingerprint_protected_ofile: " << error.what();
+  if (reason) std::move(line) << ": " << reason.message();
+}
+
+std::error_code reason_of(const std::exception& error) {
+  const auto* os_failure = dynamic_cast<const platform::Durable_file::write_failed*>(&error);
+  return os_failure ? os_failure->reason() : std::error_code();
 }
 
 }  // namespace
@@ -92,6 +109,18 @@ std::filesystem::path pending_checksum_path(const std::filesystem::path& path) {
   std::filesystem::path result = checksum_path(path);
   result += ".new";
   return result;
+}
+
+void settle_pending_checksums(const std::filesystem::path& folder) {
+  constexpr std::string_view pending_suffix = ".checksum.new";
+  std::error_code error;
+  std::vector<std::filesystem::path> data_files;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() > pending_suffix.size() && name.ends_with(pending_suffix))
+      data_files.push_back(folder / name.substr(0, name.size() - pending_suffix.size()));
+  }
+  for (const std::filesystem::path& path : data_files) settle_pending_checksum(path);
 }
 
 std::string compute_fingerprint(const std::filesystem::path& path) {
@@ -186,7 +215,13 @@ fingerprint_protected_ofile::~fingerprint_protected_ofile() {
 // with the old checksum and the pending one, which validate_fingerprint accepts; after 4 the
 // new pair. Every state loads, with either the old or the new content. Before step 2 reuses
 // the pending file, a switch left between 3 and 4 is finished, so a write that fails later
-// never takes away the only fingerprint that vouches for the data on disk.
+// never takes away the only fingerprint that vouches for the data on disk. Step 3 is the
+// point of no return: a failure after it is logged, never thrown, since the new content is
+// what loads from then on.
+//
+// Inside a durable change the pair is only staged: the checksum and the data, each synced
+// beside its target, go in place with the change's other files, so no pending checksum is
+// needed.
 void fingerprint_protected_ofile::commit() {
   check_precondition(!committed_, "fingerprint_protected_ofile::commit", "!committed_");
   const std::string error_text = Message_builder() << "Fejl ved skrivning af filen " << quoted(path_);
@@ -195,26 +230,39 @@ void fingerprint_protected_ofile::commit() {
     data_.reset();
     throw platform::Durable_file::write_failed(error_text, {});
   }
+  const bool staged = platform::open_change_covering(path_) != nullptr;
   const std::filesystem::path pending = pending_checksum_path(path_);
   try {
-    settle_interrupted_write(path_);
     const std::string fingerprint = compute_fingerprint(data_->temporary_path());
-    platform::write_file_durably(pending, fingerprint);
+    if (staged) {
+      platform::write_file_durably(checksum_path(path_), fingerprint);
+    } else {
+      settle_pending_checksum(path_);
+      platform::write_file_durably(pending, fingerprint);
+    }
     data_->commit();
-    platform::replace_file_durably(pending, checksum_path(path_));
   } catch (const std::exception& error) {
-    if (!data_->committed()) {
+    if (!staged) {
       std::error_code ignored;
       std::filesystem::remove(pending, ignored);
     }
     data_.reset();
-    const auto* os_failure = dynamic_cast<const platform::Durable_file::write_failed*>(&error);
-    const std::error_code reason = os_failure ? os_failure->reason() : std::error_code();
-    logging::Log_object line = logging::log_error() << "fingerprint_protected_ofile: " << error.what();
-    if (reason) std::move(line) << ": " << reason.message();
+    const std::error_code reason = reason_of(error);
+    log_failure(error, reason);
     throw platform::Durable_file::write_failed(error_text, reason);
   }
   committed_ = true;
+  if (data_->folder_sync_failure())
+    log_failure(platform::Durable_file::write_failed(error_text, {}), data_->folder_sync_failure());
+  if (staged) return;
+  try {
+    if (const std::error_code error = platform::replace_file_durably(pending, checksum_path(path_)))
+      log_failure(platform::Durable_file::write_failed(error_text, {}), error);
+  } catch (const std::exception& error) {
+    // The new data stand with their pending checksum, which vouches for them until the next
+    // write or the next start settles it.
+    log_failure(error, reason_of(error));
+  }
 }
 
 }  // namespace valnor

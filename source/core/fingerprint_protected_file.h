@@ -21,6 +21,13 @@ std::filesystem::path checksum_path(const std::filesystem::path& path);
 // vouches for the data file only while a write is between its renames (or was cut off there).
 std::filesystem::path pending_checksum_path(const std::filesystem::path& path);
 
+// Finishes or discards the pending checksum that a write of the data file, cut off between
+// its renames, left behind, so that only the whole pair remains. Throws
+// Durable_file::write_failed when a finished one cannot be put in place.
+void settle_pending_checksum(const std::filesystem::path& path);
+// The same for every data file of the folder.
+void settle_pending_checksums(const std::filesystem::path& folder);
+
 // MD5 of the fixed text "./Talvero/" followed by the file's bytes. Throws what file_md5 throws.
 std::string compute_fingerprint(const std::filesystem::path& path);
 
@@ -63,7 +70,10 @@ public:
 
   // Closes the stream and puts the data file and its checksum in place. Throws
   // std::runtime_error "Fejl ved skrivning af filen \"<path>\"" when anything written
-  // failed or cannot be made durable; then the previous pair still loads.
+  // failed or cannot be made durable; then the previous pair still loads. Once the new
+  // data file is in place nothing is thrown: the new pair is what loads from then on.
+  // While a platform::Durable_change covering the file is open on this thread, the synced
+  // pair is handed to it instead and put in place with the change.
   void commit();
 
 private:

@@ -225,6 +225,20 @@ Money::Money(std::string_view text) {
   check_invariant();
 }
 
+Money typed_amount(std::string_view text) {
+  // Amounts are stored with their decimals, and read back under the decimal limit.
+  const auto refuse = [&]() -> Money {
+    throw std::invalid_argument((Message_builder() << '"' << text << "\" er ikke et gyldigt beløb").str());
+  };
+  try {
+    const Money amount(text);
+    if (amount.amount() > largest_ore_with_decimals || amount.amount() < -largest_ore_with_decimals) return refuse();
+    return amount;
+  } catch (const std::range_error&) {
+    return refuse();
+  }
+}
+
 std::string Money::to_text(bool with_sign) const {
   if (!valid_) return {};
 

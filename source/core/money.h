@@ -82,6 +82,12 @@ private:
   bool valid_ = false;
 };
 
+// An amount as the user types it into a field (Money(text)), held to what every book file
+// can store and read back: at most 10^13 kroner either way. Anything else, a larger amount
+// included, throws std::invalid_argument "\"<text>\" er ikke et gyldigt beløb"; an empty text
+// gives no amount.
+Money typed_amount(std::string_view text);
+
 Money operator+(Money left, const Money& right);
 Money operator-(Money left, const Money& right);
 Money operator*(Money amount, double factor);

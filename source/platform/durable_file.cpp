@@ -8,9 +8,14 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/durable_change.h"
+#include "platform/file_calls.h"
+
 namespace valnor::platform {
 
 namespace {
+
+constexpr std::string_view temporary_suffix = ".tmp";
 
 std::error_code last_error() {
   return std::error_code(errno, std::system_category());
@@ -25,17 +30,12 @@ std::string write_error_text(const std::filesystem::path& target, const std::str
   return "Fejl ved skrivning af " + role + " til filen " + quoted(target);
 }
 
-std::filesystem::path folder_of(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  return folder.empty() ? std::filesystem::path(".") : folder;
-}
-
 // A name no other writer uses: our process id and a counter, with a dot in front so
 // folder listings skip it if a crash leaves it behind.
 std::filesystem::path temporary_name_for(const std::filesystem::path& target) {
   static std::atomic<unsigned long> counter{0};
   const std::string name = "." + target.filename().string() + "." + std::to_string(getpid()) + "-" +
-                           std::to_string(counter.fetch_add(1)) + ".tmp";
+                           std::to_string(counter.fetch_add(1)) + std::string(temporary_suffix);
   return folder_of(target) / name;
 }
 
@@ -44,24 +44,47 @@ int close_descriptor(int descriptor) {
   return close(descriptor);
 }
 
-// Some file systems cannot sync a folder and say EINVAL; their renames are as durable as
-// they can be made, so that is not a failure.
+}  // namespace
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
 std::error_code sync_folder(const std::filesystem::path& folder) {
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return last_error();
   std::error_code result;
-  if (fsync(descriptor) != 0 && errno != EINVAL) result = last_error();
+  if (file_calls().sync(descriptor) != 0 && errno != EINVAL) result = last_error();
   close_descriptor(descriptor);
   return result;
 }
 
-}  // namespace
+// ".<target name>.<process id>-<counter>.tmp", as temporary_name_for makes them.
+bool is_temporary_file_name(const std::string& name) {
+  if (!name.starts_with('.') || !name.ends_with(temporary_suffix)) return false;
+  const std::string_view stem = std::string_view(name).substr(0, name.size() - temporary_suffix.size());
+  const std::size_t dot = stem.rfind('.');
+  if (dot == 0 || dot == std::string_view::npos) return false;
+  const std::string_view numbers = stem.substr(dot + 1);
+  const std::size_t dash = numbers.find('-');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(numbers.substr(0, dash)) && digits(numbers.substr(dash + 1));
+}
 
 Durable_file::write_failed::write_failed(const std::string& text, std::error_code reason)
     : std::runtime_error(text), reason_(reason) {}
 
 Durable_file::Durable_file(std::filesystem::path target, std::string role)
     : target_(std::move(target)), role_(std::move(role)) {
+  // A device, pipe or socket is never replaced by a file: renamed over /dev/null, say, the
+  // new file would take the device's place for every program on the machine.
+  struct stat existing {};
+  if (stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+    throw write_failed("Kunne ikke åbne filen " + quoted(target_),
+                       std::make_error_code(std::errc::operation_not_permitted));
   // Created with the usual 0666 less the umask, like any new file; a file being replaced
   // keeps its own permissions, so a book the user has closed off stays closed off.
   for (int attempt = 0; descriptor_ < 0; ++attempt) {
@@ -70,7 +93,6 @@ Durable_file::Durable_file(std::filesystem::path target, std::string role)
     if (descriptor_ < 0 && (errno != EEXIST || attempt == 100))
       throw write_failed("Kunne ikke åbne filen " + quoted(target_), last_error());
   }
-  struct stat existing {};
   if (stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
       fchmod(descriptor_, existing.st_mode & 07777) != 0) {
     const std::error_code reason = last_error();
@@ -97,7 +119,7 @@ void Durable_file::fail(std::error_code reason) const {
 void Durable_file::write(std::string_view bytes) {
   if (descriptor_ < 0) fail();
   while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    const ssize_t written = file_calls().write(descriptor_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       const std::error_code reason = last_error();
@@ -113,19 +135,25 @@ void Durable_file::commit() {
   if (descriptor_ < 0) fail();
   // The descriptor was opened before any writer touched the file, so fsync reports every
   // write-back error of the file, also for bytes written by another descriptor.
-  if (fsync(descriptor_) != 0 || close_descriptor(std::exchange(descriptor_, -1)) != 0) {
+  if (file_calls().sync(descriptor_) != 0 || close_descriptor(std::exchange(descriptor_, -1)) != 0) {
     const std::error_code reason = last_error();
     discard();
     fail(reason);
   }
-  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (Durable_change* change = open_change_covering(target_)) {
+    change->take_staged_file(temporary_, target_);
+    committed_ = true;
+    temporary_.clear();
+    return;
+  }
+  if (file_calls().rename(temporary_, target_) != 0) {
     const std::error_code reason = last_error();
     discard();
     fail(reason);
   }
   committed_ = true;
   temporary_.clear();
-  if (const std::error_code reason = sync_folder(folder_of(target_))) fail(reason);
+  folder_sync_failure_ = sync_folder(folder_of(target_));
 }
 
 void write_file_durably(const std::filesystem::path& target, std::string_view bytes, std::string role) {
@@ -134,12 +162,11 @@ void write_file_durably(const std::filesystem::path& target, std::string_view by
   file.commit();
 }
 
-void replace_file_durably(const std::filesystem::path& source, const std::filesystem::path& target,
-                          const std::string& role) {
-  if (rename(source.c_str(), target.c_str()) != 0)
+std::error_code replace_file_durably(const std::filesystem::path& source, const std::filesystem::path& target,
+                                     const std::string& role) {
+  if (file_calls().rename(source, target) != 0)
     throw Durable_file::write_failed(write_error_text(target, role), last_error());
-  if (const std::error_code reason = sync_folder(folder_of(target)))
-    throw Durable_file::write_failed(write_error_text(target, role), reason);
+  return sync_folder(folder_of(target));
 }
 
 }  // namespace valnor::platform

@@ -43,11 +43,19 @@ public:
   void write(std::string_view bytes);
 
   // Syncs the temporary file, renames it over the target and syncs the folder. May be
-  // called once.
+  // called once. The rename is the point of no return: a failure before it throws and leaves
+  // the target as it was; once it is done nothing is thrown, since the new content is what
+  // every reader now finds, and a failed sync of the folder after it is kept in
+  // folder_sync_failure() for the caller's log.
+  //
+  // While a Durable_change below whose folder the target lies is open on this thread, the
+  // synced temporary file is handed to the change instead, which puts it in place with its
+  // other files.
   void commit();
 
-  // True once the rename has happened, even when the folder sync after it failed.
+  // True once the rename has happened, or the change has taken the file over.
   bool committed() const noexcept { return committed_; }
+  const std::error_code& folder_sync_failure() const noexcept { return folder_sync_failure_; }
 
   // Throws the write error of this file, for writers that found their own stream broken.
   [[noreturn]] void fail(std::error_code reason = {}) const;
@@ -60,14 +68,25 @@ private:
   std::filesystem::path temporary_;
   int descriptor_ = -1;
   bool committed_ = false;
+  std::error_code folder_sync_failure_;
 };
 
 // The whole new content of a file, written durably as above.
 void write_file_durably(const std::filesystem::path& target, std::string_view bytes, std::string role = {});
 
-// Renames source over target (both in one folder) and syncs the folder; throws
-// Durable_file::write_failed naming the target.
-void replace_file_durably(const std::filesystem::path& source, const std::filesystem::path& target,
-                          const std::string& role = {});
+// Renames source over target (both in one folder) and syncs the folder. A failed rename
+// throws Durable_file::write_failed naming the target; a failed sync after it is returned.
+std::error_code replace_file_durably(const std::filesystem::path& source, const std::filesystem::path& target,
+                                     const std::string& role = {});
+
+// fsync of a folder, so that the names made, renamed or removed in it last. Some file
+// systems cannot sync a folder and say EINVAL; that is no failure.
+std::error_code sync_folder(const std::filesystem::path& folder);
+
+// The folder a path lies in; "." for a bare name.
+std::filesystem::path folder_of(const std::filesystem::path& path);
+
+// Whether the name is one that Durable_file gives its temporary files.
+bool is_temporary_file_name(const std::string& name);
 
 }  // namespace valnor::platform

@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <system_error>
 
+#include "platform/file_calls.h"
+
 namespace valnor::platform {
 
 void move_without_replacing(const std::filesystem::path& source, const std::filesystem::path& target) {
   // A plain rename would silently put a folder in the place of an empty one, and a check
   // before it would leave a gap in which another running copy could make the target.
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (file_calls().rename_without_replacing(source, target) == 0) return;
   throw std::filesystem::filesystem_error("rename", source, target, std::error_code(errno, std::system_category()));
 }
 

@@ -356,7 +356,10 @@ TEST(fingerprint_protected_file_test, every_state_of_an_interrupted_write_loads)
   }
 }
 
-TEST(fingerprint_protected_file_test, the_checksum_goes_in_place_last) {
+// The checksum goes in place last. Once the data file has been replaced, a failure to put
+// the checksum in place is no failure of the write: the new content is what loads, vouched
+// for by the pending checksum, and a caller told otherwise would undo files around it.
+TEST(fingerprint_protected_file_test, the_checksum_goes_in_place_last_and_cannot_fail_the_write) {
   const Temporary_folder folder;
   const auto path = folder / "kontoplan.csv";
   write_protected(path, "gammel");
@@ -367,8 +370,9 @@ TEST(fingerprint_protected_file_test, the_checksum_goes_in_place_last) {
   {
     fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, path);
     file << "ny";
-    expect_runtime_error([&] { file.commit(); }, write_error_of(path));
+    EXPECT_NO_THROW(file.commit());
   }
+  EXPECT_EQ(read_file(pending_checksum_path(path)), fingerprint_of("ny"));
   EXPECT_EQ(read_protected(path), "ny");
 }
 

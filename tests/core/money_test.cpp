@@ -269,6 +269,21 @@ TEST(money_test, accepts_amounts_at_the_limits) {
   EXPECT_EQ(smallest_amount().rounded_to_whole().amount(), -9223372036854775800);
 }
 
+// What the user types is held to what the book files store and read back: amounts are
+// stored with their decimals, so whole kroner get the decimal limit too.
+TEST(money_test, a_typed_amount_is_one_that_every_book_file_can_hold) {
+  EXPECT_EQ(typed_amount("10000000000000").amount(), 1000000000000000);
+  EXPECT_EQ(typed_amount("-10.000.000.000.000,00").amount(), -1000000000000000);
+  EXPECT_EQ(Money(typed_amount("10000000000000").to_signed_text()).amount(), 1000000000000000);
+  EXPECT_FALSE(typed_amount("").is_valid());
+  for (const char* text : {"10000000000001", "-10000000000001", "10.000.000.000.000,01", "92233720368547758",
+                           "99999999999999999999", "snavs"}) {
+    SCOPED_TRACE(text);
+    expect_error<std::invalid_argument>([&] { typed_amount(text); },
+                                        std::string("\"") + text + "\" er ikke et gyldigt beløb");
+  }
+}
+
 TEST(money_test, arithmetic_keeps_validity) {
   struct Case {
     const char* what;

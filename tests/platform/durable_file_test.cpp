@@ -9,6 +9,7 @@
 #include <set>
 #include <sys/resource.h>
 
+#include "support/file_faults.h"
 #include "support/temporary_folder.h"
 
 namespace valnor::platform {
@@ -88,6 +89,50 @@ TEST(durable_file_test, a_failure_names_the_target_and_leaves_the_folder_as_it_w
     }
     EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"mappe"});
     EXPECT_EQ(read_file(folder / "mappe" / "indhold"), "bevares");
+  }
+}
+
+TEST(durable_file_test, never_puts_a_file_in_the_place_of_a_device) {
+  try {
+    write_file_durably("/dev/full", "nyt indhold");
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const Durable_file::write_failed& error) {
+    EXPECT_EQ(error.what(), std::string("Kunne ikke åbne filen \"/dev/full\""));
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  for (const auto& entry : fs::directory_iterator("/dev"))
+    EXPECT_EQ(entry.path().filename().string().find(".full."), std::string::npos) << entry.path();
+}
+
+// The rename is the point of no return: a failure before it leaves the old file and is
+// thrown; the folder's sync after it cannot take the new file back, so it is kept for the
+// caller's log instead of telling the caller that nothing changed.
+TEST(durable_file_test, fails_before_the_rename_and_never_after_it) {
+  struct Case {
+    long failing_call;  // 1 write, 2 sync of the file, 3 rename, 4 sync of the folder
+    const char* content_after;
+    bool thrown;
+  };
+  const Case cases[] = {{1, "gammel", true}, {2, "gammel", true}, {3, "gammel", true}, {4, "ny", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing_call);
+    const Temporary_folder folder;
+    write_file(folder / "fil.csv", "gammel");
+    valnor::testing::Faulty_file_calls calls(c.failing_call, valnor::testing::Faulty_file_calls::Fault::fail);
+    const Scoped_file_calls in_place(calls);
+    Durable_file file(folder / "fil.csv");
+    bool thrown = false;
+    try {
+      file.write("ny");
+      file.commit();
+    } catch (const Durable_file::write_failed& error) {
+      thrown = true;
+      EXPECT_EQ(error.what(), "Fejl ved skrivning af filen \"" + (folder / "fil.csv").string() + "\"");
+    }
+    EXPECT_EQ(thrown, c.thrown);
+    EXPECT_EQ(read_file(folder / "fil.csv"), c.content_after);
+    EXPECT_EQ(file.folder_sync_failure() == std::errc::io_error, !c.thrown);
+    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"fil.csv"});
   }
 }
 

@@ -7,8 +7,10 @@
 
 namespace valnor::testing {
 
-Temporary_folder::Temporary_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "talvero-test-XXXXXX").string();
+Temporary_folder::Temporary_folder() : Temporary_folder(std::filesystem::temp_directory_path()) {}
+
+Temporary_folder::Temporary_folder(const std::filesystem::path& parent) {
+  std::string pattern = (parent / "talvero-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
   path_ = pattern;
 }
@@ -29,6 +31,12 @@ std::string read_file(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("could not open " + path.string());
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
 }
 
 }  // namespace valnor::testing

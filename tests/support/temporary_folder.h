@@ -3,6 +3,7 @@
 // when the test ends; and small helpers to put bytes into files and read them back.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,9 @@ namespace valnor::testing {
 
 class Temporary_folder {
 public:
+  // Inside the system's temporary folder, or inside the given one.
   Temporary_folder();
+  explicit Temporary_folder(const std::filesystem::path& parent);
   ~Temporary_folder();
   Temporary_folder(const Temporary_folder&) = delete;
   Temporary_folder& operator=(const Temporary_folder&) = delete;
@@ -24,5 +27,7 @@ private:
 
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);
+// The names of what a folder holds, so a test sees a file left behind.
+std::set<std::string> names_in(const std::filesystem::path& folder);
 
 }  // namespace valnor::testing

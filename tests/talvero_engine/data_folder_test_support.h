@@ -19,11 +19,11 @@ inline std::string lock_failed_text(const std::filesystem::path& guarded) {
   return "Låsning af \"" + guarded.string() + "\" mislykkedes";
 }
 
-// Books made through the object, each kept as a complete book would be.
+// Books made through the object, each listed as a complete book would be.
 inline void create_books(Talvero_user_files& files, std::initializer_list<const char*> names) {
   for (const char* name : names) {
     Book_owner owner = files.create_book(name);
-    owner.keep = 1;
+    files.install_book(owner);
   }
 }
 

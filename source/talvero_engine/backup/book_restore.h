@@ -12,10 +12,10 @@
 namespace valnor {
 
 // The restored book, open, as the Book's restore constructor makes it. A book of the same
-// name in the data folder is replaced, but deleted only once the restored book stands: until
-// then it is kept under another name, and a failing restore gives it its name back, so it
-// stays exactly as it was. Throws Sentinel::lock_failed when that book is in use, with
-// nothing changed, and the errors of the restore constructor.
+// name in the data folder is replaced: the restored book is made complete beside it, and then
+// takes its place in the index while its folder goes, in one durable change, so a failure or
+// a crash at any point leaves either the one book or the other. Throws Sentinel::lock_failed
+// when that book is in use, with nothing changed, and the errors of the restore constructor.
 Book restore_book(Talvero_user_files* user_files, const Backup_settings* backup_settings,
                   Temporary_settings* temporary_settings, const std::filesystem::path& source_folder);
 

@@ -3,6 +3,7 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/data_folder/all_books_lock.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/records/book_file_names.h"
@@ -13,7 +14,6 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
-#include <utility>
 
 namespace valnor {
 
@@ -33,7 +33,7 @@ bool exists_as_anything(const fs::path& path) {
 // book it was taken from are told apart.
 void stage_book(const fs::path& source, const fs::path& target) {
   const std::vector<fs::directory_entry> entries = restorable_entries(source);
-  fs::create_directory(target);
+  platform::make_folder_durably(target);
   copy_restorable_entries(source, entries, target);
   Book_metadata metadata = read_book_metadata(metadata_file_path(target));
   metadata.renew_uuid2();
@@ -42,51 +42,34 @@ void stage_book(const fs::path& source, const fs::path& target) {
   Book::check_folder_loads(target);
 }
 
-// Folders moved by renaming inside the data folder, so each move is whole or not done, and
-// every one can be moved back.
-class Moves {
-public:
-  void move(const fs::path& from, const fs::path& to) {
-    logging::log_debug() << "restore_system: move " << from.string() << " to " << to.string();
-    fs::rename(from, to);
-    done_.emplace_back(from, to);
-  }
-
-  // In reverse order; true when every folder is back.
-  bool undo() noexcept {
-    bool all_back = true;
-    for (auto move = done_.rbegin(); move != done_.rend(); ++move) {
-      std::error_code error;
-      fs::rename(move->second, move->first, error);
-      if (error) {
-        logging::log_error() << "restore_system: could not move " << move->second.string() << " back to "
-                             << move->first.string() << ": " << error.message();
-        all_back = false;
-      }
-    }
-    done_.clear();
-    return all_back;
-  }
-
-private:
-  std::vector<std::pair<fs::path, fs::path>> done_;
-};
-
 void remove_work_folder(const fs::path& folder) noexcept {
-  std::error_code error;
-  fs::remove_all(folder, error);
-  if (error) logging::log_error() << "restore_system: could not remove " << folder.string() << ": " << error.message();
+  try {
+    platform::remove_tree(folder);
+  } catch (const std::exception& error) {
+    logging::log_error() << "restore_system: could not remove " << folder.string() << ": " << error.what();
+  }
+}
+
+// The file system's errors in the words of the restore; others with their own text.
+std::runtime_error preparation_error(const std::exception& error) {
+  const auto* file_system = dynamic_cast<const fs::filesystem_error*>(&error);
+  if (file_system == nullptr) return std::runtime_error(error.what());
+  return std::runtime_error(Message_builder() << "Gendannelsen kunne ikke forberedes i mappen "
+                                              << quoted(file_system->path1()) << ": "
+                                              << file_system->code().message());
 }
 
 }  // namespace
 
-// The steps, each of which leaves the data folder as it was when it fails:
+// The steps:
 //   1. every book here is locked (a book in use ends the restore);
 //   2. every book of the backup is copied into a work folder inside the data folder, given
-//      its new identity and read whole; a damaged book ends the restore;
-//   3. the books here are moved into the work folder and the new ones into their numbered
-//      folders, and the new index is written; a failure moves everything back;
-//   4. the work folder goes, and the old books with it.
+//      its new identity and read whole; a damaged book ends the restore, with nothing changed;
+//   3. in one durable change, the books here move into the work folder, the new ones into
+//      their numbered folders, the new index takes the old one's place and the work folder
+//      goes, with the old books in it. Until its record stands nothing has changed; from then
+//      on the restore stands, and is finished by whoever next takes the index lock should it
+//      be cut off.
 void Talvero_user_files::restore_system(const fs::path& source_folder) {
   logging::log_debug() << "restore_system from " << source_folder.string();
   const All_books_lock lock(this);
@@ -108,12 +91,17 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
                                                  << "\"\n findes allerede");
   }
 
-  const fs::path work = make_numbered_folder(user_file_dir_, "gendannelse");
+  fs::path work;
+  try {
+    work = make_numbered_folder(user_file_dir_, std::string(restore_work_prefix));
+  } catch (const std::exception& error) {
+    throw preparation_error(error);
+  }
   const fs::path new_books = work / "nye";
   const fs::path old_books = work / "gamle";
   try {
-    fs::create_directory(new_books);
-    fs::create_directory(old_books);
+    platform::make_folder_durably(new_books);
+    platform::make_folder_durably(old_books);
     for (std::size_t position = 0; position < source_entries.size(); ++position) {
       const Book_index_entry& entry = source_entries[position];
       try {
@@ -121,50 +109,39 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
       } catch (const std::exception& error) {
         throw std::runtime_error(Message_builder() << "Regnskabet \"" << entry.name
                                                    << "\" i sikkerhedskopien kan ikke indlæses:\n"
-                                                   << error.what());
+                                                   << preparation_error(error).what());
       }
     }
-  } catch (const std::exception& error) {
-    logging::log_error() << "restore_system: " << error.what();
-    remove_work_folder(work);
-    throw;
-  }
 
-  Moves moves;
-  bool writing_index = false;
-  try {
+    platform::Durable_change change(user_file_dir_, std::string(change_record_name));
+    std::set<int> vacated;
     for (const Book_index_entry& entry : lock.entries()) {
       const fs::path folder = get_book_folder(entry);
-      if (exists_as_anything(folder)) moves.move(folder, old_books / std::to_string(entry.folder_number));
+      if (!exists_as_anything(folder)) continue;
+      change.rename(folder, old_books / std::to_string(entry.folder_number));
+      vacated.insert(entry.folder_number);
     }
-    // The lowest numbers that nothing in the data folder uses, so a folder left without an
-    // index entry never becomes part of a restored book.
+    // The lowest numbers that nothing else in the data folder uses, so a folder left without
+    // an index entry never becomes part of a restored book.
     std::vector<Book_index_entry> restored;
     int number = 0;
     for (std::size_t position = 0; position < source_entries.size(); ++position) {
       do ++number;
-      while (exists_as_anything(user_file_dir_ / std::to_string(number)));
-      moves.move(new_books / std::to_string(position + 1), user_file_dir_ / std::to_string(number));
+      while (!vacated.contains(number) && exists_as_anything(user_file_dir_ / std::to_string(number)));
+      change.rename(new_books / std::to_string(position + 1), user_file_dir_ / std::to_string(number));
       restored.push_back({number, source_entries[position].name});
     }
-    writing_index = true;
     write_index_file(restored);
-  } catch (const std::exception& error) {
-    logging::log_error() << "restore_system: " << error.what() << "; moving the books back";
-    const bool all_back = moves.undo();
-    // The index and its checksum are two files, so a failed write may have got through
-    // half-way; the old entries are written again.
-    if (writing_index)
-      call_ignoring_exceptions([&] { write_index_file(lock.entries()); });
-    if (!all_back)
-      throw std::runtime_error(Message_builder() << error.what()
-                                                 << "\nDe hidtidige regnskaber kunne ikke flyttes tilbage og ligger i "
-                                                    "mappen "
-                                                 << quoted(old_books));
-    remove_work_folder(work);
+    change.remove(work);
+    change.commit();
+  } catch (const platform::Durable_change::unfinished& error) {
+    logging::log_error() << "restore_system: " << error.what();
     throw;
+  } catch (const std::exception& error) {
+    logging::log_error() << "restore_system: " << error.what();
+    remove_work_folder(work);
+    throw preparation_error(error);
   }
-  remove_work_folder(work);
   logging::log_debug() << "restore_system done, " << source_entries.size() << " books";
 }
 

@@ -80,7 +80,8 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
     vouchers_ = Vouchers(vouchers_list_file_path(files_), vouchers_folder_path(files_), 0);
     journal_.add_comment("Regnskab oprettet", Transaction_or_invoice_number());
     save_all();
-    owner_.keep = 1;
+    // Only the complete book is listed.
+    user_files_->install_book(owner_);
   } catch (const std::exception& error) {
     // The owner still has keep clear, so its destruction removes the half-made folder.
     logging::log_error() << "Book() exception: " << error.what();
@@ -131,14 +132,15 @@ Book::Book(Book_owner owner, Talvero_user_files* user_files, const Backup_settin
 }
 
 Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_settings,
-           Temporary_settings* temporary_settings, const std::filesystem::path& source_folder)
+           Temporary_settings* temporary_settings, const std::filesystem::path& source_folder,
+           const Book_owner* replaced)
     : user_files_(user_files), backup_settings_(backup_settings), temporary_settings_(temporary_settings) {
   try {
     logging::log_trace() << "Book: restore from folder \"" << source_folder.string() << "\"";
     const std::string restored_name = read_book_metadata(metadata_file_path(source_folder)).book_name();
     if (restored_name.empty()) throw std::runtime_error("Regnskabets navn er tomt");
     const std::vector<std::filesystem::directory_entry> entries = restorable_entries(source_folder);
-    owner_ = user_files_->create_book(restored_name);
+    owner_ = user_files_->create_book(restored_name, replaced);
     folder_ = owner_.get_folder();
     files_ = folder_;
     copy_restorable_entries(source_folder, entries, files_);
@@ -158,7 +160,7 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
         save(metadata_);
       }
     }
-    owner_.keep = 1;
+    user_files_->install_book(owner_, replaced);
   } catch (const std::exception& error) {
     logging::log_error() << "Book() exception: " << error.what();
     throw;

@@ -86,9 +86,11 @@ public:
   // A new book made from a folder of book files (an unpacked backup), under the name its
   // master data gives, marked as restored with an identity of its own. Only files and
   // folders are copied: a source holding anything else (a symbolic link) is refused with
-  // std::runtime_error before any folder is made. A failure leaves no folder behind.
+  // std::runtime_error before any folder is made. A failure leaves no folder behind. The book
+  // is made complete before it is listed; when it replaces a book of the same name, whose
+  // owner the caller holds, the one takes the other's place in one durable change.
   Book(Talvero_user_files* user_files, const Backup_settings* backup_settings, Temporary_settings* temporary_settings,
-       const std::filesystem::path& source_folder);
+       const std::filesystem::path& source_folder, const Book_owner* replaced = nullptr);
 
   // Releases the folder's lock; removes nothing.
   ~Book();
@@ -286,16 +288,18 @@ public:
   void rename(const std::string& new_name);
 
   // Posting (book_commit.cpp). The lines become the book's daybook, are checked once more
-  // and posted: the journal, the posted daybook entries and the emptied daybook are written
-  // together (a failure puts back those already written, so nothing is posted) before memory
-  // takes them, then the master data; committed becomes true once the posting stands, and
-  // then the daybook's voucher files move to the journal's voucher folder, each one recorded
-  // in committed_voucher_files.
+  // and posted: the journal, the posted daybook entries, the emptied daybook, the master data
+  // and the daybook's voucher files, moved to the journal's voucher folder with a comment each,
+  // go in place together in one durable change of the book folder, or not at all. Memory
+  // takes the posting once the change stands; then committed becomes true and
+  // committed_voucher_files holds the moved files. A failure before that changes nothing but
+  // the daybook; a failure after it throws platform::Durable_change::unfinished, the posting
+  // standing in memory and on disk, where it is put fully in place when the book is next used.
   void commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,
                                    bool& committed, Daybook_voucher_set& committed_voucher_files);
   // Posts one invoice or credit note (issued by the program, or recorded from elsewhere)
-  // with its balanced lines, adds it to the invoice list and raises the next invoice number;
-  // the invoice list, the journal and the posted entries are written together or not at all.
+  // with its balanced lines, adds it to the invoice list, raises the next invoice number and
+  // moves its voucher files, in one durable change as above.
   // Refused with std::runtime_error while the next invoice number is the last one.
   void commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
                       Daybook_vouchers& daybook_vouchers, bool issued);
@@ -322,9 +326,9 @@ private:
   Journal::Posting_check posting_check(const std::vector<Daybook_entry>& lines, const Daybook_vouchers& daybook_vouchers,
                                        const Invoice_number& invoice_number, std::ostream* warnings) const;
 
-  // The last step of both commits: moves the voucher files of posted numbers to the journal's
-  // voucher folder and records their comments, saving the journal and the master data once.
-  void move_voucher_files(Daybook_vouchers& daybook_vouchers, Daybook_voucher_set& committed_voucher_files);
+  // One posting while it is staged, and what it puts back when it does not stand
+  // (book_commit.cpp).
+  class Posting_in_progress;
 
   void read_book_folder();
   // Whether "posteringer.csv" of a book still stamped with the oldest format already holds

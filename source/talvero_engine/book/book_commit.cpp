@@ -2,49 +2,19 @@
 
 #include "talvero_engine/book/book.h"
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/checks.h"
-#include "core/logging.h"
-#include "core/message_builder.h"
 #include "core/function_trace.h"
+#include "core/message_builder.h"
+#include "talvero_engine/records/book_folder_change.h"
 
 namespace valnor {
 
 namespace {
-
-// One file that a posting changes: how to write its new content, and how to put back what
-// it held before.
-struct Posting_file {
-  std::function<void()> write_new;
-  std::function<void()> restore;
-};
-
-// Writes the files in order. When one fails, those already written get their previous
-// content back, so the folder never holds a posting in one file and not in the next: a
-// journal with the postings beside a daybook that still holds their lines would let them be
-// posted a second time, and an invoice listed but never posted could not be posted at all.
-// Memory is the caller's to change, after this returns.
-void write_all_or_restore(const std::vector<Posting_file>& files) {
-  std::size_t written = 0;
-  try {
-    for (; written < files.size(); ++written) files[written].write_new();
-  } catch (const std::exception&) {
-    while (written > 0) {
-      --written;
-      try {
-        files[written].restore();
-      } catch (const std::exception& error) {
-        logging::log_error() << "could not restore a book file after a failed posting: " << error.what();
-      }
-    }
-    throw;
-  }
-}
 
 // Unset after the last invoice number.
 Invoice_number successor(const Invoice_number& number) {
@@ -53,10 +23,84 @@ Invoice_number successor(const Invoice_number& number) {
 
 }  // namespace
 
-// The posting stands once the journal, the posted daybook entries and the emptied daybook
-// are written; the master data then stamp it, and only a posting that stands moves the
-// voucher files. A failure before that point leaves the book, in memory and on disk, as it
-// was after the lines became its daybook.
+// One posting while it is staged in a durable change of the book folder. What it changes of
+// the book besides the records it posts, the voucher lists and the master data, changes in
+// memory with the staging, and is put back when the posting does not stand.
+class Book::Posting_in_progress {
+public:
+  Posting_in_progress(Book& book, Daybook_vouchers& daybook_vouchers)
+      : book_(book),
+        daybook_vouchers_(daybook_vouchers),
+        saved_daybook_vouchers_(daybook_vouchers),
+        saved_vouchers_(book.vouchers_),
+        saved_metadata_(book.metadata_),
+        saved_changed_(book.changed_),
+        saved_file_version_(book.stored_file_version_),
+        saved_files_written_(book.files_of_todays_format_written_),
+        change_(book.files_) {}
+  ~Posting_in_progress() {
+    if (stands_) return;
+    daybook_vouchers_ = std::move(saved_daybook_vouchers_);
+    book_.vouchers_ = std::move(saved_vouchers_);
+    book_.metadata_ = std::move(saved_metadata_);
+    book_.changed_ = saved_changed_;
+    book_.stored_file_version_ = saved_file_version_;
+    book_.files_of_todays_format_written_ = saved_files_written_;
+  }
+  Posting_in_progress(const Posting_in_progress&) = delete;
+  Posting_in_progress& operator=(const Posting_in_progress&) = delete;
+
+  // Stages the voucher files of the posted numbers into the journal's voucher folder and out
+  // of the daybook's, each with a comment on its number in the journal, and then the journal
+  // itself, written once with its postings and those comments, and the posted lines.
+  void stage_postings(Journal& journal, const std::vector<Posted_daybook_entry>& posted) {
+    book_.vouchers_.commit(
+        [&](const std::vector<Journal_comment>& comments) {
+          for (const Journal_comment& comment : comments) journal.add_comment(comment.text, comment.number);
+        },
+        daybook_vouchers_, moved_);
+    book_.save(journal);
+    book_.save(posted);
+  }
+
+  // The daybook voucher files the posting moves.
+  Daybook_voucher_set& moved() { return moved_; }
+
+  // Commits the change. From the moment its record stands, the posting stands, and take runs
+  // so that memory shows it, also when putting the change in place then fails.
+  template <class Take>
+  void commit(Take take) {
+    try {
+      change_.commit();
+    } catch (const platform::Durable_change::unfinished&) {
+      stands_ = true;
+      take();
+      throw;
+    }
+    stands_ = true;
+    take();
+  }
+
+private:
+  Book& book_;
+  Daybook_vouchers& daybook_vouchers_;
+  Daybook_vouchers saved_daybook_vouchers_;
+  Vouchers saved_vouchers_;
+  Book_metadata saved_metadata_;
+  bool saved_changed_;
+  int saved_file_version_;
+  bool saved_files_written_;
+  Book_folder_change change_;
+  Daybook_voucher_set moved_;
+  bool stands_ = false;
+};
+
+// Every file a posting changes goes in place in one durable change of the book folder: the
+// journal (with the comments on the moved voucher files), the posted daybook entries, the
+// emptied daybook, the master data, both voucher lists, the voucher files copied into the
+// journal's voucher folder and the removal of their daybook copies. A failure before the
+// change stands leaves the book, in memory and on disk, as it was after the lines became its
+// daybook; a crash at any point leaves either that book or the posted one.
 void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,
                                        bool& committed, Daybook_voucher_set& committed_voucher_files) {
   const Function_trace trace("valnor::Book::commit_daybook_and_vouchers");
@@ -71,23 +115,21 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   std::vector<Posted_daybook_entry> posted = posted_daybook_entries_;
   journal.add(posting_check(daybook_, daybook_vouchers, Invoice_number(), nullptr), daybook_, posted);
 
-  const std::vector<Daybook_entry> emptied;
-  write_all_or_restore({
-      {[&] { save(journal); }, [&] { save(journal_); }},
-      {[&] { save(posted); }, [&] { save(posted_daybook_entries_); }},
-      {[&] { save(emptied); }, [&] { save(daybook_); }},
-  });
-  journal_ = std::move(journal);
-  posted_daybook_entries_ = std::move(posted);
-  daybook_.clear();
+  Posting_in_progress posting(*this, daybook_vouchers);
+  posting.stage_postings(journal, posted);
+  save(std::vector<Daybook_entry>());
   save(metadata_);
-  committed = true;
-
-  move_voucher_files(daybook_vouchers, committed_voucher_files);
+  posting.commit([&] {
+    journal_ = std::move(journal);
+    posted_daybook_entries_ = std::move(posted);
+    daybook_.clear();
+    committed_voucher_files = std::move(posting.moved());
+    committed = true;
+  });
 }
 
-// The invoice, its postings and their comment are written together or not at all; the next
-// invoice number is raised with the master data, after the posting stands.
+// The invoice, its postings, their comment and the invoice's voucher files go in place
+// together with the raised next invoice number, or not at all.
 void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
                           Daybook_vouchers& daybook_vouchers, bool issued) {
   const Function_trace trace("valnor::Book::commit_invoice");
@@ -113,52 +155,19 @@ void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entr
                       Transaction_or_invoice_number(invoice.number));
   Invoice_list invoices = invoices_;
   invoices.add(invoice);
-
-  write_all_or_restore({
-      {[&] { save(invoices); }, [&] { save(invoices_); }},
-      {[&] { save(journal); }, [&] { save(journal_); }},
-      {[&] { save(posted); }, [&] { save(posted_daybook_entries_); }},
-  });
-  invoices_ = std::move(invoices);
-  journal_ = std::move(journal);
-  posted_daybook_entries_ = std::move(posted);
-
   Book_metadata metadata = metadata_;
   if (next_invoice_number_.is_valid()) metadata.set_next_invoice_number(next_number);
+
+  Posting_in_progress posting(*this, daybook_vouchers);
+  posting.stage_postings(journal, posted);
+  save(invoices);
   save(metadata);
-  if (next_invoice_number_.is_valid()) next_invoice_number_ = next_number;
-
-  Daybook_voucher_set committed_voucher_files;
-  move_voucher_files(daybook_vouchers, committed_voucher_files);
-}
-
-// Each moved file is recorded as a comment on its number. Vouchers::commit hands over the
-// comments of all the files it moves at once, so the journal and the master data are written
-// once for them, however many there are.
-void Book::move_voucher_files(Daybook_vouchers& daybook_vouchers, Daybook_voucher_set& committed_voucher_files) {
-  bool journal_changed = false;
-  const auto add_comments = [&](const std::vector<Journal_comment>& comments) {
-    Journal journal = journal_;
-    for (const Journal_comment& comment : comments) journal.add_comment(comment.text, comment.number);
-    save(journal);
+  posting.commit([&] {
+    invoices_ = std::move(invoices);
     journal_ = std::move(journal);
-    journal_changed = true;
-  };
-  try {
-    vouchers_.commit(add_comments, daybook_vouchers, committed_voucher_files);
-  } catch (const std::exception&) {
-    // The files moved before the failure stay moved, and the master data must say that the
-    // book changed; the failure itself is what the caller must see.
-    if (journal_changed) {
-      try {
-        save(metadata_);
-      } catch (const std::exception& error) {
-        logging::log_error() << "could not save the master data after moving voucher files: " << error.what();
-      }
-    }
-    throw;
-  }
-  if (journal_changed) save(metadata_);
+    posted_daybook_entries_ = std::move(posted);
+    if (next_invoice_number_.is_valid()) next_invoice_number_ = next_number;
+  });
 }
 
 }  // namespace valnor

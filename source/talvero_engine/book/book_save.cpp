@@ -7,6 +7,7 @@
 #include "core/logging.h"
 #include "core/md5_sum.h"
 #include "core/version_text.h"
+#include "platform/durable_change.h"
 #include "platform/durable_file.h"
 #include "talvero_engine/records/book_file.h"
 #include "talvero_engine/records/book_file_names.h"
@@ -128,16 +129,24 @@ void Book::save(const Book_metadata& metadata) {
   stamped.set("Talvero-version", std::string(program_version));
   stamped.stamp_last_update();
   const std::filesystem::path path = metadata_file_path(files_);
-  write_book_metadata(path, true, stamped);
+  // What the file holds is read back from the bytes written: inside a change of the folder
+  // the file on disk is still the previous one until the change is put in place.
+  std::ostringstream bytes;
+  stamped.write_to_stream(bytes, true);
+  write_book_file(path, "metadata", [&](std::ostream& output) { output << bytes.str(); });
   const bool had_old_signs = stored_file_version_ == file_version_with_old_signs;
   stored_file_version_ = todays_file_version;
   if (had_old_signs) {
     // From now on the stamp tells the journal's signs; a marker left behind is never read.
-    std::error_code error;
-    std::filesystem::remove(files_ / journal_signs_marker_file_name, error);
-    if (error) logging::log_error() << "could not remove the journal sign marker: " << error.message();
+    // Inside a change of the folder it goes with the stamp, not before it.
+    try {
+      platform::remove_file(files_ / journal_signs_marker_file_name);
+    } catch (const std::exception& error) {
+      logging::log_error() << "could not remove the journal sign marker: " << error.what();
+    }
   }
-  metadata_ = read_book_metadata(path);
+  std::istringstream written(std::move(bytes).str());
+  metadata_ = Book_metadata(static_cast<std::istream&>(written));
   metadata_.log_contents();
 }
 

@@ -223,8 +223,8 @@ Account_description Check_run::check_chart_account(const Daybook_entry& line, co
 Money Check_run::amount_of(const Daybook_entry& line, int n) const {
   if (!line.til_debet.empty() && !line.fra_kredit.empty())
     throw daybook_error("Der er angivet beløb i både Debet- og Kreditfelt", n);
-  const Money debit(line.til_debet);
-  const Money credit(line.fra_kredit);
+  const Money debit = typed_amount(line.til_debet);
+  const Money credit = typed_amount(line.fra_kredit);
   if (!debit.is_valid() && !credit.is_valid()) throw daybook_error("Beløb mangler", n);
   return Money(0) - credit + debit;
 }

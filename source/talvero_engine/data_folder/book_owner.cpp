@@ -2,7 +2,9 @@
 
 #include "core/checks.h"
 #include "core/date_time.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/book_folder_change.h"
 
 #include <utility>
 
@@ -13,7 +15,9 @@ Book_owner::Book_owner(Remove_folder remove_folder, std::string name, std::files
       name_(std::move(name)),
       folder_(std::move(folder)),
       lock_(folder_, 1),
-      keep(keep_flag) {}
+      keep(keep_flag) {
+  tidy_book_folder(folder_);
+}
 
 Book_owner::Book_owner(Book_owner&& other) noexcept
     : remove_folder_(std::exchange(other.remove_folder_, nullptr)),

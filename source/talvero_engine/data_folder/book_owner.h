@@ -14,14 +14,16 @@ namespace valnor {
 // other owner, in this or another running copy of the program, gets the same folder.
 class Book_owner {
 public:
-  // Removes the named book's folder and its index entry; given the owner's lock, it uses
-  // that lock and releases it. The data folder that made the owner supplies it.
+  // Removes the named book's folder, and its index entry when it has one; given the owner's
+  // lock, it uses that lock and releases it. The data folder that made the owner supplies it.
   using Remove_folder = std::function<void(const std::string& name, Sentinel* folder_lock)>;
 
   // Owns nothing and removes nothing: the empty book holds one.
   Book_owner() = default;
   // Takes the folder's lock, "~<folder number>.lock" in the data folder, with one attempt;
-  // throws Sentinel::lock_failed when the book is in use.
+  // throws Sentinel::lock_failed when the book is in use. Then tidies the folder: a change of
+  // it that a crash or an I/O error cut off is finished or its leftovers removed
+  // (tidy_book_folder), so the book reads as either before or after that change.
   Book_owner(Remove_folder remove_folder, std::string name, std::filesystem::path folder, int keep_flag);
   // The source is left empty, so its end neither releases nor removes anything.
   Book_owner(Book_owner&& other) noexcept;
@@ -29,8 +31,8 @@ public:
   Book_owner& operator=(Book_owner&& other) noexcept;
   Book_owner(const Book_owner&) = delete;
   Book_owner& operator=(const Book_owner&) = delete;
-  // With keep 0 the folder and its index entry are removed, so a book whose making failed
-  // leaves nothing behind. Then the lock is released.
+  // With keep 0 the folder, which is not yet in the index, is removed, so a book whose making
+  // failed leaves nothing behind. Then the lock is released.
   ~Book_owner();
 
   std::string get_name() const { return name_; }
@@ -59,8 +61,8 @@ private:
   Sentinel lock_;
 
 public:
-  // 0 while a new book is being made: the folder goes again unless the maker sets it when
-  // the book is complete. Non-zero keeps the folder.
+  // 0 while a new book is being made: the folder goes again unless the book is put in the
+  // index (Talvero_user_files::install_book), which sets it. Non-zero keeps the folder.
   int keep = 1;
 };
 

@@ -1,6 +1,8 @@
 #include "talvero_engine/data_folder/restore_copy.h"
 
 #include "core/message_builder.h"
+#include "platform/durable_change.h"
+#include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/vouchers/file_copy.h"
 
 #include <stdexcept>
@@ -20,8 +22,11 @@ std::vector<std::filesystem::directory_entry> restorable_entries(const std::file
   for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(source)) {
     switch (entry.symlink_status().type()) {
       case std::filesystem::file_type::directory:
-      case std::filesystem::file_type::regular:
         entries.push_back(entry);
+        break;
+      case std::filesystem::file_type::regular:
+        // What a cut-off change or write leaves is never part of a book.
+        if (!is_change_leftover_name(entry.path().filename())) entries.push_back(entry);
         break;
       case std::filesystem::file_type::symlink:
         throw std::runtime_error(Message_builder() << "Sikkerhedskopien indeholder en symbolsk henvisning, "
@@ -39,8 +44,9 @@ void copy_restorable_entries(const std::filesystem::path& source,
                              const std::filesystem::path& target) {
   for (const std::filesystem::directory_entry& entry : entries) {
     const std::filesystem::path to = target / entry.path().lexically_relative(source);
+    // Files will be made in it, so its name must last first.
     if (entry.symlink_status().type() == std::filesystem::file_type::directory)
-      std::filesystem::create_directory(to);
+      platform::make_folder_durably(to);
     else
       copy_file_durably(entry.path(), to, false);
   }

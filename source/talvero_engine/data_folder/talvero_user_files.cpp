@@ -9,6 +9,8 @@
 #include "core/message_builder.h"
 #include "core/non_negative_double.h"
 #include "core/version_text.h"
+#include "platform/durable_change.h"
+#include "platform/durable_file.h"
 #include "talvero_engine/records/text_constants.h"
 
 #include <algorithm>
@@ -113,7 +115,40 @@ Talvero_user_files::Talvero_user_files(const std::filesystem::path& user_file_di
   load_settings();
 }
 
-Sentinel Talvero_user_files::lock_index() const { return Sentinel(index_path_, file_lock_attempts); }
+Sentinel Talvero_user_files::lock_index() const {
+  Sentinel lock(index_path_, file_lock_attempts);
+  tidy();
+  return lock;
+}
+
+// Everything here is used only under the index lock, apart from a book being made, which its
+// own lock guards while it is.
+void Talvero_user_files::tidy() const {
+  platform::finish_unfinished_change(user_file_dir_, std::string(change_record_name));
+  settle_pending_checksum(index_path_);
+  platform::discard_temporary_files(user_file_dir_, index_path_.filename().string());
+  platform::discard_temporary_files(user_file_dir_, std::string(change_record_name));
+  std::error_code error;
+  std::vector<std::filesystem::path> leftovers;
+  for (std::filesystem::directory_iterator entry(user_file_dir_, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    std::error_code status_error;
+    if (entry->symlink_status(status_error).type() != std::filesystem::file_type::directory) continue;
+    const bool restore_work = name.starts_with(restore_work_prefix) &&
+                              folder_number_from_text(name.substr(restore_work_prefix.size())).has_value();
+    const bool being_made = folder_number_from_text(name).has_value() &&
+                            std::filesystem::exists(entry->path() / being_made_mark, status_error);
+    if (restore_work || being_made) leftovers.push_back(entry->path());
+  }
+  for (const std::filesystem::path& folder : leftovers) {
+    std::error_code lock_error;
+    const Sentinel book_lock(folder, lock_error);
+    if (lock_error) continue;  // a book still being made
+    logging::log_info() << "Talvero_user_files: removing the unfinished " << quoted(folder);
+    platform::remove_tree(folder);
+  }
+}
 
 std::vector<Book_index_entry> Talvero_user_files::read_index_file() const {
   fingerprint_protected_ifile input(std::ios_base::binary, true, index_path_);
@@ -211,32 +246,59 @@ std::filesystem::path Talvero_user_files::get_book_folder(const Book_index_entry
   return folder;
 }
 
-Book_owner Talvero_user_files::create_book(const std::string& name) {
+Book_owner Talvero_user_files::create_book(const std::string& name, const Book_owner* replaced) {
   check_name_can_be_stored(name);
   const Sentinel index_lock = lock_index();
   std::vector<Book_index_entry> entries = read_index_file();
-  if (find_entry(entries, name) != entries.end())
+  if (find_entry(entries, name) != entries.end() && (replaced == nullptr || replaced->get_name() != name))
     throw std::runtime_error(Message_builder() << "Et regnskab med navn\n\"" << name << "\"\n findes allerede");
 
-  // The smallest number free in the index and on disk, so gaps left by deleted books are reused.
+  // The smallest number free in the index and on disk, so gaps left by deleted books are
+  // reused; one whose lock is held belongs to a book being made elsewhere.
   std::set<int> used;
   for (const Book_index_entry& entry : entries) used.insert(entry.folder_number);
-  int number = 1;
-  while (used.contains(number) || !folder_is_free(book_folder(user_file_dir_, number))) {
+  for (int number = 1;; ++number) {
     if (number == INT_MAX) throw std::runtime_error("Der er ikke flere ledige mappenumre i datamappen");
-    ++number;
+    const std::filesystem::path folder = book_folder(user_file_dir_, number);
+    if (used.contains(number) || !folder_is_free(folder)) continue;
+    std::optional<Book_owner> owner;
+    try {
+      // Not yet in the index: should its making fail, the folder alone goes.
+      owner.emplace([folder](const std::string&, Sentinel*) { platform::remove_tree(folder); }, name, folder, 0);
+    } catch (const Sentinel::lock_failed&) {
+      continue;
+    }
+    // The mark goes in before any file of the book, so what a crash leaves is known for what it is.
+    platform::make_folder_durably(folder);
+    platform::create_empty_file_durably(folder / being_made_mark);
+    return std::move(*owner);
   }
-  const std::filesystem::path folder = book_folder(user_file_dir_, number);
+}
 
-  // The lock comes first, so that a folder in use changes nothing; the owner keeps the folder
-  // until the index lists it, so a failure on the way does not try to remove an entry that
-  // was never written.
-  Book_owner owner = owner_of(name, folder);
-  std::filesystem::create_directory(folder);
-  entries.push_back({number, name});
+void Talvero_user_files::install_book(Book_owner& owner, const Book_owner* replaced) {
+  const Sentinel index_lock = lock_index();
+  std::vector<Book_index_entry> entries = read_index_file();
+  const std::string name = owner.get_name();
+  if (replaced != nullptr)
+    std::erase_if(entries, [&](const Book_index_entry& entry) { return entry.name == replaced->get_name(); });
+  if (find_entry(entries, name) != entries.end())
+    throw std::runtime_error(Message_builder() << "Et regnskab med navn\n\"" << name << "\"\n findes allerede");
+  const std::optional<int> number = folder_number_from_text(owner.get_folder().filename().string());
+  check_precondition(number.has_value() && owner.get_folder() == book_folder(user_file_dir_, *number), "install_book",
+                     "owner.get_folder() == book_folder(user_file_dir_, *number)");
+  entries.push_back({*number, name});
+
+  platform::Durable_change change(user_file_dir_, std::string(change_record_name));
   write_index_file(entries);
-  owner.keep = 0;
-  return owner;
+  change.remove(owner.get_folder() / being_made_mark);
+  if (replaced != nullptr) change.remove(replaced->get_folder());
+  try {
+    change.commit();
+  } catch (const platform::Durable_change::unfinished&) {
+    owner.keep = 1;
+    throw;
+  }
+  owner.keep = 1;
 }
 
 Book_owner Talvero_user_files::open_book(const std::string& name) {
@@ -279,14 +341,15 @@ void Talvero_user_files::remove_book_folder(const std::string& name, Sentinel* c
   const std::filesystem::path folder = book_folder(user_file_dir_, entry->folder_number);
   Sentinel own_lock;
   if (caller_lock == nullptr || !caller_lock->holds_lock()) own_lock = Sentinel(folder, 1);
-  // remove_all never follows a symbolic link: a link in the folder's place, or inside it,
-  // goes itself, and what it points to stays. A failure leaves the entry, so the rest of the
-  // folder can still be found and removed.
-  std::filesystem::remove_all(folder);
-  if (caller_lock != nullptr) *caller_lock = Sentinel();
-  own_lock = Sentinel();
+  // The entry and the folder go together: an index naming a half-removed folder would list a
+  // book that never opens. The removal never follows a symbolic link: a link in the folder's
+  // place, or inside it, goes itself, and what it points to stays.
   entries.erase(entry);
+  platform::Durable_change change(user_file_dir_, std::string(change_record_name));
   write_index_file(entries);
+  change.remove(folder);
+  change.commit();
+  if (caller_lock != nullptr) *caller_lock = Sentinel();
 }
 
 double Talvero_user_files::get_zoom() const noexcept {

@@ -45,7 +45,10 @@ public:
   std::filesystem::path get_upload_folder() const { return upload_folder_; }
 
   // The index lock, "~index.csv.lock", taken with up to 10 attempts, for work that reads and
-  // writes the index as one step. Throws Sentinel::lock_failed.
+  // writes the index as one step. Taking it tidies the data folder: a change of the index and
+  // the book folders that a crash or an I/O error cut off is finished or its leftovers
+  // removed, and so are books whose making never ended. Throws Sentinel::lock_failed, and
+  // std::runtime_error when a change cannot be finished.
   Sentinel lock_index() const;
 
   // The entries in file order, without taking the index lock. Throws std::runtime_error with
@@ -66,15 +69,26 @@ public:
   // The folder of an entry of the index, checked the same way.
   std::filesystem::path get_book_folder(const Book_index_entry& entry) const;
 
-  // A new folder and index entry, locked, with keep 0. A number still used by a folder that is
-  // not in the index is skipped, so nothing already on disk becomes part of a new book.
-  Book_owner create_book(const std::string& name);
+  // A new folder, locked, with keep 0, for a book that is being made: it is marked as such and
+  // not yet in the index, so a crash leaves nothing that is listed (and the next lock_index
+  // removes it). A number still used by something that is not in the index, or whose lock is
+  // held, is skipped, so nothing already on disk becomes part of a new book. The name must
+  // not be in the index, unless the new book is to replace the book of that name, whose
+  // owner is given as replaced.
+  Book_owner create_book(const std::string& name, const Book_owner* replaced = nullptr);
+  // Puts the complete book made in the owner's folder into the index, in one durable change
+  // that also removes the replaced book's folder and index entry when one is given, and sets
+  // keep. Throws the index errors, "Et regnskab med navn\n\"<name>\"\n findes allerede" when
+  // another book has taken the name meanwhile (nothing changed), and
+  // platform::Durable_change::unfinished when the change stands but was not fully put in place
+  // (keep is set then too).
+  void install_book(Book_owner& owner, const Book_owner* replaced = nullptr);
   // The book's folder under its lock, with keep set; Sentinel::lock_failed when it is in use.
   Book_owner open_book(const std::string& name);
   // Changes the name in the index only; the owner is left as it is.
   void rename_book(const Book_owner& owner, const std::string& new_name);
-  // Removes the folder with everything in it and then its index entry; Sentinel::lock_failed
-  // when the book is in use, and nothing changes.
+  // Removes the index entry and the folder with everything in it, in one durable change;
+  // Sentinel::lock_failed when the book is in use, and nothing changes.
   void delete_book(const std::string& name);
   // As delete_book. A caller that already holds the folder's lock passes it: it is used
   // instead of a new one and released by the call.
@@ -152,6 +166,15 @@ private:
   // The book's folder under its lock, kept; an owner whose keep is cleared removes it here.
   Book_owner owner_of(const std::string& name, std::filesystem::path folder);
   void load_settings();
+  // What lock_index does once it holds the lock.
+  void tidy() const;
+
+  // The record of a change of the index and the book folders, in the data folder.
+  static constexpr std::string_view change_record_name = ".datamappeændring";
+  // The mark inside the folder of a book that is being made.
+  static constexpr std::string_view being_made_mark = ".oprettes";
+  // The folders in which a system restore prepares its books: "gendannelse<n>".
+  static constexpr std::string_view restore_work_prefix = "gendannelse";
   // Refuses an empty name and one that would not read back from the index unchanged.
   static void check_name_can_be_stored(const std::string& name);
 

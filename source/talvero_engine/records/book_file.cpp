@@ -8,6 +8,8 @@
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/durable_file.h"
+#include "talvero_engine/records/book_folder_change.h"
 
 namespace valnor {
 
@@ -25,6 +27,9 @@ namespace {
 void write_book_file(const std::filesystem::path& path, std::string_view role,
                      const std::function<void(std::ostream&)>& write) {
   try {
+    // A change left unfinished would otherwise put its older version of the file in place
+    // over this one when it is finished later.
+    finish_unfinished_book_change(platform::folder_of(path));
     // Binary, so the writers' "\n" line ends reach the file as they are.
     fingerprint_protected_ofile file(std::ios_base::binary | std::ios_base::trunc, path);
     if (!file.is_open()) throw std::runtime_error("filen kunne ikke oprettes");

@@ -19,6 +19,8 @@ namespace valnor {
 // Writes the file and its checksum in one step: on any failure the previous pair stays as it
 // was, and std::runtime_error "Fejl ved skrivning af <role> til filen \"<path>\": <reason>"
 // is logged and thrown. A file that cannot be made gives the reason "filen kunne ikke oprettes".
+// An unfinished change of the folder is finished first; inside an open Book_folder_change
+// the file is only staged.
 void write_book_file(const std::filesystem::path& path, std::string_view role,
                      const std::function<void(std::ostream&)>& write);
 

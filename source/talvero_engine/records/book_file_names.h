@@ -27,6 +27,10 @@ inline constexpr std::string_view daybook_file_name = "kassekladde.csv";
 // whose amounts already carry today's signs.
 inline constexpr std::string_view journal_signs_marker_file_name = "posteringer.csv.fortegn";
 
+// The record of a change of several files of the book folder, present only while the change
+// is being put in place, or when a crash or an I/O error cut it off.
+inline constexpr std::string_view book_change_record_name = ".regnskabsændring";
+
 // The book folder joined with one of the names above. The backup code uses
 // metadata_file_path on unpacked backups as well as on open books.
 std::filesystem::path metadata_file_path(const std::filesystem::path& folder);

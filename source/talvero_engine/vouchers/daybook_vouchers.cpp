@@ -6,6 +6,7 @@
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
 #include "core/uuid_text.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/vouchers/continued_error_report.h"
 #include "talvero_engine/vouchers/file_copy.h"
 #include "core/function_trace.h"
@@ -59,14 +60,14 @@ int read_sequence(const std::string& text) {
 }
 
 // The file is no longer listed, so losing it costs nothing; one that stays behind is
-// deleted as an orphan when the list is next read.
+// deleted as an orphan when the list is next read. Inside a change of the book folder the
+// removal is a step of the change, done when its list is in place.
 void delete_unlisted_file(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::remove(path, error)) return;
-  if (error)
-    logging::log_error() << "Daybook_vouchers: kunne ikke slette " << in_quotes(path.string()) << ": " << error.message();
-  else
-    logging::log_info() << "Daybook_vouchers: filen " << in_quotes(path.string()) << " var allerede slettet";
+  try {
+    platform::remove_file(path);
+  } catch (const std::exception& error) {
+    logging::log_error() << "Daybook_vouchers: kunne ikke slette " << in_quotes(path.string()) << ": " << error.what();
+  }
 }
 
 // Saves the list after a change to it; when the save fails, undo puts the list back as it was

@@ -34,6 +34,8 @@ public:
 
   Daybook_vouchers(Daybook_vouchers&&) = default;
   Daybook_vouchers& operator=(Daybook_vouchers&&) = default;
+  Daybook_vouchers(const Daybook_vouchers&) = default;
+  Daybook_vouchers& operator=(const Daybook_vouchers&) = default;
 
   bool folder_valid() const { return !voucher_folder_.empty(); }
   const std::filesystem::path& list_file() const { return list_file_; }

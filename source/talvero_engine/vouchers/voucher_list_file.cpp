@@ -4,12 +4,15 @@
 
 #include "core/fingerprint_protected_file.h"
 #include "core/message_builder.h"
+#include "platform/durable_change.h"
+#include "platform/durable_file.h"
+#include "talvero_engine/records/book_folder_change.h"
 
 namespace valnor {
 
 void create_voucher_folder(const std::filesystem::path& folder, std::string_view folder_noun) {
   try {
-    std::filesystem::create_directory(folder);
+    platform::make_folder_durably(folder);
   } catch (const std::exception& error) {
     throw std::runtime_error(Message_builder() << folder_noun << " \"" << folder.string()
                                                << "\" kunne ikke oprettes: " << error.what());
@@ -37,6 +40,7 @@ void read_voucher_list(const std::filesystem::path& list_file, std::string_view 
 
 void write_voucher_list(const std::filesystem::path& list_file, std::string_view file_noun,
                         const std::function<void(std::ostream&)>& write) {
+  finish_unfinished_book_change(platform::folder_of(list_file));
   fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, list_file);
   if (!file.is_open())
     throw std::runtime_error(Message_builder() << file_noun << " \"" << list_file.string() << "\" kunne ikke oprettes");

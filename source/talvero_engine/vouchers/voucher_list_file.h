@@ -11,7 +11,7 @@
 
 namespace valnor {
 
-// Makes the folder when it is missing. A failure throws std::runtime_error
+// Makes the folder when it is missing, durably, since files will be listed in it. A failure throws std::runtime_error
 // "<folder_noun> \"<folder>\" kunne ikke oprettes: <reason>".
 void create_voucher_folder(const std::filesystem::path& folder, std::string_view folder_noun);
 
@@ -23,7 +23,8 @@ void read_voucher_list(const std::filesystem::path& list_file, std::string_view 
                        const std::function<void(const csv::Row& row, int line_number)>& read_row);
 
 // Lets write fill a new version of the list, which replaces the list and its checksum only
-// when everything was written. A list that cannot be made throws std::runtime_error
+// when everything was written. An unfinished change of the book folder is finished first. A
+// list that cannot be made throws std::runtime_error
 // "<file_noun> \"<list_file>\" kunne ikke oprettes"; what write throws passes as it is.
 void write_voucher_list(const std::filesystem::path& list_file, std::string_view file_noun,
                         const std::function<void(std::ostream&)>& write);

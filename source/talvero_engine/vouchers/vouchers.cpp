@@ -175,7 +175,10 @@ void Vouchers::commit(const Add_journal_comments& add_journal_comments, Daybook_
       create_folder();
       daybook_vouchers.copy(entry, target);
       targets.push_back(target);
-      voucher_list_.insert(Voucher_record{entry.transaction_number, name.string(), compute_fingerprint(target)});
+      // Taken from the daybook's copy, which holds the same bytes: inside a change of the book
+      // folder the target is only staged until the change is put in place.
+      const std::string fingerprint = compute_fingerprint(daybook_vouchers.voucher_folder() / entry.stored_filename);
+      voucher_list_.insert(Voucher_record{entry.transaction_number, name.string(), fingerprint});
       ++voucher_count_[entry.transaction_number];
       copied.insert(entry);
       comments.push_back(Journal_comment{"Bilagsfil '" + name.string() + "'", entry.transaction_number});

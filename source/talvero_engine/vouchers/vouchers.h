@@ -43,6 +43,8 @@ public:
 
   Vouchers(Vouchers&&) = default;
   Vouchers& operator=(Vouchers&&) = default;
+  Vouchers(const Vouchers&) = default;
+  Vouchers& operator=(const Vouchers&) = default;
 
   bool folder_valid() const { return !voucher_folder_.empty(); }
   const std::filesystem::path& list_file() const { return list_file_; }
@@ -60,7 +62,9 @@ public:
   // from the daybook, writing each list and the journal once. committed receives the entries
   // moved completely. Entries without a number stay. A file that cannot be copied stops the
   // walk with "Fejl under kopiering af \"<name>\":\n<reason>" after the files copied before
-  // it have moved; a failure to list or record them names the first and moves none.
+  // it have moved; a failure to list or record them names the first and moves none. Inside a
+  // change of the book folder all of this is staged, and goes in place with the change or not
+  // at all.
   void commit(const Add_journal_comments& add_journal_comments, Daybook_vouchers& daybook_vouchers,
               Daybook_voucher_set& committed);
 

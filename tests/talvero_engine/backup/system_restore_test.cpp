@@ -1,6 +1,8 @@
 #include "talvero_engine/data_folder/talvero_user_files.h"
 
+#include "platform/durable_change.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
@@ -25,6 +27,7 @@ using tar_fixtures::backup_header_text;
 using tar_fixtures::tree_of;
 using testing::Book_environment;
 using testing::expect_runtime_error;
+using testing::Faulty_file_calls;
 using testing::folder_contents;
 using testing::Program_temporary_folder;
 using testing::Temporary_folder;
@@ -211,18 +214,64 @@ TEST_F(system_restore_test, a_book_in_use_stops_the_restore_before_anything_chan
 
 // The new index is the last step; when it cannot be written, the books already moved go back
 // where they were.
-TEST_F(system_restore_test, a_failure_after_the_books_were_moved_puts_them_back) {
+// Until the record of the restore stands, a failure leaves the data folder exactly as it was.
+TEST_F(system_restore_test, a_failure_before_the_restore_stands_changes_nothing) {
   Book_environment source;
   source.new_book("Antik");
   source.new_book("Bøger");
-  const testing::Obstacle obstacle(testing::pending_checksum_of(current.data / "index.csv"));
   const std::map<std::string, std::string> before = tree_of(current.data.path());
+  const fs::path record = current.data / ".datamappeændring";
+  Faulty_file_calls calls([&](const fs::path& to) { return to == record; });
 
-  expect_runtime_error([&] { restore_from(source.user_files); },
-                       "Fejl under skrivning af indexfil \"" + (current.data / "index.csv").string() + "\"");
+  {
+    const platform::Scoped_file_calls in_place(calls);
+    expect_runtime_error([&] { restore_from(source.user_files); },
+                         "Fejl ved skrivning af filen \"" + record.string() + "\"");
+  }
 
   EXPECT_EQ(tree_of(current.data.path()), before);
   EXPECT_EQ(current.open("Gammel").daybook_vouchers().voucher_list().size(), 1u);
+}
+
+// The file system's own errors, in English, are told in the restore's Danish words.
+TEST_F(system_restore_test, a_folder_that_cannot_be_made_for_the_restore_is_reported_in_danish) {
+  Book_environment source;
+  source.new_book("Antik");
+  const std::map<std::string, std::string> before = tree_of(current.data.path());
+  const fs::path new_books = current.data / "gendannelse1" / "nye";
+  Faulty_file_calls calls([&](const fs::path& path) { return path == new_books; });
+
+  {
+    const platform::Scoped_file_calls in_place(calls);
+    expect_runtime_error([&] { restore_from(source.user_files); },
+                         "Gendannelsen kunne ikke forberedes i mappen \"" + new_books.string() + "\": " +
+                             std::make_error_code(std::errc::io_error).message());
+  }
+  EXPECT_EQ(tree_of(current.data.path()), before);
+}
+
+// Once it stands, a failure while its folders move says so in Danish, and whoever next uses
+// the data folder finds the restore finished.
+TEST_F(system_restore_test, a_failure_once_the_restore_stands_is_reported_and_finished_later) {
+  Book_environment source;
+  source.new_book("Antik");
+  Faulty_file_calls calls([&](const fs::path& to) { return to == current.data / "1"; });
+
+  {
+    const platform::Scoped_file_calls in_place(calls);
+    const std::string message = testing::message_of<platform::Durable_change::unfinished>(
+        [&] { restore_from(source.user_files); });
+    EXPECT_TRUE(message.starts_with("Ændringen i mappen \"" + current.data.path().string() +
+                                    "\" er gemt, men kunne ikke gøres færdig: \""))
+        << message;
+    EXPECT_NE(message.find("\" kunne ikke flyttes til \"" + (current.data / "1").string() + "\" ("), std::string::npos)
+        << message;
+    EXPECT_TRUE(message.ends_with("\nDen gøres færdig, næste gang mappen tages i brug")) << message;
+  }
+
+  const Talvero_user_files reopened(current.data.path());
+  EXPECT_EQ(reopened.get_book_names(), std::vector<std::string>{"Antik"});
+  EXPECT_EQ(names_in(current.data.path()), (std::set<std::string>{"1", "index.csv", "index.csv.checksum"}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "talvero_engine/book/book.h"
 
+#include "platform/durable_change.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "support/log_capture.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
@@ -17,10 +19,9 @@ namespace fs = std::filesystem;
 using testing::Book_content;
 using testing::Book_environment;
 using testing::expect_runtime_error;
+using testing::Faulty_file_calls;
 using testing::folder_contents;
 using testing::number;
-using testing::Obstacle;
-using testing::pending_checksum_of;
 using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
@@ -117,7 +118,7 @@ std::vector<std::string> writes_in(const std::string& log) {
   return writes;
 }
 
-TEST(book_commit_test, a_daybook_is_posted_file_by_file_and_then_its_voucher_files_move) {
+TEST(book_commit_test, a_daybook_and_its_voucher_files_are_posted_together_each_file_written_once) {
   Posting_book fixture;
   Book& book = fixture.book;
   fixture.attach_voucher_files();
@@ -129,13 +130,14 @@ TEST(book_commit_test, a_daybook_is_posted_file_by_file_and_then_its_voucher_fil
   {
     testing::Log_capture log;
     book.commit_daybook_and_vouchers(two_transactions, book.daybook_vouchers(), committed, moved);
-    // The lines become the daybook and the master data stamp that; then the posting's files
-    // and the master data; then the voucher files move with one write of each list and one of
-    // the journal and the master data for all their comments.
+    // The lines become the daybook and the master data stamp that; then the posting is one
+    // change in which each file is written once: the voucher lists, the journal with the
+    // postings and the comments on the voucher files, the posted lines, the emptied daybook
+    // and the master data.
     EXPECT_EQ(writes_in(log.text()),
-              (std::vector<std::string>{"kassekladde.csv", "stamdata.csv", "posteringer.csv",
-                                        "bogførte_kladdeposter.csv", "kassekladde.csv", "stamdata.csv", "bilag.csv",
-                                        "posteringer.csv", "kladdebilag.csv", "stamdata.csv"}));
+              (std::vector<std::string>{"kassekladde.csv", "stamdata.csv", "bilag.csv", "kladdebilag.csv",
+                                        "posteringer.csv", "bogførte_kladdeposter.csv", "kassekladde.csv",
+                                        "stamdata.csv"}));
   }
 
   EXPECT_TRUE(committed);
@@ -200,59 +202,82 @@ TEST(book_commit_test, a_daybook_that_fails_the_check_becomes_the_daybook_but_no
   EXPECT_EQ(entry_texts(reopened.journal()), journal);
 }
 
-// Each write of a daybook posting, made to fail. Up to the emptied daybook nothing is posted,
-// in memory or on disk; from the master data on, the posting stands and only the voucher
-// files may be left to move. Whatever failed, the book opens, and posting what it then holds
-// posts every line exactly once and moves every numbered voucher file.
-TEST(book_commit_test, a_failure_at_any_write_of_a_daybook_posting_never_posts_a_line_twice) {
-  struct Case {
-    const char* file;
-    bool posted;     // the posting stands after the failure
-    bool committed;  // the flag the commit left
-  };
-  const Case cases[] = {
-      {"posteringer.csv", false, false},
-      {"bogførte_kladdeposter.csv", false, false},
-      {"kassekladde.csv", false, false},
-      {"stamdata.csv", true, false},
-      {"bilag.csv", true, true},        // listing the moved voucher files: none moves
-      {"kladdebilag.csv", true, true},  // the voucher files leave the daybook
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+// A posting either stands whole or not at all: here the Nth call of the file layer fails
+// with an I/O error (the sweep in fault_sweep_test tries every call, and crashes). Before
+// the change stands nothing is posted, in memory or on disk, and the committed flag stays
+// false; after it, the posting stands in both, the error says so, and the next open finds it
+// whole. Whatever failed, posting what the book then holds posts every line exactly once.
+TEST(book_commit_test, a_failure_at_any_call_of_a_daybook_posting_posts_all_or_nothing) {
+  for (long position = 1;; ++position) {
+    SCOPED_TRACE("call " + std::to_string(position) + " fails");
+    // The syncs of the fixture's many writes would cost seconds on a real disk.
+    Faulty_file_calls no_syncs(0, Faulty_file_calls::Fault::fail);
+    const platform::Scoped_file_calls quiet(no_syncs);
     Book_content content;
     content.daybook = two_transactions;  // as the daybook view saved it, so the commit need not
     Posting_book fixture(content);
     Book& book = fixture.book;
     fixture.attach_voucher_files();
-    const std::size_t before = book.journal().entry_count();
     const auto files_before = folder_contents(book.folder());
-    bool committed = !c.committed;
+    bool committed = false;
     Daybook_voucher_set moved;
+    Faulty_file_calls calls(position, Faulty_file_calls::Fault::fail);
+    bool stands = true;
     {
-      const Obstacle obstacle(pending_checksum_of(book.folder() / c.file));
-      EXPECT_THROW(book.commit_daybook_and_vouchers(two_transactions, book.daybook_vouchers(), committed, moved),
-                   std::runtime_error);
+      const platform::Scoped_file_calls in_place(calls);
+      try {
+        book.commit_daybook_and_vouchers(two_transactions, book.daybook_vouchers(), committed, moved);
+      } catch (const platform::Durable_change::unfinished&) {
+      } catch (const std::runtime_error&) {
+        stands = false;
+      }
     }
-    EXPECT_EQ(committed, c.committed);
-    EXPECT_EQ(posting_count(book.journal()), c.posted ? 4u : 0u);
-    EXPECT_EQ(book.posted_daybook_entries().size(), c.posted ? 3u : 0u);
-    EXPECT_EQ(book.daybook().empty(), c.posted);
-    if (!c.posted) {
-      EXPECT_EQ(book.journal().entry_count(), before);
+    if (!calls.reached()) break;
+    EXPECT_EQ(committed, stands);
+    EXPECT_EQ(moved.size(), stands ? 2u : 0u);
+    EXPECT_EQ(posting_count(book.journal()), stands ? 4u : 0u);
+    EXPECT_EQ(book.posted_daybook_entries().size(), stands ? 3u : 0u);
+    EXPECT_EQ(book.daybook().empty(), stands);
+    EXPECT_EQ(book.daybook_vouchers().voucher_list().size(), stands ? 1u : 3u);
+    EXPECT_EQ(book.vouchers().voucher_list().size(), stands ? 2u : 0u);
+    if (!stands) {
       EXPECT_EQ(folder_contents(book.folder()), files_before);
     }
 
     Book& reopened = fixture.reopen();
-    EXPECT_EQ(posting_count(reopened.journal()), c.posted ? 4u : 0u);
-    EXPECT_EQ(reopened.daybook().empty(), c.posted);
+    EXPECT_EQ(posting_count(reopened.journal()), stands ? 4u : 0u);
+    EXPECT_EQ(reopened.vouchers().voucher_list().size(), stands ? 2u : 0u);
     reopened.commit_daybook_and_vouchers(reopened.daybook(), reopened.daybook_vouchers(), committed, moved);
     EXPECT_TRUE(committed);
     EXPECT_EQ(posting_count(reopened.journal()), 4u);
     EXPECT_EQ(reopened.posted_daybook_entries().size(), 3u);
-    EXPECT_TRUE(reopened.daybook().empty());
     EXPECT_EQ(original_names(reopened.daybook_vouchers().voucher_list()), std::vector<std::string>{"noter.pdf"});
+    EXPECT_EQ(reopened.vouchers().voucher_list().size(), 2u);
+    if (::testing::Test::HasFailure()) return;
   }
+}
+
+// Every amount the check lets through reads back from the journal: one typed as whole kroner
+// beyond what the journal stores is refused where it is checked, before anything is posted.
+TEST(book_commit_test, an_amount_the_journal_cannot_hold_is_refused_and_the_largest_it_can_is_posted) {
+  Posting_book fixture;
+  Book& book = fixture.book;
+  const auto lines = [](const std::string& amount) {
+    return std::vector<Daybook_entry>{{"1", "5/3 2024", "Salg", "5310", "", amount, "", "1100"}};
+  };
+  bool committed = false;
+  Daybook_voucher_set moved;
+
+  testing::expect_error<Journal::daybook_error>(
+      [&] { book.commit_daybook_and_vouchers(lines("10000000000001"), book.daybook_vouchers(), committed, moved); },
+      "Kassekladde linje 1: \"10000000000001\" er ikke et gyldigt beløb");
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(posting_count(book.journal()), 0u);
+
+  book.commit_daybook_and_vouchers(lines("10000000000000"), book.daybook_vouchers(), committed, moved);
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(fixture.reopen().get_balance(Account_or_invoice_number(Account_number(5310))),
+            Money(std::int64_t{10'000'000'000'000}));
 }
 
 Customer hansen() {
@@ -411,45 +436,47 @@ TEST(book_commit_test, a_write_protected_book_refuses_both_postings_before_anyth
   EXPECT_TRUE(book.invoices().empty());
 }
 
-// Each write of an invoice posting, made to fail. The invoice list, the journal and the
-// posted lines change together or not at all; from the master data on, the posting stands.
-// Whatever failed, the reopened book holds the invoice's postings at most once, and posting
-// it again either succeeds or is refused as a number already taken.
-TEST(book_commit_test, a_failure_at_any_write_of_an_invoice_posting_never_posts_it_twice) {
-  struct Case {
-    const char* file;
-    bool posted;  // the posting stands after the failure
-    int next_invoice_number;  // in memory after the failure
-  };
-  const Case cases[] = {
-      {"fakturaer.csv", false, 12},
-      {"posteringer.csv", false, 12},
-      {"bogførte_kladdeposter.csv", false, 12},
-      {"stamdata.csv", true, 12},  // the raised number is not stored, so memory keeps the old one
-      {"bilag.csv", true, 13},     // the invoice document's move
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+// The same for an invoice: the invoice list, the journal, the posted lines, the raised
+// next invoice number and the invoice document's move go in place together or not at all;
+// the reopened book holds the invoice at most once, and posting it again either succeeds or
+// is refused as a number already taken.
+TEST(book_commit_test, a_failure_at_any_call_of_an_invoice_posting_posts_all_or_nothing) {
+  for (long position = 1;; ++position) {
+    SCOPED_TRACE("call " + std::to_string(position) + " fails");
+    // The syncs of the fixture's many writes would cost seconds on a real disk.
+    Faulty_file_calls no_syncs(0, Faulty_file_calls::Fault::fail);
+    const platform::Scoped_file_calls quiet(no_syncs);
     Posting_book fixture(debtor_content(Invoice_number(12)));
     Book& book = fixture.book;
     const auto files = folder_contents(book.folder());
     Invoice_document document(12);
+    Faulty_file_calls calls(position, Faulty_file_calls::Fault::fail);
+    bool stands = true;
     {
-      const Obstacle obstacle(pending_checksum_of(book.folder() / c.file));
-      EXPECT_THROW(book.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true), std::runtime_error);
+      const platform::Scoped_file_calls in_place(calls);
+      try {
+        book.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true);
+      } catch (const platform::Durable_change::unfinished&) {
+      } catch (const std::runtime_error&) {
+        stands = false;
+      }
     }
-    EXPECT_EQ(posting_count(book.journal()), c.posted ? 2u : 0u);
-    EXPECT_EQ(book.invoices().size(), c.posted ? 1u : 0u);
-    EXPECT_EQ(book.posted_daybook_entries().size(), c.posted ? 1u : 0u);
-    EXPECT_EQ(book.get_next_invoice_number(), Invoice_number(c.next_invoice_number));
-    if (!c.posted) {
+    if (!calls.reached()) break;
+    EXPECT_EQ(posting_count(book.journal()), stands ? 2u : 0u);
+    EXPECT_EQ(book.invoices().size(), stands ? 1u : 0u);
+    EXPECT_EQ(book.posted_daybook_entries().size(), stands ? 1u : 0u);
+    EXPECT_EQ(book.get_next_invoice_number(), Invoice_number(stands ? 13 : 12));
+    EXPECT_EQ(document.vouchers.voucher_list().size(), stands ? 0u : 1u);
+    if (!stands) {
       EXPECT_EQ(folder_contents(book.folder()), files);
     }
 
     Book& reopened = fixture.reopen();
-    EXPECT_EQ(posting_count(reopened.journal()), c.posted ? 2u : 0u);
-    EXPECT_EQ(reopened.invoices().size(), c.posted ? 1u : 0u);
-    if (c.posted) {
+    EXPECT_EQ(posting_count(reopened.journal()), stands ? 2u : 0u);
+    EXPECT_EQ(reopened.invoices().size(), stands ? 1u : 0u);
+    EXPECT_EQ(reopened.get_next_invoice_number(), Invoice_number(stands ? 13 : 12));
+    EXPECT_EQ(reopened.vouchers().voucher_list().size(), stands ? 1u : 0u);
+    if (stands) {
       testing::expect_error<Journal::daybook_error>(
           [&] { reopened.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true); },
           "Faktura eller kreditnota \"F12\" findes allerede");
@@ -458,6 +485,7 @@ TEST(book_commit_test, a_failure_at_any_write_of_an_invoice_posting_never_posts_
     }
     EXPECT_EQ(posting_count(reopened.journal()), 2u);
     EXPECT_EQ(reopened.posted_daybook_entries().size(), 1u);
+    if (::testing::Test::HasFailure()) return;
   }
 }
 

@@ -35,7 +35,7 @@ TEST(book_owner_test, an_owner_removes_a_book_it_did_not_keep_and_nothing_else) 
     Book_owner source = files.create_book("B");
     Book_owner moved(std::move(source));
     EXPECT_EQ(source.get_name(), "");
-    moved.keep = 1;
+    files.install_book(moved);
   }  // the moved-from owner removes nothing
   EXPECT_TRUE(files.book_exists("B"));
 
@@ -77,7 +77,7 @@ TEST(book_owner_test, a_book_needs_a_backup_when_it_never_had_one_or_changed_aft
   Temporary_folder data;
   Talvero_user_files files(data.path());
   Book_owner owner = files.create_book("A");
-  owner.keep = 1;
+  files.install_book(owner);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.last_update) + " / " + c.last_backup);
     write_stamps(owner, c.last_update, c.last_backup);
@@ -91,7 +91,7 @@ TEST(book_owner_test, a_book_needs_a_remote_copy_until_its_present_generation_wa
   Temporary_folder data;
   Talvero_user_files files(data.path());
   Book_owner owner = files.create_book("A");
-  owner.keep = 1;
+  files.install_book(owner);
   Book_metadata metadata("A", Simple_date(2024, 1, 1), Simple_date(2024, 12, 31), "1.0.0.0 t1", false, false, false,
                          Invoice_number());
   write_book_metadata(owner.metadata_file_path(), false, metadata);
@@ -108,10 +108,35 @@ TEST(book_owner_test, master_data_changed_behind_their_checksum_are_refused) {
   Temporary_folder data;
   Talvero_user_files files(data.path());
   Book_owner owner = files.create_book("A");
-  owner.keep = 1;
+  files.install_book(owner);
   write_stamps(owner, "", "");
   write_file(owner.metadata_file_path(), read_file(owner.metadata_file_path()) + "\n");
   EXPECT_THROW(owner.needs_remote_copy(), std::runtime_error);
+}
+
+// Taking a book's lock finishes what a cut-off change of its folder left standing, and removes
+// the temporary files of writes and changes that never stood, in the voucher folders too.
+TEST(book_owner_test, taking_a_book_removes_what_cut_off_writes_left_in_its_folder) {
+  Temporary_folder data;
+  Talvero_user_files files(data.path());
+  create_books(files, {"A"});
+  const std::filesystem::path folder = data / "1";
+  for (const char* voucher_folder : {"bilag", "kladdebilag"})
+    std::filesystem::create_directories(folder / voucher_folder);
+  write_file(folder / "kontoplan.csv", "ny kontoplan");
+  write_file(folder / ".kontoplan.csv.99-1.tmp", "ny kontoplan");
+  write_file(folder / ".regnskabsændring",
+             "talvero-ændring\t1\nR\t.kontoplan.csv.99-1.tmp\tkontoplan.csv\nD\tkladdebilag/fil.pdf\nslut\t2\n");
+  write_file(folder / "kladdebilag" / "fil.pdf", "flyttet");
+  write_file(folder / "bilag" / ".bilag 0001-1 fil.pdf.99-2.tmp", "aldrig listet");
+  write_file(folder / "kladdebilag" / ".kladdebilag.csv.99-3.tmp", "aldrig gemt");
+
+  const Book_owner owner = files.open_book("A");
+
+  EXPECT_EQ(read_file(folder / "kontoplan.csv"), "ny kontoplan");
+  for (const char* gone : {".kontoplan.csv.99-1.tmp", ".regnskabsændring", "kladdebilag/fil.pdf",
+                           "bilag/.bilag 0001-1 fil.pdf.99-2.tmp", "kladdebilag/.kladdebilag.csv.99-3.tmp"})
+    EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
 }
 
 }  // namespace

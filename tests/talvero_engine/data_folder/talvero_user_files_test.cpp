@@ -11,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,7 +49,7 @@ TEST(talvero_user_files_test, a_new_book_reuses_the_folder_number_of_a_deleted_o
   for (const auto& [name, number] : {std::pair{"A", "1"}, {"B", "2"}, {"C", "3"}}) {
     Book_owner owner = files.create_book(name);
     EXPECT_EQ(owner.get_folder(), data / number);
-    owner.keep = 1;
+    files.install_book(owner);
   }
   write_file(data / "2" / "stamdata.csv", "B's master data");
 
@@ -58,10 +59,12 @@ TEST(talvero_user_files_test, a_new_book_reuses_the_folder_number_of_a_deleted_o
 
   Book_owner d = files.create_book("D");
   EXPECT_EQ(d.get_folder(), data / "2");
+  // Listed only once it is complete.
+  EXPECT_EQ(read_file(data / "index.csv"), heading_row + "\"1\";\"A\"\n\"3\";\"C\"\n");
+  files.install_book(d);
   EXPECT_TRUE(std::filesystem::is_empty(data / "2"));
   EXPECT_EQ(read_file(data / "index.csv"), heading_row + "\"1\";\"A\"\n\"2\";\"D\"\n\"3\";\"C\"\n");
   EXPECT_EQ(read_file(data / "index.csv.checksum"), compute_fingerprint(data / "index.csv"));
-  d.keep = 1;
 }
 
 TEST(talvero_user_files_test, reads_index_headings_of_this_and_older_versions_and_refuses_others) {
@@ -149,7 +152,7 @@ TEST(talvero_user_files_test, names_are_exact_and_listed_in_danish_order) {
   EXPECT_FALSE(files.book_exists("zebra"));
   Book_owner lower = files.create_book("zebra");
   EXPECT_EQ(lower.get_folder(), data / "6");
-  lower.keep = 1;
+  files.install_book(lower);
   EXPECT_EQ(files.get_book_folder("Zebra"), data / "3");
   expect_error<std::runtime_error>([&] { files.get_book_folder("ZEBRA"); }, "Kunne ikke finde regnskabet \"ZEBRA\"");
   expect_error<std::runtime_error>([&] { files.open_book("ZEBRA"); }, "Kunne ikke finde regnskabet \"ZEBRA\"");
@@ -192,7 +195,7 @@ TEST(talvero_user_files_test, a_new_book_never_takes_over_what_is_already_on_dis
 
   Book_owner owner = files.create_book("Ny");
   EXPECT_EQ(owner.get_folder(), data / "4");
-  owner.keep = 1;
+  files.install_book(owner);
   EXPECT_EQ(read_file(data / "1" / "stamdata.csv"), "a book whose index entry was lost");
   EXPECT_TRUE(std::filesystem::is_symlink(data / "2"));
   EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
@@ -404,6 +407,30 @@ TEST(talvero_user_files_death_test, a_data_folder_that_is_missing_is_a_broken_co
   Temporary_folder data;
   EXPECT_EXIT(Talvero_user_files(data / "mangler"), ::testing::ExitedWithCode(1),
               "indgangsbetingelse ikke opfyldt:\nstd::filesystem::exists\\(user_file_dir\\)");
+}
+
+// What a change, a write or the making of a book that was cut off left is removed by the next
+// one to take the index lock; a book still being made elsewhere, whose lock is held, stays.
+TEST(talvero_user_files_test, taking_the_index_lock_removes_what_cut_off_work_left) {
+  Temporary_folder data;
+  Talvero_user_files files(data.path());
+  create_books(files, {"A"});
+  const std::string index = read_file(data / "index.csv");
+  write_file(data / ".index.csv.4242-7.tmp", "halv");
+  write_file(data / "index.csv.checksum.new", "ikke indeksets fingeraftryk");
+  for (const char* folder : {"2", "3", "gendannelse1"}) std::filesystem::create_directories(data / folder / "bilag");
+  write_file(data / "2" / ".oprettes", "");
+  write_file(data / "2" / "kontoplan.csv", "halvfærdig");
+  write_file(data / "3" / ".oprettes", "");
+  write_file(data / "gendannelse1" / "bilag" / "x.pdf", "x");
+  const Sentinel being_made(data / "3", 1);
+
+  EXPECT_EQ(files.get_book_names(), std::vector<std::string>{"A"});
+
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(data.path())) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"1", "3", "index.csv", "index.csv.checksum", "~3.lock"}));
+  EXPECT_EQ(read_file(data / "index.csv"), index);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "talvero_engine/records/book_folder_change.h"
+
+#include "core/fingerprint_protected_file.h"
+#include "platform/durable_file.h"
+#include "talvero_engine/records/book_file_names.h"
+
+#include <string>
+#include <system_error>
+
+namespace valnor {
+
+Book_folder_change::Book_folder_change(const std::filesystem::path& book_folder)
+    : platform::Durable_change(book_folder, std::string(book_change_record_name)) {}
+
+void finish_unfinished_book_change(const std::filesystem::path& book_folder) {
+  platform::finish_unfinished_change(book_folder, std::string(book_change_record_name));
+}
+
+namespace {
+
+bool is_real_folder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace
+
+void tidy_book_folder(const std::filesystem::path& book_folder) {
+  if (!is_real_folder(book_folder)) return;
+  finish_unfinished_book_change(book_folder);
+  settle_pending_checksums(book_folder);
+  for (const std::filesystem::path& folder :
+       {book_folder, vouchers_folder_path(book_folder), daybook_vouchers_folder_path(book_folder)})
+    if (is_real_folder(folder)) platform::discard_temporary_files(folder);
+}
+
+bool is_change_leftover_name(const std::filesystem::path& name) {
+  const std::string text = name.filename().string();
+  return text == book_change_record_name || platform::is_temporary_file_name(text) ||
+         text.ends_with(".checksum.new");
+}
+
+}  // namespace valnor

@@ -1,0 +1,191 @@
+#include "platform/durable_change.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/durable_file.h"
+#include "support/expect_error.h"
+#include "support/file_faults.h"
+#include "support/temporary_folder.h"
+
+namespace valnor::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using valnor::testing::Faulty_file_calls;
+using valnor::testing::read_file;
+using valnor::testing::Temporary_folder;
+using valnor::testing::write_file;
+
+const std::string record_name = ".ændring";
+
+// Every file below the folder with its content, and every folder with "/".
+std::map<std::string, std::string> tree_of(const fs::path& folder) {
+  std::map<std::string, std::string> tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().lexically_relative(folder).string();
+    if (entry.is_directory())
+      tree[name + "/"] = "";
+    else
+      tree[name] = read_file(entry.path());
+  }
+  return tree;
+}
+
+// The real calls, noting the folder or file of each sync.
+class Recorded_syncs : public File_calls {
+public:
+  int sync(int descriptor) override {
+    char target[PATH_MAX] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    if (::readlink(link.c_str(), target, sizeof target - 1) > 0) synced.push_back(target);
+    return File_calls::sync(descriptor);
+  }
+  std::vector<fs::path> synced;
+};
+
+TEST(durable_change_test, staged_files_removals_and_moves_go_in_place_together_on_commit) {
+  const Temporary_folder folder;
+  write_file(folder / "a.csv", "gammel a");
+  write_file(folder / "b.csv", "b");
+  fs::create_directory(folder / "ud");
+  write_file(folder / "ud" / "c.pdf", "c");
+  {
+    Durable_change change(folder.path(), record_name);
+    write_file_durably(folder / "a.csv", "ny a");
+    remove_file(folder / "b.csv");
+    change.rename(folder / "ud" / "c.pdf", folder / "c.pdf");
+    // Nothing shows before the commit.
+    EXPECT_EQ(read_file(folder / "a.csv"), "gammel a");
+    EXPECT_TRUE(fs::exists(folder / "b.csv"));
+    change.commit();
+  }
+  EXPECT_EQ(tree_of(folder.path()),
+            (std::map<std::string, std::string>{{"a.csv", "ny a"}, {"c.pdf", "c"}, {"ud/", ""}}));
+}
+
+TEST(durable_change_test, a_change_that_is_not_committed_leaves_everything_as_it_was) {
+  const Temporary_folder folder;
+  write_file(folder / "a.csv", "gammel a");
+  const auto before = tree_of(folder.path());
+  {
+    Durable_change change(folder.path(), record_name);
+    write_file_durably(folder / "a.csv", "ny a");
+    write_file_durably(folder / "ny.csv", "ny");
+    remove_file(folder / "a.csv");
+  }
+  EXPECT_EQ(tree_of(folder.path()), before);
+  // Once it is closed, files are written and removed at once again.
+  write_file_durably(folder / "a.csv", "anden a");
+  EXPECT_EQ(read_file(folder / "a.csv"), "anden a");
+}
+
+TEST(durable_change_test, a_record_that_cannot_be_written_changes_nothing) {
+  const Temporary_folder folder;
+  write_file(folder / "a.csv", "gammel a");
+  const auto before = tree_of(folder.path());
+  Faulty_file_calls calls([&](const fs::path& to) { return to == folder / record_name; });
+  const Scoped_file_calls in_place(calls);
+  Durable_change change(folder.path(), record_name);
+  write_file_durably(folder / "a.csv", "ny a");
+  valnor::testing::expect_error<Durable_file::write_failed>(
+      [&] { change.commit(); }, "Fejl ved skrivning af filen \"" + (folder / record_name).string() + "\"");
+  EXPECT_EQ(tree_of(folder.path()), before);
+}
+
+// A change whose record stands is finished by the next one to use the folder, however far
+// its steps got. Here the books of a folder are replaced: the old one moves aside, the new
+// one into its place, and the place aside goes. Finishing must not take the new book for the
+// old one that stood there when the record was written.
+TEST(durable_change_test, a_change_cut_off_after_any_step_is_finished_from_its_record) {
+  for (int done = 0; done <= 3; ++done) {
+    SCOPED_TRACE(std::to_string(done) + " steps done");
+    const Temporary_folder folder;
+    fs::create_directories(folder / "1");
+    write_file(folder / "1" / "bog", "gammel");
+    fs::create_directories(folder / "arbejde" / "gamle");
+    fs::create_directories(folder / "arbejde" / "nye" / "1");
+    write_file(folder / "arbejde" / "nye" / "1" / "bog", "ny");
+    {
+      // The first step fails, so the record stands with no step done.
+      Faulty_file_calls calls([&](const fs::path& to) { return to == folder / "arbejde" / "gamle" / "1"; });
+      const Scoped_file_calls in_place(calls);
+      Durable_change change(folder.path(), record_name);
+      change.rename(folder / "1", folder / "arbejde" / "gamle" / "1");
+      change.rename(folder / "arbejde" / "nye" / "1", folder / "1");
+      change.remove(folder / "arbejde");
+      EXPECT_THROW(change.commit(), Durable_change::unfinished);
+    }
+    ASSERT_TRUE(fs::exists(folder / record_name));
+    if (done >= 1) fs::rename(folder / "1", folder / "arbejde" / "gamle" / "1");
+    if (done >= 2) fs::rename(folder / "arbejde" / "nye" / "1", folder / "1");
+    if (done >= 3) fs::remove_all(folder / "arbejde");
+
+    finish_unfinished_change(folder.path(), record_name);
+    EXPECT_EQ(tree_of(folder.path()), (std::map<std::string, std::string>{{"1/", ""}, {"1/bog", "ny"}}));
+    finish_unfinished_change(folder.path(), record_name);  // nothing left to do
+    EXPECT_EQ(tree_of(folder.path()), (std::map<std::string, std::string>{{"1/", ""}, {"1/bog", "ny"}}));
+  }
+}
+
+TEST(durable_change_test, a_record_that_is_not_whole_is_removed_and_nothing_is_done) {
+  const Temporary_folder folder;
+  write_file(folder / "a.csv", "a");
+  for (const std::string record : {"talvero-ændring\t1\nD\ta.csv\n",       // no end
+                                   "talvero-ændring\t1\nD\ta.csv\nslut\t2\n",  // wrong count
+                                   "talvero-ændring\t1\nD\t../a.csv\nslut\t1\n",  // outside the folder
+                                   "noget andet\n"}) {
+    SCOPED_TRACE(record);
+    write_file(folder / record_name, record);
+    finish_unfinished_change(folder.path(), record_name);
+    EXPECT_EQ(tree_of(folder.path()), (std::map<std::string, std::string>{{"a.csv", "a"}}));
+  }
+}
+
+// A name made, moved or removed lasts only once the folder holding it is synced, and a later
+// step must not depend on it before.
+TEST(durable_change_test, folders_are_synced_before_anything_depends_on_their_names) {
+  const Temporary_folder folder;
+  Recorded_syncs syncs;
+  const Scoped_file_calls in_place(syncs);
+
+  make_folder_durably(folder / "bilag");
+  EXPECT_EQ(syncs.synced, std::vector<fs::path>{folder.path()});
+
+  fs::create_directories(folder / "a");
+  fs::create_directories(folder / "b");
+  write_file(folder / "a" / "fil", "x");
+  syncs.synced.clear();
+  {
+    Durable_change change(folder.path(), record_name);
+    change.rename(folder / "a" / "fil", folder / "b" / "fil");
+    change.commit();
+  }
+  // The record's own file and folder, then both folders of the move, then the folder once
+  // the record is gone.
+  const std::set<fs::path> synced(syncs.synced.begin(), syncs.synced.end());
+  EXPECT_TRUE(synced.contains(folder / "a"));
+  EXPECT_TRUE(synced.contains(folder / "b"));
+  ASSERT_FALSE(syncs.synced.empty());
+  EXPECT_EQ(syncs.synced.back(), folder.path());
+}
+
+TEST(durable_change_test, leftover_temporary_files_are_told_apart_from_everything_else) {
+  const Temporary_folder folder;
+  for (const char* name : {".kontoplan.csv.123-4.tmp", ".bilag 0001-1 a.pdf.9-0.tmp"}) write_file(folder / name, "");
+  for (const char* name : {"kontoplan.csv", ".tmp", ".a.tmp", ".a.1.tmp", ".a.x-1.tmp", "a.1-2.tmp"})
+    write_file(folder / name, "");
+  discard_temporary_files(folder.path());
+  std::set<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"kontoplan.csv", ".tmp", ".a.tmp", ".a.1.tmp", ".a.x-1.tmp", "a.1-2.tmp"}));
+}
+
+}  // namespace
+}  // namespace valnor::platform

@@ -1,0 +1,81 @@
+#include "printing/cups_printer_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/cups_server_scope.h"
+#include "support/expect_error.h"
+#include "support/pdf_checks.h"
+#include "support/program_temporary_folder.h"
+#include "support/test_ipp_printer.h"
+
+namespace valnor {
+namespace {
+
+using testing::Cups_server_scope;
+using testing::Test_ipp_printer;
+
+std::unique_ptr<Text_printer> printer_for(const Print_destination& destination, bool portrait) {
+  return make_text_printer(
+      std::make_unique<Text_printer::Implementation>(make_cups_printer_driver(destination, 132, portrait)));
+}
+
+std::string cups_error_prefix(const std::string& message) {
+  return message.substr(0, message.find(':') + 2);
+}
+
+TEST(cups_printer_driver_test, a_printout_reaches_the_printer_as_one_pdf_job_in_bold_courier) {
+  const testing::Program_temporary_folder temporary_folder;
+  const Test_ipp_printer ipp_printer;
+  const Cups_server_scope server(ipp_printer.server());
+  auto printer = printer_for({"Talvero testprinter", ipp_printer.uri(), "", true}, false);
+  EXPECT_EQ(printer->implementation().driver().lines_per_page(), 44);
+  for (int line = 1; line <= 50; ++line) *printer << "Linje " << line << " til printeren: æøå ÆØÅ €\n";
+  printer->finish();
+
+  const auto documents = ipp_printer.documents(1);
+  ASSERT_EQ(documents.size(), 1u);
+  testing::expect_valid_pdf(documents[0]);
+  EXPECT_EQ(testing::pdf_info(documents[0], "Pages"), "2");
+  EXPECT_EQ(testing::pdf_info(documents[0], "Page size"), "841.89 x 595.276 pts (A4)");
+  EXPECT_NE(testing::read_file(documents[0]).find("/BaseFont /Courier-Bold\n"), std::string::npos);
+  const std::string text = testing::pdf_text(documents[0]);
+  EXPECT_NE(text.find("Linje 1 til printeren: æøå ÆØÅ €"), std::string::npos) << text;
+  EXPECT_NE(text.find("Linje 50 til printeren"), std::string::npos) << text;
+  EXPECT_TRUE(temporary_folder.is_empty());
+}
+
+TEST(cups_printer_driver_test, without_a_cups_service_the_user_is_told_why) {
+  const testing::Program_temporary_folder temporary_folder;
+  const Test_ipp_printer ipp_printer;
+  struct Case {
+    const char* label;
+    std::string server;
+  };
+  const Case cases[] = {
+      {"nothing answers", "127.0.0.1:" + std::to_string(testing::unused_port())},
+      {"a printer that keeps no list of queues", ipp_printer.server()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Cups_server_scope server(c.server);
+    const std::string message = testing::message_of<std::runtime_error>([] { print_destinations(); });
+    EXPECT_EQ(cups_error_prefix(message), "Kunne ikke åbne printeren: ");
+    EXPECT_GT(message.size(), cups_error_prefix(message).size()) << message;
+  }
+}
+
+TEST(cups_printer_driver_test, a_printer_that_cannot_be_reached_fails_the_printout_and_leaves_no_file) {
+  const testing::Program_temporary_folder temporary_folder;
+  const std::string server = "127.0.0.1:" + std::to_string(testing::unused_port());
+  const Cups_server_scope scope(server);
+  auto printer = printer_for({"Væk", "ipp://" + server + "/ipp/print", "", false}, true);
+  *printer << "Kommer aldrig frem\n";
+  const std::string message = testing::message_of<std::runtime_error>([&] { printer->finish(); });
+  EXPECT_EQ(cups_error_prefix(message), "Kunne ikke åbne printeren: ");
+  EXPECT_TRUE(temporary_folder.is_empty());
+}
+
+}  // namespace
+}  // namespace valnor

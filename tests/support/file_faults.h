@@ -1,0 +1,73 @@
+#pragma once
+// The file layer's calls made to fail, or to end the process, at a chosen call: a failing
+// disk or a crash at exactly that point of a change.
+
+#include "platform/file_calls.h"
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace valnor::testing {
+
+// Counts every write, sync, rename, removal and folder made; the chosen call fails as a full
+// disk (a write) or an I/O error (anything else) would, or kills the process before it is
+// made. The calls before and after it behave as the real ones, except that a sync is counted
+// but not made: no power is cut here, so it could change nothing a test can see, and on a
+// real disk each costs milliseconds. Call 0 is never reached.
+class Faulty_file_calls : public platform::File_calls {
+public:
+  enum class Fault { fail, kill };
+
+  Faulty_file_calls(long fault_at, Fault fault) : fault_at_(fault_at), fault_(fault) {}
+
+  // Instead of a counted call, every rename to a path and every folder made at a path that
+  // the test picks fails.
+  explicit Faulty_file_calls(std::function<bool(const std::filesystem::path&)> fail_at)
+      : fail_at_(std::move(fail_at)) {}
+
+  long calls() const { return calls_; }
+  bool reached() const { return fault_at_ > 0 && calls_ >= fault_at_; }
+
+  ssize_t write(int descriptor, const void* bytes, std::size_t count) override {
+    return fault_here(ENOSPC) ? -1 : File_calls::write(descriptor, bytes, count);
+  }
+  int sync(int) override { return fault_here(EIO) ? -1 : 0; }
+  int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (fail_at_ && fail_at_(to)) return failed(EIO);
+    return fault_here(EIO) ? -1 : File_calls::rename(from, to);
+  }
+  int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return fault_here(EIO) ? -1 : File_calls::rename_without_replacing(from, to);
+  }
+  int remove(const std::filesystem::path& path, bool folder) override {
+    return fault_here(EIO) ? -1 : File_calls::remove(path, folder);
+  }
+  int make_folder(const std::filesystem::path& path, mode_t mode) override {
+    if (fail_at_ && fail_at_(path)) return failed(EIO);
+    return fault_here(EIO) ? -1 : File_calls::make_folder(path, mode);
+  }
+
+private:
+  static int failed(int error) {
+    errno = error;
+    return -1;
+  }
+
+  // True, with errno set, when this call is the one that fails.
+  bool fault_here(int error) {
+    if (++calls_ != fault_at_) return false;
+    if (fault_ == Fault::kill) ::kill(::getpid(), SIGKILL);
+    failed(error);
+    return true;
+  }
+
+  long fault_at_ = 0;
+  Fault fault_ = Fault::fail;
+  std::function<bool(const std::filesystem::path&)> fail_at_;
+  long calls_ = 0;
+};
+
+}  // namespace valnor::testing

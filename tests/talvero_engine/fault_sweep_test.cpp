@@ -1,0 +1,353 @@
+// Every change that touches several files of a book or of the data folder, tried as a failing
+// disk and a crash would treat it: each write, sync, rename and removal of the file layer made
+// to fail in turn, and separately the process killed at each of them. After every run a fresh
+// open must find every book opening, each exactly as it was before or after the change, every
+// voucher file listed once and present, and nothing left over of the change.
+
+#include "platform/durable_change.h"
+#include "support/file_faults.h"
+#include "support/program_temporary_folder.h"
+#include "support/temporary_folder.h"
+#include "talvero_engine/backup/book_restore.h"
+#include "talvero_engine/book_test_support.h"
+#include "talvero_engine/voucher_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace valnor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Faulty_file_calls;
+using testing::Temporary_folder;
+
+// Each book of a data folder by name, as the user sees it: its journal without the time of
+// each entry, its posted lines, its daybook, both voucher lists with the files beside them,
+// its invoices and its next invoice number.
+using Data_folder_state = std::map<std::string, std::string>;
+
+std::string describe(const Book& book) {
+  std::ostringstream text;
+  for (const Journal_entry& entry : book.journal().entries())
+    text << "journal " << entry.sequence_number.to_text() << " " << entry.transaction.to_text() << " "
+         << entry.account.to_text() << " " << entry.amount.to_signed_text() << " " << entry.text << "\n";
+  for (const Posted_daybook_entry& entry : book.posted_daybook_entries())
+    text << "bogført " << entry.bilag << " " << entry.tekst << " " << entry.til_debet << "\n";
+  for (const Daybook_entry& entry : book.daybook()) text << "kladde " << entry.bilag << " " << entry.tekst << "\n";
+  for (const Daybook_voucher_record& record : book.daybook_vouchers().voucher_list())
+    text << "kladdebilag " << record.transaction_number.to_text() << " " << record.original_filename.string() << "\n";
+  for (const Voucher_record& record : book.vouchers().voucher_list())
+    text << "bilag " << record.transaction_number.to_text() << " " << record.filename << "\n";
+  for (const Invoice_overview& invoice : book.get_invoices_with_balances())
+    text << "faktura " << invoice.number.to_text() << "\n";
+  text << "næste fakturanummer " << book.get_next_invoice_number().to_text() << "\n";
+  return text.str();
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  if (fs::exists(folder))
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// A file or folder that only a change or a write in progress may leave.
+bool is_leftover(const fs::path& path) {
+  const std::string name = path.filename().string();
+  return platform::is_temporary_file_name(name) || name.ends_with(".checksum.new") || name == ".regnskabsændring" ||
+         name == ".datamappeændring" || name == ".oprettes" || name.starts_with("gendannelse");
+}
+
+// Opens the data folder and every book in it afresh, as a new start of the program would,
+// and checks what must hold whatever happened before.
+Data_folder_state open_and_describe(const fs::path& data) {
+  Data_folder_state state;
+  Backup_settings backup_settings;
+  Temporary_settings temporary_settings;
+  Talvero_user_files user_files(data);
+  for (const std::string& name : user_files.get_book_names()) {
+    try {
+      const Book book(&user_files, &backup_settings, &temporary_settings, name);
+      state[name] = describe(book);
+      // Every voucher file is listed once, in one of the two lists, and nothing else is there.
+      std::set<std::string> posted;
+      for (const Voucher_record& record : book.vouchers().voucher_list()) posted.insert(record.filename);
+      EXPECT_EQ(names_in(book.folder() / "bilag"), posted) << name;
+      std::set<std::string> waiting;
+      for (const Daybook_voucher_record& record : book.daybook_vouchers().voucher_list())
+        waiting.insert(record.stored_filename);
+      EXPECT_EQ(names_in(book.folder() / "kladdebilag"), waiting) << name;
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "the book \"" << name << "\" does not open: " << error.what();
+    }
+  }
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
+    EXPECT_FALSE(is_leftover(entry.path())) << entry.path();
+  return state;
+}
+
+// Each run copies and removes a data folder, and replaces files by renaming them many times
+// over, which the disk's journal makes slow; a file system in memory holds them where there
+// is one.
+fs::path folder_for_runs() {
+  std::error_code error;
+  return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+void copy_folder(const fs::path& from, const fs::path& to) {
+  fs::copy(from, to, fs::copy_options::recursive);
+}
+
+// One change to sweep: the data folder it starts from, made once, and the change itself, run
+// on a copy of it. The change makes its own objects, as a run of the program would.
+struct Scenario {
+  std::function<void(const fs::path& data, const fs::path& aside)> prepare;
+  std::function<void(const fs::path& data, const fs::path& aside)> change;
+};
+
+// How a run ended, as the caller of the change saw it.
+enum class Outcome { done, nothing_changed, unfinished };
+
+Outcome run_change(const Scenario& scenario, const fs::path& data, const fs::path& aside) {
+  try {
+    scenario.change(data, aside);
+    return Outcome::done;
+  } catch (const platform::Durable_change::unfinished&) {
+    return Outcome::unfinished;
+  } catch (const std::exception&) {
+    return Outcome::nothing_changed;
+  }
+}
+
+class Fault_sweep {
+public:
+  explicit Fault_sweep(Scenario scenario) : scenario_(std::move(scenario)) {
+    fs::create_directory(start_ / "data");
+    fs::create_directory(start_ / "aside");
+    scenario_.prepare(start_ / "data", start_ / "aside");
+    const Run before = fresh_run();
+    before_ = open_and_describe(before.data());
+    const Run after = fresh_run();
+    Faulty_file_calls counting(0, Faulty_file_calls::Fault::fail);
+    {
+      const platform::Scoped_file_calls calls(counting);
+      EXPECT_EQ(run_change(scenario_, after.data(), after.aside()), Outcome::done);
+    }
+    after_ = open_and_describe(after.data());
+    EXPECT_NE(before_, after_) << "the change changes nothing";
+    call_count_ = counting.calls();
+  }
+
+  // The Nth call fails: a failure before the change stands must say that nothing changed, and
+  // leave exactly the data folder of before; once it stands, the caller is told so.
+  void sweep_failures() {
+    long position = 1;
+    for (;; ++position) {
+      SCOPED_TRACE("call " + std::to_string(position) + " fails");
+      const Run run = fresh_run();
+      Faulty_file_calls calls(position, Faulty_file_calls::Fault::fail);
+      Outcome outcome;
+      {
+        const platform::Scoped_file_calls in_place(calls);
+        outcome = run_change(scenario_, run.data(), run.aside());
+      }
+      if (!calls.reached()) break;
+      const Data_folder_state state = open_and_describe(run.data());
+      if (outcome == Outcome::nothing_changed)
+        EXPECT_EQ(state, before_);
+      else
+        EXPECT_EQ(state, after_);
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(position, call_count_ + 1);
+  }
+
+  // The process is killed at the Nth call; the next one to open the data folder finds it
+  // either before or after the change.
+  void sweep_crashes() {
+    long position = 1;
+    for (;; ++position) {
+      SCOPED_TRACE("killed at call " + std::to_string(position));
+      const Run run = fresh_run();
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        Faulty_file_calls calls(position, Faulty_file_calls::Fault::kill);
+        const platform::Scoped_file_calls in_place(calls);
+        ::_exit(run_change(scenario_, run.data(), run.aside()) == Outcome::done ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        break;
+      }
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      const Data_folder_state state = open_and_describe(run.data());
+      EXPECT_TRUE(state == before_ || state == after_);
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(position, call_count_ + 1);
+  }
+
+private:
+  // A copy of the starting point for one run.
+  class Run {
+  public:
+    explicit Run(const fs::path& start) {
+      copy_folder(start / "data", folder_ / "data");
+      copy_folder(start / "aside", folder_ / "aside");
+    }
+    fs::path data() const { return folder_ / "data"; }
+    fs::path aside() const { return folder_ / "aside"; }
+
+  private:
+    Temporary_folder folder_{folder_for_runs()};
+  };
+
+  Run fresh_run() const { return Run(start_.path()); }
+
+  Scenario scenario_;
+  testing::Program_temporary_folder temporary_;
+  Temporary_folder start_{folder_for_runs()};
+  Data_folder_state before_;
+  Data_folder_state after_;
+  long call_count_ = 0;
+};
+
+// The books of the tests: the standard chart, and the settings records each points to.
+struct Books {
+  explicit Books(const fs::path& data) : user_files(data) {}
+
+  Book make(const std::string& name, const std::vector<Daybook_entry>& daybook = {}) {
+    testing::Book_content content;
+    content.daybook = daybook;
+    return Book(&user_files, &backup_settings, &temporary_settings, name, testing::period_start,
+                testing::period_end, content.chart, content.vat_codes, content.daybook, content.customers,
+                content.products, content.invoices, content.debtor_settings, content.company_information);
+  }
+  Book open(const std::string& name) { return Book(&user_files, &backup_settings, &temporary_settings, name); }
+
+  Talvero_user_files user_files;
+  Backup_settings backup_settings;
+  Temporary_settings temporary_settings;
+};
+
+// bilag, dato, tekst, konto, moms, debet, kredit, modkonto.
+const std::vector<Daybook_entry> two_transactions = {
+    {"1", "5/3 2024", "Salg", "5310", "", "1.000,00", "", "1100"},
+    {"2", "6/3 2024", "Tab", "2340", "", "500,00", "", "5310"},
+};
+
+// A book whose daybook holds two transactions with a voucher file each, and one file without
+// a number, which stays.
+void book_with_vouchers(Books& books, const std::string& name, const fs::path& files) {
+  Book book = books.make(name, two_transactions);
+  fs::create_directories(files);
+  for (const auto& [voucher, file] : {std::pair{"1", "kvittering.pdf"}, {"2", "husleje.pdf"}, {"", "noter.pdf"}}) {
+    testing::write_file(files / file, testing::pdf_bytes);
+    book.add_daybook_voucher(testing::number(voucher), files / file);
+  }
+}
+
+const Scenario posting_with_two_voucher_files{
+    [](const fs::path& data, const fs::path& aside) {
+      Books books(data);
+      book_with_vouchers(books, "A", aside / "ind");
+    },
+    [](const fs::path& data, const fs::path&) {
+      Books books(data);
+      books.temporary_settings.allow_old_vouchers = true;
+      Book book = books.open("A");
+      bool committed = false;
+      Daybook_voucher_set moved;
+      book.commit_daybook_and_vouchers(book.daybook(), book.daybook_vouchers(), committed, moved);
+    },
+};
+
+// A book with voucher files waiting in its daybook; beside it, in a data folder of its own as
+// an unpacked system backup holds it, another version of the book (with another daybook) and
+// a second book, which takes the folder number that the first one frees.
+void books_and_a_backup(const fs::path& data, const fs::path& aside) {
+  Books books(data);
+  book_with_vouchers(books, "A", aside / "ind");
+  Books backup(aside / "backup");
+  backup.make("A", {two_transactions[0]});
+  backup.make("C");
+}
+
+const Scenario book_restore_over_an_existing_book{
+    [](const fs::path& data, const fs::path& aside) {
+      fs::create_directory(aside / "backup");
+      books_and_a_backup(data, aside);
+    },
+    [](const fs::path& data, const fs::path& aside) {
+      Books books(data);
+      // An unpacked book backup is the book's folder; the first book of a data folder has folder 1.
+      restore_book(&books.user_files, &books.backup_settings, &books.temporary_settings, aside / "backup" / "1");
+    },
+};
+
+const Scenario system_restore{
+    [](const fs::path& data, const fs::path& aside) {
+      fs::create_directory(aside / "backup");
+      books_and_a_backup(data, aside);
+    },
+    [](const fs::path& data, const fs::path& aside) { Talvero_user_files(data).restore_system(aside / "backup"); },
+};
+
+const Scenario creating_a_book{
+    [](const fs::path& data, const fs::path& aside) {
+      Books books(data);
+      book_with_vouchers(books, "A", aside / "ind");
+    },
+    [](const fs::path& data, const fs::path&) {
+      Books books(data);
+      books.make("Ny", two_transactions);
+    },
+};
+
+TEST(fault_sweep_test, a_posting_with_two_voucher_files_survives_a_failure_at_any_call) {
+  Fault_sweep(posting_with_two_voucher_files).sweep_failures();
+}
+
+TEST(fault_sweep_test, a_posting_with_two_voucher_files_survives_a_crash_at_any_call) {
+  Fault_sweep(posting_with_two_voucher_files).sweep_crashes();
+}
+
+TEST(fault_sweep_test, a_book_restore_over_an_existing_book_survives_a_failure_at_any_call) {
+  Fault_sweep(book_restore_over_an_existing_book).sweep_failures();
+}
+
+TEST(fault_sweep_test, a_book_restore_over_an_existing_book_survives_a_crash_at_any_call) {
+  Fault_sweep(book_restore_over_an_existing_book).sweep_crashes();
+}
+
+TEST(fault_sweep_test, a_system_restore_survives_a_failure_at_any_call) {
+  Fault_sweep(system_restore).sweep_failures();
+}
+
+TEST(fault_sweep_test, a_system_restore_survives_a_crash_at_any_call) {
+  Fault_sweep(system_restore).sweep_crashes();
+}
+
+TEST(fault_sweep_test, creating_a_book_survives_a_failure_at_any_call) {
+  Fault_sweep(creating_a_book).sweep_failures();
+}
+
+TEST(fault_sweep_test, creating_a_book_survives_a_crash_at_any_call) {
+  Fault_sweep(creating_a_book).sweep_crashes();
+}
+
+}  // namespace
+}  // namespace valnor

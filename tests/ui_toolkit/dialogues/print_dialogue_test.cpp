@@ -1,0 +1,237 @@
+#include "ui_toolkit/dialogues/print_dialogue.h"
+
+#include "gui_support/gestures.h"
+#include "gui_support/gui_session.h"
+#include "gui_support/pixels.h"
+#include "support/cups_server_scope.h"
+#include "support/pdf_checks.h"
+#include "support/program_temporary_folder.h"
+#include "support/temporary_folder.h"
+#include "support/test_ipp_printer.h"
+#include "ui_toolkit/dialogues/file_choosers.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
+
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Hold_Browser.H>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace valnor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Temporary_folder;
+
+// Answers the save chooser with one path and keeps the folders it was started in.
+class Chosen_file {
+public:
+  explicit Chosen_file(std::string path)
+      : previous_(replace_file_chooser([this, path](const File_chooser_request& request) {
+          start_folders.push_back(request.start_folder);
+          return File_chooser_answer{File_chooser_answer::Outcome::chosen, {path}, {}};
+        })) {}
+  ~Chosen_file() { replace_file_chooser(previous_); }
+  Chosen_file(const Chosen_file&) = delete;
+  Chosen_file& operator=(const Chosen_file&) = delete;
+
+  std::vector<fs::path> start_folders;
+
+private:
+  File_chooser_function previous_;
+};
+
+// Keeps the message boxes instead of showing them, as if each was closed with button 1.
+class Shown_boxes {
+public:
+  Shown_boxes()
+      : previous_(replace_message_box([this](const Message_box& box) {
+          boxes.push_back(box);
+          return 1;
+        })) {}
+  ~Shown_boxes() { replace_message_box(previous_); }
+  Shown_boxes(const Shown_boxes&) = delete;
+  Shown_boxes& operator=(const Shown_boxes&) = delete;
+
+  std::vector<Message_box> boxes;
+
+private:
+  Message_box_function previous_;
+};
+
+// The printers "&Udskriv" offers, in place of the CUPS service's.
+class Offered_printers {
+public:
+  explicit Offered_printers(Printer_list_function list) : previous_(replace_printer_list(std::move(list))) {}
+  ~Offered_printers() { replace_printer_list(previous_); }
+  Offered_printers(const Offered_printers&) = delete;
+  Offered_printers& operator=(const Offered_printers&) = delete;
+
+private:
+  Printer_list_function previous_;
+};
+
+// The folder of the last PDF printout, put back after the test.
+class Pdf_folder_scope {
+public:
+  explicit Pdf_folder_scope(fs::path folder) : previous_(std::exchange(pdf_print_folder, std::move(folder))) {}
+  ~Pdf_folder_scope() { pdf_print_folder = previous_; }
+  Pdf_folder_scope(const Pdf_folder_scope&) = delete;
+  Pdf_folder_scope& operator=(const Pdf_folder_scope&) = delete;
+
+private:
+  fs::path previous_;
+};
+
+Fl_Check_Button* orientation_box(Fl_Group& group) {
+  for (int i = 0; i < group.children(); ++i)
+    if (auto* box = dynamic_cast<Fl_Check_Button*>(group.child(i))) return box;
+  return nullptr;
+}
+
+int lines_per_page(const Text_printer& printer) {
+  return printer.implementation().driver().lines_per_page();
+}
+
+using Print_dialogue_test = testing::Gui_test;
+
+TEST_F(Print_dialogue_test, escape_closes_the_dialogue_without_a_printer) {
+  auto answer = testing::Modal_answer([](Fl_Window& window) {
+    testing::save_screenshot(window, "print_dialogue");
+    testing::press_key(window, FL_Escape);
+  });
+  EXPECT_EQ(run_print_dialogue(132), nullptr);
+  EXPECT_TRUE(answer.answered());
+  EXPECT_EQ(answer.title(), "Talvero - udskrift");
+  EXPECT_EQ(answer.texts(), (std::vector<std::string>{"Stående papirorientering", "Fortryd (Esc)", "&Udskriv",
+                                                      "Gem som PDF (Enter)"}));
+}
+
+TEST_F(Print_dialogue_test, enter_saves_as_pdf_in_the_chosen_orientation_and_the_next_printout_starts_in_its_folder) {
+  const Temporary_folder folder;
+  fs::create_directories(folder / "regnskab");
+  fs::create_directories(folder / "udskrifter");
+  const Pdf_folder_scope last_folder(folder / "regnskab");
+  struct Case {
+    const char* chosen;  // in the test folder; the chooser adds ".pdf" to a name without it
+    bool portrait;
+    int lines_per_page;
+    const char* page_size;
+    const char* started_in;
+  };
+  const Case cases[] = {
+      {"udskrifter/kontokort", false, 44, "841.89 x 595.276 pts (A4)", "regnskab"},
+      {"regnskab/balance.pdf", true, 101, "595.276 x 841.89 pts (A4)", "udskrifter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    Chosen_file chooser((folder / c.chosen).string());
+    auto answer = testing::Modal_answer([&](Fl_Window& window) {
+      Fl_Check_Button* portrait = orientation_box(window);
+      ASSERT_NE(portrait, nullptr);
+      EXPECT_EQ(portrait->value(), 0);
+      if (c.portrait) testing::click(*portrait);
+      testing::press_key(window, FL_Enter);
+    });
+    auto printer = run_print_dialogue(132);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(chooser.start_folders, std::vector<fs::path>{folder / c.started_in});
+    EXPECT_EQ(lines_per_page(*printer), c.lines_per_page);
+    *printer << "Udskrift til " << c.chosen << "\n";
+    printer->finish();
+    const fs::path file = fs::path(folder / c.chosen).replace_extension(".pdf");
+    testing::expect_valid_pdf(file);
+    EXPECT_EQ(testing::pdf_info(file, "Page size"), c.page_size);
+    EXPECT_EQ(pdf_print_folder, file.parent_path());
+  }
+}
+
+TEST_F(Print_dialogue_test, a_pdf_file_that_cannot_be_made_is_shown_and_gives_no_printer) {
+  const Temporary_folder folder;
+  const Pdf_folder_scope last_folder(folder.path());
+  const fs::path target = folder / "findes-ikke" / "udskrift.pdf";
+  {
+    Chosen_file chooser(target.string());
+    Shown_boxes shown;
+    auto answer = testing::answer_modal_with("Gem som PDF (Enter)");
+    EXPECT_EQ(run_print_dialogue(132), nullptr);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].title, "Fejl ved udskrift");
+    EXPECT_EQ(shown.boxes[0].message, "Filen '" + target.string() + "' kunne ikke åbnes");
+    EXPECT_EQ(shown.boxes[0].buttons[0], "Luk");
+    EXPECT_EQ(pdf_print_folder, folder.path());
+  }
+
+  // The program goes on: the next printout works.
+  Chosen_file chooser((folder / "udskrift.pdf").string());
+  auto answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  auto printer = run_print_dialogue(132);
+  ASSERT_NE(printer, nullptr);
+  *printer << "Nu virker det\n";
+  printer->finish();
+  testing::expect_valid_pdf(folder / "udskrift.pdf");
+}
+
+TEST_F(Print_dialogue_test, print_sends_the_printout_to_the_printer_chosen_in_the_list) {
+  const testing::Program_temporary_folder temporary_folder;
+  const testing::Test_ipp_printer ipp_printer;
+  const testing::Cups_server_scope server(ipp_printer.server());
+  const Offered_printers printers([&] {
+    return std::vector<Print_destination>{{"Kontoret", "ipp://" + ipp_printer.server() + "/findes-ikke", "", false},
+                                          {"Talvero testprinter", ipp_printer.uri(), "", true}};
+  });
+  std::optional<testing::Modal_answer> printer_list;
+  std::vector<std::string> offered;
+  std::string chosen_at_start;
+  auto answer = testing::Modal_answer([&](Fl_Window& window) {
+    printer_list.emplace([&](Fl_Window& list_window) {
+      testing::save_screenshot(list_window, "printer_choice_dialogue");
+      EXPECT_EQ(std::string(list_window.label()), "Talvero - vælg printer");
+      for (int i = 0; i < list_window.children(); ++i) {
+        if (auto* list = dynamic_cast<Fl_Hold_Browser*>(list_window.child(i))) {
+          for (int line = 1; line <= list->size(); ++line) offered.push_back(list->text(line));
+          chosen_at_start = list->value() > 0 ? list->text(list->value()) : "";
+        }
+      }
+      testing::press_key(list_window, FL_Enter);
+    });
+    testing::click(*testing::find_button(window, "&Udskriv"));
+  });
+  auto printer = run_print_dialogue(132);
+  ASSERT_NE(printer, nullptr);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Kontoret", "Talvero testprinter"}));
+  EXPECT_EQ(chosen_at_start, "Talvero testprinter");
+  *printer << "Til printeren: æøå\n";
+  printer->finish();
+  const auto documents = ipp_printer.documents(1);
+  ASSERT_EQ(documents.size(), 1u);
+  testing::expect_valid_pdf(documents[0]);
+  EXPECT_NE(testing::pdf_text(documents[0]).find("Til printeren: æøå"), std::string::npos);
+  EXPECT_TRUE(temporary_folder.is_empty());
+}
+
+TEST_F(Print_dialogue_test, no_printers_or_a_cancelled_choice_give_no_printer) {
+  {
+    const Offered_printers printers(
+        []() -> std::vector<Print_destination> { throw std::runtime_error("Kunne ikke åbne printeren: Host is down"); });
+    Shown_boxes shown;
+    auto answer = testing::answer_modal_with("&Udskriv");
+    EXPECT_EQ(run_print_dialogue(132), nullptr);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].title, "Fejl ved udskrift");
+    EXPECT_EQ(shown.boxes[0].message, "Kunne ikke åbne printeren: Host is down");
+  }
+  const Offered_printers printers([] { return std::vector<Print_destination>{{"Kontoret", "", "", true}}; });
+  std::optional<testing::Modal_answer> printer_list;
+  auto answer = testing::Modal_answer([&](Fl_Window& window) {
+    printer_list.emplace([](Fl_Window& list_window) { testing::press_key(list_window, FL_Escape); });
+    testing::click(*testing::find_button(window, "&Udskriv"));
+  });
+  EXPECT_EQ(run_print_dialogue(132), nullptr);
+  EXPECT_TRUE(printer_list && printer_list->answered());
+}
+
+}  // namespace
+}  // namespace valnor
