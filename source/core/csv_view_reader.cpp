@@ -11,14 +11,13 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// What a byte is to the plain way of splitting a line.
-enum Byte_kind : std::uint8_t { ordinary, quote, tab, beyond_ascii, control };
+// What a byte is to the plain way of splitting a line; TAB and DEL are control bytes here.
+enum Byte_kind : std::uint8_t { ordinary, quote, beyond_ascii, control };
 
 constexpr std::array<Byte_kind, 256> byte_kinds = [] {
   std::array<Byte_kind, 256> kinds{};
   for (std::size_t byte = 0; byte < kinds.size(); ++byte)
     kinds[byte] = byte == '"'                    ? quote
-                  : byte == '\t'                 ? tab
                   : byte >= 0x80                 ? beyond_ascii
                   : byte < 0x20 || byte == 0x7F ? control
                                                  : ordinary;
@@ -81,11 +80,6 @@ bool view_reader::next_row(View_row& row) {
   if (line_in_carry_) {
     carry_.clear();
     line_in_carry_ = false;
-  }
-  if (first_row_pending_) {
-    first_row_pending_ = false;
-    row.assign(fields_.begin(), fields_.end());
-    return true;
   }
   for (;;) {
     std::string_view line;

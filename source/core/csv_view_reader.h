@@ -58,10 +58,9 @@ private:
   // comes. When line_in_carry_ is set, it holds the line handed out last.
   std::string carry_;
   bool line_in_carry_ = false;
-  // Lines that take the general way, and the first row when it is data.
+  // Lines that take the general way, line 1 among them.
   std::string line_;
   Row fields_;
-  bool first_row_pending_ = false;
 };
 
 }  // namespace valnor::csv
