@@ -276,7 +276,11 @@ Journal::Account_entries& Journal::entries_of_new(const Account_or_invoice_numbe
     if (account_positions_[number] == 0) account_positions_[number] = next + 1;
     position = account_positions_[number] - 1;
   }
-  if (position == next) accounts_.emplace_back();
+  if (position == next) {
+    accounts_.emplace_back();
+    // An invoice has a few entries, its own and its settlement: room for them at once.
+    if (account.is_invoice()) accounts_.back().positions.reserve(4);
+  }
   return accounts_[position];
 }
 
