@@ -264,7 +264,7 @@ void writer::write_row(const Row& row) {
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i > 0) line_.push_back(options_.separator);
     const std::string& field = row[i];
-    if (field.empty()) continue;
+    if (field.empty() && !(options_.quote && options_.quote_empty)) continue;
     if (options_.quote) line_.push_back('"');
     // Most fields are written as they are, at once.
     const bool as_it_is = std::none_of(field.begin(), field.end(), [this](char c) {

@@ -20,6 +20,9 @@ struct options {
   char separator = ';';
   // Whether the writer puts non-empty fields in double quotes. The reader always honours them.
   bool quote = true;
+  // With quote, empty fields get their double quotes too, so that an empty last field reads
+  // back as a field instead of as a shorter row.
+  bool quote_empty = false;
 };
 
 // What the reader keeps of a line and of a field; longer text is cut.

@@ -282,6 +282,15 @@ TEST(csv_test, writer_quotes_doubles_and_drops_controls) {
   writer(plain, options{';', false}).write_row(row);
   EXPECT_EQ(plain.str(), "a\"b;;c\n");
 
+  // Quoted empty fields read back, a last one too.
+  std::ostringstream all_quoted;
+  writer(all_quoted, options{';', true, true}).write_row({"a", ""});
+  EXPECT_EQ(all_quoted.str(), "\"a\";\"\"\n");
+  std::istringstream input(all_quoted.str());
+  Row read_back;
+  reader(input, false, options{';', true}).get_line(read_back);
+  EXPECT_EQ(read_back, (Row{"a", ""}));
+
   std::ostringstream cleaned;
   writer cleaning(cleaned, Row{"x", "y"}, options{'\t', true});
   cleaning.write_row({"a\tb", "c\r\nd\x7F"});

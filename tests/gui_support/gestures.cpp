@@ -104,21 +104,24 @@ void type_into(Fl_Widget& widget, std::string_view text) {
 
 int press_key(Fl_Window& window, int key, int state) { return send_key(window, key, state, text_of_key(key)); }
 
-void click(Fl_Widget& widget) {
+void click(Fl_Widget& widget) { click_at(widget, widget.w() / 2, widget.h() / 2); }
+
+void click_at(Fl_Widget& widget, int x, int y, int button, bool double_click) {
   Fl_Window& window = *widget.top_window();
-  int x = 0, y = 0;
-  widget.top_window_offset(x, y);
-  Fl::e_x = x + widget.w() / 2;
-  Fl::e_y = y + widget.h() / 2;
+  int left = 0, top = 0;
+  widget.top_window_offset(left, top);
+  Fl::e_x = left + x;
+  Fl::e_y = top + y;
   Fl::e_x_root = window.x() + Fl::e_x;
   Fl::e_y_root = window.y() + Fl::e_y;
-  Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
-  Fl::e_clicks = 0;
+  Fl::e_keysym = FL_Button + button;
+  Fl::e_clicks = double_click ? 1 : 0;
   Fl::e_is_click = 1;
-  Fl::e_state = FL_BUTTON1;
+  Fl::e_state = FL_BUTTON(button);
   Fl::handle(FL_PUSH, &window);
   Fl::e_state = 0;
   Fl::handle(FL_RELEASE, &window);
+  Fl::e_clicks = 0;
 }
 
 Fl_Button* find_button(Fl_Group& group, std::string_view label) {

@@ -33,6 +33,10 @@ int press_key(Fl_Window& window, int key, int state = 0);
 // Presses and releases the left mouse button over the middle of the widget.
 void click(Fl_Widget& widget);
 
+// Presses and releases a mouse button (FL_LEFT_MOUSE, FL_RIGHT_MOUSE …) at the point, given
+// relative to the widget's top-left corner; with double_click, the second click of a pair.
+void click_at(Fl_Widget& widget, int x, int y, int button = FL_LEFT_MOUSE, bool double_click = false);
+
 // The first button below the group whose caption is exactly the label ("Sle&t"), or null.
 Fl_Button* find_button(Fl_Group& group, std::string_view label);
 

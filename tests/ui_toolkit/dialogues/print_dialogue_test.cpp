@@ -1,5 +1,6 @@
 #include "ui_toolkit/dialogues/print_dialogue.h"
 
+#include "gui_support/dialogue_answers.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
 #include "gui_support/pixels.h"
@@ -23,43 +24,10 @@ namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Chosen_file;
+using testing::Pdf_folder_scope;
+using testing::Shown_boxes;
 using testing::Temporary_folder;
-
-// Answers the save chooser with one path and keeps the folders it was started in.
-class Chosen_file {
-public:
-  explicit Chosen_file(std::string path)
-      : previous_(replace_file_chooser([this, path](const File_chooser_request& request) {
-          start_folders.push_back(request.start_folder);
-          return File_chooser_answer{File_chooser_answer::Outcome::chosen, {path}, {}};
-        })) {}
-  ~Chosen_file() { replace_file_chooser(previous_); }
-  Chosen_file(const Chosen_file&) = delete;
-  Chosen_file& operator=(const Chosen_file&) = delete;
-
-  std::vector<fs::path> start_folders;
-
-private:
-  File_chooser_function previous_;
-};
-
-// Keeps the message boxes instead of showing them, as if each was closed with button 1.
-class Shown_boxes {
-public:
-  Shown_boxes()
-      : previous_(replace_message_box([this](const Message_box& box) {
-          boxes.push_back(box);
-          return 1;
-        })) {}
-  ~Shown_boxes() { replace_message_box(previous_); }
-  Shown_boxes(const Shown_boxes&) = delete;
-  Shown_boxes& operator=(const Shown_boxes&) = delete;
-
-  std::vector<Message_box> boxes;
-
-private:
-  Message_box_function previous_;
-};
 
 // The printers "&Udskriv" offers, in place of the CUPS service's.
 class Offered_printers {
@@ -71,18 +39,6 @@ public:
 
 private:
   Printer_list_function previous_;
-};
-
-// The folder of the last PDF printout, put back after the test.
-class Pdf_folder_scope {
-public:
-  explicit Pdf_folder_scope(fs::path folder) : previous_(std::exchange(pdf_print_folder, std::move(folder))) {}
-  ~Pdf_folder_scope() { pdf_print_folder = previous_; }
-  Pdf_folder_scope(const Pdf_folder_scope&) = delete;
-  Pdf_folder_scope& operator=(const Pdf_folder_scope&) = delete;
-
-private:
-  fs::path previous_;
 };
 
 Fl_Check_Button* orientation_box(Fl_Group& group) {

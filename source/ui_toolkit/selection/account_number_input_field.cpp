@@ -1,0 +1,46 @@
+#include "ui_toolkit/selection/account_number_input_field.h"
+
+#include "core/checks.h"
+#include "talvero_engine/book/book_lookups.h"
+#include "ui_toolkit/selection/select_account.h"
+
+namespace valnor {
+
+account_number_input_field::account_number_input_field(int x, int y, int w, int h, const Chart_of_accounts* chart,
+                                                       Callback* callback)
+    : selection_input_field(x, y, w, h, callback), chart_(chart) {
+  check_precondition(chart != nullptr, "account_number_input_field", "chart != nullptr");
+}
+
+bool account_number_input_field::check(const std::string& text) const {
+  return chart_->find_account_by_text(text).is_valid();
+}
+
+std::string account_number_input_field::to_plain(const std::string& text) const {
+  const Account_description account = chart_->find_account_by_text(text);
+  return account.is_valid() ? account.number().to_text() : text;
+}
+
+std::string account_number_input_field::to_display(const std::string& text) const {
+  const Account_description account = chart_->find_account_by_text(text);
+  return account.is_valid() ? account_number_and_name(account) : text;
+}
+
+void account_number_input_field::select() {
+  Account_selection_options options;
+  options.chart = chart_;
+  options.style = style_;
+  options.highlight = chart_->find_account_by_text(get_text()).number();
+  const Account_number chosen = select_account(title_, options);
+  if (chosen.is_valid()) {
+    set_text(chosen.to_text());
+    do_callback();
+  }
+  take_focus();
+}
+
+Account_or_invoice_number account_number_input_field::account_or_invoice_number() const {
+  return Account_or_invoice_number(chart_->find_account_by_text(get_text()).number());
+}
+
+}  // namespace valnor

@@ -1,0 +1,315 @@
+#include "ui_toolkit/tables/expanding_input_table.h"
+
+#include "core/checks.h"
+#include "core/fatal_internal_error.h"
+#include "core/logging.h"
+#include "ui_toolkit/fields/generic_input_field.h"
+#include "ui_toolkit/widgets/drawing_scopes.h"
+
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+namespace valnor {
+
+namespace {
+
+struct Style_flags {
+  bool rows_editable;
+  bool cells_editable;
+  bool appends_rows;
+  bool whole_rows;
+  bool multi_row;
+  bool tab_cell_navigation;
+};
+
+Style_flags flags_of(Expanding_input_table::Style style) {
+  using Style = Expanding_input_table::Style;
+  switch (style) {
+    case Style::expanding:
+      return {true, true, true, false, false, true};
+    case Style::editable_cells:
+      return {false, true, false, false, false, true};
+    case Style::cell_cursor:
+      return {false, false, false, false, false, false};
+    case Style::single_row:
+      return {false, false, false, true, false, false};
+    case Style::multi_row:
+      return {false, false, false, true, true, false};
+  }
+  fatal_internal_error("Ukendt Style i Expanding_input_table");
+}
+
+Fl_Menu_Item menu_item(const char* label, int shortcut, Callback* action, const Ui_style& look) {
+  Fl_Menu_Item item{};
+  item.text = label;
+  item.shortcut_ = shortcut;
+  item.callback_ = callback_trampoline;
+  item.user_data_ = action;
+  item.labelfont_ = static_cast<Fl_Font>(look.font);
+  item.labelsize_ = static_cast<Fl_Fontsize>(look.font_size);
+  item.labelcolor_ = rgb_to_fl_color(look.foreground);
+  return item;
+}
+
+}  // namespace
+
+Expanding_input_table::Expanding_input_table(int x, int y, int w, int h, int columns, Style style)
+    : Fl_Table(x, y, w, h),
+      Printable_table_base(columns),
+      look_(ui_style()),
+      insert_row_call([this] { insert_row(); }),
+      remove_rows_call([this] { remove_selected_rows(); }),
+      select_all_call([this] { select_all(); }),
+      copy_call([this] { copy_selection(); }),
+      copy_all_call([this] { copy_all(); }),
+      paste_call([this] { request_paste(); }) {
+  const Style_flags flags = flags_of(style);
+  rows_editable_ = flags.rows_editable;
+  cells_editable_ = flags.cells_editable;
+  appends_rows_ = flags.appends_rows;
+  whole_rows_ = flags.whole_rows;
+  multi_row_flag_ = flags.multi_row;
+  tab_cell_navigation_ = flags.tab_cell_navigation;
+
+  menu_entries_ = {menu_item("Indsæt linje", FL_CTRL + 'i', &insert_row_call, look_),
+                   menu_item("Fjern linje", FL_CTRL + 'f', &remove_rows_call, look_),
+                   menu_item("Fjern linjer", FL_CTRL + 'f', &remove_rows_call, look_),
+                   menu_item("Vælg alt", FL_CTRL + 'a', &select_all_call, look_),
+                   menu_item("Kopiér", FL_CTRL + 'c', &copy_call, look_),
+                   menu_item("Kopiér alt", FL_CTRL + 'k', &copy_all_call, look_),
+                   menu_item("Sæt ind", FL_CTRL + 'v', &paste_call, look_)};
+  if (!rows_editable_)
+    for (const Menu_entry entry : {Menu_entry::insert_row, Menu_entry::remove_row, Menu_entry::remove_rows,
+                                   Menu_entry::paste})
+      menu_entries_[static_cast<int>(entry)].deactivate();
+
+  col_header_height(look_.line_height);
+  Fl_Table::cols(columns);
+  for (int column = 0; column < columns; ++column) col_width(column, get_column_layout(column).pixel_width);
+  // Fl_Table leaves its own child group current; the view goes on building after the table.
+  end();
+}
+
+Expanding_input_table::~Expanding_input_table() { route_keys_while_editing(false); }
+
+int Expanding_input_table::set_column_data(int column, const std::string& top, const std::string& bottom,
+                                           Fl_Align alignment, int width, generic_input_field* editor,
+                                           int display_width) {
+  Printable_table_base::set_column_data(column, top, bottom, alignment, width, editor, display_width);
+  const Column_layout& layout = get_column_layout(column);
+  col_width(column, layout.pixel_width);
+  if (editor) {
+    editor->set_colour(rgb_to_fl_color(look_.background2));
+    add(editor);
+    editor->hide();
+  }
+  if (layout.two_line && !heading_doubled_) {
+    col_header_height(2 * col_header_height());
+    heading_doubled_ = true;
+  }
+  // The auto-fit columns share what the others leave, this one's new width included.
+  if (width < 0 || display_width < 0)
+    set_auto_fit_column(column);
+  else
+    refit_auto_fit_columns();
+  return column;
+}
+
+Display_element Expanding_input_table::get_display_data(int row, int column, bool stored_only) const {
+  if (row < 0 || row >= number_rows() || column < 0 || column >= number_columns()) {
+    logging::log_error() << "Expanding_input_table::get_display_data: r = " << row << ", c = " << column
+                         << ", rows = " << number_rows() << ", colums = " << number_columns();
+    check_precondition(false, "get_display_data", "false");
+  }
+  if (!stored_only && current_input_field_ && edit_position_.row == row && edit_position_.column == column)
+    return make_display_element(column, current_input_field_->get_text());
+  return stored_element(row, column);
+}
+
+void Expanding_input_table::redraw_cell(int row, int column) { damage_zone(row, column, row, column); }
+
+void Expanding_input_table::set_auto_fit_column(int column) {
+  check_precondition(0 <= column && column < cols(), "set_auto_fit_column", "0 <= column && column < columns()");
+  auto_fit_columns_.insert(column);
+  refit_auto_fit_columns();
+}
+
+void Expanding_input_table::refit_auto_fit_columns() {
+  if (auto_fit_columns_.empty()) return;
+  int all = 0;
+  for (int column = 0; column < cols(); ++column) all += col_width(column);
+  int fitted = 0;
+  for (const int column : auto_fit_columns_) fitted += col_width(column);
+  const int rest = all - fitted;
+  const int count = static_cast<int>(auto_fit_columns_.size());
+  const int share = rest < tiw ? std::max((tiw - rest) / count, col_resize_min()) : col_resize_min();
+  for (const int column : auto_fit_columns_) col_width(column, share);
+}
+
+void Expanding_input_table::rows(int n) {
+  check_precondition(n >= 0, "rows", "n >= 0");
+  if (is_editing() && edit_position_.row >= n) end_editing();
+  resize_display_data(n);
+  sync_fltk_rows();
+}
+
+// Fl_Table sums the heights of all rows on every change of the row count and of a row's
+// height, and gives new rows the height of the last one. So the rows are made in one step
+// after the last row has the line height, never one by one.
+void Expanding_input_table::sync_fltk_rows() {
+  const int inner_width = tiw;
+  const int old = Fl_Table::rows();
+  const int n = number_rows();
+  if (n > old && (old == 0 || row_height(old - 1) != look_.line_height)) {
+    Fl_Table::rows(old + 1);
+    row_height(old, look_.line_height);
+  }
+  Fl_Table::rows(n);
+  // A vertical scroll bar came or went.
+  if (tiw != inner_width) refit_auto_fit_columns();
+}
+
+void Expanding_input_table::cols(int) { check_precondition(false, "cols", "false"); }
+
+void Expanding_input_table::add_row(const std::vector<std::string>& texts) { add_rows({texts}); }
+
+void Expanding_input_table::add_rows(const std::vector<std::vector<std::string>>& texts) {
+  const int first = number_rows();
+  rows(first + static_cast<int>(texts.size()));
+  const std::size_t columns = static_cast<std::size_t>(number_columns());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::vector<std::string>& row = texts[i];
+    for (std::size_t column = 0; column < std::min(columns, row.size()); ++column)
+      set_display_text(first + static_cast<int>(i), static_cast<int>(column), row[column]);
+  }
+}
+
+void Expanding_input_table::add_blank_row() { rows(number_rows() + 1); }
+
+void Expanding_input_table::resize(int x, int y, int w, int h) {
+  Fl_Table::resize(x, y, w, h);
+  refit_auto_fit_columns();
+}
+
+void Expanding_input_table::draw_cell(TableContext context, int row, int column, int x, int y, int w, int h) {
+  try {
+    switch (context) {
+      case CONTEXT_STARTPAGE:
+        set_cell_font();
+        break;
+      case CONTEXT_ENDPAGE:
+        page_drawn();
+        break;
+      case CONTEXT_ROW_HEADER:
+        draw_row_heading(row, x, y, w, h);
+        break;
+      case CONTEXT_COL_HEADER:
+        draw_column_heading(column, x, y, w, h);
+        break;
+      case CONTEXT_CELL:
+        if (0 <= row && row < number_rows() && 0 <= column && column < number_columns() &&
+            !(current_input_field_ && edit_position_.row == row && edit_position_.column == column))
+          draw_non_edit_cell(row, column, x, y, w, h);
+        break;
+      case CONTEXT_RC_RESIZE:
+        follow_editor();
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& error) {
+    report_internal_error("Expanding_input_table::draw_cell", std::string_view(error.what()));
+  }
+}
+
+// A resized or scrolled table keeps the editor over its cell.
+void Expanding_input_table::follow_editor() {
+  if (!is_editing() || !current_input_field_) return;
+  std::array<int, 4> cell{};
+  if (find_cell(CONTEXT_CELL, edit_position_.row, edit_position_.column, cell[0], cell[1], cell[2], cell[3]) != 0)
+    return;
+  if (cell == editor_rectangle_) return;
+  editor_rectangle_ = cell;
+  current_input_field_->resize(cell[0], cell[1], cell[2], cell[3]);
+}
+
+void Expanding_input_table::draw_non_edit_cell(int row, int column, int x, int y, int w, int h) {
+  try {
+    const bool is_selected = Fl_Table::is_selected(row, column) != 0;
+    const bool is_cursor = row == select_row && (whole_rows_ || column == select_col);
+    const Display_element element = get_display_data(row, column, false);
+    const Colour_pair colours = cell_colours(row, column, is_cursor, is_selected, element);
+    const int box = whole_rows_ || !is_cursor ? look_.cell_box : look_.cursor_cell_box;
+    draw_cell_content(x, y, w, h, colours, box, element.display_text(), get_column_layout(column).alignment);
+  } catch (const std::exception& error) {
+    report_internal_error("Expanding_input_table::draw_non_edit_cell", std::string_view(error.what()));
+  }
+}
+
+// A flat box under the cell's own box, both in the background colour, and the text inset and
+// clipped to the cell. FLTK's "@" symbols are not drawn: cells hold the user's text.
+void Expanding_input_table::draw_cell_content(int x, int y, int w, int h, const Colour_pair& colours, int box,
+                                              const std::string& text, Fl_Align alignment) {
+  const Fl_Color background = rgb_to_fl_color(colours.background);
+  const Scoped_colour colour;
+  fl_draw_box(FL_FLAT_BOX, x, y, w, h, background);
+  fl_draw_box(static_cast<Fl_Boxtype>(box), x, y, w, h, background);
+  const Scoped_clip clip(x + 2, y + 2, w - 4, h - 4);
+  fl_color(rgb_to_fl_color(colours.text));
+  fl_draw(text.c_str(), x + 2, y + 2, w - 4, h - 4, alignment, nullptr, 0);
+}
+
+Colour_pair Expanding_input_table::cell_colours(int, int, bool is_cursor, bool is_selected,
+                                                const Display_element& element) {
+  if (is_cursor) return look_.cursor_colours;
+  if (is_selected) return look_.selected_colours;
+  if (element.empty()) return look_.normal_colours;
+  if (!element.valid()) return look_.invalid_colours;
+  return look_.normal_colours;
+}
+
+namespace {
+
+// A heading cell: its box in the heading colours, the text inset and clipped to it.
+void draw_heading(const Ui_style& look, int box, const std::string& text, Fl_Align alignment, int x, int y, int w,
+                  int h) {
+  const Scoped_colour colour;
+  const Scoped_clip clip(x, y, w, h);
+  fl_draw_box(static_cast<Fl_Boxtype>(box), x, y, w, h, rgb_to_fl_color(look.heading_colours.background));
+  fl_color(rgb_to_fl_color(look.heading_colours.text));
+  fl_draw(text.c_str(), x + 2, y, w - 4, h, alignment, nullptr, 0);
+}
+
+}  // namespace
+
+void Expanding_input_table::draw_column_heading(int column, int x, int y, int w, int h) {
+  draw_heading(look_, look_.column_heading_box, get_column_layout(column).heading, FL_ALIGN_CENTER, x, y, w, h);
+}
+
+void Expanding_input_table::draw_row_heading(int row, int x, int y, int w, int h) {
+  draw_heading(look_, look_.row_heading_box, std::to_string(row + 1), FL_ALIGN_LEFT, x, y, w, h);
+}
+
+void Expanding_input_table::set_cell_font() { fl_font(look_.font, look_.font_size); }
+
+void Expanding_input_table::page_drawn() {}
+
+void Expanding_input_table::files_dropped(const std::vector<std::filesystem::path>&) {}
+
+void Expanding_input_table::cell_changed(int, int) {}
+
+void Expanding_input_table::data_changed() {}
+
+void Expanding_input_table::cursor_moved(int, int) {}
+
+bool Expanding_input_table::print_key() { return false; }
+
+std::string Expanding_input_table::convert_committed_text(const Table_position&, const std::string&,
+                                                          const std::string& editor_text) {
+  return editor_text;
+}
+
+}  // namespace valnor

@@ -1,0 +1,241 @@
+#pragma once
+// The one table widget of the program: every view's table and every selection list is one.
+// It shows a Printable_table_base's cells on FLTK's Fl_Table, lets the user move a cursor,
+// select, edit cells with the columns' editors, insert and remove rows, copy and paste through
+// the clipboard and drop files on it, in one of five styles.
+//
+// A table is filled in bulk: rows(n) sets the row count and the row heights once, then
+// set_display_text fills the cells (add_rows does both). Filling costs time linear in the
+// rows, and drawing costs time in the visible cells only. Adding rows one by one with add_row
+// costs time in the rows already there, each time.
+//
+// Derived tables tell the table what to do through the virtual operations below, and are
+// told of changes through the notifications (cell_changed, data_changed, cursor_moved), which
+// come only after an event of the user's.
+
+#include "ui_toolkit/style/ui_style.h"
+#include "ui_toolkit/tables/printable_table_base.h"
+#include "ui_toolkit/tables/table_position.h"
+#include "ui_toolkit/windows/callbacks.h"
+
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Table.H>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace valnor {
+
+class Expanding_input_table : public Fl_Table, public Printable_table_base {
+public:
+  enum class Style {
+    // Rows can be inserted, removed, pasted and appended; every cell with an editor can be edited.
+    expanding = 0,
+    // Cells with an editor can be edited; the rows stay as they are.
+    editable_cells = 1,
+    // A cell cursor over cells that cannot be edited.
+    cell_cursor = 2,
+    // One whole row is selected: a list to choose from.
+    single_row = 3,
+    // Whole rows, several at a time.
+    multi_row = 4,
+  };
+
+  // Any other style is an internal error, which ends the program. The table does not turn
+  // headings on or off; derived tables do.
+  Expanding_input_table(int x, int y, int w, int h, int columns, Style style);
+  ~Expanding_input_table() override;
+
+  bool rows_editable() const { return rows_editable_; }
+  bool cells_editable() const { return cells_editable_; }
+
+  // Called on a double click instead of starting to edit, when set.
+  std::function<void()> on_activate;
+
+  // -- Content and layout --
+
+  int set_column_data(int column, const std::string& top, const std::string& bottom, Fl_Align alignment, int width,
+                      generic_input_field* editor, int display_width = 0) override;
+  Display_element get_display_data(int row, int column, bool stored_only) const override;
+  void redraw_cell(int row, int column) override;
+
+  // The column takes an equal share of the room the fixed columns leave.
+  void set_auto_fit_column(int column);
+
+  using Fl_Table::cols;
+  using Fl_Table::rows;
+  // The row count of the table and its cells; new rows are blank and one line high. Rows that
+  // go, go with their cells; an edit in one of them is committed first.
+  void rows(int n) override;
+  // The column count is fixed when the table is made: calling this is a broken contract.
+  void cols(int n) override;
+
+  // A row at the end with the texts in its first cells, each made by its column's editor;
+  // texts beyond the last column are ignored.
+  void add_row(const std::vector<std::string>& texts);
+  // Many such rows at once, at the cost of one.
+  void add_rows(const std::vector<std::vector<std::string>>& rows);
+  void add_blank_row();
+
+  // The table follows its new size, and the auto-fit columns share the new room.
+  void resize(int x, int y, int w, int h) override;
+
+  // -- Cursor and selection --
+
+  // The selected rectangle, clamped to the table.
+  Table_selection internal_get_selection() const;
+  // The last selection that covered a cell.
+  const Table_selection& remembered_selection() const { return remembered_selection_; }
+  Table_position cursor_position() const;
+  Table_position position_under_mouse();
+  // Moves the cursor there, clamping a place outside the table (and logging it), and scrolls
+  // it into view. Returns the number of selected rows.
+  int cursor_to(int row, int column);
+  // The cursor to the first cell of the row, the row into view, the focus to the table.
+  void go_to_row(int row);
+  void select_all();
+  void extend_selection_to_start();
+  void extend_selection_to_end();
+  void advance_cursor();
+
+  // -- Editing --
+
+  // Opens the column's editor over the cell with the text, or with the cell's own text when
+  // the text is empty. Refused (false) for a cell that cannot be edited.
+  bool start_editing(int row, int column, const std::string& text);
+  // Stores what the editor holds and closes it. False when nothing was being edited.
+  bool end_editing();
+  bool is_editing() const { return edit_position_.is_cell(); }
+  // A double click: on_activate when set, else editing.
+  bool activate_cell();
+
+  // -- Rows --
+
+  // The rows [first, end) go; an expanding table keeps at least one blank row.
+  void remove_rows(int first, int end);
+  void remove_selected_rows();
+  // A blank row before the cursor's row, with the cursor in its first cell.
+  void insert_row();
+
+  // -- Clipboard and dropped files --
+
+  // The selected cells' plain texts, tab-separated and quoted, one line per row.
+  std::string selection_as_text() const;
+  // A line of the one-line headings, then every row.
+  std::string table_as_text() const;
+  void copy_selection() const;
+  void copy_all() const;
+  // Asks FLTK for the clipboard; its text arrives as a paste event.
+  void request_paste();
+  // Writes a block of tab-separated cells from the cursor, or one value into every selected
+  // cell. Only columns with an editor are written. A block that does not fit, a control
+  // character or an editor's failure refuses the whole paste with a box.
+  void paste_text(const std::string& text);
+  // Accept files dropped from a file manager.
+  void set_accepts_file_drops(bool accepts) { accepts_file_drops_ = accepts; }
+
+  // -- Overridable behaviour --
+
+  // Clears the selected cells when every selected column can be edited.
+  virtual bool clear_selected_cells();
+  // The dropped files that are regular files the user can read.
+  virtual void files_dropped(const std::vector<std::filesystem::path>& paths);
+  // An edit changed the cell's plain text.
+  virtual void cell_changed(int row, int column);
+  virtual Colour_pair cell_colours(int row, int column, bool is_cursor, bool is_selected,
+                                   const Display_element& element);
+  virtual void draw_non_edit_cell(int row, int column, int x, int y, int w, int h);
+  virtual void draw_column_heading(int column, int x, int y, int w, int h);
+  virtual void draw_row_heading(int row, int x, int y, int w, int h);
+  virtual void set_cell_font();
+  virtual void page_drawn();
+  // What an ended edit stores; by default the editor's text.
+  virtual std::string convert_committed_text(const Table_position& position, const std::string& old_plain_text,
+                                             const std::string& editor_text);
+  // The context menu's entries for a right click or the menu key over the place.
+  virtual std::vector<Fl_Menu_Item> context_menu_items(int row, int column, int kind,
+                                                       const Table_selection& selection);
+  // Typed characters: by default editing starts with them.
+  virtual bool typed_text(const std::string& text);
+  virtual bool handle_keyboard_event();
+  // After an event that changed cells.
+  virtual void data_changed();
+  // After every handled event while the cursor is on a cell.
+  virtual void cursor_moved(int row, int column);
+  // ctrl+P; not handled by default.
+  virtual bool print_key();
+
+  int handle(int event) override;
+  bool show_context_menu(const Table_position& position, bool at_mouse);
+
+protected:
+  void draw_cell(TableContext context, int row, int column, int x, int y, int w, int h) override;
+
+  // Draws a cell that is not being edited: its box (a style box type) and its text.
+  static void draw_cell_content(int x, int y, int w, int h, const Colour_pair& colours, int box,
+                                const std::string& text, Fl_Align alignment);
+
+  // The style's look as it was when the table was made.
+  const Ui_style& look() const { return look_; }
+
+  // The standard context-menu entries, for derived tables that offer some of them.
+  enum class Menu_entry { insert_row, remove_row, remove_rows, select_all, copy, copy_all, paste };
+  const Fl_Menu_Item& menu_entry(Menu_entry entry) const { return menu_entries_[static_cast<int>(entry)]; }
+
+  // The moving corner of FLTK's selection.
+  int cursor_row() const { return select_row; }
+  int cursor_column() const { return select_col; }
+  bool cursor_is_cell() const;
+
+private:
+  bool handle_text_event();
+  int set_selection_corners(int anchor_row, int anchor_column, int cursor_row, int cursor_column);
+  int remember_selection();
+  void refit_auto_fit_columns();
+  // Gives Fl_Table the row count of the cells.
+  void sync_fltk_rows();
+  void follow_editor();
+  void received_file_drop();
+  void page_up_or_down(bool down);
+  bool tab_key(bool shift, int row, int column);
+  bool enter_key(int row, int column);
+  void scroll_into_view(int row, int column);
+  static int dispatch_while_editing(int event, Fl_Window* window);
+  bool editor_keeps_key() const;
+  void route_keys_while_editing(bool route);
+  int handle_event(int event);
+
+  Ui_style look_;
+  bool rows_editable_ = false;
+  bool cells_editable_ = false;
+  bool appends_rows_ = false;
+  bool whole_rows_ = false;
+  bool multi_row_flag_ = false;
+  bool tab_cell_navigation_ = false;
+
+  generic_input_field* current_input_field_ = nullptr;
+  Table_position edit_position_{-1, -1, Table_position::cell};
+  std::array<int, 4> editor_rectangle_{};
+
+  bool accepts_file_drops_ = false;
+  std::set<int> auto_fit_columns_;
+  Table_selection remembered_selection_;
+
+  Callback insert_row_call;
+  Callback remove_rows_call;
+  Callback select_all_call;
+  Callback copy_call;
+  Callback copy_all_call;
+  Callback paste_call;
+  std::array<Fl_Menu_Item, 7> menu_entries_{};
+
+  bool heading_doubled_ = false;
+  bool drop_pending_ = false;
+  bool in_notification_ = false;
+};
+
+}  // namespace valnor

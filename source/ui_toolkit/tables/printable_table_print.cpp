@@ -1,0 +1,62 @@
+// A table's printout: fixed-width lines of its cells' plain texts in pages with headings.
+
+#include "ui_toolkit/tables/printable_table_base.h"
+
+#include "core/logging.h"
+#include "printing/page_formatter.h"
+#include "printing/text_printer.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dialogues/print_dialogue.h"
+#include "ui_toolkit/style/ui_style.h"
+#include "ui_toolkit/tables/table_print_layout.h"
+
+#include <exception>
+
+namespace valnor {
+
+void Printable_table_base::print() const { print(""); }
+
+void Printable_table_base::print(const std::string& closing_text) const {
+  try {
+    const std::unique_ptr<Text_printer> printer = run_print_dialogue(ui_style().print_line_chars);
+    if (!printer) return;
+    if (printer->good()) write_to_printer(*printer, closing_text);
+    printer->finish();
+  } catch (const std::exception& error) {
+    logging::log_error() << "Expanding_table::print exception " << error.what();
+    show_error("Fejl ved udskrift", error.what());
+  }
+}
+
+void Printable_table_base::write_to_printer(Text_printer& printer, const std::string& closing_text) const {
+  if (!printer.good()) {
+    logging::log_debug() << "Expanding_input_table::print: printer not open";
+    return;
+  }
+  const std::vector<int> widths = print_widths(column_layouts_, ui_style().print_line_chars);
+  std::vector<Print_cell_format> formats;
+  std::vector<std::string> tops;
+  std::vector<std::string> bottoms;
+  for (std::size_t column = 0; column < column_layouts_.size(); ++column) {
+    formats.push_back(print_cell_format(column_layouts_[column], widths[column]));
+    tops.push_back(column_layouts_[column].top);
+    bottoms.push_back(column_layouts_[column].bottom);
+  }
+
+  Page_formatter formatter(printer);
+  int headings = 0;
+  for (const std::string& line : print_heading_lines_) headings = formatter.add_heading(line);
+  while (headings < 2) headings = formatter.add_heading("");
+  formatter.add_heading(print_line(formats, tops));
+  formatter.add_heading(print_line(formats, bottoms));
+
+  std::vector<std::string> cells(column_layouts_.size());
+  for (int row = 0; row < number_rows_; ++row) {
+    for (int column = 0; column < number_columns_; ++column)
+      cells[column] = get_display_data(row, column, false).plain_text();
+    formatter << print_line(formats, cells) << '\n';
+  }
+  formatter << closing_text;
+}
+
+}  // namespace valnor

@@ -1,0 +1,66 @@
+#pragma once
+// Answers to the dialogues that go through a replaceable function: the message boxes and the
+// file choosers, and the folder where the next PDF printout starts. Each puts back what it
+// replaced when it ends.
+
+#include "ui_toolkit/dialogues/file_choosers.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dialogues/print_dialogue.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace valnor::testing {
+
+// Keeps the message boxes instead of showing them, as if each was closed with button 1.
+class Shown_boxes {
+public:
+  Shown_boxes()
+      : previous_(replace_message_box([this](const Message_box& box) {
+          boxes.push_back(box);
+          return 1;
+        })) {}
+  ~Shown_boxes() { replace_message_box(previous_); }
+  Shown_boxes(const Shown_boxes&) = delete;
+  Shown_boxes& operator=(const Shown_boxes&) = delete;
+
+  std::vector<Message_box> boxes;
+
+private:
+  Message_box_function previous_;
+};
+
+// Answers the file choosers with one path and keeps the folders they were started in.
+class Chosen_file {
+public:
+  explicit Chosen_file(std::string path)
+      : previous_(replace_file_chooser([this, path](const File_chooser_request& request) {
+          start_folders.push_back(request.start_folder);
+          return File_chooser_answer{File_chooser_answer::Outcome::chosen, {path}, {}};
+        })) {}
+  ~Chosen_file() { replace_file_chooser(previous_); }
+  Chosen_file(const Chosen_file&) = delete;
+  Chosen_file& operator=(const Chosen_file&) = delete;
+
+  std::vector<std::filesystem::path> start_folders;
+
+private:
+  File_chooser_function previous_;
+};
+
+// The folder of the last PDF printout, put back after the test.
+class Pdf_folder_scope {
+public:
+  explicit Pdf_folder_scope(std::filesystem::path folder)
+      : previous_(std::exchange(pdf_print_folder, std::move(folder))) {}
+  ~Pdf_folder_scope() { pdf_print_folder = previous_; }
+  Pdf_folder_scope(const Pdf_folder_scope&) = delete;
+  Pdf_folder_scope& operator=(const Pdf_folder_scope&) = delete;
+
+private:
+  std::filesystem::path previous_;
+};
+
+}  // namespace valnor::testing

@@ -1,0 +1,189 @@
+#include "ui_toolkit/tables/table_print_layout.h"
+
+#include "gui_support/dialogue_answers.h"
+#include "gui_support/gestures.h"
+#include "gui_support/gui_session.h"
+#include "gui_support/pixels.h"
+#include "printing/pdf_driver.h"
+#include "support/expect_error.h"
+#include "support/pdf_checks.h"
+#include "support/temporary_folder.h"
+#include "ui_toolkit/selection/account_selection_table.h"
+#include "ui_toolkit/selection/selection_window.h"
+#include "ui_toolkit/tables/expanding_input_table.h"
+#include "ui_toolkit/windows/modal_run.h"
+
+#include <FL/Fl_Window.H>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace valnor {
+namespace {
+
+namespace fs = std::filesystem;
+using Style = Expanding_input_table::Style;
+
+Column_layout fixed(int width) { return make_column_layout("", "x", FL_ALIGN_LEFT, width, nullptr, 10); }
+Column_layout fitting(int width) { return make_column_layout("", "x", FL_ALIGN_LEFT, -width, nullptr, 10); }
+
+TEST(table_print_layout_test, fitting_columns_fill_the_line_exactly) {
+  struct Case {
+    const char* what;
+    std::vector<Column_layout> layouts;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {
+      {"fixed columns only keep their widths", {fixed(10), fixed(20)}, {10, 20}},
+      {"one fitting column takes the rest", {fixed(8), fitting(25), fixed(13)}, {8, 107, 13}},
+      {"two share it, the first taking the odd one", {fixed(10), fitting(20), fitting(20)}, {10, 59, 59}},
+      {"too wide, they narrow in turn", {fixed(60), fitting(40), fitting(41)}, {60, 33, 35}},
+      {"down to 5 characters, the fixed columns needing 127", {fixed(125), fitting(25)}, {125, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(print_widths(c.layouts, 132), c.widths);
+  }
+  testing::expect_runtime_error([] { print_widths({fixed(128), fitting(25)}, 132); },
+                                "Intern fejl: kan ikke reducere feltbredde tilstrækkeligt");
+}
+
+TEST(table_print_layout_test, cells_are_aligned_as_on_screen_and_too_long_ones_are_cut_or_filled) {
+  const Column_layout right = make_column_layout("", "beløb", FL_ALIGN_RIGHT, 6, nullptr, 10);
+  const Column_layout centre = make_column_layout("", "vis", FL_ALIGN_CENTER, 6, nullptr, 10);
+  const Column_layout text = make_column_layout("", "tekst", FL_ALIGN_LEFT, -10, nullptr, 10);
+  const std::vector<Print_cell_format> formats{print_cell_format(right, 6), print_cell_format(centre, 6),
+                                               print_cell_format(text, 10)};
+  EXPECT_EQ(print_line(formats, {"1,00", "Ja", "Husleje for maj"}), "  1,00    Ja    Husleje...");
+  EXPECT_EQ(print_line(formats, {"1.234.567,00", "", "æøå"}), "$$$$$$          æøå       ");
+}
+
+// A journal-like table: voucher, text that fits itself, amount.
+struct Printed_table {
+  Printed_table() : window(600, 300), table(0, 0, 600, 300, 3, Style::cell_cursor) {
+    window.end();
+    table.set_column_data(0, "bilags-", "nummer", FL_ALIGN_RIGHT, 8, nullptr);
+    table.set_column_data(1, "", "tekst", FL_ALIGN_LEFT, -25, nullptr);
+    table.set_column_data(2, "", "beløb", FL_ALIGN_RIGHT, 13, nullptr);
+    table.add_rows({{"1", "Husleje for maj", "-12.500,00"}, {"2", "Salg af ydelser, faktura 17", "30.000,00"}});
+  }
+  Fl_Window window;
+  Expanding_input_table table;
+};
+
+// The lines of a printout as pdftotext reads them, character by character of the Courier font
+// the printout is set in, without their trailing blanks.
+std::vector<std::string> lines_of(const fs::path& pdf) {
+  const double character_width = mm_to_points(Pdf_geometry::a4(false).print_width_mm) / 132;
+  const std::string text =
+      testing::run_tool({"pdftotext", "-fixed", std::to_string(character_width), "-enc", "UTF-8", pdf.string(), "-"})
+          .text;
+  std::vector<std::string> lines;
+  std::istringstream input(text);
+  for (std::string line; std::getline(input, line);) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\f')) line.pop_back();
+    lines.push_back(line);
+  }
+  // The page's left margin, which pdftotext gives as blanks.
+  std::size_t margin = std::string::npos;
+  for (const std::string& line : lines)
+    if (!line.empty()) margin = std::min(margin, line.find_first_not_of(' '));
+  for (std::string& line : lines) line.erase(0, std::min(margin, line.size()));
+  return lines;
+}
+
+// The body's lines of the journal-like table: 8, 2, 107, 2 and 13 characters.
+const std::string first_row = "       1  Husleje for maj" + std::string(94, ' ') + "   -12.500,00";
+const std::string second_row = "       2  Salg af ydelser, faktura 17" + std::string(82, ' ') + "    30.000,00";
+const std::string page_stamp = "Side 1 af 1";
+
+using Table_printing_test = testing::Gui_test;
+
+TEST_F(Table_printing_test, a_table_without_print_headings_prints_two_empty_ones_over_its_column_headings) {
+  const testing::Temporary_folder folder;
+  Printed_table printed;
+  {
+    const std::unique_ptr<Text_printer> printer = make_pdf_text_printer(132, false, folder / "tabel.pdf");
+    printed.table.write_to_printer(*printer, "Ialt 17.500,00");
+    printer->finish();
+  }
+  testing::expect_valid_pdf(folder / "tabel.pdf");
+  const std::vector<std::string> lines = lines_of(folder / "tabel.pdf");
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[0], std::string(121, ' ') + page_stamp);
+  EXPECT_EQ(lines[1].size(), 132u);  // the time of printing at the end
+  EXPECT_EQ(lines[2], " bilags-");
+  EXPECT_EQ(lines[3], "  nummer  tekst" + std::string(104, ' ') + "        beløb");
+  EXPECT_EQ(first_row.size(), 132u);
+  EXPECT_EQ(lines[4], first_row);
+  EXPECT_EQ(lines[5], second_row);
+  EXPECT_EQ(lines[6], "Ialt 17.500,00");
+}
+
+TEST_F(Table_printing_test, a_table_is_printed_through_the_print_dialogue_as_a_pdf_file) {
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  const testing::Chosen_file chooser((folder / "posteringer.pdf").string());
+  Printed_table printed;
+  printed.table.add_print_heading("Talvero - Posteringsjournal");
+  printed.table.add_print_heading("Regnskab 2024");
+  printed.table.add_print_heading("Alle posteringer");
+  const testing::Modal_answer answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  printed.table.print();
+  EXPECT_TRUE(answer.answered());
+  EXPECT_EQ(answer.title(), "Talvero - udskrift");
+  testing::expect_valid_pdf(folder / "posteringer.pdf");
+  const std::vector<std::string> lines = lines_of(folder / "posteringer.pdf");
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "Talvero - Posteringsjournal" + std::string(94, ' ') + page_stamp);
+  EXPECT_EQ(lines[1].substr(0, 13), "Regnskab 2024");
+  EXPECT_EQ(lines[2], "Alle posteringer");
+  EXPECT_EQ(lines[3], " bilags-");
+  EXPECT_EQ(lines[5], first_row);
+  EXPECT_EQ(lines[6], second_row);
+}
+
+TEST_F(Table_printing_test, a_table_that_cannot_be_laid_out_is_reported_and_nothing_is_printed) {
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  const testing::Chosen_file chooser((folder / "bred.pdf").string());
+  Fl_Window window(300, 200);
+  Expanding_input_table table(0, 0, 300, 200, 2, Style::cell_cursor);
+  window.end();
+  table.set_column_data(0, "", "tekst", FL_ALIGN_LEFT, 128, nullptr);
+  table.set_column_data(1, "", "navn", FL_ALIGN_LEFT, -25, nullptr);
+  const testing::Shown_boxes shown;
+  const testing::Modal_answer answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  table.print();
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].title, "Fejl ved udskrift");
+  EXPECT_EQ(shown.boxes[0].message, "Intern fejl: kan ikke reducere feltbredde tilstrækkeligt");
+  EXPECT_FALSE(fs::exists(folder / "bred.pdf"));
+}
+
+TEST_F(Table_printing_test, a_selection_window_prints_its_list_under_the_callers_headings) {
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  const testing::Chosen_file chooser((folder / "konti.pdf").string());
+  Chart_of_accounts chart;
+  chart.add_account(Account_description(Account_number(1000), "Kasse", Account_type::asset, "k", "",
+                                        Account_number(), false, Erst_account_number()));
+  Modal_scope scope;
+  Account_number result;
+  Selection_window<Account_selection_table> window("Vælg konto", {&chart}, &result, {true, {"Kontoplan"}});
+  testing::show_and_wait(window);
+  testing::save_screenshot(window, "account_selection_with_print_button");
+  const testing::Modal_answer answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  testing::press_key(window, 'p', FL_CTRL);
+  EXPECT_TRUE(answer.answered());
+  const std::vector<std::string> lines = lines_of(folder / "konti.pdf");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0].substr(0, 9), "Kontoplan");
+  EXPECT_NE(lines[4].find("1000  Kasse"), std::string::npos) << lines[4];
+  EXPECT_TRUE(window.shown());
+  EXPECT_FALSE(result.is_valid());
+}
+
+}  // namespace
+}  // namespace valnor
