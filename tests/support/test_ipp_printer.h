@@ -2,33 +2,16 @@
 // A real IPP printer for tests: CUPS's ippeveprinter on 127.0.0.1, which keeps every document
 // it is sent in a spool folder.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/started_program.h"
 #include "support/temporary_folder.h"
 
 namespace valnor::testing {
-
-// A program started beside the test and stopped with it.
-class Test_process {
-public:
-  Test_process(const std::vector<std::string>& arguments, const std::vector<std::string>& extra_environment,
-               const std::filesystem::path& log);
-  ~Test_process();
-  Test_process(const Test_process&) = delete;
-  Test_process& operator=(const Test_process&) = delete;
-
-  bool has_ended();
-  void stop();
-
-private:
-  pid_t pid_ = 0;
-};
 
 // A port on 127.0.0.1 that nothing listens on now.
 int unused_port();
@@ -52,8 +35,8 @@ public:
 private:
   Temporary_folder folder_;
   int port_;
-  std::unique_ptr<Test_process> bus_;
-  std::unique_ptr<Test_process> printer_;
+  std::unique_ptr<Started_program> bus_;
+  std::unique_ptr<Started_program> printer_;
 };
 
 }  // namespace valnor::testing

@@ -73,4 +73,8 @@ private:
   Erst_account_number rounding_row_;
 };
 
+// The one standard chart of the run: empty until the main window reads the installation's
+// file into it; the views read it from then on. User-interface thread only.
+Erst_chart& program_erst_chart();
+
 }  // namespace valnor

@@ -25,9 +25,15 @@ struct Invoice_overview {
   Money open_balance;
 };
 
+// What the invoices view keeps between two showings; the main window owns it.
 struct Invoices_panel_context {
   // The values are stored and listed in this order.
   enum class Sort_order { priority = 0, number = 1, customer = 2, balance = 3, due_date = 4 };
+
+  Sort_order sort_order = Sort_order::priority;
+  // The invoice the view puts its cursor on; unset for none.
+  Invoice_number invoice_number;
+  bool show_settled = false;
 };
 
 // What the invoices panel shows for the order, "Prioriteret orden" and so on.

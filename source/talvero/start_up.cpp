@@ -1,0 +1,179 @@
+#include "talvero/start_up.h"
+
+#include "core/checks.h"
+#include "core/fatal_internal_error.h"
+#include "core/logging.h"
+#include "core/temp_directory.h"
+#include "core/utf8_command_line.h"
+#include "core/utf8_console_streams.h"
+#include "core/version_text.h"
+#include "platform/file_calls.h"
+#include "platform/program_path.h"
+#include "self_check/self_check_run.h"
+#include "talvero/program_options.h"
+#include "talvero_engine/book/backup_settings.h"
+#include "talvero_engine/book/temporary_settings.h"
+#include "talvero_engine/data_folder/installation.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/vouchers/continued_error_report.h"
+#include "talvero_gui/shell/talvero_main_window.h"
+#include "ui_toolkit/dispatch/event_dispatcher.h"
+#include "ui_toolkit/dispatch/internal_error_box.h"
+#include "ui_toolkit/style/screen_resolution.h"
+#include "ui_toolkit/style/system_font.h"
+#include "ui_toolkit/style/ui_style.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace valnor {
+
+namespace {
+
+// What "--trap" raises: no std::exception, so only the last-resort handler catches it.
+struct Provoked_fault {};
+
+constexpr const char* user_agent_product = "Talvero regnskab - testversion";
+
+void use_danish_button_labels() {
+  fl_cancel = "Afbryd";
+  fl_close = "Luk";
+  fl_no = "Nej";
+  fl_ok = "OK";
+  fl_yes = "Ja";
+}
+
+// Opens the display: only a run that shows a window does this, so "--help" and "--version"
+// work without one. From here on an internal error is shown in its box.
+void prepare_user_interface() {
+  use_system_font_for_helvetica();
+  set_ui_style(make_program_ui_style(screen_dpi_factor(), 1.0));
+  apply_ui_colours();
+  install_internal_error_box();
+  set_continued_error_report(report_internal_error_and_continue);
+}
+
+void log_command_line(int argc, char** argv) {
+  std::string line = "command-line: ";
+  for (int index = 0; index < argc; ++index) line += '"' + std::string(argv[index]) + "\" ";
+  logging::log_info() << line;
+  logging::log_debug() << "arg0: \"" << argv[0] << '"';
+}
+
+void apply_text_size(const Installation& installation, const Program_options& options) {
+  const Talvero_user_files user_files(installation.user_data_folder());
+  rescale_ui_style(ui_style(), text_size_of_run(options, user_files));
+}
+
+// The self-check's books are made in the run's temporary folder and thrown away: they need
+// not reach the disk, and waiting for each of its several hundred files to get there would
+// be most of the time to the first window. Start-up runs no other thread that writes then.
+class Throw_away_writes : public platform::File_calls {
+public:
+  int sync(int) override { return 0; }
+};
+
+void run_self_check(const Installation& installation) {
+  Throw_away_writes throw_away_writes;
+  const platform::Scoped_file_calls unsynced(throw_away_writes);
+  run_self_check_suites(self_check_suites({Temp_directory::dir, installation.licences_file().parent_path()}));
+}
+
+long milliseconds_since(std::chrono::steady_clock::time_point start) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+}  // namespace
+
+int claim_all_arguments(int, char**, int& index) {
+  index += 999;
+  return 999;
+}
+
+void fatal_signal_handler(int signal_number) {
+  static volatile std::sig_atomic_t running = 0;
+  if (running) std::exit(1);
+  running = 1;
+  if (signal_number == SIGABRT) {
+    logging::log_fatal() << "SIGABRT";
+    fatal_internal_error("Noget gik fuldstændig, helt og aldeles galt: abort() blev kaldt...");
+  }
+}
+
+int run_talvero(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  check_precondition(Fl::lock() == 0, "main", "Fl::lock() == 0");
+  const Utf8_console_streams console_streams({&std::cin, &std::cout, &std::cerr});
+  const logging::logging_control log_guard;
+  const Utf8_command_line command_line(&argc, &argv);
+  use_danish_button_labels();
+  const Backup_settings backup_settings;
+  Temporary_settings temporary_settings;
+  int result = 0;
+
+  try {
+    logging::set_level(logging::severity_level::info);
+    int index = 1;
+    Fl::args(argc, argv, index, claim_all_arguments);
+    const Program_options options = parse_program_options(argc, argv);
+    for (const std::string& log_file : options.log_files)
+      logging::set_log_file(std::ios_base::out | std::ios_base::app, log_file);
+    if (options.level) logging::set_level(*options.level);
+    if (options.stop != Program_options::Stop::none) {
+      std::cout << program_version_text();
+      if (options.stop == Program_options::Stop::help) std::cout << usage_text;
+      std::cout.flush();
+      return 1;
+    }
+
+    logging::log_info() << product_name << " version " << program_version << ", " << platform_name();
+    log_command_line(argc, argv);
+    prepare_user_interface();
+
+    if (std::signal(SIGABRT, fatal_signal_handler) == SIG_ERR)
+      throw std::runtime_error("Initialiseringsfejl: opsætning af signal handler for SIG_ERR fejlede");
+    if (options.trap_requested) throw Provoked_fault();
+    if (options.throw_requested) throw std::runtime_error("du bad selv om det!");
+
+    const Installation installation(platform::program_path().string(), standard_user_data_folder());
+    const Temp_directory temporary_folder("talvero-temp-");
+    // Before any of the user's data is read: a program that fails its own checks must not
+    // touch the books.
+    run_self_check(installation);
+    logging::log_info() << "self-check done " << milliseconds_since(started) << " ms after start";
+
+    apply_text_size(installation, options);
+    if (options.purge_upload_data) Talvero_user_files(installation.user_data_folder()).purge_upload_data();
+
+    const std::string user_agent = std::string(user_agent_product) + "/" + std::string(program_version);
+    logging::log_info() << "user_agent_string is \"" << user_agent << '"';
+    {
+      Talvero_main_window main_window(installation, backup_settings, temporary_settings, user_agent, argc, argv);
+      logging::log_info() << "main window shown " << milliseconds_since(started) << " ms after start";
+      Fl::event_dispatch(my_dispatcher);
+      result = Fl::run();
+      logging::log_info() << "Fl::run() ended, retval " << result;
+    }
+  } catch (const std::exception& error) {
+    fl_cursor(FL_CURSOR_DEFAULT);
+    logging::log_fatal() << "talvero main exception: " << error.what();
+    fatal_internal_error(error.what());
+  } catch (...) {
+    fl_cursor(FL_CURSOR_DEFAULT);
+    logging::log_fatal() << "talvero main unknown exception";
+    fatal_internal_error("Noget gik helt galt (formentlig pointerfejl)...  Talvero lukkes");
+  }
+  logging::log_info() << "returning from main, retval " << result;
+  return result;
+}
+
+}  // namespace valnor

@@ -1,0 +1,240 @@
+// The main window's construction, its menu and its states, the Escape key and the remote
+// backup's start and poll. The views and their switching are in talvero_main_window_views.cpp.
+
+#include "talvero_gui/shell/talvero_main_window.h"
+
+#include "core/checks.h"
+#include "core/environment.h"
+#include "core/function_trace.h"
+#include "core/logging.h"
+#include "talvero_engine/data_folder/standard_charts.h"
+#include "talvero_engine/records/chart_of_accounts.h"
+#include "talvero_engine/records/erst_chart.h"
+#include "talvero_engine/records/text_constants.h"
+#include "talvero_gui/shell/main_menu.h"
+#include "talvero_gui/shell/menu_states.h"
+#include "talvero_gui/shell/talvero_icon_xpm.h"
+#include "talvero_gui/shell/view_titles.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dialogues/print_dialogue.h"
+#include "ui_toolkit/style/ui_style.h"
+#include "ui_toolkit/widgets/widget_factory.h"
+#include "ui_toolkit/windows/hourglass_cursor.h"
+#include "ui_toolkit/windows/tab_corrected_group.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Pixmap.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Sys_Menu_Bar.H>
+
+#include <fstream>
+
+namespace valnor {
+
+namespace {
+
+constexpr double poll_seconds = 2.0;
+constexpr double authority_retry_seconds = 10.0;
+
+// Written into every upload job, so the backup service can tell whose copy it keeps.
+std::string upload_user_identity() { return user_name() + "@" + computer_name(); }
+
+void set_program_icon(Fl_Window& window) {
+  const Fl_Pixmap pixmap(talvero_icon_xpm);
+  const Fl_RGB_Image image(&pixmap);
+  window.icon(&image);
+}
+
+}  // namespace
+
+Talvero_main_window::Talvero_main_window(const Installation& installation, const Backup_settings& backup_settings,
+                                         Temporary_settings& temporary_settings, const std::string& user_agent,
+                                         int argc, char** argv)
+    : Window(ui_style().panel_width, ui_style().panel_height, empty_window_title),
+      installation_(installation),
+      backup_settings_(backup_settings),
+      temporary_settings_(temporary_settings),
+      user_files_(installation.user_data_folder()),
+      uploader_(&user_files_, user_agent, upload_user_identity()),
+      authority_retry_call_([this] { retry_upload_authority(); }) {
+  Function_trace trace("valnor::Talvero_main_window::Talvero_main_window");
+  bind_commands();
+  set_program_icon(*this);
+  build_window();
+  program_erst_chart() = Erst_chart(installation_.erst_chart_file());
+  check_standard_charts();
+  pdf_print_folder = user_files_.get_remembered_folder(pdf_print_folder_key);
+  show_book_select();
+  show(argc, argv);
+  // Showing with the command line reads FLTK's default colours from the X resources; the
+  // program's own go back.
+  apply_ui_colours();
+  start_remote_backup();
+}
+
+Talvero_main_window::~Talvero_main_window() {
+  Fl::remove_timeout(timeout_trampoline, &command_in(commands_, Command::remote_backup_poll));
+  Fl::remove_timeout(timeout_trampoline, &authority_retry_call_);
+  // The panels refer to the book and to their contexts, and the menu bar to the menu table.
+  clear();
+}
+
+void Talvero_main_window::bind_commands() {
+  command_in(commands_, Command::file_open) = [this] { file_open_handler(); };
+  command_in(commands_, Command::file_close) = [this] { file_close_handler(); };
+  command_in(commands_, Command::print) = [this] { print_handler(); };
+  command_in(commands_, Command::remote_backup_poll) = [this] { uploader_poll_tick(); };
+  bind_view_command(Command::master_data, now_showing_type::metadata, &Talvero_main_window::show_metadata);
+  bind_view_command(Command::daybook, now_showing_type::daybook, &Talvero_main_window::show_daybook);
+  bind_view_command(Command::chart_of_accounts, now_showing_type::layout, &Talvero_main_window::show_layout);
+  bind_view_command(Command::account_sheet, now_showing_type::account, &Talvero_main_window::show_account);
+  bind_view_command(Command::result_and_balance, now_showing_type::balance, &Talvero_main_window::show_balance);
+  bind_view_command(Command::transaction_numbers, now_showing_type::transaction_numbers,
+                    &Talvero_main_window::show_transaction_numbers);
+  bind_view_command(Command::voucher_files, now_showing_type::vouchers, &Talvero_main_window::show_all_vouchers);
+  bind_view_command(Command::vat_codes, now_showing_type::vat_codes, &Talvero_main_window::show_vat_codes);
+  bind_view_command(Command::customers, now_showing_type::customers, &Talvero_main_window::show_customers);
+  bind_view_command(Command::customer_account_sheet, now_showing_type::customer_account_sheet,
+                    &Talvero_main_window::show_customer_account_sheet);
+  bind_view_command(Command::products, now_showing_type::products, &Talvero_main_window::show_products);
+  bind_view_command(Command::invoices, now_showing_type::invoices, &Talvero_main_window::show_invoices);
+  if (installed_view(now_showing_type::journal))
+    command_in(commands_, Command::journal) = [this] { show_journal(Transaction_or_invoice_number()); };
+}
+
+void Talvero_main_window::bind_view_command(Command command, now_showing_type kind,
+                                            void (Talvero_main_window::*show)()) {
+  if (installed_view(kind)) command_in(commands_, command) = [this, show] { (this->*show)(); };
+}
+
+void Talvero_main_window::check_standard_charts() const {
+  const Standard_charts charts(installation_);
+  for (const std::string& name : charts.names()) {
+    try {
+      std::ifstream input(charts.path_of(name), std::ios::binary);
+      program_erst_chart().check_chart_of_accounts(read_chart_of_accounts(input));
+    } catch (const std::exception& error) {
+      report_internal_error("konsistenscheck af standardkontoplan '" + name + "'", std::string(error.what()));
+    }
+  }
+}
+
+void Talvero_main_window::build_window() {
+  Function_trace trace("valnor::Talvero_main_window::build_window");
+  clear();
+  begin();
+  const Ui_style& style = ui_style();
+  resize(x(), y(), style.panel_width, style.panel_height);
+  menu_table_ = make_main_menu(commands_);
+
+  const int menu_height = style.tall_widget_height;
+  menu_bar_ = add_widget<Fl_Sys_Menu_Bar>(0, 0, w(), menu_height);
+  menu_bar_->box(FL_FLAT_BOX);
+  menu_bar_->menu(menu_table_.data());
+  logging::log_debug() << "main menu textsize: " << menu_bar_->textsize();
+
+  client_area_ = add_widget<Tab_corrected_group>(0, menu_height, w(), h() - menu_height);
+  client_area_->end();
+  resizable(client_area_);
+  end();
+  size_range(130, 80);
+  redraw();
+}
+
+void Talvero_main_window::set_command_item_active(Command command, bool active) {
+  Fl_Menu_Item& item = menu_table_.at(static_cast<std::size_t>(find_menu_index(&command_in(commands_, command), *menu_bar_)));
+  if (active)
+    item.activate();
+  else
+    item.deactivate();
+}
+
+void Talvero_main_window::conditionally_activate_menu_items() {
+  Function_trace trace("valnor::Talvero_main_window::conditionally_activate_menu_items");
+  const Book_state state = book_state_of(book_);
+  for (std::size_t index = 0; index < command_count; ++index) {
+    const auto command = static_cast<Command>(index);
+    if (!has_menu_item(command)) continue;
+    set_command_item_active(command, command_active(command, state, now_showing_type::none) && commands_[index]);
+  }
+  logging::log_debug() << "conditionally_activate_menu_items done";
+}
+
+void Talvero_main_window::adapt_menu(now_showing_type kind) {
+  Function_trace trace("valnor::Talvero_main_window::adapt_menu");
+  logging::log_debug() << "adapt_menu, now showing " << now_showing_text(kind);
+  conditionally_activate_menu_items();
+  if (const std::optional<Command> own_item = command_showing(kind)) set_command_item_active(*own_item, false);
+  if (const std::optional<std::string> title = view_title(kind, book_.name()))
+    copy_label(title->c_str());
+  else if (kind == now_showing_type::none)
+    logging::log_error() << "Adapt menu: unexpected now_showing_type";
+  menu_bar_->redraw();
+  logging::log_debug() << "adapt_menu done";
+}
+
+int Talvero_main_window::handle(int event) {
+  const bool escape = Fl::event_text() && Fl::event_text()[0] == '\033';
+  // Escape with no widget focused arrives as a shortcut, which FLTK would otherwise turn into
+  // closing the window; a widget of the view that answers Escape comes first.
+  if (escape && (event == FL_KEYBOARD || (event == FL_SHORTCUT && !Window::handle(event)))) {
+    if (previously_showing_ != now_showing_type::select) show_previous();
+    return 1;
+  }
+  return Window::handle(event);
+}
+
+void Talvero_main_window::file_open_handler() {
+  Function_trace trace("valnor::Talvero_main_window::file_open_handler");
+  if (!leave_current_view()) return;
+  drop_current_book();
+  show_book_select();
+}
+
+void Talvero_main_window::file_close_handler() {
+  Function_trace trace("valnor::Talvero_main_window::file_close_handler");
+  if (!leave_current_view()) return;
+  drop_current_book();
+  hide();
+}
+
+void Talvero_main_window::print_handler() {
+  Function_trace trace("valnor::Talvero_main_window::print_handler");
+  if (print_current_view_) print_current_view_();
+  logging::log_trace() << "done";
+}
+
+void Talvero_main_window::start_remote_backup() {
+  const Hourglass_cursor busy;
+  uploader_.start();
+  if (uploader_.started()) uploader_.add_books_requiring_upload();
+  if (uploader_.waiting_for_authority())
+    Fl::add_timeout(authority_retry_seconds, timeout_trampoline, &authority_retry_call_);
+  Fl::add_timeout(poll_seconds, timeout_trampoline, &command_in(commands_, Command::remote_backup_poll));
+}
+
+void Talvero_main_window::retry_upload_authority() {
+  try {
+    uploader_.retry_authority();
+  } catch (const std::exception& error) {
+    // Jobs left by an earlier run could not be cleaned up: this run uploads nothing.
+    logging::log_error() << "upload authority: " << error.what();
+    uploader_.add_user_message(std::string("Problem ved fjernkopiering:\n") + error.what());
+    return;
+  }
+  if (uploader_.waiting_for_authority())
+    Fl::add_timeout(authority_retry_seconds, timeout_trampoline, &authority_retry_call_);
+}
+
+void Talvero_main_window::uploader_poll_tick() {
+  poll_uploader_problems();
+  // Armed anew only now, after the boxes of this poll were closed, so polls never overlap.
+  Fl::add_timeout(poll_seconds, timeout_trampoline, &command_in(commands_, Command::remote_backup_poll));
+}
+
+void Talvero_main_window::poll_uploader_problems() {
+  for (const std::string& message : uploader_.take_user_messages())
+    show_error("Problem ved fjernsikkerhedskopiering", message, 10.0);
+}
+
+}  // namespace valnor

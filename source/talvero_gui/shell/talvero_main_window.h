@@ -1,0 +1,180 @@
+#pragma once
+// The program's one top-level window: the menu bar over a client area that shows one view at
+// a time. It owns the open book, the user's data folder, the remote backup and the set of
+// books changed during the run.
+//
+// A view is built by the window's show_* operation of its kind and destroyed when another
+// is shown; what it remembers between two showings lives in the window's contexts. The book
+// list is the window's own view; the others come from the view libraries through the view
+// catalogue (view_catalogue.h). After every change of view the window recomputes which menu
+// items are active and sets its title.
+
+#include "core/account_or_invoice_number.h"
+#include "core/bounded_int.h"
+#include "core/invoice_number.h"
+#include "core/transaction_or_invoice_number.h"
+#include "remote_backup/uploader.h"
+#include "talvero_engine/book/backup_settings.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/book/temporary_settings.h"
+#include "talvero_engine/data_folder/installation.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_gui/shell/main_window_commands.h"
+#include "talvero_gui/shell/now_showing_type.h"
+#include "talvero_gui/shell/view_catalogue.h"
+#include "talvero_gui/shell/view_contexts.h"
+#include "ui_toolkit/windows/callbacks.h"
+#include "ui_toolkit/windows/window.h"
+
+#include <FL/Fl_Menu_Item.H>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Fl_Menu_Bar;
+
+namespace valnor {
+
+class Panel;
+class Simple_selection_table;
+class Tab_corrected_group;
+
+class Talvero_main_window : public Window {
+public:
+  // Builds the window with its menu, reads the authority's standard chart and checks every
+  // standard chart of the installation against it (a chart that fails ends the program
+  // through the internal-error box), shows the book list and the window, and starts the
+  // remote backup with its 2-second poll. Errors of the installation's files and of the
+  // user's data folder reach the caller.
+  Talvero_main_window(const Installation& installation, const Backup_settings& backup_settings,
+                      Temporary_settings& temporary_settings, const std::string& user_agent, int argc, char** argv);
+  // The views go first: they refer to the book and to their contexts.
+  ~Talvero_main_window() override;
+
+  // Escape shows the previous view again, unless that was the book list; it never reaches
+  // FLTK's own handling, so it never closes the window.
+  int handle(int event) override;
+
+  // (Re)makes the menu bar and an empty client area in the current style.
+  void build_window();
+  // Every menu item active as the state of the book says (menu_states.h), provided its
+  // command exists.
+  void conditionally_activate_menu_items();
+  // The menu for the view now shown: as above, with the view's own item inactive; and the
+  // view's title.
+  void adapt_menu(now_showing_type kind);
+
+  // The views. Each but the book list and the master data requires an open book (a broken
+  // contract otherwise) and is offered only when its builder is installed.
+  // The book list; it closes the open book.
+  void show_book_select();
+  void show_metadata();
+  void show_daybook();
+  void show_layout();
+  // When the number is set, the journal opens on that voucher; otherwise as it was left.
+  void show_journal(Transaction_or_invoice_number number);
+  void show_account();
+  void show_specific_account(Account_number account);
+  void show_vat_codes();
+  void show_balance();
+  void show_transaction_numbers();
+  void show_vouchers(Transaction_or_invoice_number number);
+  void show_all_vouchers();
+  void show_customers();
+  void show_customer(std::string customer_id);
+  void show_customer_account_sheet();
+  void show_specific_customer_account_sheet(std::string customer_id);
+  void show_products();
+  void show_invoices();
+  void show_invoices_customer(std::string customer_id);
+  void show_specific_invoice(Invoice_number invoice);
+  // The view shown before the current one, if any.
+  void show_previous();
+
+  // Ends the shown view: the daybook hands its lines to the book first. When they cannot be
+  // saved, the user is told, the view stays on screen with its lines, and the result is
+  // false: the caller must then leave everything as it is.
+  [[nodiscard]] bool leave_current_view();
+  void remove_client_area_widgets();
+  // Closes the open book, releasing its lock; a book that saved changes during the run is
+  // queued for the remote backup and remembered as changed. The views' contexts start anew.
+  void drop_current_book();
+  void now_showing(now_showing_type kind);
+
+  // Commands.
+  // Back to the book list, closing the open book.
+  void file_open_handler();
+  // Closes the open book and then the window, which ends the program.
+  void file_close_handler();
+  // Prints the view on screen, if it can print.
+  void print_handler();
+  // Shows what the remote backup has queued for the user, then polls again 2 seconds later.
+  void uploader_poll_tick();
+  void poll_uploader_problems();
+
+  // What the views and the commands work with.
+  Book& book() { return book_; }
+  const Installation& installation() const { return installation_; }
+  const Backup_settings& backup_settings() const { return backup_settings_; }
+  Temporary_settings& temporary_settings() { return temporary_settings_; }
+  Talvero_user_files& user_files() { return user_files_; }
+  View_contexts& contexts() { return contexts_; }
+  // The voucher the voucher-files view is asked to open on; unset for all files.
+  const Transaction_or_invoice_number& voucher_to_show() const { return voucher_to_show_; }
+  Uploader& uploader() { return uploader_; }
+  const std::set<std::string>& changed_books() const { return changed_books_; }
+  Command_table& commands() { return commands_; }
+
+  now_showing_type showing() const { return showing_; }
+  now_showing_type previously_showing() const { return previously_showing_; }
+  Panel* shown_panel() const { return shown_panel_; }
+  // The book list's table while the book list is shown, else null.
+  Simple_selection_table* book_select_table() const { return book_select_table_; }
+  Fl_Menu_Bar* menu_bar() const { return menu_bar_; }
+  Tab_corrected_group* client_area() const { return client_area_; }
+
+private:
+  void bind_commands();
+  void bind_view_command(Command command, now_showing_type kind, void (Talvero_main_window::*show)());
+  void check_standard_charts() const;
+  void start_remote_backup();
+  void retry_upload_authority();
+  void set_command_item_active(Command command, bool active);
+
+  // The show_* family: checks the book, leaves the view, lets the view's builder make its
+  // panel, and records the view. The preparation, when given, runs once the old view is gone.
+  void show_view(now_showing_type kind, std::string_view function, const std::function<void()>& prepare = {});
+  void build_panel(now_showing_type kind, const View_builder& view);
+  void show_kind(now_showing_type kind);
+  // The daybook's lines handed to the book; false when that failed and the user was told.
+  bool save_shown_view();
+
+  const Installation& installation_;
+  const Backup_settings& backup_settings_;
+  Temporary_settings& temporary_settings_;
+  Talvero_user_files user_files_;
+  Book book_;
+  Fl_Menu_Bar* menu_bar_ = nullptr;
+  Tab_corrected_group* client_area_ = nullptr;
+  std::set<std::string> changed_books_;
+  Uploader uploader_;
+
+  Simple_selection_table* book_select_table_ = nullptr;
+  Panel* shown_panel_ = nullptr;
+  std::function<void(Panel&)> save_shown_panel_;
+  View_contexts contexts_;
+  Transaction_or_invoice_number voucher_to_show_;
+  now_showing_type showing_ = now_showing_type::none;
+  now_showing_type previously_showing_ = now_showing_type::none;
+  std::function<void()> print_current_view_;
+
+  Command_table commands_;
+  Callback authority_retry_call_;
+  // The menu bar shows these items in place; they live as long as the window.
+  std::vector<Fl_Menu_Item> menu_table_;
+};
+
+}  // namespace valnor

@@ -1,0 +1,363 @@
+// The main window's views: the show_* family, leaving a view, dropping the book and the
+// memory of the previous view behind the Escape key.
+
+#include "talvero_gui/shell/talvero_main_window.h"
+
+#include "core/checks.h"
+#include "core/fatal_internal_error.h"
+#include "core/function_trace.h"
+#include "core/logging.h"
+#include "talvero_gui/shell/simple_selection_table.h"
+#include "talvero_gui/shell/view_titles.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/style/ui_style.h"
+#include "ui_toolkit/widgets/buttons.h"
+#include "ui_toolkit/widgets/labels.h"
+#include "ui_toolkit/widgets/place.h"
+#include "ui_toolkit/widgets/widget_factory.h"
+#include "ui_toolkit/windows/group_area.h"
+#include "ui_toolkit/windows/panel.h"
+#include "ui_toolkit/windows/tab_corrected_group.h"
+
+#include <FL/fl_draw.H>
+
+#include <string>
+
+namespace valnor {
+
+namespace {
+
+// Widgets made while it lives go into the client area; afterwards no group is current, so
+// nothing made later lands in the window by accident.
+class Building_in {
+public:
+  Building_in(Fl_Group& client_area, Fl_Group& window) : client_area_(client_area), window_(window) {
+    client_area_.begin();
+  }
+  ~Building_in() {
+    client_area_.end();
+    window_.end();
+  }
+  Building_in(const Building_in&) = delete;
+  Building_in& operator=(const Building_in&) = delete;
+
+private:
+  Fl_Group& client_area_;
+  Fl_Group& window_;
+};
+
+// The views whose panel takes the keyboard focus when it is shown.
+bool takes_focus(now_showing_type kind) {
+  return kind == now_showing_type::layout || kind == now_showing_type::journal || kind == now_showing_type::balance ||
+         kind == now_showing_type::transaction_numbers || kind == now_showing_type::vouchers;
+}
+
+// A button of the book list that runs a command; one whose code is not there yet is not
+// offered.
+template <class Button_type>
+Button_type* command_button(Place& place, const std::string& caption, std::function<void()>& command) {
+  const Ui_style& style = ui_style();
+  auto* button = create<Button_type>(&place, style.width_40, style.widget_height, caption, &command);
+  if (!command) button->deactivate();
+  return button;
+}
+
+void check_book(const Book& book, std::string_view function) {
+  check_precondition(book.is_valid(), function, "book.is_valid()");
+}
+
+}  // namespace
+
+void Talvero_main_window::show_view(now_showing_type kind, std::string_view function,
+                                    const std::function<void()>& prepare) {
+  check_book(book_, function);
+  const View_builder* view = installed_view(kind);
+  check_precondition(view != nullptr, function, "installed_view(kind) != nullptr");
+  if (!leave_current_view()) return;
+  if (prepare) prepare();
+  build_panel(kind, *view);
+}
+
+void Talvero_main_window::build_panel(now_showing_type kind, const View_builder& view) {
+  Panel* panel = nullptr;
+  {
+    const Building_in building(*client_area_, *this);
+    panel = view.build(*this);
+    check_postcondition(panel != nullptr && panel->parent() == client_area_, "build_panel",
+                        "the panel is a child of the client area");
+    const Ui_style& style = ui_style();
+    panel->labelfont(style.font);
+    panel->labelsize(style.font_size);
+    panel->labelcolor(rgb_to_fl_color(style.foreground));
+    client_area_->resizable(panel);
+  }
+  shown_panel_ = panel;
+  save_shown_panel_ = view.save;
+  if (takes_focus(kind)) panel->take_focus();
+  print_current_view_ = [panel] { panel->print(); };
+  now_showing(kind);
+}
+
+void Talvero_main_window::show_metadata() {
+  Function_trace trace("valnor::Talvero_main_window::show_metadata");
+  if (!book_.is_valid()) {
+    logging::log_error() << "show_metadata: book not valid!";
+    return;
+  }
+  show_view(now_showing_type::metadata, "show_metadata");
+}
+
+void Talvero_main_window::show_daybook() {
+  Function_trace trace("valnor::Talvero_main_window::show_daybook");
+  logging::log_debug() << "entry";
+  show_view(now_showing_type::daybook, "show_daybook");
+  logging::log_debug() << "exit";
+}
+
+void Talvero_main_window::show_layout() {
+  Function_trace trace("valnor::Talvero_main_window::show_layout");
+  show_view(now_showing_type::layout, "show_layout");
+}
+
+void Talvero_main_window::show_journal(Transaction_or_invoice_number number) {
+  Function_trace trace("valnor::Talvero_main_window::show_journal");
+  show_view(now_showing_type::journal, "show_journal", [this, number] {
+    // An unset number brings the journal back as it was left.
+    if (number.is_valid()) {
+      Journal_panel_context context;
+      context.sort_order = Journal_panel_context::Sort_order::voucher_order;
+      context.voucher_number = number;
+      contexts_.journal = context;
+    }
+  });
+}
+
+void Talvero_main_window::show_account() {
+  Function_trace trace("valnor::Talvero_main_window::show_account");
+  show_view(now_showing_type::account, "show_account");
+}
+
+void Talvero_main_window::show_specific_account(Account_number account) {
+  contexts_.account_sheet = Account_sheet_context(Account_or_invoice_number(account));
+  show_account();
+}
+
+void Talvero_main_window::show_vat_codes() {
+  Function_trace trace("valnor::Talvero_main_window::show_vat_codes");
+  show_view(now_showing_type::vat_codes, "show_vat_codes");
+}
+
+void Talvero_main_window::show_balance() {
+  Function_trace trace("valnor::Talvero_main_window::show_balance");
+  show_view(now_showing_type::balance, "show_balance");
+}
+
+void Talvero_main_window::show_transaction_numbers() {
+  Function_trace trace("valnor::Talvero_main_window::show_transaction_numbers");
+  show_view(now_showing_type::transaction_numbers, "show_transaction_numbers");
+}
+
+void Talvero_main_window::show_vouchers(Transaction_or_invoice_number number) {
+  Function_trace trace("valnor::Talvero_main_window::show_vouchers");
+  show_view(now_showing_type::vouchers, "show_vouchers", [this, number] { voucher_to_show_ = number; });
+}
+
+void Talvero_main_window::show_all_vouchers() {
+  Function_trace trace("valnor::Talvero_main_window::show_all_vouchers");
+  show_vouchers(Transaction_or_invoice_number());
+}
+
+void Talvero_main_window::show_customers() {
+  Function_trace trace("valnor::Talvero_main_window::show_customers");
+  show_view(now_showing_type::customers, "show_customers");
+}
+
+void Talvero_main_window::show_customer(std::string customer_id) {
+  Function_trace trace("valnor::Talvero_main_window::show_customer");
+  check_book(book_, "show_customer");
+  contexts_.customer_list_id = std::move(customer_id);
+  show_customers();
+}
+
+void Talvero_main_window::show_customer_account_sheet() {
+  Function_trace trace("valnor::Talvero_main_window::show_customer_account_sheet");
+  show_view(now_showing_type::customer_account_sheet, "show_customer_account_sheet");
+}
+
+void Talvero_main_window::show_specific_customer_account_sheet(std::string customer_id) {
+  Function_trace trace("valnor::Talvero_main_window::show_specific_customer_account_sheet");
+  check_book(book_, "show_specific_customer_account_sheet");
+  contexts_.account_sheet_customer_id = std::move(customer_id);
+  show_customer_account_sheet();
+}
+
+void Talvero_main_window::show_products() {
+  Function_trace trace("valnor::Talvero_main_window::show_products");
+  show_view(now_showing_type::products, "show_products");
+}
+
+void Talvero_main_window::show_invoices() {
+  Function_trace trace("valnor::Talvero_main_window::show_invoices");
+  show_view(now_showing_type::invoices, "show_invoices");
+}
+
+void Talvero_main_window::show_invoices_customer(std::string customer_id) {
+  Function_trace trace("valnor::Talvero_main_window::show_invoices_customer");
+  check_book(book_, "show_invoices_customer");
+  contexts_.invoices = {Invoices_panel_context::Sort_order::customer,
+                        invoice_to_show_for_customer(book_.get_invoices_with_balances(), customer_id), true};
+  show_invoices();
+}
+
+void Talvero_main_window::show_specific_invoice(Invoice_number invoice) {
+  Function_trace trace("valnor::Talvero_main_window::show_specific_invoice");
+  contexts_.invoices = {Invoices_panel_context::Sort_order::number, invoice, true};
+  show_invoices();
+}
+
+void Talvero_main_window::show_previous() {
+  Function_trace trace("valnor::Talvero_main_window::show_previous");
+  const now_showing_type previous = previously_showing_;
+  if (previous == now_showing_type::none) return;
+  previously_showing_ = now_showing_type::none;
+  show_kind(previous);
+  // The view stayed, because the daybook's lines could not be saved: Escape still knows
+  // where it would go.
+  if (showing_ != previous) previously_showing_ = previous;
+}
+
+void Talvero_main_window::show_kind(now_showing_type kind) {
+  switch (kind) {
+    case now_showing_type::select: return show_book_select();
+    case now_showing_type::metadata: return show_metadata();
+    case now_showing_type::daybook: return show_daybook();
+    case now_showing_type::layout: return show_layout();
+    case now_showing_type::journal: return show_journal(Transaction_or_invoice_number());
+    case now_showing_type::account: return show_account();
+    case now_showing_type::vat_codes: return show_vat_codes();
+    case now_showing_type::balance: return show_balance();
+    case now_showing_type::transaction_numbers: return show_transaction_numbers();
+    case now_showing_type::vouchers: return show_all_vouchers();
+    case now_showing_type::customers: return show_customers();
+    case now_showing_type::customer_account_sheet: return show_customer_account_sheet();
+    case now_showing_type::products: return show_products();
+    case now_showing_type::invoices: return show_invoices();
+    case now_showing_type::none: break;
+  }
+  fatal_internal_error("Talvero_main_window::show_previous(): " + std::string(now_showing_text(kind)));
+}
+
+bool Talvero_main_window::leave_current_view() {
+  Function_trace trace("valnor::Talvero_main_window::leave_current_view");
+  logging::log_trace() << "leaving " << now_showing_text(showing_);
+  if (!save_shown_view()) return false;
+  previously_showing_ = showing_;
+  remove_client_area_widgets();
+  fl_cursor(FL_CURSOR_DEFAULT);
+  redraw();
+  return true;
+}
+
+bool Talvero_main_window::save_shown_view() {
+  if (!shown_panel_ || !save_shown_panel_) return true;
+  try {
+    save_shown_panel_(*shown_panel_);
+  } catch (const std::exception& error) {
+    // Leaving now would destroy the lines the book did not take: the daybook stays, and the
+    // user can make room on the disk and try again.
+    logging::log_error() << "Daybook not saved: " << error.what();
+    show_error("Fejl ved gemning af kassekladde",
+               std::string("Fejl ved gemning af kassekladde:\n") + error.what() +
+                   "\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen.");
+    return false;
+  }
+  logging::log_debug() << "Daybook saved";
+  return true;
+}
+
+void Talvero_main_window::remove_client_area_widgets() {
+  Function_trace trace("valnor::Talvero_main_window::remove_client_area_widgets");
+  client_area_->clear();
+  client_area_->redraw();
+  book_select_table_ = nullptr;
+  shown_panel_ = nullptr;
+  save_shown_panel_ = nullptr;
+  print_current_view_ = nullptr;
+  copy_label(empty_window_title);
+  showing_ = now_showing_type::none;
+}
+
+void Talvero_main_window::drop_current_book() {
+  Function_trace trace("valnor::Talvero_main_window::drop_current_book");
+  if (book_.is_valid()) {
+    const std::string name = book_.name();
+    if (book_.changed()) {
+      if (uploader_.started()) {
+        try {
+          uploader_.add(book_);
+        } catch (const std::exception& error) {
+          // The book itself is saved; only its remote copy waits for another start.
+          logging::log_error() << "drop_current_book, upload of " << name << " not queued: " << error.what();
+          uploader_.add_user_message("Regnskabet '" + name + "' kan ikke fjernsikkerhedskopieres:\n" + error.what());
+        }
+      }
+      changed_books_.insert(name);
+      logging::log_debug() << "drop_current_book, added: " << name;
+    } else {
+      logging::log_debug() << "drop_current_book, did NOT add " << name;
+    }
+  }
+  book_ = Book();
+  contexts_ = View_contexts();
+  previously_showing_ = now_showing_type::none;
+}
+
+void Talvero_main_window::now_showing(now_showing_type kind) {
+  Function_trace trace("valnor::Talvero_main_window::now_showing");
+  logging::log_trace() << "now showing " << now_showing_text(kind);
+  showing_ = kind;
+  adapt_menu(kind);
+}
+
+void Talvero_main_window::show_book_select() {
+  Function_trace trace("valnor::Talvero_main_window::show_book_select");
+  const std::vector<std::string> names = user_files_.get_book_names();
+  if (!leave_current_view()) return;
+  drop_current_book();
+  {
+    const Building_in building(*client_area_, *this);
+    const Ui_style& style = ui_style();
+    const Area inner = inner_area_of(*client_area_);
+    Place place;
+    book_select_table_ = create<Simple_selection_table>(&place, inner.w, inner.h - style.button_row_height,
+                                                        Simple_selection_options{&names, 0, true});
+    book_select_table_->on_activate = [this] {
+      if (const std::function<void()>& open = command_in(commands_, Command::open_chosen_book)) open();
+    };
+    book_select_table_->end();
+
+    place.x = place.x0;
+    place.y = inner.y + inner.h - style.button_row_height;
+    auto* row = create<Button_group>(&place, inner.w, style.button_row_height);
+    Place button_place;
+    command_button<Button>(button_place, "Opret &nyt regnskab", command_in(commands_, Command::file_new));
+    if (names.empty()) {
+      // Enter makes the first book.
+      add_widget<Active_label>(button_place.x, button_place.y, style.width_10, style.widget_height, "",
+                               &command_in(commands_, Command::file_new), FL_Enter);
+    } else {
+      command_button<Button>(button_place, "Slet valgte regnskab (DEL)", command_in(commands_, Command::book_delete))
+          ->shortcut(FL_Delete);
+      command_button<Return_button>(button_place, "Åbn valgte regnskab (Enter)",
+                                    command_in(commands_, Command::open_chosen_book));
+    }
+    row->end();
+    client_area_->resizable(book_select_table_);
+  }
+  book_select_table_->take_focus();
+  Simple_selection_table* table = book_select_table_;
+  print_current_view_ = [table] { table->print(); };
+  now_showing(now_showing_type::select);
+}
+
+}  // namespace valnor

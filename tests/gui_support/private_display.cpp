@@ -1,0 +1,183 @@
+#include "gui_support/private_display.h"
+
+#include "gui_support/png_file.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace valnor::testing {
+
+namespace {
+
+struct X_free {
+  void operator()(void* data) const { XFree(data); }
+};
+
+// _NET_WM_NAME in UTF-8 when the window has it, else WM_NAME.
+std::string title_of(Display* display, Window window) {
+  const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8_string, &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    const std::unique_ptr<unsigned char, X_free> owned(data);
+    if (type == utf8_string && format == 8) return std::string(reinterpret_cast<char*>(data), count);
+  }
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    const std::unique_ptr<char, X_free> owned(name);
+    return name;
+  }
+  return {};
+}
+
+// The mapped windows below the root that carry a title: without a window manager, the
+// top-level windows themselves.
+std::vector<std::pair<Window, std::string>> titled_windows(Display* display) {
+  std::vector<std::pair<Window, std::string>> found;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return found;
+  const std::unique_ptr<Window, X_free> owned(children);
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    std::string title = title_of(display, children[i]);
+    if (!title.empty()) found.emplace_back(children[i], std::move(title));
+  }
+  return found;
+}
+
+bool has_two_colours(const std::vector<unsigned char>& rgb) {
+  for (std::size_t i = 3; i + 2 < rgb.size(); i += 3)
+    if (!std::equal(rgb.begin() + static_cast<long>(i), rgb.begin() + static_cast<long>(i) + 3, rgb.begin()))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+Private_display::Private_display() {
+  int ready[2];
+  if (::pipe(ready) != 0) throw std::runtime_error("pipe failed");
+  server_ = ::fork();
+  if (server_ == 0) {
+    ::close(ready[0]);
+    const std::string fd = std::to_string(ready[1]);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ready[1]);
+  std::string number;
+  pollfd waiting{ready[0], POLLIN, 0};
+  // The server writes its number and a line feed once it accepts connections.
+  while (number.empty() || number.back() != '\n') {
+    if (::poll(&waiting, 1, 20000) <= 0) break;
+    char byte = 0;
+    if (::read(ready[0], &byte, 1) != 1) break;
+    number += byte;
+  }
+  ::close(ready[0]);
+  if (number.size() < 2) throw std::runtime_error("Xvfb startede ikke");
+  number.pop_back();
+  name_ = ":" + number;
+  display_ = XOpenDisplay(name_.c_str());
+  if (!display_) throw std::runtime_error("kunne ikke forbinde til " + name_);
+}
+
+Private_display::~Private_display() {
+  if (display_) XCloseDisplay(display_);
+  if (server_ > 0) {
+    ::kill(server_, SIGTERM);
+    ::waitpid(server_, nullptr, 0);
+  }
+}
+
+std::vector<std::string> Private_display::window_titles() {
+  std::vector<std::string> titles;
+  for (const auto& [window, title] : titled_windows(display_)) titles.push_back(title);
+  return titles;
+}
+
+std::optional<unsigned long> Private_display::wait_for_window(const std::string& title, double bound_seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound_seconds);
+  do {
+    for (const auto& [window, shown_title] : titled_windows(display_))
+      if (shown_title == title) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } while (std::chrono::steady_clock::now() < end);
+  return std::nullopt;
+}
+
+bool Private_display::has_property(unsigned long window, const std::string& name) {
+  int count = 0;
+  const std::unique_ptr<Atom, X_free> properties(XListProperties(display_, window, &count));
+  const Atom wanted = XInternAtom(display_, name.c_str(), False);
+  for (int i = 0; i < count; ++i)
+    if (properties.get()[i] == wanted) return true;
+  return false;
+}
+
+std::filesystem::path Private_display::save_screenshot(unsigned long window, const std::string& name) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) throw std::runtime_error("vinduet findes ikke");
+  std::vector<unsigned char> rgb;
+  // A window is mapped before it is drawn: until then it shows one colour only.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) throw std::runtime_error("vinduet kunne ikke aflæses");
+    rgb.clear();
+    rgb.reserve(static_cast<std::size_t>(attributes.width) * attributes.height * 3);
+    for (int y = 0; y < attributes.height; ++y)
+      for (int x = 0; x < attributes.width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        rgb.push_back(static_cast<unsigned char>((pixel & image->red_mask) >> 16));
+        rgb.push_back(static_cast<unsigned char>((pixel & image->green_mask) >> 8));
+        rgb.push_back(static_cast<unsigned char>(pixel & image->blue_mask));
+      }
+    XDestroyImage(image);
+    if (has_two_colours(rgb)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() < end);
+  const std::filesystem::path folder = VALNOR_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / (name + ".png");
+  write_png(path, attributes.width, attributes.height, rgb);
+  std::cout << "skærmbillede: " << path.string() << std::endl;
+  return path;
+}
+
+void Private_display::close_window(unsigned long window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
+}  // namespace valnor::testing

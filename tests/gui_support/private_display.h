@@ -1,0 +1,45 @@
+#pragma once
+// An X server of the test's own, for a program the test starts: nothing else draws on its
+// screen, so the program's windows are found by their titles, read back as the server shows
+// them and closed the way a window manager closes them.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct _XDisplay;
+
+namespace valnor::testing {
+
+class Private_display {
+public:
+  // Starts Xvfb on a free display (1280x1024, 24 bits, 96 dpi) and connects to it. Throws
+  // std::runtime_error when the server does not come up.
+  Private_display();
+  ~Private_display();
+  Private_display(const Private_display&) = delete;
+  Private_display& operator=(const Private_display&) = delete;
+
+  // ":<number>", for the DISPLAY of the program under test.
+  const std::string& name() const { return name_; }
+
+  // The titles of the windows on screen.
+  std::vector<std::string> window_titles();
+  // The window on screen with exactly this title, waiting at most the bound for it.
+  std::optional<unsigned long> wait_for_window(const std::string& title, double bound_seconds = 20.0);
+  // Whether the window carries the X property (its icon "_NET_WM_ICON" and the like).
+  bool has_property(unsigned long window, const std::string& name);
+  // Saves the window as the screen shows it as "<name>.png" in the build's screenshot folder.
+  std::filesystem::path save_screenshot(unsigned long window, const std::string& name);
+  // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+  void close_window(unsigned long window);
+
+private:
+  pid_t server_ = -1;
+  std::string name_;
+  _XDisplay* display_ = nullptr;
+};
+
+}  // namespace valnor::testing

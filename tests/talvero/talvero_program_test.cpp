@@ -1,0 +1,150 @@
+// The built program, started as a user starts it: on an X server of the test's own, with a
+// data folder of its own.
+
+#include "core/sentinel.h"
+#include "gui_support/private_display.h"
+#include "support/started_program.h"
+#include "support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace valnor {
+namespace {
+
+using testing::Environment_change;
+using testing::Private_display;
+using testing::Started_program;
+using testing::Temporary_folder;
+
+constexpr double bound_seconds = 60.0;
+
+const std::string version_lines = "Talvero version 1.0.0.0 t1, Linux 64bit\nUdgivet af Talvero-projektet\n";
+
+// A user's data folder of the test's own; the remote backup's configuration host is one that
+// answers nothing.
+std::vector<Environment_change> environment_for(const Temporary_folder& data, const std::string& display) {
+  return {{"APPDATA", data.path().string()},
+          {"DISPLAY", display},
+          {"TALVERO_BACKUP_CONFIG_HOST", "127.0.0.1"},
+          {"TALVERO_BACKUP_CONFIG_PORT", "9"}};
+}
+
+std::string log_of(const Temporary_folder& data) { return testing::read_file(data / "talvero.log"); }
+
+TEST(talvero_program_test, help_and_version_print_and_end_with_1_without_a_display) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string output;
+  };
+  const Case cases[] = {
+      {{"--version"}, version_lines},
+      {{"--help"}, version_lines + "\nusage: talvero {--large} {--log <logfile>} {--debug|--trace}\n"},
+      {{"--large", "--help", "--throw"}, version_lines + "\nusage: talvero {--large} {--log <logfile>} {--debug|--trace}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    Started_program program(TALVERO_PROGRAM, c.arguments, {{"DISPLAY", std::nullopt}});
+    EXPECT_EQ(program.wait(bound_seconds), 1);
+    EXPECT_EQ(program.output(), c.output);
+    EXPECT_EQ(program.errors(), "");
+  }
+}
+
+TEST(talvero_program_test, a_log_named_before_the_version_is_opened_and_one_after_it_is_not) {
+  Temporary_folder folder;
+  const std::string before = (folder / "før.log").string();
+  const std::string after = (folder / "efter.log").string();
+  Started_program program(TALVERO_PROGRAM, {"--log", before, "--version", "--log", after}, {{"DISPLAY", std::nullopt}});
+  EXPECT_EQ(program.wait(bound_seconds), 1);
+  EXPECT_EQ(program.output(), version_lines);
+  EXPECT_TRUE(std::filesystem::exists(before));
+  EXPECT_FALSE(std::filesystem::exists(after));
+}
+
+// What ends the start in the internal-error box: the box is answered as a user closes it,
+// and the program ends with exit code 1 after logging the text it showed.
+TEST(talvero_program_test, failures_at_start_end_in_the_internal_error_box) {
+  struct Case {
+    const char* description;
+    std::vector<std::string> arguments;
+    bool without_data_folder;
+    std::string log_line;
+    std::string box_text;
+  };
+  const Case cases[] = {
+      {"--throw", {"--throw"}, false, "talvero main exception: du bad selv om det!", "du bad selv om det!"},
+      {"--trap",
+       {"--trap"},
+       false,
+       "talvero main unknown exception",
+       "Noget gik helt galt (formentlig pointerfejl)...  Talvero lukkes"},
+      {"--trap before --throw",
+       {"--throw", "--trap"},
+       false,
+       "talvero main unknown exception",
+       "Noget gik helt galt (formentlig pointerfejl)...  Talvero lukkes"},
+      {"no place for the data folder",
+       {},
+       true,
+       "talvero main exception: Mappen til regnskabsfiler kan ikke findes",
+       "Mappen til regnskabsfiler kan ikke findes: hverken APPDATA, XDG_DATA_HOME eller HOME er sat"},
+  };
+  Private_display display;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    Temporary_folder data;
+    std::vector<std::string> arguments{"--log", (data / "talvero.log").string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<Environment_change> environment = environment_for(data, display.name());
+    if (c.without_data_folder) {
+      environment.push_back({"APPDATA", std::nullopt});
+      environment.push_back({"XDG_DATA_HOME", std::nullopt});
+      environment.push_back({"HOME", std::nullopt});
+    }
+    Started_program program(TALVERO_PROGRAM, arguments, environment);
+
+    const std::optional<unsigned long> box = display.wait_for_window("Ups... Intern fejl! - Talvero lukkes");
+    ASSERT_TRUE(box.has_value()) << "ingen fejlboks; vinduer: " << ::testing::PrintToString(display.window_titles());
+    if (c.arguments == std::vector<std::string>{"--throw"}) display.save_screenshot(*box, "talvero_intern_fejl");
+    display.close_window(*box);
+
+    EXPECT_EQ(program.wait(bound_seconds), 1);
+    const std::string log = log_of(data);
+    EXPECT_NE(log.find(c.log_line), std::string::npos) << log;
+    EXPECT_NE(log.find("Internal error: " + c.box_text), std::string::npos) << log;
+    EXPECT_NE(program.errors().find("Intern fejl: " + c.box_text), std::string::npos) << program.errors();
+  }
+}
+
+TEST(talvero_program_test, starts_on_the_book_list_and_closes_with_0) {
+  Private_display display;
+  Temporary_folder data;
+  // Another running copy holds the remote backup's authority, so this one queues its work
+  // for it and talks to no server.
+  std::filesystem::create_directories(data / "Talvero" / "up");
+  const Sentinel upload_authority(data / "Talvero" / "up" / "owner", 1);
+
+  Started_program program(TALVERO_PROGRAM, {"--log", (data / "talvero.log").string(), "--purge-upload_data"},
+                          environment_for(data, display.name()));
+  const std::optional<unsigned long> window = display.wait_for_window("Talvero - Vælg regnskab");
+  ASSERT_TRUE(window.has_value()) << "intet hovedvindue; vinduer: " << ::testing::PrintToString(display.window_titles())
+                                  << "\n" << log_of(data);
+  display.save_screenshot(*window, "talvero_start");
+  EXPECT_TRUE(display.has_property(*window, "_NET_WM_ICON"));
+  display.close_window(*window);
+
+  EXPECT_EQ(program.wait(bound_seconds), 0) << program.errors();
+  const std::string log = log_of(data);
+  for (const char* line : {"Talvero version 1.0.0.0 t1, Linux 64bit", "POST: all tests passed!",
+                           "user_agent_string is \"Talvero regnskab - testversion/1.0.0.0 t1\"",
+                           "no upload authority!", "Fl::run() ended, retval 0", "returning from main, retval 0"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  EXPECT_TRUE(std::filesystem::is_regular_file(data / "Talvero" / "index.csv"));
+}
+
+}  // namespace
+}  // namespace valnor

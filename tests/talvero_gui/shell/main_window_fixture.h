@@ -1,0 +1,178 @@
+#pragma once
+// The main window as start-up builds it, over a data folder of the test's own, with stand-ins
+// for the views that the view libraries build.
+
+#include "core/sentinel.h"
+#include "gui_support/gestures.h"
+#include "gui_support/gui_session.h"
+#include "support/temporary_folder.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/data_folder/installation.h"
+#include "talvero_gui/shell/talvero_main_window.h"
+#include "talvero_gui/shell/view_catalogue.h"
+#include "ui_toolkit/widgets/labels.h"
+#include "ui_toolkit/widgets/widget_factory.h"
+#include "ui_toolkit/windows/panel.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Bar.H>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace valnor::testing {
+
+// A view of a library that is not there: it shows its kind and counts its printouts.
+class Stand_in_panel : public Panel {
+public:
+  explicit Stand_in_panel(now_showing_type kind) {
+    add_widget<Label>(inner_area().x, inner_area().y, inner_area().w, ui_style().widget_height,
+                      "Visning: " + std::string(now_showing_text(kind)));
+    end();
+  }
+  void print() override { ++prints; }
+
+  static inline int prints = 0;
+};
+
+// The daybook's stand-in: one line whose text the user types, handed to the book as the only
+// daybook line when the view is left, as the real daybook hands over a changed table of a
+// writable book.
+class Stand_in_daybook_panel : public Panel {
+public:
+  explicit Stand_in_daybook_panel(Book& book) : book_(book) {
+    text_ = add_widget<Fl_Input>(inner_area().x, inner_area().y, inner_area().w, ui_style().widget_height);
+    if (!book.daybook().empty()) text_->value(book.daybook().front().tekst.c_str());
+    end();
+  }
+
+  void save() {
+    if (book_.read_only() || book_.closed() || !text_->changed()) return;
+    Daybook_entry line;
+    line.bilag = "1";
+    line.dato = "2024-03-01";
+    line.tekst = text_->value();
+    book_.update_daybook({line});
+    text_->clear_changed();
+  }
+
+  Fl_Input& text() { return *text_; }
+
+private:
+  Book& book_;
+  Fl_Input* text_;
+};
+
+inline const char* const argv_of_test[] = {"talvero", nullptr};
+
+class Main_window_test : public Gui_test {
+protected:
+  void SetUp() override {
+    Gui_test::SetUp();
+    // As start-up does: background tasks wake the event loop through FLTK's lock.
+    static const bool locked = Fl::lock() == 0;
+    ASSERT_TRUE(locked);
+    install_stand_in_views();
+  }
+
+  void TearDown() override {
+    window_.reset();
+    for (int value = 2; value <= 14; ++value) install_view(static_cast<now_showing_type>(value), {});
+    Gui_test::TearDown();
+  }
+
+  // Every view but the book list, with the daybook's stand-in.
+  static void install_stand_in_views() {
+    for (int value = 2; value <= 14; ++value) {
+      const auto kind = static_cast<now_showing_type>(value);
+      install_view(kind, {[kind](Talvero_main_window&) -> Panel* { return new Stand_in_panel(kind); }, {}});
+    }
+    install_view(now_showing_type::daybook,
+                 {[](Talvero_main_window& window) -> Panel* { return new Stand_in_daybook_panel(window.book()); },
+                  [](Panel& panel) { static_cast<Stand_in_daybook_panel&>(panel).save(); }});
+  }
+
+  Talvero_main_window& window() {
+    if (!window_)
+      window_ = std::make_unique<Talvero_main_window>(installation_, backup_settings_, temporary_settings_,
+                                                      "Talvero test/1", 1, const_cast<char**>(argv_of_test));
+    return *window_;
+  }
+
+  // A new book in the data folder, made and closed again as another window would.
+  void create_book(const std::string& name) {
+    Talvero_user_files user_files(data_folder_);
+    const Book book(&user_files, &backup_settings_, &temporary_settings_, name, Simple_date(2024, 1, 1),
+                    Simple_date(2024, 12, 31),
+                    Chart_of_accounts(resources() / "kontoplaner" / "Servicevirksomhed, enkeltmand.csv"),
+                    Vat_codes(resources() / "momskoder.csv"), {}, {}, {}, {}, {}, {});
+  }
+
+  // A new book, open in the window.
+  Book& open_new_book(const std::string& name) {
+    create_book(name);
+    return open_book(name);
+  }
+
+  // An existing book, opened by name as the book list opens it.
+  Book& open_book(const std::string& name) {
+    window().book() = Book(&window().user_files(), &backup_settings_, &temporary_settings_, name);
+    return window().book();
+  }
+
+  Stand_in_daybook_panel& daybook_panel() {
+    auto* panel = dynamic_cast<Stand_in_daybook_panel*>(window().shown_panel());
+    EXPECT_NE(panel, nullptr) << "kassekladden vises ikke";
+    return *panel;
+  }
+
+  static std::filesystem::path resources() { return VALNOR_RESOURCES_DIR; }
+  const std::filesystem::path& data_folder() const { return data_folder_; }
+  std::filesystem::path upload_folder() const { return data_folder_ / "up"; }
+
+private:
+  // Another running copy holds the remote backup's authority, so this window queues jobs
+  // but never talks to a server.
+  struct Upload_authority_elsewhere {
+    explicit Upload_authority_elsewhere(const std::filesystem::path& data_folder) {
+      std::filesystem::create_directories(data_folder / "up");
+      lock = Sentinel(data_folder / "up" / "owner", 1);
+    }
+    Sentinel lock;
+  };
+
+  Temporary_folder root_;
+  std::filesystem::path data_folder_ = root_ / "Talvero";
+  Upload_authority_elsewhere upload_authority_{data_folder_};
+  Installation installation_{(resources().parent_path() / "talvero").string(), data_folder_};
+  Backup_settings backup_settings_;
+  Temporary_settings temporary_settings_;
+  std::unique_ptr<Talvero_main_window> window_;
+};
+
+// The items of the menu bar that are active, as "Menu > Item" (and "Menu > Submenu > Item").
+inline std::vector<std::string> active_menu_items(const Fl_Menu_Bar& bar) {
+  std::vector<std::string> active;
+  std::vector<std::string> path;
+  const Fl_Menu_Item* items = bar.menu();
+  for (int index = 0; index < bar.size(); ++index) {
+    const Fl_Menu_Item& item = items[index];
+    if (!item.label()) {
+      if (!path.empty()) path.pop_back();
+      continue;
+    }
+    std::string name;
+    for (const std::string& part : path) name += part + " > ";
+    name += item.label();
+    if (item.submenu())
+      path.push_back(item.label());
+    else if (item.active())
+      active.push_back(name);
+  }
+  return active;
+}
+
+}  // namespace valnor::testing

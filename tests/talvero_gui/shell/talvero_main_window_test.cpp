@@ -1,0 +1,537 @@
+#include "talvero_gui/shell/talvero_main_window.h"
+
+#include "gui_support/dialogue_answers.h"
+#include "gui_support/pixels.h"
+#include "main_window_fixture.h"
+#include "talvero_engine/records/daybook_entry.h"
+#include "talvero_engine/records/erst_chart.h"
+#include "talvero_engine/records/text_constants.h"
+#include "ui_toolkit/dialogues/file_choosers.h"
+#include "ui_toolkit/dialogues/print_dialogue.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
+#include "talvero_gui/shell/simple_selection_table.h"
+#include "talvero_gui/shell/view_titles.h"
+#include "core/fingerprint_protected_file.h"
+#include "support/expect_error.h"
+
+#include <algorithm>
+#include <deque>
+
+#include <FL/Fl_Menu_Bar.H>
+
+#include <gtest/gtest.h>
+
+namespace valnor {
+namespace {
+
+using testing::active_menu_items;
+using testing::Main_window_test;
+using testing::press_key;
+using V = now_showing_type;
+
+const std::vector<std::string> items_without_book = {"&Filer > &Luk"};
+
+// Pulls a menu down with Alt and its letter, as the user does, saves the menu's windows as
+// screenshots once they are drawn, and closes the menu again with Escape.
+class Menu_screenshot {
+public:
+  Menu_screenshot(Talvero_main_window& window, char letter, std::string name) : window_(window), name_(std::move(name)) {
+    Fl::add_timeout(0.2, take, this);
+    press_key(window, letter, FL_ALT);
+    Fl::remove_timeout(take, this);
+  }
+  int saved() const { return saved_; }
+
+private:
+  static void take(void* data) {
+    auto* self = static_cast<Menu_screenshot*>(data);
+    Fl_Window* menu = Fl::grab();
+    if (!menu) return;
+    for (Fl_Window* shown = Fl::first_window(); shown; shown = Fl::next_window(shown))
+      if (shown != &self->window_)
+        testing::save_screenshot(*shown, self->name_ + (self->saved_++ ? std::to_string(self->saved_) : ""));
+    press_key(*menu, FL_Escape);
+  }
+
+  Talvero_main_window& window_;
+  std::string name_;
+  int saved_ = 0;
+};
+
+TEST_F(Main_window_test, starts_on_the_book_list) {
+  const testing::Pdf_folder_scope pdf_folder({});
+  Talvero_user_files(data_folder()).set_remembered_folder(pdf_print_folder_key, data_folder());
+  Talvero_main_window& window = this->window();
+  testing::show_and_wait(window);
+  EXPECT_EQ(window.showing(), V::select);
+  EXPECT_EQ(window.previously_showing(), V::none);
+  EXPECT_STREQ(window.label(), "Talvero - Vælg regnskab");
+  // Only what works without a book is offered, and only what is built.
+  EXPECT_EQ(active_menu_items(*window.menu_bar()), items_without_book);
+  EXPECT_FALSE(program_erst_chart().accounts().empty());
+  EXPECT_TRUE(window.uploader().started());
+  EXPECT_TRUE(window.uploader().waiting_for_authority());
+  EXPECT_EQ(pdf_print_folder, data_folder());
+  // Without a book there are no master data to show.
+  window.show_metadata();
+  EXPECT_EQ(window.showing(), V::select);
+  // The book list of an empty data folder; its command is not there yet.
+  ASSERT_NE(window.book_select_table(), nullptr);
+  EXPECT_EQ(window.book_select_table()->number_rows(), 0);
+  ASSERT_NE(testing::find_button(window, "Opret &nyt regnskab"), nullptr);
+  EXPECT_FALSE(testing::find_button(window, "Opret &nyt regnskab")->active());
+  testing::save_screenshot(window, "hovedvindue_regnskabsliste");
+}
+
+// The installation's resources with the standard charts given instead of the shipped ones.
+class Installation_with_charts {
+public:
+  explicit Installation_with_charts(const std::vector<std::pair<std::string, std::string>>& charts) {
+    std::filesystem::copy(VALNOR_RESOURCES_DIR, root_ / "Resources", std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(root_ / "Resources" / "kontoplaner");
+    std::filesystem::create_directory(root_ / "Resources" / "kontoplaner");
+    for (const auto& [name, text] : charts) testing::write_file(root_ / "Resources" / "kontoplaner" / name, text);
+  }
+  Installation installation() const { return Installation((root_ / "talvero").string(), root_ / "Talvero"); }
+
+private:
+  testing::Temporary_folder root_;
+};
+
+TEST_F(Main_window_test, the_book_list_shows_the_books_in_danish_order) {
+  for (const char* name : {"Åge 2024", "Zebra 2024", "Aalborg 2024", "Æble 2024"}) create_book(name);
+  testing::show_and_wait(window());
+  const Simple_selection_table& table = *window().book_select_table();
+  std::vector<std::string> listed;
+  for (int row = 0; row < table.number_rows(); ++row) listed.push_back(table.get_plain_text(row, 0));
+  EXPECT_EQ(listed, (std::vector<std::string>{"Zebra 2024", "Æble 2024", "Åge 2024", "Aalborg 2024"}));
+  EXPECT_EQ(table.get_result(), "Zebra 2024");
+  EXPECT_EQ(Fl::focus(), &table);
+  for (const char* caption : {"Opret &nyt regnskab", "Slet valgte regnskab (DEL)", "Åbn valgte regnskab (Enter)"})
+    EXPECT_NE(testing::find_button(window(), caption), nullptr) << caption;
+  testing::save_screenshot(window(), "hovedvindue_regnskabsliste_med_regnskaber");
+}
+
+// The book list runs the book commands that a later part of the program gives the window: the
+// chosen book opens with Enter or a double click, Delete deletes, and with no book Enter
+// makes the first.
+TEST_F(Main_window_test, the_book_lists_keys_run_the_book_commands) {
+  std::vector<std::string> ran;
+  const auto bind = [&](Command command, const char* name) {
+    command_in(window().commands(), command) = [&ran, name, this] {
+      const Simple_selection_table* table = window().book_select_table();
+      ran.push_back(std::string(name) + " " + (table ? table->get_result() : ""));
+    };
+  };
+  bind(Command::file_new, "ny");
+  bind(Command::book_delete, "slet");
+  bind(Command::open_chosen_book, "åbn");
+
+  window().show_book_select();
+  testing::show_and_wait(window());
+  press_key(window(), FL_Enter);
+  EXPECT_EQ(ran, std::vector<std::string>{"ny "});
+
+  create_book("A 2024");
+  create_book("B 2024");
+  window().show_book_select();
+  testing::show_and_wait(window());
+  EXPECT_TRUE(testing::find_button(window(), "Åbn valgte regnskab (Enter)")->active());
+  press_key(window(), FL_Down);
+  press_key(window(), FL_Enter);
+  press_key(window(), FL_Delete);
+  window().book_select_table()->on_activate();
+  EXPECT_EQ(ran, (std::vector<std::string>{"ny ", "åbn B 2024", "slet B 2024", "åbn B 2024"}));
+}
+
+TEST_F(Main_window_test, an_installation_without_standard_charts_is_refused) {
+  const Installation_with_charts setup({});
+  const Installation installation = setup.installation();
+  Backup_settings backup_settings;
+  Temporary_settings temporary_settings;
+  testing::expect_runtime_error(
+      [&] {
+        Talvero_main_window window(installation, backup_settings, temporary_settings, "Talvero test/1", 1,
+                                   const_cast<char**>(testing::argv_of_test));
+      },
+      "Talvero er ikke korrekt installeret: kontoplaner ikke fundet");
+}
+
+TEST_F(Main_window_test, a_damaged_standard_chart_ends_the_program) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Installation_with_charts setup(
+      {{"God.csv", testing::read_file(std::filesystem::path(VALNOR_RESOURCES_DIR) / "kontoplaner" /
+                                      "Servicevirksomhed, enkeltmand.csv")},
+       {"Skæv.csv", "\"Kontonummer\";\"Tekst\";\"Kontotype\"\n\"1000\";\"Salg\";\"x\"\n"}});
+  const Installation installation = setup.installation();
+  Backup_settings backup_settings;
+  Temporary_settings temporary_settings;
+  EXPECT_EXIT(Talvero_main_window(installation, backup_settings, temporary_settings, "Talvero test/1", 1,
+                                  const_cast<char**>(testing::argv_of_test)),
+              ::testing::ExitedWithCode(1),
+              "Intern fejl: Fejl detekteret i konsistenscheck af standardkontoplan 'Skæv.csv': Fejl ved behandling "
+              "af linie 2 af kontoplan");
+}
+
+TEST_F(Main_window_test, offers_no_view_whose_builder_is_missing) {
+  install_view(V::journal, {});
+  install_view(V::vat_codes, {});
+  open_new_book("Firma 2024");
+  window().show_daybook();
+  const std::vector<std::string> active = active_menu_items(*window().menu_bar());
+  EXPECT_EQ(std::count(active.begin(), active.end(), "&Vis > Posterings&journal"), 0);
+  EXPECT_EQ(std::count(active.begin(), active.end(), "&Vis > &Momskoder"), 0);
+  EXPECT_EQ(std::count(active.begin(), active.end(), "&Vis > Kontop&lan"), 1);
+  // Alt+5 does nothing then.
+  press_key(window(), '5', FL_ALT);
+  EXPECT_EQ(window().showing(), V::daybook);
+}
+
+// The menu as the user meets it: the rules of the book's state, on the real menu bar, with
+// every view there but none of the dialogues yet.
+TEST_F(Main_window_test, the_menu_follows_the_state_of_the_book) {
+  struct Case {
+    const char* description;
+    std::function<void(Book&)> make_state;
+    std::vector<std::string> more_items;
+  };
+  const std::vector<std::string> views_of_a_book = {
+      "&Filer > Åbn &eksisterende regnskab", "&Filer > &Luk",
+      "&Vis > S&tamdata for regnskab",       "&Vis > Kontop&lan",
+      "&Vis > K&ontokort",                   "&Vis > Posterings&journal",
+      "&Vis > &Resultat og balance",         "&Vis > &Bilagsfiler",
+      "&Vis > &Momskoder",                   "&Vis > O&versigt over anvendte bilagsnumre",
+      "Ud&skriv > Udskriv"};
+  const Case cases[] = {
+      {"an open book", [](Book&) {}, {}},
+      {"with the debtor module",
+       [](Book& book) {
+         book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_number(5220)),
+                                         Invoice_number(1));
+       },
+       {"&Vis > Fa&kturaer/Kreditnotaer", "&Debitormodul > &Varer", "&Debitormodul > &Kunder",
+        "&Debitormodul > K&undekonto"}},
+      {"read-only", [](Book& book) { book.set_read_only(true); }, {}},
+      {"closed", [](Book& book) { book.set_closed(); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    Book& book = open_new_book(c.description);
+    c.make_state(book);
+    window().show_daybook();
+    std::vector<std::string> expected = views_of_a_book;
+    expected.insert(expected.end(), c.more_items.begin(), c.more_items.end());
+    std::vector<std::string> active = active_menu_items(*window().menu_bar());
+    std::sort(expected.begin(), expected.end());
+    std::sort(active.begin(), active.end());
+    EXPECT_EQ(active, expected);
+    EXPECT_EQ(window().label(), "Talvero - " + std::string(c.description) + " - Kassekladde");
+    window().file_open_handler();
+    EXPECT_EQ(active_menu_items(*window().menu_bar()), std::vector<std::string>{"&Filer > &Luk"});
+  }
+}
+
+TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
+  Book& book = open_new_book("Firma 2024");
+  book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_number(5220)), Invoice_number(1));
+  window().show_daybook();
+  testing::show_and_wait(window());
+  for (const auto& [letter, name] : {std::pair{'f', "menu_filer"}, {'v', "menu_vis"}, {'u', "menu_funktioner"},
+                                     {'d', "menu_debitormodul"}, {'i', "menu_indstillinger"}, {'s', "menu_udskriv"},
+                                     {'h', "menu_hjaelp"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_GE(Menu_screenshot(window(), letter, name).saved(), 1);
+  }
+  EXPECT_EQ(window().showing(), V::daybook);
+}
+
+// A native file chooser does not stop the window's events, so the menu ignores them while one
+// is open.
+TEST_F(Main_window_test, the_menu_does_nothing_while_a_file_chooser_is_open) {
+  open_new_book("Firma");
+  window().show_daybook();
+  const File_chooser_function previous = replace_file_chooser([this](const File_chooser_request&) {
+    press_key(window(), '5', FL_ALT);
+    return File_chooser_answer{};
+  });
+  choose_file_to_open("Vælg fil", "", {});
+  replace_file_chooser(previous);
+  EXPECT_EQ(window().showing(), V::daybook);
+  press_key(window(), '5', FL_ALT);
+  EXPECT_EQ(window().showing(), V::journal);
+}
+
+TEST_F(Main_window_test, each_view_has_its_title_and_greys_out_its_own_item) {
+  open_new_book("Firma");
+  struct Case {
+    std::function<void(Talvero_main_window&)> show;
+    now_showing_type kind;
+    const char* own_item;
+  };
+  const Case cases[] = {
+      {[](Talvero_main_window& w) { w.show_metadata(); }, V::metadata, "&Vis > S&tamdata for regnskab"},
+      {[](Talvero_main_window& w) { w.show_layout(); }, V::layout, "&Vis > Kontop&lan"},
+      {[](Talvero_main_window& w) { w.show_specific_account(Account_number(1100)); }, V::account,
+       "&Vis > K&ontokort"},
+      {[](Talvero_main_window& w) { w.show_vat_codes(); }, V::vat_codes, "&Vis > &Momskoder"},
+      {[](Talvero_main_window& w) { w.show_all_vouchers(); }, V::vouchers, "&Vis > &Bilagsfiler"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(now_showing_text(c.kind));
+    c.show(window());
+    EXPECT_EQ(window().showing(), c.kind);
+    const std::vector<std::string> active = active_menu_items(*window().menu_bar());
+    EXPECT_EQ(std::count(active.begin(), active.end(), c.own_item), 0);
+    EXPECT_EQ(std::count(active.begin(), active.end(), "&Vis > K&assekladde"), 1);
+    if (const std::optional<std::string> title = view_title(c.kind, "Firma"))
+      EXPECT_EQ(window().label(), *title);
+    else  // the view sets its own; the empty client area's stays meanwhile
+      EXPECT_STREQ(window().label(), "Talvero");
+  }
+}
+
+TEST_F(Main_window_test, escape_toggles_between_the_current_and_the_previous_view) {
+  open_new_book("Firma");
+  window().show_daybook();
+  testing::show_and_wait(window());
+  // Right after the book list, Escape does nothing: the book list is not shown again.
+  EXPECT_EQ(press_key(window(), FL_Escape), 1);
+  EXPECT_EQ(window().showing(), V::daybook);
+  EXPECT_TRUE(window().shown());
+
+  press_key(window(), '5', FL_ALT);
+  EXPECT_EQ(window().showing(), V::journal);
+  press_key(window(), FL_Escape);
+  EXPECT_EQ(window().showing(), V::daybook);
+  press_key(window(), FL_Escape);
+  EXPECT_EQ(window().showing(), V::journal);
+  press_key(window(), FL_Escape);
+  EXPECT_EQ(window().showing(), V::daybook);
+
+  // Back on the book list with no book, Escape has nowhere to go and still closes nothing.
+  press_key(window(), 'o', FL_CTRL);
+  EXPECT_EQ(window().showing(), V::select);
+  EXPECT_FALSE(window().book().is_valid());
+  press_key(window(), FL_Escape);
+  EXPECT_EQ(window().showing(), V::select);
+  EXPECT_TRUE(window().shown());
+}
+
+TEST_F(Main_window_test, leaving_the_daybook_saves_its_lines) {
+  open_new_book("Firma");
+  window().show_daybook();
+  testing::show_and_wait(window());
+  testing::type_into(daybook_panel().text(), "Husleje marts");
+  testing::save_screenshot(window(), "hovedvindue_kassekladde");
+
+  press_key(window(), '6', FL_ALT);
+  EXPECT_EQ(window().showing(), V::balance);
+  ASSERT_EQ(window().book().daybook().size(), 1u);
+  EXPECT_EQ(window().book().daybook().front().tekst, "Husleje marts");
+  EXPECT_EQ(read_daybook_file(window().book().folder() / "kassekladde.csv", "kassekladde").front().tekst,
+            "Husleje marts");
+
+  // The next daybook shows the saved line again.
+  press_key(window(), '2', FL_ALT);
+  EXPECT_STREQ(daybook_panel().text().value(), "Husleje marts");
+}
+
+// A daybook whose lines cannot be saved (a full disk, a damaged folder) stays on screen with
+// what the user typed, whatever asked to leave it; once the fault is gone, leaving works.
+TEST_F(Main_window_test, a_daybook_that_cannot_be_saved_stays_on_screen_with_its_lines) {
+  Book& book = open_new_book("Firma");
+  window().show_daybook();
+  testing::show_and_wait(window());
+  testing::Stand_in_daybook_panel* panel = &daybook_panel();
+  testing::type_into(panel->text(), "Husleje marts");
+  const std::filesystem::path daybook_file = book.folder() / "kassekladde.csv";
+  const std::string stored = testing::read_file(daybook_file);
+
+  struct Attempt {
+    const char* gesture;
+    std::function<void()> run;
+  };
+  const Attempt attempts[] = {
+      {"Alt+5", [&] { press_key(window(), '5', FL_ALT); }},
+      {"Ctrl+O", [&] { press_key(window(), 'o', FL_CTRL); }},
+      {"&Luk", [&] { window().file_close_handler(); }},
+  };
+  {
+    // The checksum goes first; with a folder in its place nothing of the daybook is written.
+    const std::filesystem::path obstacle = pending_checksum_path(daybook_file);
+    std::filesystem::create_directories(obstacle / "x");
+    for (const Attempt& attempt : attempts) {
+      SCOPED_TRACE(attempt.gesture);
+      testing::Modal_answer answer = testing::answer_modal_with("Luk");
+      attempt.run();
+      EXPECT_TRUE(answer.answered());
+      EXPECT_EQ(answer.title(), "Fejl ved gemning af kassekladde");
+      ASSERT_FALSE(answer.texts().empty());
+      EXPECT_NE(answer.texts()[1].find("Fejl ved gemning af kassekladde:\nFejl ved skrivning af kassekladde"),
+                std::string::npos)
+          << answer.texts()[1];
+      EXPECT_EQ(window().showing(), V::daybook);
+      EXPECT_EQ(window().shown_panel(), panel);
+      EXPECT_STREQ(panel->text().value(), "Husleje marts");
+      EXPECT_TRUE(window().book().is_valid());
+      EXPECT_TRUE(window().shown());
+      EXPECT_EQ(testing::read_file(daybook_file), stored);
+    }
+    std::filesystem::remove_all(obstacle);
+  }
+  press_key(window(), '5', FL_ALT);
+  EXPECT_EQ(window().showing(), V::journal);
+  EXPECT_EQ(window().book().daybook().front().tekst, "Husleje marts");
+  // Escape still knows the daybook.
+  press_key(window(), FL_Escape);
+  EXPECT_EQ(window().showing(), V::daybook);
+}
+
+TEST_F(Main_window_test, dropping_a_changed_book_queues_it_for_the_remote_backup) {
+  const auto queued_jobs = [this] {
+    const std::filesystem::directory_iterator jobs(upload_folder() / "q");
+    return std::distance(begin(jobs), end(jobs));
+  };
+  window();
+  open_new_book("Firma");
+  window().show_daybook();
+  window().file_open_handler();
+  EXPECT_TRUE(window().changed_books().empty());
+  EXPECT_EQ(queued_jobs(), 0);
+
+  Book& book = open_book("Firma");
+  book.add_journal_comment("En ændring", Transaction_or_invoice_number());
+  window().show_daybook();
+  window().contexts().daybook.row = 7;
+  window().file_open_handler();
+  EXPECT_EQ(window().changed_books(), std::set<std::string>{"Firma"});
+  EXPECT_EQ(queued_jobs(), 1);
+  EXPECT_EQ(window().contexts().daybook.row, 0);
+  EXPECT_EQ(window().previously_showing(), V::none);
+  // Its lock went with it.
+  EXPECT_TRUE(open_book("Firma").is_valid());
+}
+
+TEST_F(Main_window_test, a_remote_copy_that_cannot_be_queued_is_told_and_the_book_closes) {
+  Book& book = open_new_book("Firma");
+  book.add_journal_comment("En ændring", Transaction_or_invoice_number());
+  // Nothing can be made where the jobs are built.
+  std::filesystem::remove_all(upload_folder() / "t");
+  testing::write_file(upload_folder() / "t", "");
+  window().file_open_handler();
+  EXPECT_FALSE(window().book().is_valid());
+  EXPECT_EQ(window().changed_books(), std::set<std::string>{"Firma"});
+  const std::deque<std::string> messages = window().uploader().take_user_messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages.front().starts_with("Regnskabet 'Firma' kan ikke fjernsikkerhedskopieres:\n"))
+      << messages.front();
+}
+
+TEST_F(Main_window_test, the_remote_backups_problems_are_shown_every_two_seconds) {
+  window();
+  window().uploader().add_user_message("Serveren svarer ikke");
+  testing::Modal_answer answer = testing::answer_modal_with("Luk");
+  ASSERT_TRUE(testing::run_until([&] { return answer.answered(); }));
+  EXPECT_EQ(answer.title(), "Problem ved fjernsikkerhedskopiering");
+  EXPECT_EQ(answer.texts()[1], "Serveren svarer ikke");
+  EXPECT_TRUE(window().uploader().take_user_messages().empty());
+}
+
+TEST_F(Main_window_test, the_show_operations_set_what_their_view_opens_on) {
+  Book& book = open_new_book("Firma");
+  book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_number(5220)), Invoice_number(1));
+  Talvero_main_window& w = window();
+  View_contexts& contexts = w.contexts();
+
+  contexts.journal.signed_amounts = true;
+  w.show_journal(Transaction_or_invoice_number());
+  EXPECT_EQ(w.showing(), V::journal);
+  EXPECT_TRUE(contexts.journal.signed_amounts) << "the journal comes back as it was left";
+  w.show_journal(Transaction_or_invoice_number(Transaction_number(17)));
+  EXPECT_EQ(contexts.journal.sort_order, Journal_panel_context::Sort_order::voucher_order);
+  EXPECT_EQ(contexts.journal.voucher_number, Transaction_or_invoice_number(Transaction_number(17)));
+  EXPECT_FALSE(contexts.journal.signed_amounts);
+
+  contexts.account_sheet.signed_amounts = true;
+  w.show_specific_account(Account_number(1100));
+  EXPECT_EQ(w.showing(), V::account);
+  EXPECT_EQ(contexts.account_sheet.account, Account_or_invoice_number(Account_number(1100)));
+  EXPECT_FALSE(contexts.account_sheet.signed_amounts);
+
+  w.show_vouchers(Transaction_or_invoice_number(Invoice_number(3)));
+  EXPECT_EQ(w.voucher_to_show(), Transaction_or_invoice_number(Invoice_number(3)));
+  w.show_all_vouchers();
+  EXPECT_FALSE(w.voucher_to_show().is_valid());
+
+  w.show_customer("kunde-1");
+  EXPECT_EQ(w.showing(), V::customers);
+  EXPECT_EQ(contexts.customer_list_id, "kunde-1");
+  w.show_specific_customer_account_sheet("kunde-2");
+  EXPECT_EQ(w.showing(), V::customer_account_sheet);
+  EXPECT_EQ(contexts.account_sheet_customer_id, "kunde-2");
+
+  w.show_specific_invoice(Invoice_number(4));
+  EXPECT_EQ(w.showing(), V::invoices);
+  EXPECT_EQ(contexts.invoices.sort_order, Invoices_panel_context::Sort_order::number);
+  EXPECT_EQ(contexts.invoices.invoice_number, Invoice_number(4));
+  EXPECT_TRUE(contexts.invoices.show_settled);
+  // A customer without invoices: the list by customer, on no invoice.
+  w.show_invoices_customer("kunde-uden-fakturaer");
+  EXPECT_EQ(contexts.invoices.sort_order, Invoices_panel_context::Sort_order::customer);
+  EXPECT_FALSE(contexts.invoices.invoice_number.is_valid());
+
+  // Dropping the book starts every view afresh.
+  w.file_open_handler();
+  EXPECT_EQ(contexts.journal.sort_order, Journal_panel_context::Sort_order::posting_order);
+  EXPECT_FALSE(contexts.account_sheet.account.is_valid());
+  EXPECT_EQ(contexts.customer_list_id, "");
+  EXPECT_EQ(contexts.invoices.sort_order, Invoices_panel_context::Sort_order::priority);
+  EXPECT_TRUE(contexts.balance.blank_line_after_sum_accounts);
+}
+
+TEST_F(Main_window_test, a_view_that_fails_to_build_leaves_the_client_area_empty) {
+  open_new_book("Firma");
+  window().show_daybook();
+  install_view(V::layout, {[](Talvero_main_window&) -> Panel* { throw std::runtime_error("kan ikke vises"); }, {}});
+  EXPECT_THROW(window().show_layout(), std::runtime_error);
+  EXPECT_EQ(window().showing(), V::none);
+  EXPECT_EQ(window().shown_panel(), nullptr);
+  EXPECT_EQ(window().client_area()->children(), 0);
+  EXPECT_STREQ(window().label(), "Talvero");
+  EXPECT_EQ(Fl_Group::current(), nullptr);
+  // The next view comes as usual.
+  window().show_daybook();
+  EXPECT_EQ(window().showing(), V::daybook);
+}
+
+TEST_F(Main_window_test, print_prints_the_view_on_screen) {
+  open_new_book("Firma");
+  window().show_vat_codes();
+  testing::Stand_in_panel::prints = 0;
+  press_key(window(), 'p', FL_CTRL);
+  EXPECT_EQ(testing::Stand_in_panel::prints, 1);
+  // Without a view there is nothing to print.
+  window().remove_client_area_widgets();
+  window().print_handler();
+  EXPECT_EQ(testing::Stand_in_panel::prints, 1);
+}
+
+TEST_F(Main_window_test, a_new_text_size_rebuilds_the_menu_with_its_commands) {
+  open_new_book("Firma");
+  const int normal_size = ui_style().font_size;
+  {
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), 1.4);
+    window().build_window();
+    window().show_daybook();
+    EXPECT_GT(window().menu_bar()->textsize(), normal_size);
+    EXPECT_GT(window().menu_bar()->menu()->labelsize(), normal_size);
+    press_key(window(), '5', FL_ALT);
+    EXPECT_EQ(window().showing(), V::journal);
+  }
+  EXPECT_EQ(ui_style().font_size, normal_size);
+}
+
+
+}  // namespace
+}  // namespace valnor
