@@ -24,12 +24,8 @@ Help_about_dialogue::Help_about_dialogue(const Installation& installation)
   Place place;
   display_ = create<Fl_Text_Display>(&place, area.w, area.h - style.button_row_height);
   resizable(display_);
-  place.x = place.x0;
-  place.y = area.y + area.h - style.button_row_height;
-  auto* buttons = create<Button_group>(&place, area.w, style.button_row_height);
   Place button_place;
-  button_place.x = buttons->x();
-  button_place.y = buttons->y() + style.row_height;
+  Button_group* buttons = create_bottom_button_row(area, button_place);
   create<Button>(&button_place, style.width_15, style.widget_height, "Om Talvero", &about_call);
   create<Button>(&button_place, style.width_15, style.widget_height, "Versionshistorik", &history_call);
   create<OK_button>(&button_place, style.width_15, style.widget_height, &close_call);

@@ -18,7 +18,9 @@
 #include "ui_toolkit/windows/modal_run.h"
 
 #include <exception>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace valnor {
@@ -48,6 +50,29 @@ void show_daybook_or_book_list(Talvero_main_window& window) {
     window.show_book_select();
 }
 
+// The commands of the book list run only while it is on screen.
+void check_book_list(const Talvero_main_window& window, std::string_view function) {
+  check_precondition(window.showing() == now_showing_type::select, function, "showing == now_showing_type::select");
+  check_precondition(window.book_select_table() != nullptr, function, "book_select_table != nullptr");
+}
+
+// Runs the action on the named book. A failure is shown in the error box with the title:
+// "Regnskabet \"<name>\" kunne ikke <failed>" and why, "Regnskabet er i brug" for a book that
+// another running copy of the program holds.
+void on_book(const std::string& name, std::string_view command, const std::string& title, const std::string& failed,
+             const std::function<void()>& action) {
+  const std::string lead = "Regnskabet \"" + name + "\" kunne ikke " + failed + "\n";
+  try {
+    action();
+  } catch (const Sentinel::lock_failed&) {
+    logging::log_debug() << command << " sentinel_lock exception " << name;
+    show_error(title, lead + "Regnskabet er i brug");
+  } catch (const std::exception& error) {
+    logging::log_debug() << command << " exception " << name << ": " << error.what();
+    show_error(title, lead + error.what());
+  }
+}
+
 }  // namespace
 
 void Talvero_main_window::file_new_handler() {
@@ -68,13 +93,11 @@ void Talvero_main_window::file_new_handler() {
 
 void Talvero_main_window::book_select_handler() {
   Function_trace trace("valnor::Talvero_main_window::book_select_handler");
-  check_precondition(showing_ == now_showing_type::select, "book_select_handler",
-                     "showing == now_showing_type::select");
-  check_precondition(book_select_table_ != nullptr, "book_select_handler", "book_select_table != nullptr");
+  check_book_list(*this, "book_select_handler");
   drop_current_book();
   const std::string name = book_select_table_->get_result();
   if (name.empty()) return;
-  try {
+  on_book(name, "book_select_handler", "Fejl ved indlæsning af regnskab", "indlæses", [this, &name] {
     {
       const Hourglass_cursor busy;
       // Moved in only once it is read whole: a book that fails to open leaves none open.
@@ -82,23 +105,13 @@ void Talvero_main_window::book_select_handler() {
       show_chart_of_accounts_warning(book_);
     }
     recommend_backup(book_);
-  } catch (const Sentinel::lock_failed&) {
-    logging::log_debug() << "Select_book sentinel_lock exception " << name;
-    show_error("Fejl ved indlæsning af regnskab",
-               "Regnskabet \"" + name + "\" kunne ikke indlæses\nRegnskabet er i brug");
-  } catch (const std::exception& error) {
-    logging::log_debug() << "select_book_handler exception " << name << ": " << error.what();
-    show_error("Fejl ved indlæsning af regnskab",
-               "Regnskabet \"" + name + "\" kunne ikke indlæses\n" + error.what());
-  }
+  });
   dispatch_later([this] { show_daybook_or_book_list(*this); });
 }
 
 void Talvero_main_window::book_delete_handler() {
   Function_trace trace("valnor::Talvero_main_window::book_delete_handler");
-  check_precondition(showing_ == now_showing_type::select, "book_delete_handler",
-                     "showing == now_showing_type::select");
-  check_precondition(book_select_table_ != nullptr, "book_delete_handler", "book_select_table != nullptr");
+  check_book_list(*this, "book_delete_handler");
   const Table_selection selection = book_select_table_->internal_get_selection();
   std::vector<std::string> names;
   for (int row = selection.row_begin; row < selection.row_end; ++row)
@@ -109,17 +122,10 @@ void Talvero_main_window::book_delete_handler() {
   for (const std::string& name : names) question += name + "\n";
   if (ask_question(question, "Nej, fortryd (Esc)", "Sle&t") == 2) {
     for (const std::string& name : names) {
-      try {
+      on_book(name, "book_delete_handler", "Fejl ved sletning af regnskab", "slettes", [this, &name] {
         const Hourglass_cursor busy;
         user_files_.delete_book(name);
-      } catch (const Sentinel::lock_failed&) {
-        logging::log_debug() << "book_delete_handler sentinel_lock exception " << name;
-        show_error("Fejl ved sletning af regnskab",
-                   "Regnskabet \"" + name + "\" kunne ikke slettes\nRegnskabet er i brug");
-      } catch (const std::exception& error) {
-        logging::log_debug() << "book_delete_handler exception " << name << ": " << error.what();
-        show_error("Fejl ved sletning af regnskab", "Regnskabet \"" + name + "\" kunne ikke slettes\n" + error.what());
-      }
+      });
     }
   }
   dispatch_later([this] { show_book_select(); });

@@ -31,14 +31,21 @@ void run_dialogue(Arguments&&... arguments) {
   run_modal(dialogue);
 }
 
+// The view is left first (a shown daybook saved with it), and built again afterwards from the
+// book as the dialogue left it.
+template <class Dialogue, class... Arguments>
+void run_dialogue_in_place_of_view(Talvero_main_window& window, Arguments&&... arguments) {
+  if (!window.leave_current_view()) return;
+  run_dialogue<Dialogue>(std::forward<Arguments>(arguments)...);
+  window.show_previous();
+}
+
 }  // namespace
 
 void Talvero_main_window::edit_company_information() {
   Function_trace trace("valnor::Talvero_main_window::edit_company_information");
   check_precondition(book_.is_valid(), "edit_company_information", "book.is_valid()");
-  if (!leave_current_view()) return;
-  run_dialogue<Edit_company_information_dialogue>(book_, nullptr);
-  show_previous();
+  run_dialogue_in_place_of_view<Edit_company_information_dialogue>(*this, book_, nullptr);
 }
 
 void Talvero_main_window::activate_debtor_accounting() {
@@ -58,9 +65,7 @@ void Talvero_main_window::activate_debtor_accounting() {
 
 void Talvero_main_window::temporary_settings_handler() {
   Function_trace trace("valnor::Talvero_main_window::temporary_settings_handler");
-  if (!leave_current_view()) return;
-  run_dialogue<Edit_settings_dialogue>(backup_settings_, temporary_settings_);
-  show_previous();
+  run_dialogue_in_place_of_view<Edit_settings_dialogue>(*this, backup_settings_, temporary_settings_);
 }
 
 void Talvero_main_window::setup_autobackup_handler() {

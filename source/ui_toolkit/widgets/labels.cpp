@@ -31,4 +31,16 @@ White_label::White_label(int x, int y, int w, int h, const std::string& text)
 
 Button_group::Button_group(int x, int y, int w, int h) : Fl_Group(x, y, w, h) { add_resizable_box(); }
 
+Button_group* create_bottom_button_row(const Area& area, Place& button_place) {
+  const Ui_style& style = ui_style();
+  Place place;
+  place.x = area.x;
+  place.y = area.y + area.h - style.button_row_height;
+  auto* row = create<Button_group>(&place, area.w, style.button_row_height);
+  button_place = Place();
+  button_place.x = row->x();
+  button_place.y = row->y() + style.row_height;
+  return row;
+}
+
 }  // namespace valnor
