@@ -64,8 +64,8 @@ Activate_debtor_accounting_dialogue::Activate_debtor_accounting_dialogue(Book& b
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &activate_call);
   add_resizable_box();
   end();
-  report_every_change(*account_field_->text_field());
-  report_every_change(*invoice_number_field_);
+  every_change_reported_.add(*account_field_->text_field());
+  every_change_reported_.add(*invoice_number_field_);
 
   Account_description proposed = chart_.find_account_by_text("deb");
   if (!proposed.is_valid()) proposed = chart_.find_account_by_text("Debitorer");

@@ -4,6 +4,7 @@
 
 #include "core/invoice_number.h"
 #include "talvero_engine/records/account_description.h"
+#include "talvero_gui/shell/field_changes.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
 #include "ui_toolkit/selection/account_number_input_field.h"
 #include "ui_toolkit/widgets/labels.h"
@@ -45,6 +46,7 @@ private:
   Callback cancel_call;
   Callback activate_call;
   Callback update_call;
+  Every_change_reported every_change_reported_;
 };
 
 }  // namespace valnor

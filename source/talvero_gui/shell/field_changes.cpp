@@ -8,7 +8,14 @@
 
 namespace valnor {
 
-void report_every_change(any_input_field& field) { field.input()->when(FL_WHEN_CHANGED | FL_WHEN_RELEASE_ALWAYS); }
+Every_change_reported::~Every_change_reported() {
+  for (Fl_Input* input : inputs_) input->when(FL_WHEN_NEVER);
+}
+
+void Every_change_reported::add(any_input_field& field) {
+  field.input()->when(FL_WHEN_CHANGED | FL_WHEN_RELEASE_ALWAYS);
+  inputs_.push_back(field.input());
+}
 
 void refresh_unless_typing(generic_input_field* field) {
   check_precondition(field != nullptr, "refresh_unless_typing", "field != nullptr");

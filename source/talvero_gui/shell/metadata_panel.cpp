@@ -71,10 +71,10 @@ Metadata_panel::Metadata_panel(Book& book)
   group->end();
   resizable(group);
   end();
-  report_every_change(*name_field_);
-  report_every_change(*start_field_);
-  report_every_change(*end_field_);
-  if (invoice_number_field_) report_every_change(*invoice_number_field_);
+  every_change_reported_.add(*name_field_);
+  every_change_reported_.add(*start_field_);
+  every_change_reported_.add(*end_field_);
+  if (invoice_number_field_) every_change_reported_.add(*invoice_number_field_);
   group->take_focus();
   refresh();
 }

@@ -5,6 +5,7 @@
 // master data.
 
 #include "talvero_engine/book/editable_master_data.h"
+#include "talvero_gui/shell/field_changes.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/labels.h"
@@ -59,6 +60,7 @@ private:
   Callback refresh_call;
   Callback save_call;
   Callback changed_call;
+  Every_change_reported every_change_reported_;
 };
 
 }  // namespace valnor

@@ -82,8 +82,8 @@ New_book_dialogue::New_book_dialogue(const Installation& installation, const Bac
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<OK_button>(&place, style.width_15, style.widget_height, &ok_call);
   end();
-  report_every_change(*start_field_);
-  report_every_change(*end_field_);
+  every_change_reported_.add(*start_field_);
+  every_change_reported_.add(*end_field_);
 }
 
 void New_book_dialogue::ok_handler() {

@@ -9,6 +9,7 @@
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_engine/data_folder/standard_charts.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_gui/shell/field_changes.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
 #include "ui_toolkit/windows/dialogue_window.h"
 
@@ -57,6 +58,7 @@ private:
   Callback cancel_call;
   Callback ok_call;
   Callback dates_changed_call;
+  Every_change_reported every_change_reported_;
 };
 
 }  // namespace valnor
