@@ -112,13 +112,14 @@ protected:
 
   // A new book of the standard chart for 2024 with the daybook's lines, opened in the window.
   Book& open_book_with(const std::string& name, const std::vector<Daybook_entry>& daybook = {},
-                       const Debtor_settings& debtors = {}, const Invoice_list& invoices = {}) {
+                       const Debtor_settings& debtors = {}, const Invoice_list& invoices = {},
+                       const Customer_register& customers = {}) {
     {
       Talvero_user_files user_files(data_folder());
       const Book book(&user_files, &window().backup_settings(), &window().temporary_settings(), name,
                       Simple_date(2024, 1, 1), Simple_date(2024, 12, 31),
                       Chart_of_accounts(resources() / "kontoplaner" / "Servicevirksomhed, enkeltmand.csv"),
-                      Vat_codes(resources() / "momskoder.csv"), daybook, {}, {}, invoices, debtors, {});
+                      Vat_codes(resources() / "momskoder.csv"), daybook, customers, {}, invoices, debtors, {});
     }
     return open_book(name);
   }
@@ -141,6 +142,33 @@ protected:
     const std::string result(text);
     std::free(text);
     return result;
+  }
+
+  // Posts the lines into the open book, as an earlier posting would have.
+  void post(const std::vector<Daybook_entry>& lines) {
+    bool posted = false;
+    Daybook_voucher_set moved;
+    window().book().commit_daybook_and_vouchers(lines, window().book().daybook_vouchers(), posted, moved);
+    ASSERT_TRUE(posted);
+  }
+
+  // Files dropped from a file manager on the table at the row, or below the rows for -1, as
+  // FLTK delivers them: the drop, then its paths as a text/uri-list in a paste event.
+  void drop_files(int row, const std::vector<std::filesystem::path>& paths) {
+    Daybook_table& t = table();
+    int left = 0, top = 0;
+    t.top_window_offset(left, top);
+    Fl::e_x = left + 5;
+    Fl::e_y = row < 0 ? top + t.h() - 5 : top + t.col_header_height() + row * t.row_height(0) + t.row_height(0) / 2;
+    static std::string uri_list;
+    uri_list.clear();
+    for (const std::filesystem::path& path : paths) uri_list += "file://" + path.string() + "\r\n";
+    t.handle(FL_DND_ENTER);
+    t.handle(FL_DND_RELEASE);
+    Fl::e_text = uri_list.data();
+    Fl::e_length = static_cast<int>(uri_list.size());
+    t.handle(FL_PASTE);
+    run_until([] { return false; }, 0.1);
   }
 
   // The cursor to the cell, then the key, as the user presses it.
