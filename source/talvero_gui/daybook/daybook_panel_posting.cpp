@@ -106,11 +106,14 @@ void Daybook_panel::commit_handler(bool already_checked) {
         show_error("Fejl ved udskrift", error.what());
       }
     }
-    table_->set_daybook(book_.daybook());
-    set_print_headings();
   }
   position_.row = position_.column = 0;
   table_->take_focus();
+  // Focus that arrives prepares a blank line; the emptied daybook comes after it, unchanged.
+  if (posted) {
+    table_->set_daybook(book_.daybook());
+    set_print_headings();
+  }
   if (book_.has_post_close_daybook_entries()) {
     Talvero_main_window& window = window_;
     dispatch_later([&window] { window.show_daybook(); });

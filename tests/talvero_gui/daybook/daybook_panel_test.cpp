@@ -112,3 +112,77 @@ TEST_F(Daybook_view_test, leaving_an_unchanged_daybook_writes_nothing_and_ctrl_z
 
 }  // namespace
 }  // namespace valnor
+
+namespace valnor {
+namespace {
+
+// Small files of each kind: the voucher types are told by their first bytes.
+struct Dropped_fixture_files {
+  Dropped_fixture_files() {
+    testing::write_file(folder / "kvittering.pdf", "%PDF-1.4\n% bilag\n");
+    testing::write_file(folder / "foto.png", std::string("\x89PNG\r\n\x1a\n", 8) + "billede");
+    testing::write_file(folder / "noter.txt", "blot tekst\n");
+  }
+  std::filesystem::path operator/(const char* name) const { return folder / name; }
+  testing::Temporary_folder folder;
+};
+
+std::vector<std::string> voucher_list(const Book& book) {
+  std::vector<std::string> list;
+  for (const Daybook_voucher_record& record : book.daybook_vouchers().voucher_list())
+    list.push_back(record.transaction_number.to_text() + " " + record.original_filename.string());
+  return list;
+}
+
+// A drop once stopped at the first file it could not take and told nothing of the rest.
+TEST_F(Daybook_view_test, files_dropped_on_a_line_become_its_voucher_files_and_every_refusal_is_named) {
+  open_book_with("Bog", {{"7", "2024-03-05", "Salg", "5310", "", "125,00", "", "1100"}});
+  show_daybook();
+  const Dropped_fixture_files files;
+  testing::Box_answers boxes;
+  drop_files(0, {files / "noter.txt", files / "kvittering.pdf", files / "foto.png"});
+  EXPECT_EQ(voucher_list(window().book()), (std::vector<std::string>{"7 foto.png", "7 kvittering.pdf"}));
+  ASSERT_EQ(boxes.titles(), (std::vector<std::string>{"Fejl ved tilføjelse af bilag", "Bilagsfiler tilføjet"}));
+  EXPECT_EQ(boxes.boxes[0].message.rfind("Disse filer blev ikke tilføjet:\n\"noter.txt\": Filen ", 0), 0u)
+      << boxes.boxes[0].message;
+  EXPECT_EQ(boxes.boxes[1].message, "\"kvittering.pdf\" tilføjet til bilag 7\n\"foto.png\" tilføjet til bilag 7\n");
+  EXPECT_EQ(table().cell_colours(0, Daybook_table::text, false, false, table().get_display_data(0, 2, true)),
+            ui_style().marked_colours);
+
+  // Beside the lines a drop belongs to no voucher, whatever the drop before it hit.
+  boxes.boxes.clear();
+  drop_files(-1, {files / "kvittering.pdf"});
+  EXPECT_EQ(voucher_list(window().book()),
+            (std::vector<std::string>{" kvittering.pdf", "7 foto.png", "7 kvittering.pdf"}));
+  ASSERT_EQ(boxes.titles(), std::vector<std::string>{"Bilagsfiler tilføjet"});
+  EXPECT_EQ(boxes.boxes[0].message, "\"kvittering.pdf\" tilføjet  uden bilagsnummer\n");
+}
+
+// A locked daybook once took dropped files all the same.
+TEST_F(Daybook_view_test, a_locked_daybook_refuses_dropped_files_with_the_lock_notice) {
+  struct Case {
+    const char* what;
+    bool read_only;
+    const char* notice;
+  };
+  const Case cases[] = {{"write-protected", true, "Regnskabet er skrivebeskyttet"},
+                        {"closed", false, "Regnskabet er afsluttet"}};
+  const Dropped_fixture_files files;
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book& book = open_book_with("Bog " + std::to_string(++number), {sale_line});
+    c.read_only ? book.set_read_only(true) : book.set_closed();
+    testing::Box_answers boxes;
+    show_daybook();
+    boxes.boxes.clear();
+    drop_files(0, {files / "kvittering.pdf"});
+    EXPECT_TRUE(window().book().daybook_vouchers().voucher_list().empty());
+    ASSERT_EQ(boxes.titles(), std::vector<std::string>{"Fejl ved tilføjelse af bilag"});
+    EXPECT_EQ(boxes.boxes[0].message, c.notice);
+    window().show_book_select();
+  }
+}
+
+}  // namespace
+}  // namespace valnor
