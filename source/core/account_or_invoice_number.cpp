@@ -6,7 +6,7 @@
 
 namespace valnor {
 
-Account_or_invoice_number parse_account_or_invoice_number(const std::string& text) {
+Account_or_invoice_number parse_account_or_invoice_number(std::string_view text) {
   const Account_or_invoice_number number(text);
   if (!number.is_valid())
     throw std::runtime_error(Message_builder() << '"' << text << "\" er ikke et gyldigt konto- eller fakturanummer");

@@ -11,6 +11,6 @@ using Account_or_invoice_number = Number_or_invoice_number<Account_number>;
 
 // For the account column of the posted journal, where a text that gives no number is a damaged
 // file: throws std::runtime_error "\"<text>\" er ikke et gyldigt konto- eller fakturanummer".
-Account_or_invoice_number parse_account_or_invoice_number(const std::string& text);
+Account_or_invoice_number parse_account_or_invoice_number(std::string_view text);
 
 }  // namespace valnor

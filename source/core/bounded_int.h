@@ -11,6 +11,18 @@ namespace valnor {
 
 namespace detail {
 
+// The form numbers are stored in: one to eighteen digits and nothing else, too few to
+// overflow. Read here, where it can be inlined, since a book file holds many.
+inline std::optional<std::int64_t> read_plain_integer(std::string_view text) noexcept {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::int64_t number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
 // Reads a signed decimal at the start of the text the way the C library reads a long long:
 // leading white space, one optional sign, then digits up to the first non-digit. Nothing is
 // returned when no digit follows or the number does not fit 64 bits. Independent of the
@@ -33,8 +45,9 @@ public:
   bounded_int() = default;
   explicit bounded_int(std::int64_t value) noexcept { assign(value); }
   explicit bounded_int(std::string_view text) noexcept {
-    if (const std::optional<std::int64_t> number = detail::read_leading_integer(text))
-      assign(*number);
+    std::optional<std::int64_t> number = detail::read_plain_integer(text);
+    if (!number) number = detail::read_leading_integer(text);
+    if (number) assign(*number);
   }
 
   bounded_int(const bounded_int&) = default;

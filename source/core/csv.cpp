@@ -1,6 +1,8 @@
 #include "core/csv.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 
@@ -34,48 +36,6 @@ bool read_bounded_line(std::istream& input, std::vector<char>& buffer, std::stri
   return too_long;
 }
 
-// True when sanitize_utf8 would give the line back unchanged: well-formed UTF-8 (no overlong
-// forms, surrogates, values beyond U+10FFFF or cut-off sequences), no byte-order mark at its
-// start, and no more code points than a line keeps. Nearly every line of a data file is, and
-// then skips the decoding and encoding, which would cost more than all the rest of its reading.
-bool is_kept_as_it_is(std::string_view line) {
-  if (line.starts_with("\xEF\xBB\xBF")) return false;
-  std::size_t code_points = 0;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    const auto lead = static_cast<unsigned char>(line[i]);
-    ++code_points;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (line.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto byte = static_cast<unsigned char>(line[i + k]);
-      if (byte < 0x80 || byte > 0xBF) return false;
-      code = code * 64 + (byte & 0x3F);
-    }
-    if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return false;
-    if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return false;
-    i += length;
-  }
-  return code_points <= static_cast<std::size_t>(max_line_code_points);
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // sanitize_line in place, without its three copies when the field has nothing to clean: no
@@ -85,11 +45,6 @@ void clean_field(std::string& field) {
                      (field.empty() || (!is_blank(field.front()) && !is_blank(field.back()))) &&
                      std::none_of(field.begin(), field.end(), [](char c) { return is_control(static_cast<unsigned char>(c)); });
   if (!clean) field = sanitize_line(field, max_field_code_points);
-}
-
-[[noreturn]] void line_too_long(int line_number) {
-  throw std::runtime_error(Message_builder() << "For lang linje i filen, linje " << line_number << ": mere end "
-                                             << max_line_bytes << " byte");
 }
 
 [[noreturn]] void read_failed() { throw std::runtime_error("fejl under læsning"); }
@@ -102,7 +57,7 @@ struct Split {
 
 // Fills row, whose strings keep their memory from the line before, and returns why the line is
 // not CSV; then the row is empty.
-std::string split_line(std::string_view line, char separator, Row& row) {
+std::string split_fields(std::string_view line, char separator, Row& row) {
   std::size_t count = 0;
   std::size_t position = 0;
   while (position < line.size()) {
@@ -145,9 +100,9 @@ std::string split_line(std::string_view line, char separator, Row& row) {
   return {};
 }
 
-Split split_line(std::string_view line, char separator) {
+Split split_quietly(std::string_view line, char separator) {
   Split result;
-  result.error = split_line(line, separator, result.row);
+  result.error = split_fields(line, separator, result.row);
   return result;
 }
 
@@ -159,50 +114,119 @@ Split split_line(std::string_view line, char separator) {
 
 }  // namespace
 
-reader::reader(std::istream& input, bool skip_first_row, options how)
-    : input_(input), options_(how), first_row_pending_(!skip_first_row) {
-  if (input_.fail()) throw std::runtime_error("fejl ved åbning af filen");
-  const bool too_long = read_bounded_line(input_, buffer_, line_);
-  if (input_.bad()) read_failed();
-  if (line_.starts_with("\xFE\xFF") || line_.starts_with("\xFF\xFE"))
+namespace detail {
+
+std::size_t well_formed_character_length(std::string_view text, std::size_t position) {
+  const auto lead = static_cast<unsigned char>(text[position]);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() - position < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto byte = static_cast<unsigned char>(text[position + k]);
+    if (byte < 0x80 || byte > 0xBF) return 0;
+    code = code * 64 + (byte & 0x3F);
+  }
+  if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return 0;
+  if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return 0;
+  return length;
+}
+
+bool is_kept_as_it_is(std::string_view line) {
+  if (line.starts_with("\xEF\xBB\xBF")) return false;
+  std::size_t code_points = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    // Eight ASCII bytes at a time, as most of a line is.
+    if (std::uint64_t word; i + sizeof word <= line.size()) {
+      std::memcpy(&word, line.data() + i, sizeof word);
+      if ((word & 0x8080'8080'8080'8080) == 0) {
+        i += sizeof word;
+        code_points += sizeof word;
+        continue;
+      }
+    }
+    const std::size_t length = well_formed_character_length(line, i);
+    if (length == 0) return false;
+    ++code_points;
+    i += length;
+  }
+  return code_points <= static_cast<std::size_t>(max_line_code_points);
+}
+
+void line_too_long(int line_number) {
+  throw std::runtime_error(Message_builder() << "For lang linje i filen, linje " << line_number << ": mere end "
+                                             << max_line_bytes << " byte");
+}
+
+char read_first_line(std::string& line, bool too_long, bool skip_first_row, char separator, Row& first_row) {
+  if (line.starts_with("\xFE\xFF") || line.starts_with("\xFF\xFE"))
     throw std::runtime_error(
         "Filen er i UTF-16 format (det, Microsoft kalder \"Unicode\"). Dette understøttes ikke - brug venligst UTF-8");
-  if (too_long) line_too_long(line_number_);
-  if (line_.starts_with("\xEF\xBB\xBF")) line_.erase(0, 3);
-  prepare_line(line_);
+  if (too_long) line_too_long(1);
+  if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+  prepare_line(line, 1);
 
   // Each candidate is tried quietly; a later one wins only with strictly more fields, and a
   // line that none can split gives no fields at all.
-  const std::string candidates = options_.separator != 0 ? std::string(1, options_.separator) : ";\t,";
-  Split chosen = split_line(line_, candidates[0]);
-  options_.separator = candidates[0];
+  const std::string candidates = separator != 0 ? std::string(1, separator) : ";\t,";
+  Split chosen = split_quietly(line, candidates[0]);
+  char chosen_separator = candidates[0];
   for (const char candidate : std::string_view(candidates).substr(1)) {
-    Split tried = split_line(line_, candidate);
+    Split tried = split_quietly(line, candidate);
     if (tried.row.size() > chosen.row.size()) {
       chosen = std::move(tried);
-      options_.separator = candidate;
+      chosen_separator = candidate;
     }
   }
   // A header that does not parse costs nothing but its names; a first row of data that does
   // not parse would silently lose data, so it is refused like any later line.
-  if (!skip_first_row && !chosen.error.empty()) parse_failed(line_number_, line_, chosen.error);
-  first_row_ = std::move(chosen.row);
+  if (!skip_first_row && !chosen.error.empty()) parse_failed(1, line, chosen.error);
+  first_row = std::move(chosen.row);
+  return chosen_separator;
 }
 
-void reader::prepare_line(std::string& line) const {
+void prepare_line(std::string& line, int line_number) {
   // The line number lets the user find the broken line in a file of thousands.
   if (!is_kept_as_it_is(line)) {
     if (!utf_convert::is_valid_utf8(line))
-      throw std::runtime_error(Message_builder() << "Filen er ikke i utf8-format! Linje " << line_number_);
+      throw std::runtime_error(Message_builder() << "Filen er ikke i utf8-format! Linje " << line_number);
     line = sanitize_utf8(line, max_line_code_points);
   }
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   for (const char c : line) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 && byte != '\t')
-      throw std::runtime_error(Message_builder() << "Uventet kontroltegn i filen, linje " << line_number_ << ": "
+      throw std::runtime_error(Message_builder() << "Uventet kontroltegn i filen, linje " << line_number << ": "
                                                  << std::hex << static_cast<unsigned>(byte) << "H");
   }
+}
+
+void split_line(std::string_view line, char separator, int line_number, Row& row) {
+  const std::string error = split_fields(line, separator, row);
+  if (!error.empty()) parse_failed(line_number, line, error);
+}
+
+}  // namespace detail
+
+reader::reader(std::istream& input, bool skip_first_row, options how)
+    : input_(input), options_(how), first_row_pending_(!skip_first_row) {
+  if (input_.fail()) throw std::runtime_error("fejl ved åbning af filen");
+  const bool too_long = read_bounded_line(input_, buffer_, line_);
+  if (input_.bad()) read_failed();
+  options_.separator = detail::read_first_line(line_, too_long, skip_first_row, options_.separator, first_row_);
 }
 
 reader& reader::get_line(Row& row) {
@@ -221,10 +245,9 @@ reader& reader::get_line(Row& row) {
     return *this;
   }
   ++line_number_;
-  if (too_long) line_too_long(line_number_);
-  prepare_line(line_);
-  const std::string error = split_line(line_, options_.separator, row);
-  if (!error.empty()) parse_failed(line_number_, line_, error);
+  if (too_long) detail::line_too_long(line_number_);
+  detail::prepare_line(line_, line_number_);
+  detail::split_line(line_, options_.separator, line_number_, row);
   return *this;
 }
 
@@ -237,24 +260,32 @@ writer::writer(std::ostream& output, options how) : output_(output), options_(ho
 }
 
 void writer::write_row(const Row& row) {
-  std::string line;
+  line_.clear();
   for (std::size_t i = 0; i < row.size(); ++i) {
-    if (i > 0) line.push_back(options_.separator);
+    if (i > 0) line_.push_back(options_.separator);
     const std::string& field = row[i];
     if (field.empty() && !(options_.quote && options_.quote_empty)) continue;
-    if (options_.quote) line.push_back('"');
-    for (const char c : field) {
-      if (c == '"' && options_.quote)
-        line += "\"\"";
-      else if (c == '\t')
-        line.push_back(' ');
-      else if (!is_control(static_cast<unsigned char>(c)))
-        line.push_back(c);
+    if (options_.quote) line_.push_back('"');
+    // Most fields are written as they are, at once.
+    const bool as_it_is = std::none_of(field.begin(), field.end(), [this](char c) {
+      return (c == '"' && options_.quote) || is_control(static_cast<unsigned char>(c));
+    });
+    if (as_it_is) {
+      line_.append(field);
+    } else {
+      for (const char c : field) {
+        if (c == '"' && options_.quote)
+          line_ += "\"\"";
+        else if (c == '\t')
+          line_.push_back(' ');
+        else if (!is_control(static_cast<unsigned char>(c)))
+          line_.push_back(c);
+      }
     }
-    if (options_.quote) line.push_back('"');
+    if (options_.quote) line_.push_back('"');
   }
-  line.push_back('\n');
-  output_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  line_.push_back('\n');
+  output_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 
 bool all_fields_empty(const Row& row) {

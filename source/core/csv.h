@@ -53,8 +53,6 @@ public:
   int line_number() const { return line_number_; }
 
 private:
-  void prepare_line(std::string& line) const;
-
   std::istream& input_;
   options options_;
   bool first_row_pending_;
@@ -79,6 +77,8 @@ public:
 private:
   std::ostream& output_;
   options options_;
+  // The line being written, whose memory serves every row.
+  std::string line_;
 };
 
 // True when every field is empty, also for a row without fields.
@@ -95,5 +95,36 @@ std::string field_round_trip_problem(std::string_view field, const options& how)
 // The same for a whole row, whose line also has to fit what the reader keeps. Empty fields at
 // the end of a row read back as missing, which field_or_empty makes the same.
 std::string row_round_trip_problem(const Row& row, const options& how);
+
+// What every reader of the dialect does with a line, so that each reads a file alike.
+namespace detail {
+
+// Throws std::runtime_error "For lang linje i filen, linje <n>: mere end <max_line_bytes> byte".
+[[noreturn]] void line_too_long(int line_number);
+
+// Checks line 1 (too_long when it was cut at max_line_bytes) and prepares it; returns the
+// separator, chosen from it when separator is 0, and fills first_row with its fields. A parse
+// error of line 1 is reported only when the line is no header.
+char read_first_line(std::string& line, bool too_long, bool skip_first_row, char separator, Row& first_row);
+
+// Refuses a line that is not UTF-8 or holds a control byte other than TAB, repairs and cuts
+// an over-long one, and drops its line end.
+void prepare_line(std::string& line, int line_number);
+
+// The fields of a prepared line, each cleaned; throws the parse error naming the line.
+void split_line(std::string_view line, char separator, int line_number, Row& row);
+
+// The bytes of the well-formed UTF-8 character at the position (1 for ASCII); 0 for an
+// ill-formed one: an overlong form, a surrogate, a value beyond U+10FFFF or a cut-off sequence.
+std::size_t well_formed_character_length(std::string_view text, std::size_t position);
+
+// True when prepare_line leaves the line as it is, apart from its line end: well-formed UTF-8
+// (no overlong forms, surrogates, values beyond U+10FFFF or cut-off sequences), no byte-order
+// mark at its start, and no more code points than a line keeps. Nearly every line of a data
+// file is, and then skips the decoding and encoding, which would cost more than all the rest
+// of its reading.
+bool is_kept_as_it_is(std::string_view line);
+
+}  // namespace detail
 
 }  // namespace valnor::csv

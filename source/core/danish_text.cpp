@@ -1,5 +1,7 @@
 #include "core/danish_text.h"
 
+#include <algorithm>
+
 #include <boost/locale/conversion.hpp>
 #include <boost/locale/generator.hpp>
 #include <boost/locale/localization_backend.hpp>
@@ -45,6 +47,14 @@ std::string danish_upper_case(std::string_view text) {
 }
 
 std::string danish_lower_case(std::string_view text) {
+  // Danish lower-cases A to Z as English does, so ASCII text, as most keys of a book are, needs
+  // no locale: a book whose keys are all ASCII opens without generating one.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string lower(text);
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+  }
   return boost::locale::to_lower(text.data(), text.data() + text.size(), thread_danish_locale());
 }
 

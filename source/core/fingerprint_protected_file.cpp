@@ -1,5 +1,6 @@
 #include "core/fingerprint_protected_file.h"
 
+#include <exception>
 #include <iomanip>
 #include <locale>
 #include <stdexcept>
@@ -34,6 +35,31 @@ std::optional<std::string> recorded_fingerprint(const std::filesystem::path& fil
   std::string word;
   stream >> std::setw(fingerprint_length + 1) >> word;
   return word;
+}
+
+// The first words of the checksum file and of a pending one, when they open.
+struct Recorded_fingerprints {
+  std::optional<std::string> checksum;
+  std::optional<std::string> pending;
+
+  bool any() const { return checksum || pending; }
+  bool vouch_for(const std::string& actual) const { return checksum == actual || pending == actual; }
+};
+
+Recorded_fingerprints recorded_fingerprints(const std::filesystem::path& path) {
+  return {recorded_fingerprint(checksum_path(path)), recorded_fingerprint(pending_checksum_path(path))};
+}
+
+void log_missing_checksum(const std::filesystem::path& path) {
+  logging::log_error() << "validate_fingerprint: Failed to open " << quoted(checksum_path(path));
+}
+
+void log_failed_validation(const std::exception& error) {
+  logging::log_error() << "validate_fingerprint: exception: " << error.what();
+}
+
+[[noreturn]] void throw_refused(const std::filesystem::path& path) {
+  throw std::runtime_error(Message_builder() << "Konsistenscheck fejlede for filen " << quoted(path));
 }
 
 }  // namespace
@@ -108,28 +134,50 @@ void write_fingerprint(const std::filesystem::path& path) {
 }
 
 bool validate_fingerprint(bool missing_checksum_acceptable, const std::filesystem::path& path) noexcept {
-  const std::filesystem::path checksum = checksum_path(path);
   try {
-    const std::optional<std::string> recorded = recorded_fingerprint(checksum);
-    const std::optional<std::string> pending = recorded_fingerprint(pending_checksum_path(path));
-    if (recorded || pending) {
-      const std::string actual = compute_fingerprint(path);
-      if (recorded == actual || pending == actual) return true;
-      if (recorded) return false;
+    const Recorded_fingerprints recorded = recorded_fingerprints(path);
+    if (recorded.any()) {
+      if (recorded.vouch_for(compute_fingerprint(path))) return true;
+      if (recorded.checksum) return false;
     }
-    logging::log_error() << "validate_fingerprint: Failed to open " << quoted(checksum);
+    log_missing_checksum(path);
     return missing_checksum_acceptable;
   } catch (const std::exception& error) {
-    logging::log_error() << "validate_fingerprint: exception: " << error.what();
+    log_failed_validation(error);
     return false;
   }
+}
+
+void read_fingerprint_protected_file(const std::filesystem::path& path,
+                                     const std::function<void(std::string_view block)>& consume) {
+  // What consume throws waits until the checksum has spoken: a file changed behind its back
+  // is refused as such, whatever its content.
+  std::exception_ptr content_error;
+  const auto consume_until_error = [&](std::string_view block) {
+    if (content_error) return;
+    try {
+      consume(block);
+    } catch (...) {
+      content_error = std::current_exception();
+    }
+  };
+  bool accepted = false;
+  try {
+    const Recorded_fingerprints recorded = recorded_fingerprints(path);
+    if (recorded.any()) accepted = recorded.vouch_for(file_md5(path, fingerprint_prefix, consume_until_error));
+    if (!accepted && !recorded.checksum) log_missing_checksum(path);
+  } catch (const std::exception& error) {
+    log_failed_validation(error);
+  }
+  if (!accepted) throw_refused(path);
+  consume_until_error({});
+  if (content_error) std::rethrow_exception(content_error);
 }
 
 fingerprint_protected_ifile::fingerprint_protected_ifile(std::ios_base::openmode mode,
                                                          bool missing_checksum_acceptable,
                                                          const std::filesystem::path& path) {
-  if (!validate_fingerprint(missing_checksum_acceptable, path))
-    throw std::runtime_error(Message_builder() << "Konsistenscheck fejlede for filen " << quoted(path));
+  if (!validate_fingerprint(missing_checksum_acceptable, path)) throw_refused(path);
   open(path, mode | std::ios_base::in);
   if (!is_open()) throw std::runtime_error("filen kunne ikke åbnes");
 }

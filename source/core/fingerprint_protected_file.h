@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace valnor {
 
@@ -38,6 +40,14 @@ void write_fingerprint(const std::filesystem::path& path);
 // checksum file (or of a pending one). A missing checksum file gives
 // missing_checksum_acceptable. Never throws; a failure is logged and gives false.
 bool validate_fingerprint(bool missing_checksum_acceptable, const std::filesystem::path& path) noexcept;
+
+// Reads a data file once, handing its bytes to consume block by block and then an empty block
+// at its end, while its fingerprint is taken; the file is accepted as validate_fingerprint
+// accepts it, except that its checksum file must exist. A file that is not accepted throws
+// std::runtime_error "Konsistenscheck fejlede for filen \"<path>\"", whatever consume made of
+// it; what consume throws comes out only for a file that is, so the checksum is tested first.
+void read_fingerprint_protected_file(const std::filesystem::path& path,
+                                     const std::function<void(std::string_view block)>& consume);
 
 // An input stream on a data file whose fingerprint has been checked. Throws
 // std::runtime_error "Konsistenscheck fejlede for filen \"<path>\"" when it does not

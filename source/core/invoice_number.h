@@ -11,8 +11,10 @@
 namespace valnor {
 
 // True for "F" or "f" directly followed by a digit. Only the first two bytes are looked at,
-// so "F-1" and " F1" are not invoice texts.
-bool looks_like_invoice_number(const char* text, std::size_t length) noexcept;
+// so "F-1" and " F1" are not invoice texts. Inline, as every number field of a book file asks.
+inline bool looks_like_invoice_number(const char* text, std::size_t length) noexcept {
+  return length >= 2 && (text[0] == 'F' || text[0] == 'f') && text[1] >= '0' && text[1] <= '9';
+}
 
 class Invoice_number : public bounded_int<1, 9999999, 0> {
 public:

@@ -1,7 +1,13 @@
 #include "core/md5_sum.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/message_builder.h"
@@ -23,6 +29,107 @@ std::string as_hex(const platform::Md5_digest::Bytes& bytes) {
     text += digits[byte & 0x0f];
   }
   return text;
+}
+
+constexpr std::size_t block_size = 32768;
+
+// A file at least this large is digested on a thread of its own while its blocks are read.
+constexpr std::uintmax_t digest_beside_from = 1024 * 1024;
+
+// Digests blocks, in the order they are given, on a thread of its own while the caller's
+// thread goes on with them: a large file that is read and digested then takes the time of the
+// slower of the two, not of both.
+class Digest_thread {
+public:
+  explicit Digest_thread(MD5Sum& sum) : sum_(sum), thread_([this] { run(); }) {}
+  ~Digest_thread() { stop(); }
+
+  Digest_thread(const Digest_thread&) = delete;
+  Digest_thread& operator=(const Digest_thread&) = delete;
+
+  // The bytes must stay as they are until digested() has counted them.
+  void add(std::string_view block) {
+    {
+      const std::lock_guard lock(mutex_);
+      blocks_.push_back(block);
+    }
+    changed_.notify_all();
+  }
+
+  // Waits until that many blocks have been digested, or digesting failed.
+  void wait_until_digested(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return digested_ >= count || error_; });
+  }
+
+  // Waits until every block is digested, then throws what digesting threw.
+  void finish() {
+    stop();
+    if (error_) std::rethrow_exception(error_);
+  }
+
+private:
+  void stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return !blocks_.empty() || closing_; });
+      if (blocks_.empty()) return;
+      const std::string_view block = blocks_.front();
+      const bool failed = error_ != nullptr;
+      lock.unlock();
+      std::exception_ptr error;
+      try {
+        if (!failed) sum_.update(block.data(), block.size());
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      if (error) error_ = error;
+      blocks_.pop_front();
+      ++digested_;
+      changed_.notify_all();
+    }
+  }
+
+  MD5Sum& sum_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string_view> blocks_;
+  std::size_t digested_ = 0;
+  bool closing_ = false;
+  std::exception_ptr error_;
+  // Last, so that it starts when everything it uses is made.
+  std::thread thread_;
+};
+
+// Reads the file in a ring of blocks, each digested on the digest thread while each_block
+// sees it here; a block is read again only once the digest has passed it.
+void read_digesting_beside(std::ifstream& file, MD5Sum& sum,
+                           const std::function<void(std::string_view block)>& each_block) {
+  constexpr std::size_t ring = 4;
+  std::vector<std::vector<char>> blocks(ring, std::vector<char>(block_size));
+  Digest_thread digest(sum);
+  std::size_t given = 0;
+  do {
+    if (given >= ring) digest.wait_until_digested(given - ring + 1);
+    std::vector<char>& block = blocks[given % ring];
+    file.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::string_view read(block.data(), static_cast<std::size_t>(file.gcount()));
+    if (read.empty()) break;
+    digest.add(read);
+    ++given;
+    each_block(read);
+  } while (file.good());
+  digest.finish();
 }
 
 }  // namespace
@@ -49,16 +156,24 @@ std::string MD5Sum::hex_digest() const {
   return hex_;
 }
 
-std::string file_md5(const std::filesystem::path& path, std::string_view prefix) {
+std::string file_md5(const std::filesystem::path& path, std::string_view prefix,
+                     const std::function<void(std::string_view block)>& each_block) {
   MD5Sum sum;
   sum.update(prefix.data(), prefix.size());
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open()) throw std::runtime_error(Message_builder() << "Kunne ikke åbne filen " << path.string());
-  std::vector<char> block(32768);
-  do {
-    file.read(block.data(), static_cast<std::streamsize>(block.size()));
-    sum.update(block.data(), static_cast<std::size_t>(file.gcount()));
-  } while (file.good());
+  std::error_code unknown;
+  if (each_block && std::filesystem::file_size(path, unknown) >= digest_beside_from && !unknown) {
+    read_digesting_beside(file, sum, each_block);
+  } else {
+    std::vector<char> block(block_size);
+    do {
+      file.read(block.data(), static_cast<std::streamsize>(block.size()));
+      const std::string_view read(block.data(), static_cast<std::size_t>(file.gcount()));
+      sum.update(read.data(), read.size());
+      if (each_block && !read.empty()) each_block(read);
+    } while (file.good());
+  }
   // A read error (a folder, a failing disk) sets bad; the end of the file only sets eof and fail.
   if (file.bad())
     throw std::runtime_error(Message_builder() << "Fejl under læsning af filen \"" << path.string() << "\"");

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,10 @@ private:
 };
 
 // The digest of prefix followed by every byte of the file, read in fixed blocks so a file
-// is never held in memory whole. Throws std::runtime_error "Kunne ikke åbne filen <path>"
-// or "Fejl under læsning af filen \"<path>\"".
-std::string file_md5(const std::filesystem::path& path, std::string_view prefix);
+// is never held in memory whole; each_block, when given, sees every block as it is digested,
+// so a caller can read the file in the same pass. Throws std::runtime_error "Kunne ikke åbne
+// filen <path>" or "Fejl under læsning af filen \"<path>\"", and what each_block throws.
+std::string file_md5(const std::filesystem::path& path, std::string_view prefix,
+                     const std::function<void(std::string_view block)>& each_block = {});
 
 }  // namespace valnor

@@ -141,6 +141,36 @@ std::int64_t ore_from(const Amount_text& text) {
   return text.negative ? -ore : ore;
 }
 
+// The form amounts are stored in, "-1.234,56": a minus for a negative amount, a first group of
+// one to three digits, further groups of three after '.', and ',' before two decimals. At most
+// "999.999.999.999,99", far below every limit, so it means what the general reading makes of it.
+bool read_stored_form(std::string_view text, std::int64_t& ore) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  if (text.size() < 4 || text.size() > 18 || text[text.size() - 3] != ',') return false;
+  std::int64_t value = 0;
+  // The digits since the start, or since the last '.'.
+  std::size_t run = 0;
+  bool first_group = true;
+  for (const char c : text.substr(0, text.size() - 3)) {
+    if (is_digit(c)) {
+      value = value * 10 + (c - '0');
+      ++run;
+    } else if (c == '.' && run >= 1 && run <= 3 && (first_group || run == 3)) {
+      first_group = false;
+      run = 0;
+    } else {
+      return false;
+    }
+  }
+  const char tens = text[text.size() - 2];
+  const char ones = text[text.size() - 1];
+  if ((first_group ? run < 1 || run > 3 : run != 3) || !is_digit(tens) || !is_digit(ones)) return false;
+  value = value * 100 + (tens - '0') * 10 + (ones - '0');
+  ore = negative ? -value : value;
+  return true;
+}
+
 std::int64_t checked_sum(std::int64_t left, std::int64_t right) {
   std::int64_t sum = 0;
   if (__builtin_add_overflow(left, right, &sum)) detail::throw_amount_too_large();
@@ -174,6 +204,10 @@ Money::Money(double kroner) : valid_(true) {
 
 Money::Money(std::string_view text) {
   if (text.empty()) return;
+  if (read_stored_form(text, amount_)) {
+    valid_ = true;
+    return;
+  }
 
   std::string_view body = text;
   while (!body.empty() && is_blank(body.front())) body.remove_prefix(1);

@@ -170,11 +170,27 @@ int month_of_name(std::string_view name) {
 
 // The first form that matches decides; when its date is not valid the text is refused,
 // even if a later form could have read it otherwise.
+// YYYY-MM-DD and nothing else, the form of every date in a book file, which cleaning would
+// leave as it is; read without the general machinery, since a book file holds many.
+bool read_stored_form(std::string_view text, Groups& groups) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  const auto number = [&](std::size_t from, std::size_t length, int& value) {
+    value = 0;
+    for (std::size_t i = from; i < from + length; ++i) {
+      if (!is_digit(text[i])) return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  return number(0, 4, groups.first) && number(5, 2, groups.second) && number(8, 2, groups.third);
+}
+
 Simple_date parse_date(std::string_view raw_text) {
+  Groups groups;
+  if (read_stored_form(raw_text, groups)) return Simple_date(groups.first, groups.second, groups.third);
   const std::string text = sanitize_line(raw_text, longest_date_text);
   if (text.empty()) refuse_date();
 
-  Groups groups;
   if (read_iso(text, groups)) return Simple_date(groups.first, groups.second, groups.third);
   if (read_day_month_year(text, 2, groups)) {
     // "1.2.05" is too easily a slip for something else to be read as 2005.

@@ -29,6 +29,12 @@ TEST(danish_text_test, case_mapping_covers_the_danish_letters) {
   EXPECT_EQ(danish_upper_case("æøåÆØÅ"), "ÆØÅÆØÅ");
   EXPECT_EQ(danish_lower_case("æøåÆØÅ"), "æøåæøå");
   EXPECT_EQ(danish_lower_case("Kasse 1010"), "kasse 1010");
+  // ASCII text is lower-cased without the locale, exactly as with it: each ASCII character
+  // beside a Danish letter, which makes the locale do the work.
+  for (int c = 1; c < 0x80; ++c) {
+    const std::string ascii(1, static_cast<char>(c));
+    EXPECT_EQ(danish_lower_case(ascii) + "æ", danish_lower_case(ascii + "Æ")) << c;
+  }
   EXPECT_EQ(danish_upper_case(""), "");
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string_view>
+#include <vector>
 #include <sys/resource.h>
 
 #include "core/logging.h"
@@ -44,6 +46,19 @@ void write_protected(const fs::path& path, const std::string& content) {
 std::string read_protected(const fs::path& path, bool missing_checksum_acceptable = false) {
   fingerprint_protected_ifile file(std::ios::binary, missing_checksum_acceptable, path);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The same file read in one pass, the blocks joined; the end of the file comes as an empty block.
+std::string read_in_one_pass(const fs::path& path) {
+  std::string content;
+  bool ended = false;
+  read_fingerprint_protected_file(path, [&](std::string_view block) {
+    EXPECT_FALSE(ended);
+    ended = block.empty();
+    content += block;
+  });
+  EXPECT_TRUE(ended);
+  return content;
 }
 
 std::set<std::string> names_in(const fs::path& folder) {
@@ -88,6 +103,7 @@ TEST(fingerprint_protected_file_test, a_changed_byte_is_refused) {
     write_file(path, changed);
     expect_runtime_error([&] { read_protected(path); }, refusal_of(path));
     expect_runtime_error([&] { read_protected(path, true); }, refusal_of(path));
+    expect_runtime_error([&] { read_in_one_pass(path); }, refusal_of(path));
   }
 }
 
@@ -124,6 +140,11 @@ TEST(fingerprint_protected_file_test, reads_the_first_word_of_the_checksum_file_
       EXPECT_EQ(read_protected(path, c.missing_checksum_acceptable), "data");
     else
       expect_runtime_error([&] { read_protected(path, c.missing_checksum_acceptable); }, refusal_of(path));
+    // Read in one pass, a book file's checksum must exist.
+    if (c.loads && c.checksum)
+      EXPECT_EQ(read_in_one_pass(path), "data");
+    else
+      expect_runtime_error([&] { read_in_one_pass(path); }, refusal_of(path));
   }
 }
 
@@ -132,8 +153,37 @@ TEST(fingerprint_protected_file_test, a_missing_data_file_is_refused) {
   const auto path = folder / "kontoplan.csv";
   write_file(checksum_path(path), fingerprint_of(""));
   expect_runtime_error([&] { read_protected(path, true); }, refusal_of(path));
+  expect_runtime_error([&] { read_in_one_pass(path); }, refusal_of(path));
   fs::remove(checksum_path(path));
   expect_runtime_error([&] { read_protected(path, true); }, "filen kunne ikke åbnes");
+}
+
+TEST(fingerprint_protected_file_test, one_pass_hands_over_every_block_and_holds_back_errors_until_the_checksum_is_tested) {
+  const Temporary_folder folder;
+  const auto path = folder / "posteringer.csv";
+  std::string content;
+  for (int i = 0; content.size() < 100'000; ++i) content += "linje " + std::to_string(i) + "\n";
+  write_protected(path, content);
+  std::vector<std::size_t> sizes;
+  read_fingerprint_protected_file(path, [&](std::string_view block) { sizes.push_back(block.size()); });
+  EXPECT_GT(sizes.size(), 3u);
+  EXPECT_EQ(sizes.back(), 0u);
+  EXPECT_EQ(read_in_one_pass(path), content);
+
+  // An error of the content comes out once the file has proved sound, and no block follows it.
+  int blocks_after_error = 0;
+  bool failed = false;
+  const auto failing = [&](std::string_view) {
+    if (failed) ++blocks_after_error;
+    failed = true;
+    throw std::runtime_error("linje 2: fejl");
+  };
+  expect_runtime_error([&] { read_fingerprint_protected_file(path, failing); }, "linje 2: fejl");
+  EXPECT_EQ(blocks_after_error, 0);
+  // A file changed behind its checksum is refused as such, whatever its content.
+  write_file(path, content + "x");
+  failed = false;
+  expect_runtime_error([&] { read_fingerprint_protected_file(path, failing); }, refusal_of(path));
 }
 
 TEST(fingerprint_protected_file_test, why_a_file_was_let_through_or_refused_is_logged) {
@@ -291,10 +341,13 @@ TEST(fingerprint_protected_file_test, every_state_of_an_interrupted_write_loads)
     write_file(path, c.data);
     if (c.checksum) write_file(checksum_path(path), *c.checksum);
     if (c.pending) write_file(pending_checksum_path(path), *c.pending);
-    if (c.loaded)
+    if (c.loaded) {
       EXPECT_EQ(read_protected(path), *c.loaded);
-    else
+      EXPECT_EQ(read_in_one_pass(path), *c.loaded);
+    } else {
       expect_runtime_error([&] { read_protected(path); }, refusal_of(path));
+      expect_runtime_error([&] { read_in_one_pass(path); }, refusal_of(path));
+    }
 
     // The next write finishes or drops what the interrupted one left.
     write_protected(path, "tredje");

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
@@ -96,6 +97,31 @@ TEST(md5_sum_test, file_md5_digests_the_prefix_then_the_whole_file) {
     SCOPED_TRACE(c.label);
     testing::write_file(folder / "data", c.content);
     EXPECT_EQ(file_md5(folder / "data", c.prefix), c.expected);
+  }
+}
+
+// A reader sees every block in order while the file is digested, on a thread of its own for a
+// file of a megabyte or more; the digest is the same either way, and an error of the reader
+// ends both.
+TEST(md5_sum_test, file_md5_hands_every_block_to_a_reader_in_order) {
+  const testing::Temporary_folder folder;
+  for (const std::size_t size : {std::size_t{100'000}, std::size_t{3 * 1024 * 1024 + 17}}) {
+    SCOPED_TRACE(size);
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7919 % 251);
+    testing::write_file(folder / "data", content);
+    std::string seen;
+    EXPECT_EQ(file_md5(folder / "data", "./Talvero/", [&](std::string_view block) { seen += block; }),
+              MD5Sum("./Talvero/" + content).hex_digest());
+    EXPECT_TRUE(seen == content);
+
+    int blocks = 0;
+    expect_runtime_error([&] {
+      file_md5(folder / "data", "", [&](std::string_view) {
+        if (++blocks == 3) throw std::runtime_error("læseren fejlede");
+      });
+    }, "læseren fejlede");
+    EXPECT_EQ(blocks, 3);
   }
 }
 

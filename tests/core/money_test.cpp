@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -113,6 +114,34 @@ TEST(money_test, reads_the_forms_users_type) {
     EXPECT_TRUE(amount.is_valid());
     EXPECT_EQ(amount.amount(), c.ore);
   }
+}
+
+// Book files store amounts as written, and read them back the short way where it applies: every
+// amount must come back exactly, whatever its number of digits and groups.
+TEST(money_test, reads_back_every_amount_it_writes) {
+  std::mt19937_64 random(108);
+  // Up to the limit of amounts with decimals, 1e13 kroner.
+  for (int digits = 1; digits <= 15; ++digits) {
+    std::int64_t limit = 1;
+    for (int i = 0; i < digits; ++i) limit *= 10;
+    std::uniform_int_distribution<std::int64_t> ore(limit / 10, limit - 1);
+    for (int round = 0; round < 200; ++round) {
+      for (const std::int64_t count : {ore(random), -ore(random), limit - 1, -(limit - 1)}) {
+        const Money amount = Money(count / 100) + Money(static_cast<double>(count % 100) / 100);
+        ASSERT_EQ(amount.amount(), count);
+        SCOPED_TRACE(amount.to_signed_text());
+        EXPECT_EQ(Money(amount.to_signed_text()), amount);
+        EXPECT_EQ(Money(amount.to_text(false)).amount(), count < 0 ? -count : count);
+      }
+    }
+  }
+  // Near the stored form, read as users type them or refused.
+  EXPECT_EQ(Money("1234,56").amount(), 123456);
+  EXPECT_EQ(Money("01.234,56").amount(), 123456);
+  EXPECT_EQ(Money("-0,00"), Money("0,00"));
+  for (const char* text : {"1.23,45", "1..234,56", ".234,56", "1.234,5,6", "1.2345,67", "-", "-,", "1.234,5a"})
+    expect_error<std::invalid_argument>([&] { Money{std::string_view(text)}; },
+                                        std::string("\"") + text + "\" er ikke et gyldigt beløb");
 }
 
 // A text with decimals must give exactly the amount of the same number as a double; the

@@ -197,6 +197,17 @@ TEST(simple_date_test, long_text_of_every_month_reads_back_as_the_same_date) {
   }
 }
 
+// Book files hold dates in the ISO form, which is read the short way: every day of the range
+// reads back, and the days around the ends of months and years do not pass when they do not exist.
+TEST(simple_date_test, every_iso_text_it_writes_reads_back) {
+  for (Simple_date date(1900, 1, 1); date < Simple_date(2099, 12, 31); date.shift_days(1))
+    ASSERT_EQ(Simple_date(date.to_iso_text()), date) << date;
+  for (const char* text : {"2019-02-29", "2020-02-30", "2019-04-31", "2019-13-01", "2019-00-10", "2100-01-01",
+                           "1899-12-31", "2019-06-00", "2019-0a-07", "2019/06/07"})
+    EXPECT_EQ(message_of<Simple_date::bad_date>([&] { Simple_date{std::string_view(text)}; }), "Datoen er ikke valid")
+        << text;
+}
+
 TEST(simple_date_test, orders_by_year_then_month_then_day) {
   const Simple_date earlier(2024, 4, 4);
   const Simple_date later(2024, 4, 16);

@@ -9,9 +9,11 @@
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/records/daybook_entry.h"
+#include "talvero_engine/book/journal_entries.h"
 #include "talvero_engine/book/journal_entry.h"
 #include "talvero_engine/book/posted_daybook_entry.h"
 #include "talvero_engine/book/posting.h"
+#include "talvero_engine/book/used_numbers.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace valnor {
@@ -49,6 +53,10 @@ struct Book_accounts {
 
 // A value: copies share nothing, so a change can be prepared on a copy and installed only
 // once every file it touches has been written. One thread at a time uses a journal.
+//
+// Besides its entries it keeps, for each account and invoice, the positions of its entries by
+// date and its running balance, so that a balance costs nothing and an account sheet reads
+// only its own entries.
 class Journal {
 public:
   // A daybook line that cannot be posted; line 0 when no single line is at fault.
@@ -87,7 +95,8 @@ public:
 
   // Reads "posteringer.csv". Amounts of a book of file format version 1 were stored with the
   // opposite sign and are turned round. A damaged file throws std::runtime_error
-  // "Fil med posteringer er beskadiget:\nLinje <n>: <reason>"; a stream that broke, "Læsefejl".
+  // "Fil med posteringer er beskadiget:\nLinje <n>: <reason>", or the CSV reader's error; a
+  // stream that broke, "fejl under læsning".
   Journal(std::istream& input, const Chart_of_accounts& chart, Simple_date first_day, Simple_date last_day,
           int format_version);
 
@@ -143,13 +152,11 @@ public:
   bool has_entries_until(const Book_accounts& book, const Account_or_invoice_number& account,
                          const Simple_date& date) const;
 
-  const std::vector<Journal_entry>& entries() const { return entries_; }
+  const Journal_entries& entries() const { return entries_; }
   std::size_t entry_count() const { return entries_.size(); }
   Sequence_number last_sequence_number() const { return last_sequence_number_; }
   // The latest date of any posting; the zero date while there is none.
   Simple_date latest_posting_date() const { return latest_posting_date_; }
-  // Every account and invoice that has entries; comments are under the unset account.
-  const std::map<Account_or_invoice_number, Entry_positions>& entries_by_account() const { return entries_by_account_; }
   // The vouchers of all entries that carry a valid number.
   std::set<Transaction_or_invoice_number> used_numbers() const;
   // The ledger views and the self-check know the same set by these names.
@@ -159,30 +166,74 @@ public:
   Money total() const { return book_balance_; }
 
 private:
-  // Which invariant a new entry that breaks the balance of its date violates: a damaged file
-  // while reading, a fault of the program while posting.
+  // Where a new entry comes from: reading a file appends it to its indexes, which are put in
+  // order once at the end; posting puts it in its place at once.
   enum class Source { file, program };
 
+  // A sum of amounts that remembers that it stopped fitting in an amount, so that only asking
+  // for it fails, as adding up the entries at that moment would.
+  struct Running_sum {
+    Money sum;
+    bool overflowed = false;
+
+    void add(const Money& amount);
+    // Throws std::range_error "Money: value too large" once overflowed.
+    Money value() const;
+  };
+
+  // The entries of one account, one invoice, or (under the unset account) the comments.
+  struct Account_entries {
+    // By date, then by sequence number.
+    Entry_positions positions;
+    // Reading appends in the file's order; a date earlier than the latest sorts them at the end.
+    bool in_order = true;
+    // The latest date of its entries (Journal_entries::date_order), kept here so that adding an
+    // entry need not look up an old one.
+    std::uint32_t latest_date = 0;
+    Running_sum balance;
+  };
+
+  // Reads the rows of "posteringer.csv" into the journal block by block (journal_file.cpp).
+  class Reader;
+  friend Journal read_journal_file(const std::filesystem::path& path, const Chart_of_accounts& chart,
+                                   const Simple_date& first_day, const Simple_date& last_day, int format_version);
+
   Sequence_number next_sequence_number() const;
-  void check_room_for(std::size_t new_entries) const;
-  void insert_entry(Journal_entry entry, Source source);
+  void check_room_for(std::size_t new_entries, std::size_t text_bytes) const;
+  void insert_entry(Sequence_number sequence_number, std::string_view time,
+                    const Transaction_or_invoice_number& transaction, const Simple_date& date, std::string_view text,
+                    const Account_or_invoice_number& account, const Money& amount, Source source);
+  // The entries of the account or invoice; null when it has none.
+  const Account_entries* entries_of(const Account_or_invoice_number& account) const;
+  Account_entries& entries_of_new(const Account_or_invoice_number& account);
+  // Calls visit with each invoice's entries, in no particular order.
   template <class Visit>
-  void for_each_entry_of(const Book_accounts& book, const Account_or_invoice_number& account, Visit visit) const;
+  void for_each_invoice(Visit visit) const;
+  template <class Visit>
+  void for_each_account_of(const Book_accounts& book, const Account_or_invoice_number& account, Visit visit) const;
+  // Entry positions by date, then sequence number.
+  bool earlier(std::uint32_t a, std::uint32_t b) const;
+  // After reading: sorts what the file did not give in order.
+  void finish_reading();
 
   Sequence_number last_sequence_number_;
-  std::vector<Journal_entry> entries_;
+  Journal_entries entries_;
   Simple_date latest_posting_date_;
   Simple_date running_date_;
   Money book_balance_{0};
   bool has_invoice_entries_ = false;
-  std::map<Account_or_invoice_number, Entry_positions> entries_by_account_;
-  // The used numbers as number_code gives them, ascending and without repeats: a large
-  // journal has tens of thousands, which as a set of nodes would cost more to build than
-  // all its entries cost to read.
-  std::vector<std::int64_t> used_number_codes_;
+  // Every account and invoice with entries, and where to find them: accounts by number
+  // (position + 1, 0 for none; the unset account is 0), invoices by number.
+  std::vector<Account_entries> accounts_;
+  std::vector<std::uint32_t> account_positions_;
+  std::unordered_map<std::int64_t, std::uint32_t> invoice_positions_;
+  // The sum of the amounts of every entry on an invoice: the debtor control account's balance.
+  Running_sum invoice_total_;
+  Used_numbers used_numbers_;
 };
 
-// The book's "posteringer.csv", read only when its checksum file vouches for it. Throws
+// The book's "posteringer.csv", read once: its blocks are parsed as they are checked against its
+// checksum file, and nothing it holds is reported before the checksum vouches for it. Throws
 // std::runtime_error "Fejl ved læsning af fil med posteringer, \"<path>\":\n<reason>".
 Journal read_journal_file(const std::filesystem::path& path, const Chart_of_accounts& chart,
                           const Simple_date& first_day, const Simple_date& last_day, int format_version);

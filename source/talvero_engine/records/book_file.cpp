@@ -53,6 +53,15 @@ void read_book_file(const std::filesystem::path& path, std::string_view role,
   }
 }
 
+void read_book_file_in_one_pass(const std::filesystem::path& path, std::string_view role,
+                                const std::function<void(std::string_view block)>& consume) {
+  try {
+    read_fingerprint_protected_file(path, consume);
+  } catch (const std::exception& error) {
+    throw_read_error(path, role, error);
+  }
+}
+
 void read_unprotected_file(const std::filesystem::path& path, std::string_view role,
                            const std::function<void(std::istream&)>& read) {
   try {

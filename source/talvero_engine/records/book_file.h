@@ -29,6 +29,12 @@ void write_book_file(const std::filesystem::path& path, std::string_view role,
 void read_book_file(const std::filesystem::path& path, std::string_view role,
                     const std::function<void(std::istream&)>& read);
 
+// The same, reading the file only once: its bytes go to consume block by block, and then an
+// empty block at its end, while they are checked against the checksum; an error of consume
+// comes out only once the checksum has vouched for the file.
+void read_book_file_in_one_pass(const std::filesystem::path& path, std::string_view role,
+                                const std::function<void(std::string_view block)>& consume);
+
 // Reads a file that has no checksum, one the installation ships, with the same message as
 // read_book_file; a file that does not open gives the reason "filen kunne ikke åbnes".
 void read_unprotected_file(const std::filesystem::path& path, std::string_view role,

@@ -31,7 +31,7 @@ TEST(book_comments_test, a_comment_is_saved_with_the_journal_on_the_book_or_on_a
     EXPECT_TRUE(book.changed());
   }
   const Book book = environment.open("A");
-  const std::vector<Journal_entry>& entries = book.journal().entries();
+  const Journal_entries& entries = book.journal().entries();
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[3].text, "Bilagsfil 'kvittering.pdf'");
   EXPECT_EQ(entries[3].transaction.to_text(), "1");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace valnor {
@@ -16,6 +17,7 @@ namespace {
 using testing::Book_content;
 using testing::Book_environment;
 using testing::expect_error;
+using testing::folder_contents;
 using testing::journal_with_one_sale;
 using testing::read_file;
 using testing::rewrite_book_file;
@@ -179,6 +181,52 @@ TEST(book_load_test, the_journals_balances_are_the_books) {
   const Book book = environment.open("A");
   EXPECT_EQ(book.get_balance(Account_number(5310)), Money(1000));
   EXPECT_EQ(book.get_balance(Account_number(1100)), Money(-1000));
+}
+
+// A data folder written by an earlier version of the program: expenses with VAT, a sale,
+// invoices, a credit note and their settlement, comments outside the period, quotes and
+// semicolons in texts; and "saldi.txt", every balance as that version computed it.
+TEST(book_load_test, a_book_written_by_an_earlier_version_opens_unchanged_with_the_same_balances) {
+  const testing::Temporary_folder data;
+  const std::filesystem::path fixture = std::filesystem::path(VALNOR_TEST_DATA_DIR) / "written_before";
+  std::filesystem::copy(fixture, data.path(), std::filesystem::copy_options::recursive);
+  // The repository keeps no empty folders.
+  std::filesystem::create_directories(data / "1" / "bilag");
+  std::filesystem::create_directories(data / "1" / "kladdebilag");
+  const auto files = folder_contents(data / "1");
+  {
+    Talvero_user_files user_files(data.path());
+    Backup_settings backup_settings;
+    Temporary_settings temporary_settings;
+    const Book book(&user_files, &backup_settings, &temporary_settings, std::string("Bog fra før"));
+
+    std::istringstream balances(read_file(data / "saldi.txt"));
+    int checked = 0;
+    for (std::string line; std::getline(balances, line); ++checked) {
+      SCOPED_TRACE(line);
+      std::istringstream fields(line);
+      std::string number, balance, movement, balance_in_february;
+      std::getline(fields, number, ';');
+      std::getline(fields, balance, ';');
+      const Account_or_invoice_number account(number);
+      EXPECT_EQ(book.get_balance(account).to_signed_text(), balance);
+      if (account.is_invoice()) continue;
+      std::getline(fields, movement, ';');
+      std::getline(fields, balance_in_february, ';');
+      Money period_movement;
+      Money period_balance;
+      book.journal().movement_and_balance(book.book_accounts(), account, Simple_date(2024, 2, 1),
+                                          Simple_date(2024, 2, 29), period_movement, period_balance);
+      EXPECT_EQ(period_movement.to_signed_text(), movement);
+      EXPECT_EQ(period_balance.to_signed_text(), balance_in_february);
+    }
+    // Every account of the chart and the four invoices.
+    EXPECT_EQ(checked, static_cast<int>(book.chart_of_accounts().account_descriptions().size()) + 4);
+    std::ostringstream written;
+    book.journal().write(written);
+    EXPECT_EQ(written.str(), read_file(data / "1" / "posteringer.csv"));
+  }
+  EXPECT_EQ(folder_contents(data / "1"), files);
 }
 
 }  // namespace

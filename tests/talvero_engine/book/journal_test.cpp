@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -89,7 +91,8 @@ Journal read_text(const std::string& text, int format_version = 4) {
   return Journal(input, chart(), first_day, last_day, format_version);
 }
 
-std::vector<int> sequence_numbers(const std::vector<Journal_entry>& entries) {
+template <class Entries>
+std::vector<int> sequence_numbers(const Entries& entries) {
   std::vector<int> numbers;
   for (const Journal_entry& entry : entries) numbers.push_back(static_cast<int>(entry.sequence_number.value()));
   return numbers;
@@ -242,10 +245,17 @@ TEST(journal_test, reads_a_written_file_through_its_checksum_and_refuses_one_cha
   EXPECT_TRUE(std::filesystem::exists(checksum_path(path)));
   EXPECT_EQ(written(read_journal_file(path, chart(), first_day, last_day, 4)), written(journal));
 
+  const std::string refused = "Fejl ved læsning af fil med posteringer, \"" + path.string() +
+                              "\":\nKonsistenscheck fejlede for filen \"" + path.string() + "\"";
   write_file(path, read_file(path) + "\n");
-  expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); },
-                       "Fejl ved læsning af fil med posteringer, \"" + path.string() +
-                           "\":\nKonsistenscheck fejlede for filen \"" + path.string() + "\"");
+  expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); }, refused);
+  // Neither a file without its checksum nor a checksum without its file is read.
+  write_fingerprint(path);
+  std::filesystem::remove(checksum_path(path));
+  expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); }, refused);
+  write_fingerprint(path);
+  std::filesystem::remove(path);
+  expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); }, refused);
 }
 
 TEST(journal_test, a_failed_save_names_the_file_and_a_failed_stream_says_so) {
@@ -341,6 +351,90 @@ TEST(journal_test, refuses_a_damaged_file_naming_the_line) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows);
     expect_runtime_error([&] { read_text(header_line + c.rows); }, "Fil med posteringer er beskadiget:\n" + c.message);
+  }
+}
+
+// Files as they lie on disk, each under a checksum that vouches for it, so that whatever
+// the reader makes of their bytes is what reaches the user.
+TEST(journal_test, reads_or_refuses_a_files_bytes_whatever_their_layout_in_the_file) {
+  const std::string sale = "\"1\";\"t\";\"4\";\"2024-02-01\";\"Køb\";\"1000\";\"100,00\"\n";
+  const std::string payment = "\"2\";\"t\";\"4\";\"2024-02-01\";\"x\";\"5000\";\"-100,00\"";
+  const std::string long_text(3000, 'x');
+  const std::string long_danish_text(3000, 'a');
+  const std::string blanks(40'000, ' ');
+  struct Case {
+    std::string bytes;
+    // Empty when the file is read; then the balance of account 1000.
+    std::string message;
+    std::string balance;
+  };
+  const Case cases[] = {
+      // the last line without a line end
+      {header_line + sale + payment, "", "100,00"},
+      // CR LF line ends, a byte-order mark, a line of non-ASCII text
+      {"\xEF\xBB\xBF" + header_line + "\"1\";\"t\";\"4\";\"2024-02-01\";\"Æblerne på Ærø\";\"1000\";\"100,00\"\r\n" +
+           payment + "\r\n",
+       "", "100,00"},
+      // a line longer than the reader's blocks, whose blanks it drops
+      {header_line + sale + payment + ";" + blanks + "\n", "", "100,00"},
+      // no line at all, and only the header
+      {"", "", ""},
+      {header_line, "", ""},
+      // fields with doubled quotes, separators and blanks around them, tabs between them
+      {header_line + "\"1\";\"t\";\"4\";\"2024-02-01\";\"a \"\"b\"\";c\";\" 1000 \";\"100,00\"\n" +
+           "2;t;4;2024-02-01;  y  ;5000;-100,00\n",
+       "", "100,00"},
+      {"sekvensnummer\ttid\tbilagsnummer\tdato\ttekst\tkonto\tbeløb\n1\tt\t4\t2024-02-01\tx\t1000\t7,00\n"
+       "2\tt\t4\t2024-02-01\tx\t5000\t-7,00\n",
+       "", "7,00"},
+      // a line cut to the code points a line keeps loses its closing quote
+      {header_line + "\"1\";\"t\";\"4\";\"2024-02-01\";\"" + long_text + long_text + "\";\"1000\";\"1,00\"\n",
+       "fejl ved læsning af data i csv-format, linje 2:\nposition 4097: uafsluttet felt ved linjeslut", ""},
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"" + long_danish_text + "æ" + long_danish_text +
+           "\";\"5000\";\"-100,00\"\n",
+       "fejl ved læsning af data i csv-format, linje 3:\nposition 4098: uafsluttet felt ved linjeslut", ""},
+      // a line longer than any line the reader takes
+      {header_line + sale + payment + std::string(70'000, ' ') + "\n",
+       "For lang linje i filen, linje 3: mere end 65536 byte", ""},
+      // bytes that are not text
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"\xC3\x28\";\"5000\";\"-100,00\"\n",
+       "Filen er ikke i utf8-format! Linje 3", ""},
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"\x1b\";\"5000\";\"-100,00\"\n",
+       "Uventet kontroltegn i filen, linje 3: 1bH", ""},
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"a\rb\";\"5000\";\"-100,00\"\n",
+       "Uventet kontroltegn i filen, linje 3: dH", ""},
+      {header_line + sale + std::string("\"2\";\"t\";\"4\";\"2024-02-01\";\"a\0b\";\"5000\";\"-100,00\"\n", 45),
+       "Uventet kontroltegn i filen, linje 3: 0H", ""},
+      {"\xFF\xFE" + header_line,
+       "Filen er i UTF-16 format (det, Microsoft kalder \"Unicode\"). Dette understøttes ikke - brug venligst UTF-8", ""},
+      // quotes out of place
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"x\"y;\"5000\";\"-100,00\"\n",
+       "fejl ved læsning af data i csv-format, linje 3:\nposition 29: forventede separator eller linieslut", ""},
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"x;5000;-100,00\n",
+       "fejl ved læsning af data i csv-format, linje 3:\nposition 41: uafsluttet felt ved linjeslut", ""},
+      // a row that is damaged at its end, the file ending there without a line end
+      {header_line + sale + "\"2\";\"t\";\"4\";\"2024-02-01\";\"x\";\"5000\";\"-100,0x\"",
+       "Fil med posteringer er beskadiget:\nLinje 3: \"-100,0x\" er ikke et gyldigt beløb", ""},
+  };
+  const Temporary_folder folder;
+  const auto path = folder / "posteringer.csv";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 300));
+    write_file(path, c.bytes);
+    write_fingerprint(path);
+    if (c.message.empty()) {
+      const Journal journal = read_journal_file(path, chart(), first_day, last_day, 4);
+      EXPECT_EQ(journal.balance(without_debtors, konto(1000)).to_signed_text(), c.balance);
+      EXPECT_EQ(written(read_text(c.bytes)), written(journal));
+    } else {
+      expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); },
+                           "Fejl ved læsning af fil med posteringer, \"" + path.string() + "\":\n" + c.message);
+      // The checksum is tested first: a file changed behind it is refused for that, damaged or not.
+      write_file(path, c.bytes + "\n");
+      expect_runtime_error([&] { read_journal_file(path, chart(), first_day, last_day, 4); },
+                           "Fejl ved læsning af fil med posteringer, \"" + path.string() +
+                               "\":\nKonsistenscheck fejlede for filen \"" + path.string() + "\"");
+    }
   }
 }
 
@@ -540,6 +634,161 @@ TEST(journal_test, settlement_warns_about_invoices_left_open_overpaid_or_already
   Journal::Invoice_balances fresh;
   journal.check_settlement(invoices, Transaction_number(), Invoice_number(1), Money(-1), fresh, 9, warnings);
   EXPECT_EQ(warnings.str(), "kassekladde linje 9, bilag : Posteringen udligner ikke faktura F1\n");
+}
+
+// The balance rules stated plainly, as sums over every entry, to hold the journal's own
+// bookkeeping to: by account, sum account, debtor control account and invoice, up to a date.
+class Plain_count {
+public:
+  Plain_count(const Journal& journal, const Book_accounts& book) : book_(book) {
+    for (std::size_t i = 0; i < journal.entry_count(); ++i) entries_.push_back(journal.entries()[i]);
+  }
+
+  // The entries of the account or invoice, in the order of account sheets.
+  std::vector<Journal_entry> entries_of(const Account_or_invoice_number& account) const {
+    std::vector<Journal_entry> result;
+    const bool debtor = book_.debtor_account.is_valid() && account == Account_or_invoice_number(book_.debtor_account);
+    for (const Journal_entry& entry : entries_)
+      if (entry.is_posting() && (debtor ? entry.account.is_invoice() : entry.account == account)) result.push_back(entry);
+    std::stable_sort(result.begin(), result.end());
+    return result;
+  }
+
+  // The regular accounts whose entries make up the balance.
+  std::vector<Account_or_invoice_number> parts_of(const Account_or_invoice_number& account) const {
+    if (account.is_invoice()) return {account};
+    const Account_description description = book_.chart.find_account(account.account_number());
+    if (description.is_posting_account()) return {account};
+    std::vector<Account_or_invoice_number> parts;
+    if (description.is_sum_account())
+      for (const auto& [number, member] : book_.chart.account_descriptions())
+        if (member.is_posting_account() && description.sum_from() <= number && number.value() < description.number().value())
+          parts.push_back(number);
+    return parts;
+  }
+
+  void movement_and_balance(const Account_or_invoice_number& account, Simple_date from, Simple_date to,
+                            Money& movement, Money& balance) const {
+    movement = Money();
+    balance = Money();
+    for (const Account_or_invoice_number& part : parts_of(account))
+      for (const Journal_entry& entry : entries_of(part)) {
+        if (entry.date > to) continue;
+        balance += entry.amount;
+        if (entry.date >= from) movement += entry.amount;
+      }
+  }
+
+private:
+  const Book_accounts& book_;
+  std::vector<Journal_entry> entries_;
+};
+
+// Random days of balanced transactions on accounts, on the debtor control account itself and
+// on invoices (some amounts empty, some zero), posted out of date order, with comments.
+Journal random_journal(std::mt19937& random) {
+  const int accounts[] = {1000, 1020, 1600, 2000, 5000, 5600, 6000};
+  std::uniform_int_distribution<int> day(0, 365);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<int> account(0, static_cast<int>(std::size(accounts)) - 1);
+  std::uniform_int_distribution<int> invoice(1, 30);
+  std::uniform_int_distribution<std::int64_t> ore(-100'000'000, 100'000'000);
+  Journal journal;
+  int voucher = 0;
+  const int postings = std::uniform_int_distribution<int>(1, 40)(random);
+  for (int p = 0; p < postings; ++p) {
+    std::vector<Posting> lines;
+    const int transactions = std::uniform_int_distribution<int>(1, 6)(random);
+    for (int t = 0; t < transactions; ++t) {
+      const Simple_date date = add_days(first_day, day(random));
+      const bool on_invoice = percent(random) < 25;
+      const Transaction_or_invoice_number number =
+          on_invoice ? Transaction_or_invoice_number(Invoice_number(invoice(random))) : bilag(++voucher);
+      Money total(0);
+      const int legs = std::uniform_int_distribution<int>(1, 3)(random);
+      for (int leg = 0; leg < legs; ++leg) {
+        const Account_or_invoice_number target =
+            percent(random) < 30 ? faktura(invoice(random)) : konto(accounts[account(random)]);
+        const int kind = percent(random);
+        const Money amount = kind < 5 ? Money() : kind < 10 ? Money(0) : Money(static_cast<double>(ore(random)) / 100);
+        lines.push_back(Posting{number, date, "linje " + std::to_string(leg), target, amount});
+        total += amount;
+      }
+      lines.push_back(Posting{number, date, "modpost", konto(5000), -total});
+    }
+    post(journal, lines);
+    if (percent(random) < 30)
+      journal.add_comment("Bemærkning", percent(random) < 50 ? Transaction_or_invoice_number() : lines.front().transaction);
+  }
+  return journal;
+}
+
+void expect_same_as_plain_count(const Journal& journal, std::mt19937& random) {
+  std::vector<Account_or_invoice_number> queried = {konto(4444)};
+  for (const auto& [number, description] : chart().account_descriptions()) queried.push_back(number);
+  for (int invoice = 1; invoice <= 31; ++invoice) queried.push_back(faktura(invoice));
+  std::uniform_int_distribution<int> day(-10, 375);
+  for (const Book_accounts* book : {&without_debtors, &with_debtors}) {
+    const Plain_count count(journal, *book);
+    for (const Account_or_invoice_number& account : queried) {
+      SCOPED_TRACE(account.to_text() + (book == &with_debtors ? " med debitorer" : ""));
+      Money expected_movement;
+      Money expected_balance;
+      count.movement_and_balance(account, first_day, last_day, expected_movement, expected_balance);
+      EXPECT_EQ(journal.balance(*book, account), expected_balance);
+      const std::vector<Journal_entry> own = count.parts_of(account).size() == 1 && count.parts_of(account)[0] == account
+                                                 ? count.entries_of(account)
+                                                 : std::vector<Journal_entry>();
+      const bool takes_postings =
+          book->chart.find_account(account.account_number()).is_posting_account() || account.is_invoice();
+      if (takes_postings) {
+        EXPECT_EQ(sequence_numbers(journal.get_entries(*book, account)), sequence_numbers(own));
+        EXPECT_EQ(journal.has_entries(*book, account), !own.empty());
+      }
+      for (int round = 0; round < 3; ++round) {
+        const Simple_date from = add_days(first_day, day(random));
+        const Simple_date to = add_days(first_day, day(random));
+        SCOPED_TRACE(from.to_iso_text() + " - " + to.to_iso_text());
+        Money movement;
+        Money balance;
+        journal.movement_and_balance(*book, account, from, to, movement, balance);
+        count.movement_and_balance(account, from, to, expected_movement, expected_balance);
+        EXPECT_EQ(movement, expected_movement);
+        EXPECT_EQ(balance, expected_balance);
+        if (takes_postings) {
+          EXPECT_EQ(journal.has_entries_until(*book, account, to), !own.empty() && own.front().date <= to);
+        }
+      }
+    }
+  }
+}
+
+TEST(journal_test, balances_movements_and_entry_order_agree_with_a_plain_count_over_random_postings) {
+  for (unsigned seed = 1; seed <= 25; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const Journal journal = random_journal(random);
+    expect_same_as_plain_count(journal, random);
+    // The file gives back the same journal, and a copy that goes on posting counts as freshly.
+    const Journal read = read_text(written(journal));
+    EXPECT_EQ(written(read), written(journal));
+    EXPECT_EQ(read.used_numbers(), journal.used_numbers());
+    EXPECT_EQ(read.latest_posting_date(), journal.latest_posting_date());
+    EXPECT_EQ(read.last_transaction_number(), journal.last_transaction_number());
+    expect_same_as_plain_count(read, random);
+    Journal continued = read;
+    const Journal more = random_journal(random);
+    std::vector<Posting> postings;
+    for (std::size_t i = 0; i < more.entry_count(); ++i)
+      if (more.entries()[i].is_posting()) {
+        const Journal_entry entry = more.entries()[i];
+        postings.push_back(Posting{entry.transaction, entry.date, entry.text, entry.account, entry.amount});
+      }
+    // Each of its transactions balances within its date, so it can be posted in one go sorted by date.
+    std::stable_sort(postings.begin(), postings.end(), [](const Posting& a, const Posting& b) { return a.date < b.date; });
+    post(continued, postings);
+    expect_same_as_plain_count(continued, random);
+  }
 }
 
 TEST(journal_death_test, broken_postings_and_comments_on_unknown_vouchers_end_the_program) {

@@ -1,0 +1,95 @@
+#include "talvero_engine/book/journal_entries.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/checks.h"
+
+namespace valnor {
+
+namespace {
+
+// A voucher or account number in 32 bits: the invoice kind in the top bit, below it the number,
+// 0 when unset. Every number fits: the largest is a transaction number below 2^27.
+constexpr std::uint32_t invoice_kind = 0x8000'0000u;
+
+template <class Number>
+std::uint32_t code_of(const Number& number) {
+  return (number.is_invoice() ? invoice_kind : 0) | static_cast<std::uint32_t>(number.number());
+}
+
+template <class Number, class Other>
+Number number_of(std::uint32_t code) {
+  const std::int64_t value = code & ~invoice_kind;
+  return (code & invoice_kind) != 0 ? Number(Invoice_number(value)) : Number(Other(value));
+}
+
+// YYYY, MM and DD in bits of their own, so the integers order as the dates do; 0 is no date.
+std::uint32_t code_of(const Simple_date& date) {
+  return static_cast<std::uint32_t>(date.year() * 512 + date.month() * 32 + date.day());
+}
+
+Simple_date date_of(std::uint32_t code) {
+  if (code == 0) return {};
+  return Simple_date(static_cast<int>(code / 512), static_cast<int>(code / 32 % 16), static_cast<int>(code % 32));
+}
+
+}  // namespace
+
+Journal_entry Journal_entries::operator[](std::size_t position) const {
+  Journal_entry result;
+  result.sequence_number = sequence_number(position);
+  result.time = time(position);
+  result.transaction = transaction(position);
+  result.date = date(position);
+  result.text = text(position);
+  result.account = account(position);
+  result.amount = amount(position);
+  return result;
+}
+
+Simple_date Journal_entries::date(std::size_t position) const { return date_of(entries_[position].date); }
+
+Transaction_or_invoice_number Journal_entries::transaction(std::size_t position) const {
+  return number_of<Transaction_or_invoice_number, Transaction_number>(entries_[position].transaction);
+}
+
+Account_or_invoice_number Journal_entries::account(std::size_t position) const {
+  return number_of<Account_or_invoice_number, Account_number>(entries_[position].account);
+}
+
+std::string_view Journal_entries::time(std::size_t position) const {
+  const auto after = std::upper_bound(authors_.begin(), authors_.end(), position,
+                                      [](std::size_t p, const Author_run& run) { return p < run.first; });
+  return std::prev(after)->text;
+}
+
+std::string_view Journal_entries::text(std::size_t position) const {
+  const std::size_t begin = position == 0 ? 0 : entries_[position - 1].text_end;
+  return std::string_view(texts_).substr(begin, entries_[position].text_end - begin);
+}
+
+void Journal_entries::append(Sequence_number sequence_number, std::string_view time,
+                             const Transaction_or_invoice_number& transaction, const Simple_date& date,
+                             std::string_view text, const Account_or_invoice_number& account, const Money& amount) {
+  if (entries_.empty()) first_sequence_number_ = sequence_number.value();
+  check_precondition(sequence_number.value() == first_sequence_number_ + static_cast<std::int64_t>(entries_.size()),
+                     "Journal_entries::append", "sequence_number follows the last one");
+  check_precondition(has_room_for_text(text.size()), "Journal_entries::append", "has_room_for_text(text.size())");
+  if (authors_.empty() || authors_.back().text != time)
+    authors_.push_back(Author_run{static_cast<std::uint32_t>(entries_.size()), std::string(time)});
+  texts_.append(text);
+  entries_.push_back(Stored_entry{amount, code_of(transaction), code_of(account), code_of(date),
+                                  static_cast<std::uint32_t>(texts_.size())});
+}
+
+void Journal_entries::reserve(std::size_t entries, std::size_t text_bytes) {
+  entries_.reserve(entries_.size() + entries);
+  texts_.reserve(texts_.size() + text_bytes);
+}
+
+bool Journal_entries::has_room_for_text(std::size_t bytes) const {
+  return bytes <= std::numeric_limits<std::uint32_t>::max() - texts_.size();
+}
+
+}  // namespace valnor
