@@ -102,13 +102,7 @@ void Daybook_table::set_daybook(const std::vector<Daybook_entry>& lines, bool pr
 std::vector<Daybook_entry> Daybook_table::get_result(bool drop_incomplete_tail) {
   try {
     end_editing();
-    std::vector<Daybook_entry> lines;
-    lines.reserve(static_cast<std::size_t>(number_rows()));
-    std::vector<std::string> texts(column_count);
-    for (int row = 0; row < number_rows(); ++row) {
-      for (int column = 0; column < column_count; ++column) texts[column] = get_plain_text(row, column);
-      lines.push_back(entry_of(texts));
-    }
+    std::vector<Daybook_entry> lines = rows_as_lines();
     while (!lines.empty() && lines.back().is_empty()) lines.pop_back();
     if (drop_incomplete_tail)
       while (!lines.empty() && !lines.back().has_content()) lines.pop_back();
@@ -116,6 +110,17 @@ std::vector<Daybook_entry> Daybook_table::get_result(bool drop_incomplete_tail) 
   } catch (const std::exception& error) {
     report_internal_error("Daybook_table::get_result()", std::string(error.what()));
   }
+}
+
+std::vector<Daybook_entry> Daybook_table::rows_as_lines() const {
+  std::vector<Daybook_entry> lines;
+  lines.reserve(static_cast<std::size_t>(number_rows()));
+  std::vector<std::string> texts(column_count);
+  for (int row = 0; row < number_rows(); ++row) {
+    for (int column = 0; column < column_count; ++column) texts[column] = get_plain_text(row, column);
+    lines.push_back(entry_of(texts));
+  }
+  return lines;
 }
 
 Dropped_voucher_files Daybook_table::take_dropped_files() {
@@ -127,14 +132,7 @@ Dropped_voucher_files Daybook_table::take_dropped_files() {
 void Daybook_table::updated() {
   try {
     dirty_ = true;
-    std::vector<Daybook_entry> lines;
-    lines.reserve(static_cast<std::size_t>(number_rows()));
-    std::vector<std::string> texts(column_count);
-    for (int row = 0; row < number_rows(); ++row) {
-      for (int column = 0; column < column_count; ++column) texts[column] = get_plain_text(row, column);
-      lines.push_back(entry_of(texts));
-    }
-    Daybook_balance balance = recompute_daybook_balance(book_, lines, start_balances_);
+    Daybook_balance balance = recompute_daybook_balance(book_, rows_as_lines(), start_balances_);
     for (const auto& [row, code] : balance.vat_code_changes)
       Expanding_input_table::set_display_data(static_cast<int>(row), vat_code, make_display_element(vat_code, code));
     imbalance_ = balance.imbalance;

@@ -81,6 +81,8 @@ private:
   // The account column (3) or contra column (7) when the selection is one such cell.
   bool single_account_cell_selected() const;
   Transaction_number voucher_number_of(int row) const;
+  // Every row's plain texts, an editor's text included.
+  std::vector<Daybook_entry> rows_as_lines() const;
 
   Talvero_main_window& window_;
   Book& book_;
