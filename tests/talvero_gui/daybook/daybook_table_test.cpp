@@ -178,5 +178,22 @@ TEST_F(Daybook_view_test, future_dates_and_lines_with_voucher_files_are_marked) 
   testing::save_screenshot(window(), "daybook_marked_lines");
 }
 
+TEST_F(Daybook_view_test, an_account_cell_offers_to_show_its_account_sheet) {
+  open_book_with("Bog", {sale_line});
+  show_daybook();
+  const auto first_entry = [&](int column) {
+    table().cursor_to(0, column);
+    return std::string(
+        table().context_menu_items(0, column, Table_position::cell, table().internal_get_selection()).front().label());
+  };
+  EXPECT_EQ(first_entry(Column::text), "Indsæt linje");
+  EXPECT_EQ(first_entry(Column::contra_account), "Vis &Konto");
+  table().context_menu_items(0, Column::contra_account, Table_position::cell, table().internal_get_selection())
+      .front()
+      .do_callback(&table());
+  ASSERT_TRUE(testing::run_until([&] { return window().showing() == now_showing_type::account; }));
+  EXPECT_EQ(window().contexts().account_sheet.account, Account_or_invoice_number(Account_number(1100)));
+}
+
 }  // namespace
 }  // namespace valnor
