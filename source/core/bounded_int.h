@@ -129,4 +129,7 @@ std::string to_string(const bounded_int<lo, hi, tag>& number) {
   return number.to_text();
 }
 
+// "" when unset, else the decimal number.
+inline std::string account_number_text(Account_number number) { return number.to_text(); }
+
 }  // namespace valnor

@@ -60,6 +60,8 @@ public:
 
   // Whole kroner, halves away from zero; always valid.
   Money rounded_to_whole() const;
+  // The amount without its sign; validity is kept.
+  Money absolute_value() const { return is_negative() ? -*this : *this; }
 
   // The result is valid when either operand is.
   Money& operator+=(const Money& other);

@@ -16,9 +16,9 @@
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/vouchers/continued_error_report.h"
+#include "talvero_gui/daybook/daybook_view.h"
 #include "talvero_gui/shell/metadata_panel.h"
 #include "talvero_gui/shell/talvero_main_window.h"
-#include "talvero_gui/shell/view_catalogue.h"
 #include "ui_toolkit/dispatch/event_dispatcher.h"
 #include "ui_toolkit/dispatch/internal_error_box.h"
 #include "ui_toolkit/style/screen_resolution.h"
@@ -89,13 +89,6 @@ void run_self_check(const Installation& installation) {
   run_self_check_suites(self_check_suites({Temp_directory::dir, installation.licences_file().parent_path()}));
 }
 
-// The views of the view libraries, and the shell's own master-data view, built by the main
-// window on demand.
-void install_views() {
-  install_view(now_showing_type::metadata,
-               {[](Talvero_main_window& window) -> Panel* { return new Metadata_panel(window.book()); }, {}});
-}
-
 long milliseconds_since(std::chrono::steady_clock::time_point start) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -163,9 +156,10 @@ int run_talvero(int argc, char** argv) {
     apply_text_size(installation, options);
     if (options.purge_upload_data) Talvero_user_files(installation.user_data_folder()).purge_upload_data();
 
+    install_daybook_view();
+    install_metadata_view();
     const std::string user_agent = std::string(user_agent_product) + "/" + std::string(program_version);
     logging::log_info() << "user_agent_string is \"" << user_agent << '"';
-    install_views();
     {
       Talvero_main_window main_window(installation, backup_settings, temporary_settings, user_agent, argc, argv);
       logging::log_info() << "main window shown " << milliseconds_since(started) << " ms after start";

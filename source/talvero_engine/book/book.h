@@ -295,8 +295,11 @@ public:
   // committed_voucher_files holds the moved files. A failure before that changes nothing but
   // the daybook; a failure after it throws platform::Durable_change::unfinished, the posting
   // standing in memory and on disk, where it is put fully in place when the book is next used.
+  // Lines given as post-close lines (a posting in a closed book) join the post-close entries
+  // in the same change, so they are kept exactly when the posting stands.
   void commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,
-                                   bool& committed, Daybook_voucher_set& committed_voucher_files);
+                                   bool& committed, Daybook_voucher_set& committed_voucher_files,
+                                   const std::vector<Daybook_entry>& post_close_lines = {});
   // Posts one invoice or credit note (issued by the program, or recorded from elsewhere)
   // with its balanced lines, adds it to the invoice list, raises the next invoice number and
   // moves its voucher files, in one durable change as above.

@@ -10,6 +10,7 @@
 #include "core/checks.h"
 #include "core/function_trace.h"
 #include "core/message_builder.h"
+#include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/book_folder_change.h"
 
 namespace valnor {
@@ -102,7 +103,8 @@ private:
 // change stands leaves the book, in memory and on disk, as it was after the lines became its
 // daybook; a crash at any point leaves either that book or the posted one.
 void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,
-                                       bool& committed, Daybook_voucher_set& committed_voucher_files) {
+                                       bool& committed, Daybook_voucher_set& committed_voucher_files,
+                                       const std::vector<Daybook_entry>& post_close_lines) {
   const Function_trace trace("valnor::Book::commit_daybook_and_vouchers");
   committed = false;
   committed_voucher_files.clear();
@@ -115,13 +117,18 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   std::vector<Posted_daybook_entry> posted = posted_daybook_entries_;
   journal.add(posting_check(daybook_, daybook_vouchers, Invoice_number(), nullptr), daybook_, posted);
 
+  std::vector<Daybook_entry> post_close_entries = post_close_entries_;
+  post_close_entries.insert(post_close_entries.end(), post_close_lines.begin(), post_close_lines.end());
+
   Posting_in_progress posting(*this, daybook_vouchers);
   posting.stage_postings(journal, posted);
   save(std::vector<Daybook_entry>());
+  if (!post_close_lines.empty()) save(post_close_entries, files_ / post_close_entries_file_name);
   save(metadata_);
   posting.commit([&] {
     journal_ = std::move(journal);
     posted_daybook_entries_ = std::move(posted);
+    post_close_entries_ = std::move(post_close_entries);
     daybook_.clear();
     committed_voucher_files = std::move(posting.moved());
     committed = true;

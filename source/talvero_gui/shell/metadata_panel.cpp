@@ -6,6 +6,8 @@
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_engine/book/master_data_printout.h"
 #include "talvero_gui/shell/field_changes.h"
+#include "talvero_gui/shell/talvero_main_window.h"
+#include "talvero_gui/shell/view_catalogue.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
 #include "ui_toolkit/widgets/widget_factory.h"
@@ -159,6 +161,11 @@ void Metadata_panel::print() {
     logging::log_error() << "print_metadata: " << error.what();
     show_error("Fejl ved udskrift", error.what());
   }
+}
+
+void install_metadata_view() {
+  install_view(now_showing_type::metadata,
+               {[](Talvero_main_window& window) -> Panel* { return new Metadata_panel(window.book()); }, {}});
 }
 
 }  // namespace valnor

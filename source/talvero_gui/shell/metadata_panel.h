@@ -63,4 +63,7 @@ private:
   Every_change_reported every_change_reported_;
 };
 
+// Makes show_metadata build a Metadata_panel.
+void install_metadata_view();
+
 }  // namespace valnor

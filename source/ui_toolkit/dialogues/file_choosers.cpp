@@ -127,6 +127,10 @@ std::vector<fs::path> choose_files_to_open(const std::string& title, const std::
   return {answer.paths.begin(), answer.paths.end()};
 }
 
+std::vector<fs::path> choose_files(const std::string& title, const fs::path& start_folder) {
+  return choose_files_to_open(title, "", start_folder);
+}
+
 fs::path choose_folder(const std::string& title, const fs::path& start_folder) {
   return first_path(ask_chooser({File_chooser_kind::folder, title, {}, {}, start_folder}));
 }

@@ -61,6 +61,8 @@ std::filesystem::path choose_file_to_open(const std::string& title, const std::s
                                           const std::filesystem::path& start_folder);
 std::vector<std::filesystem::path> choose_files_to_open(const std::string& title, const std::string& filter,
                                                         const std::filesystem::path& start_folder);
+// Files of any type, as the daybook's voucher files are chosen.
+std::vector<std::filesystem::path> choose_files(const std::string& title, const std::filesystem::path& start_folder);
 std::filesystem::path choose_folder(const std::string& title, const std::filesystem::path& start_folder);
 
 }  // namespace valnor

@@ -38,6 +38,14 @@ void show_error(const std::string& title, const std::string& message, double tim
   current_message_box()({title, message, {"Luk", "", ""}, "!", style.error_icon_colours, timeout_seconds});
 }
 
+void show_exception_error(const std::string& title, const std::exception& error) { show_error(title, error.what()); }
+
+void show_program_error(const std::string& message) { show_error("Talvero", message); }
+
+void show_program_information(const std::string& message, double timeout_seconds) {
+  show_information("Talvero", message, timeout_seconds);
+}
+
 int ask_question(const std::string& message, const std::string& button1, const std::string& button2,
                  const std::string& button3, double timeout_seconds) {
   const Ui_style& style = ui_style();

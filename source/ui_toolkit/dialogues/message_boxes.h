@@ -4,6 +4,7 @@
 
 #include "ui_toolkit/dialogues/choice_dialogue.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,14 @@ void show_information(const std::string& title, const std::string& message, doub
 // Icon "!" in red, one button "Luk". A handler's error box names the failed operation in the
 // title and puts a lead-in before the exception's message.
 void show_error(const std::string& title, const std::string& message, double timeout_seconds = -1.0);
+
+// The error box for a caught exception: its message under the title, no time-out.
+void show_exception_error(const std::string& title, const std::exception& error);
+
+// The program's own short boxes, titled "Talvero": an error without a time-out, and
+// information with one (-1.0 for none).
+void show_program_error(const std::string& message);
+void show_program_information(const std::string& message, double timeout_seconds = -1.0);
 
 // Titled "Talvero", icon "?". Button 1 answers Enter; an empty caption means no such button.
 // Returns the button's number, 0 when the box was closed otherwise.

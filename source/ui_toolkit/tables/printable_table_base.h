@@ -71,6 +71,7 @@ public:
 
   // A line over the column headings on every printed page.
   void add_print_heading(const std::string& text);
+  void clear_print_headings() { print_heading_lines_.clear(); }
 
 protected:
   // As make_display_element, but what the editor throws reaches the caller.

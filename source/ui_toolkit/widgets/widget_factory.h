@@ -4,11 +4,14 @@
 
 #include "core/checks.h"
 #include "ui_toolkit/style/ui_style.h"
+#include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/place.h"
 
 #include <FL/Fl_Group.H>
 
+#include <concepts>
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace valnor {
@@ -47,6 +50,17 @@ T* create(Place* p, int w, int h, Arguments&&... arguments) {
   check_precondition(p != nullptr, "create", "p != nullptr");
   T* widget = add_widget<T>(p->x, p->y, w, h, std::forward<Arguments>(arguments)...);
   p->x += w + ui_style().gap;
+  return widget;
+}
+
+// An invisible catcher of a key: an Active_label of no size and no text that runs the action
+// when the key is pressed anywhere in its window. The cursor moves by the gap only.
+template <class T>
+  requires std::same_as<T, Active_label>
+T* create(Place* p, Callback* action, int key) {
+  check_precondition(p != nullptr, "create", "p != nullptr");
+  T* widget = add_widget<T>(p->x, p->y, 0, 0, std::string(), action, key);
+  p->x += ui_style().gap;
   return widget;
 }
 

@@ -72,9 +72,8 @@ TEST_F(Activate_debtor_accounting_dialogue_test, an_account_with_the_shortcut_de
     SCOPED_TRACE(c.description);
     Chart_of_accounts chart;
     for (const Account_description& a : c.accounts) chart.add_account(a);
-    book = Book(&user_files, &backup_settings, &temporary_settings, c.description, Simple_date(2024, 1, 1),
-                Simple_date(2024, 12, 31), chart, Vat_codes(testing::resources() / "momskoder.csv"), {}, {}, {}, {},
-                {}, {});
+    book = Book(&user_files, &backup_settings, &temporary_settings, c.description, testing::period_start,
+                testing::period_end, chart, testing::standard_vat_codes(), {}, {}, {}, {}, {}, {});
     EXPECT_EQ(open_dialogue().account_field().get_text(), c.proposed);
   }
 }

@@ -5,6 +5,7 @@
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
 #include "support/temporary_folder.h"
+#include "talvero_engine/book_test_support.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
@@ -14,19 +15,11 @@
 
 namespace valnor::testing {
 
-inline std::filesystem::path resources() { return VALNOR_RESOURCES_DIR; }
-
-// 1100 is an income account, 5220 "Debitorer" with the shortcut "&deb", 5310 the bank.
-inline Chart_of_accounts standard_chart() {
-  return Chart_of_accounts(resources() / "kontoplaner" / "Servicevirksomhed, enkeltmand.csv");
-}
-
 // A new book of 2024 over the standard chart, open, in the data folder.
 inline Book new_standard_book(Talvero_user_files& user_files, const Backup_settings& backup_settings,
                               Temporary_settings& temporary_settings, const std::string& name) {
-  return Book(&user_files, &backup_settings, &temporary_settings, name, Simple_date(2024, 1, 1),
-              Simple_date(2024, 12, 31), standard_chart(), Vat_codes(resources() / "momskoder.csv"), {}, {}, {}, {},
-              {}, {});
+  return Book(&user_files, &backup_settings, &temporary_settings, name, period_start, period_end, standard_chart(),
+              standard_vat_codes(), {}, {}, {}, {}, {}, {});
 }
 
 class Book_dialogue_test : public Gui_test {
@@ -38,7 +31,7 @@ protected:
 
   Temporary_folder root;
   std::filesystem::path data_folder = root / "Talvero";
-  Installation installation{(resources().parent_path() / "talvero").string(), data_folder};
+  Installation installation{(resources_folder().parent_path() / "talvero").string(), data_folder};
   Talvero_user_files user_files{data_folder};
   Backup_settings backup_settings;
   Temporary_settings temporary_settings;

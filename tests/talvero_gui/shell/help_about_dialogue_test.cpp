@@ -25,7 +25,7 @@ using testing::find_button;
 class Own_texts {
 public:
   Own_texts(const char* conditions, const char* licences, const char* history) {
-    fs::copy(testing::resources(), root_ / "Resources", fs::copy_options::recursive);
+    fs::copy(testing::resources_folder(), root_ / "Resources", fs::copy_options::recursive);
     write_or_remove("betingelser.txt", conditions);
     write_or_remove("tredjepartslicenser.txt", licences);
     write_or_remove("versionshistorik.txt", history);

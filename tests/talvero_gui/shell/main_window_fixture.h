@@ -132,6 +132,7 @@ protected:
     return *panel;
   }
 
+  static std::filesystem::path resources() { return VALNOR_RESOURCES_DIR; }
   const std::filesystem::path& data_folder() const { return data_folder_; }
   std::filesystem::path upload_folder() const { return data_folder_ / "up"; }
 

@@ -27,8 +27,7 @@ class Metadata_panel_test : public testing::Main_window_test {
 protected:
   void SetUp() override {
     Main_window_test::SetUp();
-    install_view(now_showing_type::metadata,
-                 {[](Talvero_main_window& window) -> Panel* { return new Metadata_panel(window.book()); }, {}});
+    install_metadata_view();
   }
 
   // The master data of a new book open in the window, on screen.

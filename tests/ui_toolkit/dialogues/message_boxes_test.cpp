@@ -9,6 +9,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Text_Display.H>
 
+#include <stdexcept>
 #include <string>
 
 namespace valnor {
@@ -138,6 +139,31 @@ TEST_F(Message_boxes_test, a_replaced_box_is_answered_without_a_window) {
   EXPECT_EQ(asked.icon, "?");
   EXPECT_EQ(asked.buttons[1], "Ja");
   EXPECT_EQ(asked.timeout_seconds, -1.0);
+}
+
+TEST_F(Message_boxes_test, the_programs_own_boxes_are_titled_talvero) {
+  std::vector<Message_box> shown;
+  const Message_box_function previous = replace_message_box([&](const Message_box& box) {
+    shown.push_back(box);
+    return 1;
+  });
+  show_program_error("Noget gik galt");
+  show_program_information("Gemt", 3.0);
+  show_exception_error("Fejl ved import", std::runtime_error(""));
+  replace_message_box(previous);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].title, "Talvero");
+  EXPECT_EQ(shown[0].icon, "!");
+  EXPECT_EQ(shown[0].buttons[0], "Luk");
+  EXPECT_EQ(shown[0].timeout_seconds, -1.0);
+  EXPECT_EQ(shown[1].title, "Talvero");
+  EXPECT_EQ(shown[1].icon, "i");
+  EXPECT_EQ(shown[1].message, "Gemt");
+  EXPECT_EQ(shown[1].timeout_seconds, 3.0);
+  // An exception without a message shows an empty text under the title.
+  EXPECT_EQ(shown[2].title, "Fejl ved import");
+  EXPECT_EQ(shown[2].message, "");
+  EXPECT_EQ(shown[2].icon, "!");
 }
 
 TEST_F(Message_boxes_test, measure_text_counts_lines_and_adds_room) {

@@ -99,6 +99,27 @@ TEST_F(Widget_factory_test, an_active_label_runs_its_callback_on_its_key_only) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(Widget_factory_test, a_key_catcher_has_no_size_and_runs_its_action_on_its_key) {
+  int runs = 0;
+  Callback on_enter = [&] { ++runs; };
+  Fl_Window window(300, 100);
+  Place place;
+  const int x = place.x;
+  Fl_Input* input = create<Fl_Input>(&place, 100, ui_style().widget_height);
+  const int after_input = place.x;
+  Active_label* catcher = create<Active_label>(&place, &on_enter, FL_Enter);
+  window.end();
+  EXPECT_EQ(catcher->w(), 0);
+  EXPECT_EQ(catcher->h(), 0);
+  EXPECT_STREQ(catcher->label(), "");
+  EXPECT_EQ(place.x, after_input + ui_style().gap);
+  EXPECT_GT(after_input, x);
+  testing::show_and_wait(window);
+  input->take_focus();
+  testing::press_key(window, FL_Enter);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(Widget_factory_test, a_button_group_keeps_its_buttons_when_the_window_grows) {
   const Ui_style& style = ui_style();
   Fl_Window window(400, 200);

@@ -1,0 +1,80 @@
+#include "talvero_gui/daybook/accounting_entries_dialogue.h"
+
+#include "core/logging.h"
+#include "talvero_engine/daybook/accounting_entry_rows.h"
+#include "ui_toolkit/style/column_kind.h"
+#include "ui_toolkit/widgets/buttons.h"
+#include "ui_toolkit/widgets/widget_factory.h"
+#include "ui_toolkit/windows/modal_run.h"
+
+namespace valnor {
+
+Accounting_entries_table::Accounting_entries_table(int x, int y, int w, int h, const Book& book,
+                                                   const std::vector<Posting>& postings)
+    : General_display_table(x, y, w, h, 8, Style::single_row), book_(book) {
+  col_header(1);
+  row_header(0);
+  set_column_data(0, "", "bilagsnr", FL_ALIGN_RIGHT, column_chars(Column_kind::transaction_number), nullptr);
+  set_column_data(1, "", "dato", FL_ALIGN_RIGHT, column_chars(Column_kind::date), nullptr);
+  set_column_data(2, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text), nullptr);
+  set_column_data(3, "", "konto", FL_ALIGN_RIGHT, column_chars(Column_kind::account_number), nullptr);
+  set_column_data(4, "", "kontonavn", FL_ALIGN_LEFT, column_chars(Column_kind::text), nullptr);
+  set_column_data(5, "til", "(debet)", FL_ALIGN_RIGHT, column_chars(Column_kind::amount), nullptr);
+  set_column_data(6, "fra", "(kredit)", FL_ALIGN_RIGHT, column_chars(Column_kind::amount), nullptr);
+  set_column_data(7, "", "saldo", FL_ALIGN_RIGHT, column_chars(Column_kind::balance), nullptr);
+  set_auto_fit_column(2);
+  set_auto_fit_column(4);
+  set_postings(postings);
+}
+
+Accounting_entries_table::~Accounting_entries_table() = default;
+
+void Accounting_entries_table::set_postings(const std::vector<Posting>& postings) {
+  rows(0);
+  std::vector<std::vector<std::string>> rows_of_texts;
+  for (const Accounting_entry_row& row : accounting_entry_rows(book_, postings))
+    rows_of_texts.emplace_back(row.begin(), row.end());
+  add_rows(rows_of_texts);
+  if (number_rows() > 0) cursor_to(0, 0);
+}
+
+Accounting_entries_dialogue::Accounting_entries_dialogue(const std::string& title, const Book& book,
+                                                         const std::vector<Posting>& postings, bool* commit_requested)
+    : Dialogue_window(ui_style().wide_dialogue_width, ui_style().dialogue_height, true, title, -1.0),
+      commit_requested_(commit_requested),
+      close_call_([this] { hide(); }),
+      print_call_([this] { print(); }),
+      commit_call_([this] { request_commit(); }) {
+  const Ui_style& style = ui_style();
+  const Area area = inner_area();
+  table_ = add_widget<Accounting_entries_table>(area.x, area.y, area.w, area.h - style.button_row_height, book,
+                                                postings);
+  table_->add_print_heading(title);
+  Place place;
+  place.y = area.y + area.h - style.widget_height;
+  create<Cancel_button>(&place, style.width_25, style.widget_height, "Luk (Esc)", &close_call_);
+  create<Print_button>(&place, style.width_25, style.widget_height, &print_call_);
+  create<Button>(&place, style.width_25, style.widget_height, "Bogfør kladden (F10)", &commit_call_)
+      ->shortcut(FL_F + 10);
+  resizable(table_);
+  end();
+  logging::log_debug() << "Accounting_entries_dialogue ctor done";
+}
+
+Accounting_entries_dialogue::~Accounting_entries_dialogue() = default;
+
+void Accounting_entries_dialogue::request_commit() {
+  *commit_requested_ = true;
+  hide();
+}
+
+void Accounting_entries_dialogue::print() { table_->Printable_table_base::print(); }
+
+void run_accounting_entries_dialogue(const std::string& title, const Book& book, const std::vector<Posting>& postings,
+                                     bool& commit_requested) {
+  const Modal_scope scope;
+  Accounting_entries_dialogue dialogue(title, book, postings, &commit_requested);
+  run_modal(dialogue);
+}
+
+}  // namespace valnor

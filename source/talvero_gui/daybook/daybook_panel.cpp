@@ -1,0 +1,231 @@
+#include "talvero_gui/daybook/daybook_panel.h"
+
+#include "core/debit_credit_text.h"
+#include "core/logging.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/book/temporary_settings.h"
+#include "talvero_gui/daybook/daybook_table.h"
+#include "talvero_gui/shell/talvero_main_window.h"
+#include "talvero_gui/shell/view_contexts.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/style/ui_style.h"
+#include "ui_toolkit/widgets/buttons.h"
+#include "ui_toolkit/widgets/labels.h"
+#include "ui_toolkit/widgets/place.h"
+#include "ui_toolkit/widgets/widget_factory.h"
+#include "ui_toolkit/windows/modal_run.h"
+
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+
+namespace valnor {
+
+namespace {
+
+const char* const post_close_title = "Efterposteringer skal overføres!";
+const char* const post_close_text =
+    "VIGTIGT!\n\nDette regnskab indeholder efterposteringer, der ikke er overført til næste regnskabsperiode\n\n"
+    "Med \"Funktioner\"->\"Eksportér fil med efterposteringer\" kan du overføre disse poster\n"
+    "til en speciel fil, som du derefter kan importere i regnskabet for næste periode\n"
+    "med \"Funktioner\"->\"Importér fil med efterposteringer fra foregående regnskabsperiode\"\n";
+
+const char* const read_only_title = "Regnskabet er skrivebeskyttet";
+const char* const read_only_text =
+    "Dette regnskab er skrivebeskyttet.\nDu kan derfor ikke ændre i kassekladden.\n\n"
+    "Du kan derfor ikke tilføje yderligere poster i kassekladden\n"
+    "Om nødvendigt kan du ophæve skrivebeskyttelsen i regnskabets stamdata\n(\"Vis\"->\"Stamdata for regnskab)\"";
+
+const char* const closed_title = "Regnskabet er afsluttet";
+
+// Both closed-book notices tell how the next period learns of a posting, and what becomes
+// of the posted lines.
+const char* const next_period_update =
+    "at du skal opdatere tilsvarende i regnskabet for næste periode.\n"
+    "Dette kan ske ved en eksport af kladdeposter fra dette regnskab og en\n"
+    "efterfølgende import i regnskabet for næste periode\n\n";
+const char* const post_close_entries_kept =
+    " du bogfører kladdeposter i dette regnskab, vil en redigeret udgave af kladdeposterne\n"
+    "blive gemt til senere eksport af poster, der kan importeres i regnskabet\n"
+    "for den næste periode\n\n"
+    "Så længe disse poster ikke er eksporteret, vil du blive spurgt, om du vil eksportere dem,\n"
+    "hver gang, du åbner dette regnskab.\n\n"
+    "Vær særligt opmærksom på, hvordan du håndterer moms vedrørende fordringer, der\n"
+    "først betales efter udløbet af indeværende regnskabsperiode - tal med din revisor.\n\n";
+
+std::string closed_book_text(bool postings_allowed) {
+  if (postings_allowed)
+    return std::string("Dette regnskab er afsluttet.\n\nDu kan bogføre poster i regnskabet, men vær opmærksom på,\n") +
+           next_period_update + "Når" + post_close_entries_kept;
+  return std::string("Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kassekladden\n\n"
+                     "Du - eller snarere din revisor - kan dog have behov for at bogføre yderligere\n"
+                     "poster i regnskabet.\n"
+                     "For at åbne for dette skal du i \"Indstillinger\"->\"Midlertidige indstillinger\"\n"
+                     "sætte flueben ved \"Tillad posteringer i afsluttet regnskab\"\n\n"
+                     "Hvis du bogfører yderligere poster i regnskabet, skal du være opmærksom på,\n") +
+         next_period_update + "Hvis" + post_close_entries_kept;
+}
+
+const char* const key_help[] = {
+    "F2: redigér felt\nF5: næste dato- eller bilagsnummer\nF7: ombyt til/fra\n"
+    "Bilagsfiler kan også tilføjes med \"Træk og slip\"",
+    "F6: kopiér værdi fra felt ovenfor\nshift+F5: forrige dato- eller bilagsnummer\n"
+    "ctrl+z: fortryd seneste ændringer\n",
+    "shift+F6: til/fra \"omvendt\" fra felt ovenfor\n\nFlere funktioner i menutasten/højre museknap\n",
+};
+
+}  // namespace
+
+Daybook_panel::Daybook_panel(Talvero_main_window& window, Book& book, Temporary_settings& settings,
+                             Daybook_position& position)
+    : window_(window),
+      book_(book),
+      settings_(settings),
+      position_(position),
+      locked_(book.read_only() || (book.closed() && !settings.allow_closed_book_changes)),
+      balance_buffer_(std::make_unique<Fl_Text_Buffer>()),
+      show_voucher_files_call_([this] { show_voucher_files_handler(); }),
+      simulate_call_([this] { simulate_handler(); }),
+      post_call_([this] { post_handler(); }),
+      suggest_call_([this] { suggest_box_changed(); }) {
+  logging::log_debug() << "Enter Daybook_panel ctor";
+  show_opening_notices();
+
+  const Ui_style& style = ui_style();
+  const Area area = inner_area();
+  const int help_lines = 4;
+  const int buttons_height = locked_ ? 2 * style.widget_height + style.gap
+                                     : 2 * (style.widget_height + style.gap) + help_lines * style.line_height;
+  const int balance_height = 9 * style.row_height / 2;
+  const int table_height = area.h - balance_height - buttons_height - 2 * style.gap;
+
+  table_ = add_widget<Daybook_table>(area.x, area.y, area.w, table_height, window, book, locked_, position);
+  table_->balance_action = [this] { update_balance_text(); };
+  table_->file_drop_action = [this] { voucher_files_dropped(); };
+  table_->set_accepts_file_drops(true);
+
+  balance_display_ = add_widget<Fl_Text_Display>(area.x, area.y + table_height + style.gap, area.w, balance_height);
+  balance_display_->buffer(balance_buffer_.get());
+  balance_display_->color(rgb_to_fl_color(style.background2));
+  build_buttons(area.x, area.y + table_height + balance_height + 2 * style.gap, area.w);
+  resizable(table_);
+  end();
+
+  set_print_headings();
+  update_balance_text();
+  logging::log_debug() << "Leave Daybook_panel ctor";
+}
+
+Daybook_panel::~Daybook_panel() {
+  balance_display_->buffer(nullptr);
+  table_->balance_action = nullptr;
+  table_->file_drop_action = nullptr;
+}
+
+void Daybook_panel::show_opening_notices() const {
+  if (book_.has_post_close_daybook_entries()) show_error(post_close_title, post_close_text);
+  if (book_.read_only())
+    show_error(read_only_title, read_only_text);
+  else if (book_.closed())
+    show_error(closed_title, closed_book_text(settings_.allow_closed_book_changes));
+}
+
+void Daybook_panel::build_buttons(int x, int y, int w) {
+  const Ui_style& style = ui_style();
+  Place place;
+  place.x = place.x0 = x;
+  place.y = place.y0 = y;
+  if (locked_) {
+    if (book_.read_only()) create<Label>(&place, w, style.widget_height, "Regnskabet er skrivebeskyttet");
+    place.x = x;
+    place.y += style.widget_height + style.gap;
+    if (book_.closed()) create<Label>(&place, w, style.widget_height, "Regnskabet er afsluttet");
+    return;
+  }
+  const int button_width = (w - 2 * style.gap) / 3;
+  auto* vouchers = create<Button>(&place, button_width, style.widget_height, "Vis/tilføj/fjern bilagsfiler (F4)",
+                                  &show_voucher_files_call_);
+  vouchers->shortcut(FL_F + 4);
+  if (!voucher_files_dialogue) vouchers->deactivate();
+  create<Button>(&place, button_width, style.widget_height, "Check kladden og simulér bogføring (F8)", &simulate_call_)
+      ->shortcut(FL_F + 8);
+  create<Button>(&place, button_width, style.widget_height, "Bogfør kladden (F10)", &post_call_)->shortcut(FL_F + 10);
+
+  place.x = x;
+  place.y += style.widget_height + style.gap;
+  suggest_box_ = create<FLButton<Fl_Check_Button>>(&place, w, style.widget_height,
+                                                   "Foreslå samme bank/kasse konto som foregående post",
+                                                   &suggest_call_, 0);
+  suggest_box_->value(position_.suggest_same_contra_account ? 1 : 0);
+
+  place.x = x;
+  place.y += style.widget_height + style.gap;
+  for (const char* help : key_help) create<Label>(&place, button_width, 4 * style.line_height, help);
+}
+
+void Daybook_panel::save() {
+  logging::log_debug() << "Daybook_panel::save(): read-only: " << (book_.read_only() ? "yes" : "no")
+                       << ", dirty:" << (table_->dirty() ? "yes" : "no");
+  if (book_.read_only() || !table_->dirty()) return;
+  book_.update_daybook(table_->get_result(false));
+  table_->clear_dirty();
+}
+
+void Daybook_panel::print() { table_->Printable_table_base::print(); }
+
+void Daybook_panel::set_print_headings() {
+  table_->clear_print_headings();
+  table_->add_print_heading("Kassekladde");
+  table_->add_print_heading(book_.name());
+}
+
+void Daybook_panel::update_balance_text() {
+  if (!balance_display_) return;
+  const Money& imbalance = table_->imbalance();
+  std::string text = imbalance.is_null()
+                         ? std::string("Kladden er i balance\n")
+                         : "Kladden er ikke i balance; ubalancen er " + debit_credit_prefix(imbalance) + "\n";
+  for (const auto& [number, shown] : table_->shown_account_balances())
+    text += number.to_text() + ", " + shown.account.name() + ": " + debit_credit_prefix(shown.running_balance) + "\n";
+  balance_buffer_->text(text.c_str());
+}
+
+// Every file of the drop is tried; the ones that could not be attached are named with their
+// reasons, after the list of those that were.
+void Daybook_panel::voucher_files_dropped() {
+  const Dropped_voucher_files dropped = table_->take_dropped_files();
+  if (dropped.paths.empty()) return;
+  if (locked_) {
+    show_error("Fejl ved tilføjelse af bilag", book_.read_only() ? "Regnskabet er skrivebeskyttet" : "Regnskabet er afsluttet");
+    return;
+  }
+  std::string report;
+  std::string failures;
+  for (const std::filesystem::path& path : dropped.paths) {
+    const std::string name = "\"" + path.filename().string() + "\"";
+    try {
+      book_.add_daybook_voucher(Transaction_or_invoice_number(dropped.number), path);
+      report += name + " tilføjet " +
+                (dropped.number.is_valid() ? "til bilag " + dropped.number.to_text() + "\n" : " uden bilagsnummer\n");
+    } catch (const std::exception& error) {
+      failures += name + ": " + error.what() + "\n";
+    }
+  }
+  if (!failures.empty()) show_error("Fejl ved tilføjelse af bilag", "Disse filer blev ikke tilføjet:\n" + failures);
+  if (!report.empty()) show_information("Bilagsfiler tilføjet", report);
+}
+
+void Daybook_panel::show_voucher_files_handler() {
+  if (!voucher_files_dialogue) return;
+  {
+    const Modal_scope scope;
+    voucher_files_dialogue(book_);
+  }
+  table_->take_focus();
+  table_->redraw();
+}
+
+void Daybook_panel::post_handler() { commit_handler(false); }
+
+void Daybook_panel::suggest_box_changed() { position_.suggest_same_contra_account = suggest_box_->value() != 0; }
+
+}  // namespace valnor

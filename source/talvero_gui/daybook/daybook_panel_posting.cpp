@@ -1,0 +1,123 @@
+// Posting from the daybook view: the check, its warnings, the simulated entries, the commit,
+// the printout of the posted lines and the emptied daybook.
+
+#include "talvero_gui/daybook/daybook_panel.h"
+
+#include "core/logging.h"
+#include "core/timestamps.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/daybook/daybook_posting.h"
+#include "talvero_gui/daybook/accounting_entries_dialogue.h"
+#include "talvero_gui/daybook/daybook_table.h"
+#include "talvero_gui/daybook/warnings_dialogue.h"
+#include "talvero_gui/shell/talvero_main_window.h"
+#include "talvero_gui/shell/view_contexts.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dispatch/deferred_calls.h"
+
+#include <sstream>
+
+namespace valnor {
+
+void show_check_error(const std::string& text) {
+  logging::log_debug() << "daybook check error: " << text;
+  show_error("Kassekladden kunne ikke posteres", "Fejl ved postering af kassekladde:\n" + text);
+}
+
+// The cursor goes to the line the check stopped at, so the user can mend it at once.
+void Daybook_panel::show_check_error_at_line(const std::exception& error, bool posting) {
+  if (posting)
+    show_error("Kassekladden kunne ikke bogføres", std::string("Fejl ved bogføring af kassekladde:\n") + error.what());
+  else
+    show_check_error(error.what());
+  table_->take_focus();
+  if (const auto* line_error = dynamic_cast<const Journal::daybook_error*>(&error); line_error && line_error->line >= 1)
+    table_->cursor_to(line_error->line - 1, 0);
+}
+
+void Daybook_panel::simulate_handler() {
+  try {
+    const std::vector<Daybook_entry> lines = table_->get_result(true);
+    std::ostringstream warnings;
+    const std::vector<Posting> postings = check_with_explanations(book_, lines, &warnings);
+    bool go_on = true;
+    if (!warnings.str().empty()) run_warnings_dialogue(warnings.str(), go_on);
+    if (go_on) {
+      bool commit_requested = false;
+      run_accounting_entries_dialogue("Talvero - " + book_.name() + " - Kassekladde posteret", book_, postings,
+                                      commit_requested);
+      if (commit_requested) {
+        commit_handler(true);
+        return;
+      }
+    }
+    table_->take_focus();
+  } catch (const std::exception& error) {
+    show_check_error_at_line(error, false);
+  }
+}
+
+// Nothing of the book changes before the commit, which posts the lines, keeps a closed book's
+// post-close lines and moves the voucher files in one change. Whatever happens, the table then
+// shows either the typed lines (nothing was posted) or the emptied daybook (the posting
+// stands), so the posted lines can never be saved into the daybook to be posted twice.
+void Daybook_panel::commit_handler(bool already_checked) {
+  logging::log_debug() << "Daybook_panel::commit_handler";
+  bool posted = false;
+  Daybook_voucher_set moved;
+  std::vector<Daybook_entry> lines;
+  std::string stamp;
+  try {
+    lines = table_->get_result(true);
+    bool go_on = true;
+    if (!already_checked) {
+      std::ostringstream warnings;
+      check_with_explanations(book_, lines, &warnings);
+      if (!warnings.str().empty()) run_warnings_dialogue(warnings.str(), go_on);
+    }
+    if (go_on) {
+      stamp = local_timestamp();
+      post_daybook(book_, lines, posted, moved);
+    }
+  } catch (const std::exception& error) {
+    if (posted) {
+      logging::log_error() << "Daybook_paned::commit_handler: failure during voucher commit " << error.what();
+      show_error("Ikke alle bilagsfiler blev overført",
+                 std::string("Der var et problem under overførsel af bilagsfiler\n"
+                             "Ikke alle filer blev overført til bogføringen\n"
+                             "Følgende fejl registreredes:\n") +
+                     error.what());
+    } else {
+      logging::log_error() << "Daybook_panel::commit_handler: daybook not committed " << error.what();
+      position_.row = position_.column = 0;
+      show_check_error_at_line(error, true);
+      return;
+    }
+  }
+
+  if (posted) {
+    if (ask_question("Udskriv den bogførte kassekladde?", "Ja (Enter)", "&Nej") == 1) {
+      table_->clear_print_headings();
+      table_->add_print_heading("Kladdeposter bogført " + stamp);
+      table_->add_print_heading(book_.name());
+      try {
+        table_->set_daybook(lines, true, posted_voucher_files_footer(moved));
+      } catch (const std::exception& error) {
+        show_error("Fejl ved udskrift", error.what());
+      }
+    }
+  }
+  position_.row = position_.column = 0;
+  table_->take_focus();
+  // Focus that arrives prepares a blank line; the emptied daybook comes after it, unchanged.
+  if (posted) {
+    table_->set_daybook(book_.daybook());
+    set_print_headings();
+  }
+  if (book_.has_post_close_daybook_entries()) {
+    Talvero_main_window& window = window_;
+    dispatch_later([&window] { window.show_daybook(); });
+  }
+}
+
+}  // namespace valnor

@@ -1,0 +1,224 @@
+#include "talvero_gui/daybook/daybook_panel.h"
+
+#include "support/pdf_checks.h"
+#include "talvero_gui/daybook/accounting_entries_dialogue.h"
+#include "talvero_engine/book_test_support.h"
+#include "talvero_engine/voucher_fixtures.h"
+#include "talvero_gui/daybook/daybook_view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace valnor {
+namespace {
+
+using testing::Daybook_view_test;
+using Column = Daybook_table::Column;
+
+const char* const warnings_title = "Talvero fandt mulige fejltagelser i kassekladden";
+const char* const print_title = "Talvero - udskrift";
+
+// bilag, dato, tekst, konto, moms, debet, kredit, modkonto: a sale with VAT into the bank and
+// rent paid from it.
+const std::vector<Daybook_entry> two_vouchers = {
+    {"1", "2024-03-05", "Salg", "1100", "S25", "", "1.250,00", "5310"},
+    {"2", "2024-03-06", "Husleje", "2110", "KFULD", "800,00", "", "5310"},
+};
+
+std::size_t postings_in(const Journal& journal) {
+  std::size_t count = 0;
+  for (const Journal_entry& entry : journal.entries()) count += entry.is_posting() ? 1 : 0;
+  return count;
+}
+
+class Daybook_posting_test : public Daybook_view_test {
+protected:
+  // The book with the two vouchers in its daybook, two files on the first and one on the second.
+  Book& open_book_with_vouchers() {
+    Book& book = open_book_with("Butik 2024", two_vouchers);
+    for (const auto& [number, name] : {std::pair{"1", "bon.pdf"}, {"1", "kvittering.pdf"}, {"2", "husleje.pdf"}}) {
+      testing::write_file(sources_ / name, testing::pdf_bytes);
+      book.add_daybook_voucher(testing::number(number), sources_ / name);
+    }
+    return book;
+  }
+
+  testing::Temporary_folder sources_;
+};
+
+TEST_F(Daybook_posting_test, posting_moves_lines_and_files_to_the_journal_prints_them_and_empties_the_daybook) {
+  Book& book = open_book_with_vouchers();
+  show_daybook();
+  const testing::Temporary_folder out;
+  const testing::Pdf_folder_scope last_folder(out.path());
+  const testing::Chosen_file chooser((out / "bogført.pdf").string());
+  testing::Box_answers boxes;
+  testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "&Ja, det er meningen!"}, {print_title, "Gem som PDF (Enter)"}});
+  testing::press_key(window(), FL_F + 10);
+
+  EXPECT_EQ(answers.titles, std::vector<std::string>{print_title});
+  EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Talvero"});
+  EXPECT_EQ(boxes.boxes[0].message, "Udskriv den bogførte kassekladde?");
+  // Sale: bank, income, VAT; rent: expense, VAT, bank.
+  EXPECT_EQ(postings_in(book.journal()), 6u);
+  EXPECT_TRUE(book.daybook().empty());
+  EXPECT_TRUE(book.daybook_vouchers().voucher_list().empty());
+  EXPECT_EQ(book.vouchers().voucher_list().size(), 3u);
+  EXPECT_TRUE(read_daybook_file(book.folder() / "kassekladde.csv", "kassekladde").empty());
+  // The table shows the emptied daybook: one blank row, nothing to save.
+  EXPECT_EQ(table().number_rows(), 1);
+  EXPECT_TRUE(table().row_is_blank(0));
+  EXPECT_FALSE(table().dirty());
+  EXPECT_EQ(balance_text(), "Kladden er i balance\n5300, Kasse: 0,00\n5310, Bank: D 450,00\n");
+
+  testing::expect_valid_pdf(out / "bogført.pdf");
+  const std::string printed = testing::pdf_text(out / "bogført.pdf");
+  EXPECT_NE(printed.find("Kladdeposter bogført 20"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Butik 2024"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Husleje"), std::string::npos) << printed;
+  // A voucher with two files once listed only one of them.
+  EXPECT_NE(printed.find("Bilagsfiler:\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("bilag 1, fil \"bon.pdf\""), std::string::npos) << printed;
+  EXPECT_NE(printed.find("bilag 1, fil \"kvittering.pdf\""), std::string::npos) << printed;
+  EXPECT_NE(printed.find("bilag 2, fil \"husleje.pdf\""), std::string::npos) << printed;
+}
+
+TEST_F(Daybook_posting_test, a_check_error_names_its_line_and_puts_the_cursor_there) {
+  open_book_with("Bog", {two_vouchers[0], {}, {"2", "2024-03-06", "Fejl", "77", "", "10,00", "", "5310"}});
+  struct Case {
+    int key;
+    const char* title;
+    const char* lead;
+  };
+  for (const Case& c : {Case{FL_F + 8, "Kassekladden kunne ikke posteres", "Fejl ved postering af kassekladde:\n"},
+                        Case{FL_F + 10, "Kassekladden kunne ikke bogføres", "Fejl ved bogføring af kassekladde:\n"}}) {
+    SCOPED_TRACE(c.title);
+    show_daybook();
+    table().cursor_to(0, Column::text);
+    testing::Box_answers boxes;
+    testing::press_key(window(), c.key);
+    ASSERT_EQ(boxes.titles(), std::vector<std::string>{c.title});
+    EXPECT_EQ(boxes.boxes[0].message.rfind(std::string(c.lead) + "Kassekladde linje 3: ", 0), 0u)
+        << boxes.boxes[0].message;
+    EXPECT_EQ(table().cursor_position().row, 2);
+    EXPECT_EQ(table().cursor_position().column, 0);
+    EXPECT_EQ(postings_in(window().book().journal()), 0u);
+    EXPECT_EQ(table().get_plain_text(2, Column::account), "77");
+    window().show_vat_codes();
+  }
+}
+
+TEST_F(Daybook_posting_test, warnings_declined_leave_every_file_as_it_was) {
+  Book& book = open_book_with("Bog", two_vouchers);
+  show_daybook();
+  const auto before = testing::folder_contents(book.folder());
+  for (const int key : {FL_F + 10, FL_F + 8}) {
+    SCOPED_TRACE(key == FL_F + 10 ? "F10" : "F8");
+    testing::Box_answers boxes;
+    testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "Hov - det er en fejl! (Esc)"}});
+    testing::press_key(window(), key);
+    EXPECT_EQ(answers.titles, std::vector<std::string>{warnings_title});
+    ASSERT_EQ(answers.texts.size(), 1u);
+    // No voucher has a file.
+    const std::string shown = answers.texts[0].empty() ? "" : answers.texts[0].front();
+    EXPECT_NE(shown.find("Der er ingen bilagsfil for bilag 1"), std::string::npos) << shown;
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
+  EXPECT_EQ(testing::folder_contents(book.folder()), before);
+  EXPECT_EQ(table().get_result(true), two_vouchers);
+}
+
+TEST_F(Daybook_posting_test, the_simulated_entries_show_running_balances_and_post_without_a_second_check) {
+  Book& book = open_book_with_vouchers();
+  show_daybook();
+  testing::Box_answers boxes;
+  boxes.answers["Talvero"] = 2;  // "&Nej" to the printout
+  std::vector<std::vector<std::string>> rows;
+  testing::Modal_answers answers(std::map<std::string, std::string>{{"Talvero - Butik 2024 - Kassekladde posteret", "Bogfør kladden (F10)"}});
+  answers.look = [&](Fl_Window& dialogue) {
+    testing::save_screenshot(dialogue, "daybook_simulated_entries");
+    auto* shown = dynamic_cast<Accounting_entries_dialogue*>(&dialogue);
+    ASSERT_NE(shown, nullptr);
+    for (int row = 0; row < shown->table().number_rows(); ++row) {
+      std::vector<std::string> texts;
+      for (int column = 0; column < 8; ++column) texts.push_back(shown->table().get_plain_text(row, column));
+      rows.push_back(texts);
+    }
+  };
+  testing::press_key(window(), FL_F + 8);
+  const std::vector<std::vector<std::string>> expected = {
+      {"1", "2024-03-05", "Salg", "1100", "Salg af ydelser, Danmark", "", "1.000,00", "K 1.000,00"},
+      {"1", "2024-03-05", "Salg", "5810", "Salgsmoms", "", "250,00", "K 250,00"},
+      {"1", "2024-03-05", "Salg", "5310", "Bank", "1.250,00", "", "D 1.250,00"},
+      {"2", "2024-03-06", "Husleje", "2110", "Husleje", "640,00", "", "D 640,00"},
+      {"2", "2024-03-06", "Husleje", "5820", "Købsmoms", "160,00", "", "D 160,00"},
+      {"2", "2024-03-06", "Husleje", "5310", "Bank", "", "800,00", "D 450,00"},
+  };
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(postings_in(book.journal()), 6u);
+  EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Talvero"});
+  EXPECT_EQ(table().number_rows(), 1);
+  EXPECT_FALSE(table().dirty());
+}
+
+TEST_F(Daybook_posting_test, the_warnings_dialogue_lists_the_possible_mistakes) {
+  open_book_with("Bog", two_vouchers);
+  show_daybook();
+  testing::Box_answers boxes;
+  testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "Hov - det er en fejl! (Esc)"}});
+  answers.look = [](Fl_Window& dialogue) { testing::save_screenshot(dialogue, "daybook_warnings"); };
+  testing::press_key(window(), FL_F + 8);
+  EXPECT_EQ(answers.titles, std::vector<std::string>{warnings_title});
+}
+
+// The posted lines were once printed outside the error handling: a failed printout left them
+// in the table, and one edit saved them into the daybook to be posted a second time.
+TEST_F(Daybook_posting_test, a_printout_that_fails_is_reported_and_the_emptied_daybook_is_shown) {
+  Book& book = open_book_with_vouchers();
+  show_daybook();
+  const testing::Temporary_folder out;
+  const testing::Pdf_folder_scope last_folder(out.path());
+  const testing::Chosen_file chooser((out / "mangler" / "bogført.pdf").string());
+  testing::Box_answers boxes;
+  testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "&Ja, det er meningen!"}, {print_title, "Gem som PDF (Enter)"}});
+  testing::press_key(window(), FL_F + 10);
+  EXPECT_EQ(boxes.titles(), (std::vector<std::string>{"Talvero", "Fejl ved udskrift"}));
+  EXPECT_EQ(table().number_rows(), 1);
+  EXPECT_TRUE(table().row_is_blank(0));
+  table().set_display_text(0, Column::text, "ny linje");
+  testing::press_key(window(), FL_Right);
+  window().show_vat_codes();
+  ASSERT_EQ(book.daybook().size(), 1u);
+  EXPECT_EQ(book.daybook().front().tekst, "ny linje");
+  EXPECT_EQ(postings_in(book.journal()), 6u);
+}
+
+TEST_F(Daybook_posting_test, a_closed_book_that_allows_it_posts_and_keeps_post_close_lines) {
+  Book& book = open_book_with("Bog", {two_vouchers[0]});
+  book.set_closed();
+  window().temporary_settings().allow_closed_book_changes = true;
+  testing::Box_answers boxes;
+  boxes.answers["Talvero"] = 2;
+  show_daybook();
+  testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "&Ja, det er meningen!"}});
+  testing::press_key(window(), FL_F + 10);
+  EXPECT_EQ(postings_in(book.journal()), 3u);
+  const std::vector<Daybook_entry> expected = {
+      {"1", "2025-01-01", "Salg", "5620", "", "", "1.000,00", ""},
+      {"1", "2025-01-01", "Salg", "5810", "", "", "250,00", ""},
+      {"1", "2025-01-01", "Salg", "5310", "", "1.250,00", "", ""},
+  };
+  EXPECT_EQ(book.post_close_entries(), expected);
+  // The view is built again and tells of the entries to carry over.
+  ASSERT_TRUE(testing::run_until([&] {
+    const std::vector<std::string> titles = boxes.titles();
+    return std::find(titles.begin(), titles.end(), "Efterposteringer skal overføres!") != titles.end();
+  }));
+  window().temporary_settings().allow_closed_book_changes = false;
+}
+
+}  // namespace
+}  // namespace valnor

@@ -1,0 +1,199 @@
+#include "talvero_gui/daybook/daybook_table.h"
+
+#include "talvero_engine/book_test_support.h"
+#include "talvero_engine/voucher_fixtures.h"
+#include "talvero_gui/daybook/daybook_view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace valnor {
+namespace {
+
+using testing::Daybook_view_test;
+using testing::sale_line;
+using Column = Daybook_table::Column;
+
+struct Field_case {
+  const char* what;
+  int column;
+  const char* typed;
+  bool valid;
+  const char* plain;
+  const char* display;
+};
+
+// What each column's editor makes of a typed text, and the colour of the cell when it is not
+// the cursor's: the error colour for a text that does not read, the normal one otherwise.
+void expect_fields(Daybook_table& table, const std::vector<Field_case>& cases) {
+  const Ui_style& style = ui_style();
+  for (const Field_case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ": \"" + c.typed + "\"");
+    const Display_element cell = table.make_display_element(c.column, c.typed);
+    EXPECT_EQ(cell.valid(), c.valid);
+    EXPECT_EQ(cell.plain_text(), c.plain);
+    EXPECT_EQ(cell.display_text(), c.display);
+    EXPECT_EQ(table.cell_colours(0, c.column, false, false, cell),
+              c.valid || cell.empty() ? style.normal_colours : style.invalid_colours);
+  }
+}
+
+TEST_F(Daybook_view_test, each_column_checks_and_normalises_what_is_typed) {
+  Customer customer;
+  customer.internal_uuid = "k1";
+  customer.navn = "Kunde";
+  customer.genvej = "k";
+  Customer_register customers;
+  customers.add_or_update(customer, false);
+  Invoice_list invoices;
+  invoices.add(Invoice{"k1", Invoice_number(1), Simple_date(2024, 2, 1), Simple_date(2024, 2, 15), Money(100)});
+  open_book_with("Med debitorer", {}, {true, Account_number(5220), Invoice_number(2)}, invoices, customers);
+  show_daybook();
+  expect_fields(table(), {
+      {"a voucher number", Column::voucher, "12", true, "12", "12"},
+      {"no invoice in the voucher column", Column::voucher, "F3", false, "F3", "F3"},
+      {"a date as typed", Column::date, "5/3 2024", true, "2024-03-05", "2024-03-05"},
+      {"no such date", Column::date, "32/1 2024", false, "32/1 2024", "32/1 2024"},
+      {"an account by number", Column::account, "1100", true, "1100", "1100, Salg af ydelser, Danmark"},
+      {"an account by shortcut", Column::account, "&deb", true, "5220", "5220, Debitorer"},
+      {"a number the chart lacks", Column::account, "99", false, "99", "99"},
+      {"an issued invoice", Column::account, "f1", true, "F1", "F1"},
+      {"an invoice never issued", Column::account, "f9", false, "f9", "F9"},
+      {"a VAT code in any case, blanks around", Column::vat_code, " s25 ", true, "S25", "S25"},
+      {"no VAT", Column::vat_code, "-", true, "-", "-"},
+      {"an unknown VAT code", Column::vat_code, "xx", false, "XX", "XX"},
+      {"an empty VAT code", Column::vat_code, "", false, "", ""},
+      {"Danish grouping", Column::debit, "2.000.000,13", true, "2.000.000,13", "2.000.000,13"},
+      {"one decimal", Column::debit, "1234,5", true, "1.234,50", "1.234,50"},
+      {"English grouping", Column::credit, "12,345.67", true, "12.345,67", "12.345,67"},
+      {"a negative amount", Column::debit, "-5", true, "-5,00", "-5,00"},
+      {"no amount", Column::credit, "fem", false, "fem", "fem"},
+      {"a contra account", Column::contra_account, "5310", true, "5310", "5310, Bank"},
+  });
+
+  window().show_book_select();
+  open_book_with("Uden debitorer");
+  show_daybook();
+  // Without debtor accounting an F and digits are an account text, which no account has.
+  expect_fields(table(), {{"no invoices", Column::account, "f1", false, "f1", "f1"}});
+}
+
+TEST_F(Daybook_view_test, a_typed_account_brings_its_vat_code_and_an_emptied_one_takes_it_away) {
+  open_book_with("Bog", {{"1", "2024-03-05", "Husleje", "2110", "KFULD", "800,00", "", "5310"}});
+  show_daybook();
+  table().cursor_to(0, Column::account);
+  for (const char key : std::string("1100")) testing::press_key(window(), key);
+  testing::press_key(window(), FL_Enter);
+  EXPECT_EQ(table().get_plain_text(0, Column::account), "1100");
+  EXPECT_EQ(table().get_plain_text(0, Column::vat_code), "S25");
+  table().cursor_to(0, Column::account);
+  testing::press_key(window(), FL_Delete);
+  EXPECT_EQ(table().get_plain_text(0, Column::vat_code), "");
+}
+
+TEST_F(Daybook_view_test, a_new_line_is_prefilled_with_the_next_free_voucher_and_the_latest_date) {
+  open_book_with("Tom");
+  show_daybook();
+  // An empty journal: voucher 1 on the period's first day.
+  key_in_cell(0, Column::voucher, FL_Left);
+  EXPECT_EQ(table().get_plain_text(0, Column::voucher), "1");
+  EXPECT_EQ(table().get_plain_text(0, Column::date), "2024-01-01");
+
+  window().show_book_select();
+  open_book_with("Brugt");
+  post({{"3", "2024-02-01", "Salg", "5310", "", "100,00", "", "1100"},
+        {"4", "2024-02-03", "Salg", "5310", "", "100,00", "", "1100"},
+        {"2", "2024-02-02", "Salg", "5310", "", "100,00", "", "1100"}});
+  show_daybook();
+  // The journal's last voucher is 2: 3 and 4 are used, so 5 comes next, on the latest date.
+  key_in_cell(0, Column::voucher, FL_Left);
+  EXPECT_EQ(table().get_plain_text(0, Column::voucher), "5");
+  EXPECT_EQ(table().get_plain_text(0, Column::date), "2024-02-03");
+
+  // Under an open voucher the line goes on with its number and date; under a balanced one the
+  // next free number follows.
+  table().set_daybook({{"7", "2024-03-01", "Salg", "1100", "", "", "100,00", ""}});
+  key_in_cell(1, Column::voucher, FL_Left);
+  EXPECT_EQ(table().get_plain_text(1, Column::voucher), "7");
+  EXPECT_EQ(table().get_plain_text(1, Column::date), "2024-03-01");
+  table().set_daybook({{"7", "2024-03-01", "Salg", "1100", "", "", "100,00", "5310"}});
+  key_in_cell(1, Column::voucher, FL_Left);
+  EXPECT_EQ(table().get_plain_text(1, Column::voucher), "8");
+}
+
+TEST_F(Daybook_view_test, the_daybook_keys_step_copy_and_swap) {
+  open_book_with("Bog");
+  show_daybook();
+  const std::vector<Daybook_entry> lines = {
+      {"7", "2024-02-28", "Salg", "1100", "", "100,00", "", ""},
+      {"", "2099-12-31", "Mere", "", "", "", "25,00", ""},
+      {"1", "1900-01-01", "", "", "", "", "", ""},
+  };
+  struct Key_case {
+    const char* what;
+    int row;
+    int column;
+    int key;
+    int state;
+    std::vector<std::pair<int, std::string>> cells;  // (column, plain text) of the row afterwards
+  };
+  const Key_case cases[] = {
+      {"F5 on an empty voucher steps from the one above", 1, Column::voucher, FL_F + 5, 0, {{Column::voucher, "8"}}},
+      {"shift+F5 below 1 empties the voucher", 2, Column::voucher, FL_F + 5, FL_SHIFT, {{Column::voucher, ""}}},
+      {"F5 on a date", 0, Column::date, FL_F + 5, 0, {{Column::date, "2024-02-29"}}},
+      {"F5 on the last date there is leaves it", 1, Column::date, FL_F + 5, 0, {{Column::date, "2099-12-31"}}},
+      {"shift+F5 on the first date there is leaves it", 2, Column::date, FL_F + 5, FL_SHIFT,
+       {{Column::date, "1900-01-01"}}},
+      {"F5 elsewhere does nothing", 0, Column::text, FL_F + 5, 0, {{Column::text, "Salg"}}},
+      {"F6 copies the cell above", 1, Column::account, FL_F + 6, 0, {{Column::account, "1100"}}},
+      {"F6 on the first row does nothing", 0, Column::text, FL_F + 6, 0, {{Column::text, "Salg"}}},
+      {"shift+F6 turns the amounts above round", 1, Column::text, FL_F + 6, FL_SHIFT,
+       {{Column::debit, ""}, {Column::credit, "100,00"}}},
+      {"F7 swaps debit and credit", 0, Column::text, FL_F + 7, 0, {{Column::debit, ""}, {Column::credit, "100,00"}}},
+  };
+  for (const Key_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    table().set_daybook(lines);
+    EXPECT_EQ(key_in_cell(c.row, c.column, c.key, c.state), 1);
+    for (const auto& [column, text] : c.cells) EXPECT_EQ(table().get_plain_text(c.row, column), text) << column;
+  }
+}
+
+TEST_F(Daybook_view_test, future_dates_and_lines_with_voucher_files_are_marked) {
+  open_book_with("Bog", {{"1", "2099-01-01", "Fremtid", "", "", "", "", ""}, sale_line});
+  const testing::Temporary_folder sources;
+  testing::write_file(sources / "bon.pdf", testing::pdf_bytes);
+  window().book().add_daybook_voucher(testing::number("1"), sources / "bon.pdf");
+  show_daybook();
+  const Ui_style& style = ui_style();
+  const auto colours = [&](int row, int column) {
+    return table().cell_colours(row, column, false, false, table().get_display_data(row, column, true));
+  };
+  EXPECT_EQ(colours(0, Column::date), (Colour_pair{style.normal_colours.background, style.normal_colours.text}));
+  EXPECT_EQ(colours(0, Column::text), style.marked_colours);
+  EXPECT_EQ(colours(1, Column::date), style.normal_colours);
+  table().cursor_to(2, 0);
+  testing::save_screenshot(window(), "daybook_marked_lines");
+}
+
+TEST_F(Daybook_view_test, an_account_cell_offers_to_show_its_account_sheet) {
+  open_book_with("Bog", {sale_line});
+  show_daybook();
+  const auto first_entry = [&](int column) {
+    table().cursor_to(0, column);
+    return std::string(
+        table().context_menu_items(0, column, Table_position::cell, table().internal_get_selection()).front().label());
+  };
+  EXPECT_EQ(first_entry(Column::text), "Indsæt linje");
+  EXPECT_EQ(first_entry(Column::contra_account), "Vis &Konto");
+  table().context_menu_items(0, Column::contra_account, Table_position::cell, table().internal_get_selection())
+      .front()
+      .do_callback(&table());
+  ASSERT_TRUE(testing::run_until([&] { return window().showing() == now_showing_type::account; }));
+  EXPECT_EQ(window().contexts().account_sheet.account, Account_or_invoice_number(Account_number(1100)));
+}
+
+}  // namespace
+}  // namespace valnor
