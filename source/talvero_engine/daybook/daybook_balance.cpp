@@ -84,8 +84,7 @@ Daybook_balance recompute_daybook_balance(const Book& book, const std::vector<Da
       if (!date.is_valid()) date = Simple_date::today();
       const Vat_code_spec spec = book.vat_codes().spec_for(code, date);
       if (spec.rate != 0) {
-        const double rate = spec.rate;
-        const Money vat = amount * (rate / (rate + 100.0));
+        const Money vat = vat_in_gross_amount(spec, amount);
         add_to(result.balances, chart.find_account_by_text(spec.vat_account).number(), vat);
         net -= vat;
       }
