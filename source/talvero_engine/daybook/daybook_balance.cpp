@@ -30,10 +30,9 @@ std::optional<Account_description> account_of(const Book& book, const std::strin
     if (!number.is_valid() || !book.debtor_accounting_is_used()) return std::nullopt;
     return book.get_debtor_account();
   }
-  const auto& accounts = book.chart_of_accounts().account_descriptions();
-  const auto found = accounts.find(number.account_number());
-  if (!number.is_valid() || found == accounts.end()) return std::nullopt;
-  return found->second;
+  const Account_description account = book.chart_of_accounts().find_account(number);
+  if (!account.is_valid()) return std::nullopt;
+  return account;
 }
 
 void add_to(Shown_account_balances& balances, Account_number account, const Money& amount) {
