@@ -55,9 +55,8 @@ private:
     self->texts.push_back(shown_texts(*window));
     if (self->look) self->look(*window);
     const auto button = self->buttons_.find(title);
-    Fl_Button* found = button == self->buttons_.end() ? nullptr : find_button(*window, button->second);
-    if (found) {
-      click(*found);
+    if (button != self->buttons_.end()) {
+      click_button_or_close(*window, button->second);
     } else {
       ADD_FAILURE() << "intet svar til \"" << title << "\"";
       window->hide();
