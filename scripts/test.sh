@@ -14,7 +14,9 @@ scripts/check_layers.sh
 scripts/deps.sh
 
 jobs=$(nproc)
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96")
+# Without -noreset the server resets whenever its last client leaves, and a test that
+# connects during the reset finds no display.
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -noreset")
 
 run_suite() {
   local build_dir=$1

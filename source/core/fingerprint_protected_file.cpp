@@ -112,13 +112,12 @@ std::filesystem::path pending_checksum_path(const std::filesystem::path& path) {
 }
 
 void settle_pending_checksums(const std::filesystem::path& folder) {
-  constexpr std::string_view pending_suffix = ".checksum.new";
   std::error_code error;
   std::vector<std::filesystem::path> data_files;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    if (name.size() > pending_suffix.size() && name.ends_with(pending_suffix))
-      data_files.push_back(folder / name.substr(0, name.size() - pending_suffix.size()));
+    if (name.size() > pending_checksum_suffix.size() && name.ends_with(pending_checksum_suffix))
+      data_files.push_back(folder / name.substr(0, name.size() - pending_checksum_suffix.size()));
   }
   for (const std::filesystem::path& path : data_files) settle_pending_checksum(path);
 }

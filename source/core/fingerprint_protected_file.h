@@ -20,6 +20,8 @@ std::filesystem::path checksum_path(const std::filesystem::path& path);
 // "<path>.checksum.new": the fingerprint of new content that is being put in place; it
 // vouches for the data file only while a write is between its renames (or was cut off there).
 std::filesystem::path pending_checksum_path(const std::filesystem::path& path);
+// What a pending checksum's name ends in, behind its data file's name.
+inline constexpr std::string_view pending_checksum_suffix = ".checksum.new";
 
 // Finishes or discards the pending checksum that a write of the data file, cut off between
 // its renames, left behind, so that only the whole pair remains. Throws

@@ -8,27 +8,35 @@
 #include "ui_toolkit/dialogues/print_dialogue.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace valnor::testing {
 
-// Keeps the message boxes instead of showing them, as if each was closed with button 1, or
-// with the button of the given caption where a box has one.
+// Keeps the message boxes instead of showing them. A box is answered with the button the
+// test names for its title, else as if it was closed with button 1 (a question's Enter).
 class Shown_boxes {
 public:
-  explicit Shown_boxes(std::string chosen_caption = {})
-      : previous_(replace_message_box([this, chosen_caption](const Message_box& box) {
+  Shown_boxes()
+      : previous_(replace_message_box([this](const Message_box& box) {
           boxes.push_back(box);
-          for (std::size_t button = 0; button < box.buttons.size(); ++button)
-            if (!chosen_caption.empty() && box.buttons[button] == chosen_caption) return static_cast<int>(button) + 1;
-          return 1;
+          const auto answer = answers.find(box.title);
+          return answer == answers.end() ? 1 : answer->second;
         })) {}
   ~Shown_boxes() { replace_message_box(previous_); }
   Shown_boxes(const Shown_boxes&) = delete;
   Shown_boxes& operator=(const Shown_boxes&) = delete;
 
+  std::vector<std::string> titles() const {
+    std::vector<std::string> titles;
+    for (const Message_box& box : boxes) titles.push_back(box.title);
+    return titles;
+  }
+
+  // By title: the number of the button that answers the box.
+  std::map<std::string, int> answers;
   std::vector<Message_box> boxes;
 
 private:

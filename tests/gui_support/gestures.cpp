@@ -160,15 +160,17 @@ void Modal_answer::poll(void* data) {
   answer->action_(*window);
 }
 
+void click_button_or_close(Fl_Window& window, std::string_view label) {
+  if (Fl_Button* button = find_button(window, label)) {
+    click(*button);
+  } else {
+    ADD_FAILURE() << "ingen knap \"" << label << "\" i \"" << (window.label() ? window.label() : "") << "\"";
+    window.hide();
+  }
+}
+
 Modal_answer answer_modal_with(std::string label) {
-  return Modal_answer([label](Fl_Window& window) {
-    if (Fl_Button* button = find_button(window, label)) {
-      click(*button);
-    } else {
-      ADD_FAILURE() << "ingen knap \"" << label << "\" i \"" << (window.label() ? window.label() : "") << "\"";
-      window.hide();
-    }
-  });
+  return Modal_answer([label](Fl_Window& window) { click_button_or_close(window, label); });
 }
 
 Modal_answer answer_modal_with_key(int key) {

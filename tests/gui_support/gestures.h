@@ -40,6 +40,10 @@ void click_at(Fl_Widget& widget, int x, int y, int button = FL_LEFT_MOUSE, bool 
 // The first button below the group whose caption is exactly the label ("Sle&t"), or null.
 Fl_Button* find_button(Fl_Group& group, std::string_view label);
 
+// Clicks the button with this caption in the window; a window without one is a test failure
+// and is closed.
+void click_button_or_close(Fl_Window& window, std::string_view label);
+
 // Every caption and every text display's text below the group, in the order of the widgets.
 std::vector<std::string> shown_texts(Fl_Group& group);
 

@@ -244,8 +244,7 @@ Line_vat Check_run::vat_of(const Daybook_entry& line, const Account_or_invoice_n
                         n);
   const Vat_code_spec spec = in_.vat_codes.spec_for(line.moms, date);
   if (spec.rate == 0.0f) return {};
-  const double rate = spec.rate;
-  Money vat = amount * (rate / (rate + 100.0));
+  Money vat = vat_in_gross_amount(spec, amount);
   vat *= spec.fradragsfaktor;
   return {vat, vat_account_of(spec, line, n)};
 }

@@ -30,10 +30,9 @@ std::optional<Account_description> account_of(const Book& book, const std::strin
     if (!number.is_valid() || !book.debtor_accounting_is_used()) return std::nullopt;
     return book.get_debtor_account();
   }
-  const auto& accounts = book.chart_of_accounts().account_descriptions();
-  const auto found = accounts.find(number.account_number());
-  if (!number.is_valid() || found == accounts.end()) return std::nullopt;
-  return found->second;
+  const Account_description account = book.chart_of_accounts().find_account(number);
+  if (!account.is_valid()) return std::nullopt;
+  return account;
 }
 
 void add_to(Shown_account_balances& balances, Account_number account, const Money& amount) {
@@ -84,8 +83,7 @@ Daybook_balance recompute_daybook_balance(const Book& book, const std::vector<Da
       if (!date.is_valid()) date = Simple_date::today();
       const Vat_code_spec spec = book.vat_codes().spec_for(code, date);
       if (spec.rate != 0) {
-        const double rate = spec.rate;
-        const Money vat = amount * (rate / (rate + 100.0));
+        const Money vat = vat_in_gross_amount(spec, amount);
         add_to(result.balances, chart.find_account_by_text(spec.vat_account).number(), vat);
         net -= vat;
       }

@@ -37,7 +37,7 @@ void tidy_book_folder(const std::filesystem::path& book_folder) {
 bool is_change_leftover_name(const std::filesystem::path& name) {
   const std::string text = name.filename().string();
   return text == book_change_record_name || platform::is_temporary_file_name(text) ||
-         text.ends_with(".checksum.new");
+         text.ends_with(pending_checksum_suffix);
 }
 
 }  // namespace valnor

@@ -42,6 +42,11 @@ std::string vat_code_spec_description(const Vat_code_spec& spec) {
   return text;
 }
 
+Money vat_in_gross_amount(const Vat_code_spec& spec, const Money& gross) {
+  const double rate = spec.rate;
+  return gross * (rate / (rate + 100.0));
+}
+
 std::ostream& operator<<(std::ostream& stream, const Vat_code_spec& spec) {
   return stream << vat_code_spec_description(spec);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/money.h"
 #include "core/simple_date.h"
 
 namespace valnor {
@@ -35,6 +36,10 @@ std::string normalize_vat_code(std::string_view text);
 // "I25 (Indgående moms): 25%, fradragsfaktor 0,500000, gyldig fra 2021-01-01, momskonto \"6601\"";
 // without a comment "I25: 25%…", and the factor only when it is not 1.
 std::string vat_code_spec_description(const Vat_code_spec& spec);
+
+// The VAT that a gross amount holds at the specification's rate: rate / (100 + rate) of it,
+// rounded to the øre. The deduction factor is left to the caller.
+Money vat_in_gross_amount(const Vat_code_spec& spec, const Money& gross);
 
 // Writes the description.
 std::ostream& operator<<(std::ostream& stream, const Vat_code_spec& spec);

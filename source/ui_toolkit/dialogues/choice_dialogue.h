@@ -44,10 +44,9 @@ public:
   void hide() override;
 
 protected:
-  // A message larger than the reference box (57 letters by 14 lines) is shown in a scrolling
-  // text display of that size instead of a label; exactly one of these is not null.
+  // A message larger than the reference box (57 letters by 14 lines) is shown from the buffer
+  // in a scrolling text display of that size instead of a label; the label is then null.
   Label* message_label() const { return message_label_; }
-  Fl_Text_Display* message_display() const { return message_display_; }
   Fl_Text_Buffer& message_buffer() { return *message_buffer_; }
 
 private:

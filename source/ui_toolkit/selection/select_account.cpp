@@ -17,9 +17,7 @@ void run_account_selection_window(const std::string& title, const Account_select
 
 }  // namespace
 
-Account_number select_account(const std::string& title, Account_selection_options options) {
-  Account_number focus_account;
-  if (!options.focus_account) options.focus_account = &focus_account;
+Account_number select_account(const std::string& title, const Account_selection_options& options) {
   Account_number result;
   run_account_selection_window(title, options, &result);
   logging::log_debug() << "Select_account: returned account number was " << result;

@@ -10,6 +10,6 @@ namespace valnor {
 // Runs the window modally over the chart with the style, the cursor on the highlighted
 // account or the first one after it. Returns the chosen account; unset when the user
 // cancelled.
-Account_number select_account(const std::string& title, Account_selection_options options);
+Account_number select_account(const std::string& title, const Account_selection_options& options);
 
 }  // namespace valnor

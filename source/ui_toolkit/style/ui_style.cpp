@@ -145,11 +145,7 @@ int digit_width(int font, int size, int n) {
 int digit_width(const Ui_style& style, int n) { return digit_width(style.font, style.font_size, n); }
 
 Fl_Color rgb_to_fl_color(Rgb colour) {
-  const unsigned char r = gsl::narrow<unsigned char>(colour.r);
-  const unsigned char g = gsl::narrow<unsigned char>(colour.g);
-  const unsigned char b = gsl::narrow<unsigned char>(colour.b);
-  if (r == 0 && g == 0 && b == 0) return FL_BLACK;
-  return (static_cast<Fl_Color>(r) << 24) | (static_cast<Fl_Color>(g) << 16) | (static_cast<Fl_Color>(b) << 8);
+  return fl_rgb_color(gsl::narrow<uchar>(colour.r), gsl::narrow<uchar>(colour.g), gsl::narrow<uchar>(colour.b));
 }
 
 }  // namespace valnor

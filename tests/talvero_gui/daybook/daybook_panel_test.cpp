@@ -46,7 +46,7 @@ TEST_F(Daybook_view_test, the_notices_and_buttons_follow_the_books_state) {
     if (c.closed) book.set_closed();
     if (c.read_only) book.set_read_only(true);
     window().temporary_settings().allow_closed_book_changes = c.allowed;
-    testing::Box_answers boxes;
+    testing::Shown_boxes boxes;
     Daybook_panel& panel = show_daybook();
     EXPECT_EQ(boxes.titles(), c.notices);
     if (c.closed && !c.read_only) {
@@ -70,7 +70,7 @@ TEST_F(Daybook_view_test, the_notices_and_buttons_follow_the_books_state) {
 
 TEST_F(Daybook_view_test, the_balance_lines_follow_every_change_and_the_lines_are_saved_on_leaving) {
   open_book_with("Bog");
-  testing::Box_answers boxes;
+  testing::Shown_boxes boxes;
   show_daybook();
   // An empty daybook is in balance; the accounts shown are the cash and the bank.
   EXPECT_EQ(balance_text(), "Kladden er i balance\n5300, Kasse: 0,00\n5310, Bank: 0,00\n");
@@ -139,7 +139,7 @@ TEST_F(Daybook_view_test, files_dropped_on_a_line_become_its_voucher_files_and_e
   open_book_with("Bog", {{"7", "2024-03-05", "Salg", "5310", "", "125,00", "", "1100"}});
   show_daybook();
   const Dropped_fixture_files files;
-  testing::Box_answers boxes;
+  testing::Shown_boxes boxes;
   drop_files(0, {files / "noter.txt", files / "kvittering.pdf", files / "foto.png"});
   EXPECT_EQ(voucher_list(window().book()), (std::vector<std::string>{"7 foto.png", "7 kvittering.pdf"}));
   ASSERT_EQ(boxes.titles(), (std::vector<std::string>{"Fejl ved tilføjelse af bilag", "Bilagsfiler tilføjet"}));
@@ -173,7 +173,7 @@ TEST_F(Daybook_view_test, a_locked_daybook_refuses_dropped_files_with_the_lock_n
     SCOPED_TRACE(c.what);
     Book& book = open_book_with("Bog " + std::to_string(++number), {sale_line});
     c.read_only ? book.set_read_only(true) : book.set_closed();
-    testing::Box_answers boxes;
+    testing::Shown_boxes boxes;
     show_daybook();
     boxes.boxes.clear();
     drop_files(0, {files / "kvittering.pdf"});

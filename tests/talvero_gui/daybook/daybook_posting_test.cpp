@@ -55,7 +55,7 @@ TEST_F(Daybook_posting_test, posting_moves_lines_and_files_to_the_journal_prints
   const testing::Temporary_folder out;
   const testing::Pdf_folder_scope last_folder(out.path());
   const testing::Chosen_file chooser((out / "bogført.pdf").string());
-  testing::Box_answers boxes;
+  testing::Shown_boxes boxes;
   testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "&Ja, det er meningen!"}, {print_title, "Gem som PDF (Enter)"}});
   testing::press_key(window(), FL_F + 10);
 
@@ -98,7 +98,7 @@ TEST_F(Daybook_posting_test, a_check_error_names_its_line_and_puts_the_cursor_th
     SCOPED_TRACE(c.title);
     show_daybook();
     table().cursor_to(0, Column::text);
-    testing::Box_answers boxes;
+    testing::Shown_boxes boxes;
     testing::press_key(window(), c.key);
     ASSERT_EQ(boxes.titles(), std::vector<std::string>{c.title});
     EXPECT_EQ(boxes.boxes[0].message.rfind(std::string(c.lead) + "Kassekladde linje 3: ", 0), 0u)
@@ -117,7 +117,7 @@ TEST_F(Daybook_posting_test, warnings_declined_leave_every_file_as_it_was) {
   const auto before = testing::folder_contents(book.folder());
   for (const int key : {FL_F + 10, FL_F + 8}) {
     SCOPED_TRACE(key == FL_F + 10 ? "F10" : "F8");
-    testing::Box_answers boxes;
+    testing::Shown_boxes boxes;
     testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "Hov - det er en fejl! (Esc)"}});
     testing::press_key(window(), key);
     EXPECT_EQ(answers.titles, std::vector<std::string>{warnings_title});
@@ -134,7 +134,7 @@ TEST_F(Daybook_posting_test, warnings_declined_leave_every_file_as_it_was) {
 TEST_F(Daybook_posting_test, the_simulated_entries_show_running_balances_and_post_without_a_second_check) {
   Book& book = open_book_with_vouchers();
   show_daybook();
-  testing::Box_answers boxes;
+  testing::Shown_boxes boxes;
   boxes.answers["Talvero"] = 2;  // "&Nej" to the printout
   std::vector<std::vector<std::string>> rows;
   testing::Modal_answers answers(std::map<std::string, std::string>{{"Talvero - Butik 2024 - Kassekladde posteret", "Bogfør kladden (F10)"}});
@@ -167,7 +167,7 @@ TEST_F(Daybook_posting_test, the_simulated_entries_show_running_balances_and_pos
 TEST_F(Daybook_posting_test, the_warnings_dialogue_lists_the_possible_mistakes) {
   open_book_with("Bog", two_vouchers);
   show_daybook();
-  testing::Box_answers boxes;
+  testing::Shown_boxes boxes;
   testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "Hov - det er en fejl! (Esc)"}});
   answers.look = [](Fl_Window& dialogue) { testing::save_screenshot(dialogue, "daybook_warnings"); };
   testing::press_key(window(), FL_F + 8);
@@ -182,7 +182,7 @@ TEST_F(Daybook_posting_test, a_printout_that_fails_is_reported_and_the_emptied_d
   const testing::Temporary_folder out;
   const testing::Pdf_folder_scope last_folder(out.path());
   const testing::Chosen_file chooser((out / "mangler" / "bogført.pdf").string());
-  testing::Box_answers boxes;
+  testing::Shown_boxes boxes;
   testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "&Ja, det er meningen!"}, {print_title, "Gem som PDF (Enter)"}});
   testing::press_key(window(), FL_F + 10);
   EXPECT_EQ(boxes.titles(), (std::vector<std::string>{"Talvero", "Fejl ved udskrift"}));
@@ -200,7 +200,7 @@ TEST_F(Daybook_posting_test, a_closed_book_that_allows_it_posts_and_keeps_post_c
   Book& book = open_book_with("Bog", {two_vouchers[0]});
   book.set_closed();
   window().temporary_settings().allow_closed_book_changes = true;
-  testing::Box_answers boxes;
+  testing::Shown_boxes boxes;
   boxes.answers["Talvero"] = 2;
   show_daybook();
   testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "&Ja, det er meningen!"}});

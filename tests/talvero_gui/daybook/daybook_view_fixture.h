@@ -26,33 +26,6 @@
 
 namespace valnor::testing {
 
-// Keeps the message boxes instead of showing them. A box is answered with the button the
-// test names for its title, else with button 1 (a question's Enter).
-class Box_answers {
-public:
-  Box_answers()
-      : previous_(replace_message_box([this](const Message_box& box) {
-          boxes.push_back(box);
-          const auto answer = answers.find(box.title);
-          return answer == answers.end() ? 1 : answer->second;
-        })) {}
-  ~Box_answers() { replace_message_box(previous_); }
-  Box_answers(const Box_answers&) = delete;
-  Box_answers& operator=(const Box_answers&) = delete;
-
-  std::vector<std::string> titles() const {
-    std::vector<std::string> titles;
-    for (const Message_box& box : boxes) titles.push_back(box.title);
-    return titles;
-  }
-
-  std::map<std::string, int> answers;
-  std::vector<Message_box> boxes;
-
-private:
-  Message_box_function previous_;
-};
-
 // Answers every modal window that comes up while it lives, one after the other: the button
 // named for the window's title is clicked, and a window with no answer is a test failure and
 // is closed. The titles are kept in their order.
@@ -82,9 +55,8 @@ private:
     self->texts.push_back(shown_texts(*window));
     if (self->look) self->look(*window);
     const auto button = self->buttons_.find(title);
-    Fl_Button* found = button == self->buttons_.end() ? nullptr : find_button(*window, button->second);
-    if (found) {
-      click(*found);
+    if (button != self->buttons_.end()) {
+      click_button_or_close(*window, button->second);
     } else {
       ADD_FAILURE() << "intet svar til \"" << title << "\"";
       window->hide();

@@ -157,11 +157,13 @@ TEST_F(Book_commands_test, deleting_three_books_with_the_second_in_use_deletes_t
   book_list_at("A 2024");
   press_key(window(), FL_Down, FL_SHIFT);
   press_key(window(), FL_Down, FL_SHIFT);
-  const testing::Shown_boxes shown("Sle&t");
+  testing::Shown_boxes shown;
+  shown.answers["Talvero"] = 2;  // "Sle&t"
   click(*find_button(window(), "Slet valgte regnskab (DEL)"));
   ASSERT_EQ(shown.boxes.size(), 2u);
   EXPECT_EQ(shown.boxes[0].message, "Bekræft sletning af følgende regnskaber:\nA 2024\nB 2024\nC 2024\n");
   EXPECT_EQ(shown.boxes[0].buttons[0], "Nej, fortryd (Esc)");
+  EXPECT_EQ(shown.boxes[0].buttons[1], "Sle&t");
   EXPECT_EQ(shown.boxes[1].title, "Fejl ved sletning af regnskab");
   EXPECT_EQ(shown.boxes[1].message, "Regnskabet \"B 2024\" kunne ikke slettes\nRegnskabet er i brug");
   EXPECT_EQ(window().user_files().get_book_names(), std::vector<std::string>{"B 2024"});
@@ -176,7 +178,8 @@ TEST_F(Book_commands_test, deleting_three_books_with_the_second_in_use_deletes_t
 TEST_F(Book_commands_test, deleting_is_confirmed_first) {
   create_book("A 2024");
   book_list_at("A 2024");
-  const testing::Shown_boxes shown("Nej, fortryd (Esc)");
+  testing::Shown_boxes shown;
+  shown.answers["Talvero"] = 1;  // "Nej, fortryd (Esc)"
   press_key(window(), FL_Delete);
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(window().user_files().get_book_names(), std::vector<std::string>{"A 2024"});
