@@ -17,6 +17,7 @@
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/vouchers/continued_error_report.h"
 #include "talvero_gui/daybook/daybook_view.h"
+#include "talvero_gui/shell/metadata_panel.h"
 #include "talvero_gui/shell/talvero_main_window.h"
 #include "ui_toolkit/dispatch/event_dispatcher.h"
 #include "ui_toolkit/dispatch/internal_error_box.h"
@@ -156,6 +157,7 @@ int run_talvero(int argc, char** argv) {
     if (options.purge_upload_data) Talvero_user_files(installation.user_data_folder()).purge_upload_data();
 
     install_daybook_view();
+    install_metadata_view();
     const std::string user_agent = std::string(user_agent_product) + "/" + std::string(program_version);
     logging::log_info() << "user_agent_string is \"" << user_agent << '"';
     {

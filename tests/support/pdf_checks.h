@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,25 @@ inline void expect_valid_pdf(const std::filesystem::path& pdf) {
 // The text of the document as pdftotext lays it out.
 inline std::string pdf_text(const std::filesystem::path& pdf) {
   return run_tool({"pdftotext", "-layout", "-enc", "UTF-8", pdf.string(), "-"}).text;
+}
+
+// The lines of a printout as pdftotext reads them, character by character of the fixed-width
+// font the printout is set in (the width of one character in points), without their trailing
+// blanks and without the page's left margin.
+inline std::vector<std::string> fixed_width_lines(const std::filesystem::path& pdf, double character_width) {
+  const std::string text =
+      run_tool({"pdftotext", "-fixed", std::to_string(character_width), "-enc", "UTF-8", pdf.string(), "-"}).text;
+  std::vector<std::string> lines;
+  std::istringstream input(text);
+  for (std::string line; std::getline(input, line);) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\f')) line.pop_back();
+    lines.push_back(line);
+  }
+  std::size_t margin = std::string::npos;
+  for (const std::string& line : lines)
+    if (!line.empty()) margin = std::min(margin, line.find_first_not_of(' '));
+  for (std::string& line : lines) line.erase(0, std::min(margin, line.size()));
+  return lines;
 }
 
 // The value pdfinfo gives for a key such as "Pages" or "Page size".

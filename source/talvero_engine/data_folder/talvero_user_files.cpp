@@ -389,18 +389,29 @@ std::filesystem::path Talvero_user_files::get_remembered_folder(std::string_view
 
 void Talvero_user_files::set_remembered_folder(std::string_view key, const std::filesystem::path& folder) noexcept {
   try {
-    std::string text;
-    std::error_code error;
-    if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
-      text = std::filesystem::absolute(folder).string();
-      // A folder name that is not UTF-8 or holds a control character would make the whole
-      // settings file unreadable, and with it every other setting.
-      if (!csv::field_round_trip_problem(text, csv::options{';', true}).empty()) text.clear();
-    }
-    settings_[std::string(key)] = text;
-    save_settings();
+    store_remembered_folder(key, folder);
   } catch (const std::exception& error) {
     logging::log_error() << "set_remembered_folder: " << error.what();
+  }
+}
+
+void Talvero_user_files::store_remembered_folder(std::string_view key, const std::filesystem::path& folder) {
+  std::string text;
+  std::error_code error;
+  if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
+    text = std::filesystem::absolute(folder).string();
+    // A folder name that is not UTF-8 or holds a control character would make the whole
+    // settings file unreadable, and with it every other setting.
+    if (!csv::field_round_trip_problem(text, csv::options{';', true}).empty()) text.clear();
+  }
+  const Key_values previous = settings_;
+  settings_[std::string(key)] = text;
+  try {
+    save_settings();
+  } catch (...) {
+    // What this run reads must be what the next run will find.
+    settings_ = previous;
+    throw;
   }
 }
 

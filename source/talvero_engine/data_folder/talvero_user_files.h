@@ -120,6 +120,9 @@ public:
   // Remembers the absolute folder, or nothing when it is not a folder or its name cannot be
   // stored as text, and saves the settings. Never fails.
   void set_remembered_folder(std::string_view key, const std::filesystem::path& folder) noexcept;
+  // The same for a setting whose loss the user must hear of (the automatic backup's folder):
+  // a failed save throws save_settings' errors and leaves the setting as it was.
+  void store_remembered_folder(std::string_view key, const std::filesystem::path& folder);
   void set_restore_folder(const std::filesystem::path& folder) noexcept;
   std::filesystem::path get_post_close_entries_folder() const noexcept;
 

@@ -1,7 +1,5 @@
 #include "talvero_engine/records/company_information.h"
 
-#include <cstdint>
-#include <optional>
 #include <stdexcept>
 
 #include "core/bounded_int.h"
@@ -17,7 +15,6 @@ namespace {
 const csv::options stored_as{';', true};
 
 constexpr int default_payment_term = 14;
-constexpr int longest_payment_term = 365;
 
 // The company data dialogue hands over whatever was typed; text that the file would give
 // back changed (a line break, a blank at an end, more than a field holds) is refused here
@@ -45,9 +42,16 @@ void Company_information::set(const std::string& key, const std::string& value) 
 }
 
 int Company_information::payment_term() const {
-  const std::optional<std::int64_t> days = detail::read_leading_integer(get("respit"));
-  if (!days || *days < 0 || *days > longest_payment_term) return default_payment_term;
-  return static_cast<int>(*days);
+  const Payment_term days(get("respit"));
+  return days.is_valid() ? static_cast<int>(days.value()) : default_payment_term;
+}
+
+void Company_information::set_payment_term(const std::string& text) {
+  // Read without exceptions: a number of any length that is no term is the user's mistake.
+  const Payment_term days(text);
+  if (!days.is_valid())
+    throw std::runtime_error(Message_builder() << '"' << text << "\" er ikke en gyldig værdi for betalingsfrist");
+  set("respit", days.to_text());
 }
 
 Company_information read_company_information(const std::filesystem::path& path) {

@@ -29,6 +29,10 @@ class Company_information {
   // Days from invoice date to due date: "respit" when it begins with a whole number from 0
   // to 365, else 14.
   int payment_term() const;
+  // Stores the term that the text begins with as "respit". Throws std::runtime_error
+  // "\"<text>\" er ikke en gyldig værdi for betalingsfrist", changing nothing, when the text
+  // does not begin with a whole number from 0 to 365.
+  void set_payment_term(const std::string& text);
 
  private:
   Key_values entries_;

@@ -7,7 +7,7 @@
 namespace valnor {
 
 Simple_selection_table::Simple_selection_table(int x, int y, int w, int h, const Options& options)
-    : Selection_table_base(x, y, w, h, 1, Style::single_row) {
+    : Selection_table_base(x, y, w, h, 1, options.several_rows ? Style::multi_row : Style::single_row) {
   check_precondition(options.texts != nullptr, "Simple_selection_table", "options.texts != nullptr");
   row_header(0);
   col_header(0);

@@ -16,9 +16,12 @@ struct Simple_selection_options {
   int start_row = 0;
   // Typing a letter moves to the first text that starts with it.
   bool type_ahead = false;
+  // Several rows at once can be selected, with Shift and the mouse or the arrow keys.
+  bool several_rows = false;
 };
 
-// One column as wide as the table, no headings; one whole row is chosen.
+// One column as wide as the table, no headings; one whole row is chosen, and with the option
+// several rows can be selected.
 class Simple_selection_table : public Selection_table_base {
 public:
   using Options = Simple_selection_options;

@@ -83,6 +83,16 @@ void Talvero_main_window::bind_commands() {
   command_in(commands_, Command::file_open) = [this] { file_open_handler(); };
   command_in(commands_, Command::file_close) = [this] { file_close_handler(); };
   command_in(commands_, Command::print) = [this] { print_handler(); };
+  command_in(commands_, Command::file_new) = [this] { file_new_handler(); };
+  command_in(commands_, Command::open_chosen_book) = [this] { book_select_handler(); };
+  command_in(commands_, Command::book_delete) = [this] { book_delete_handler(); };
+  command_in(commands_, Command::company_information) = [this] { edit_company_information(); };
+  command_in(commands_, Command::activate_debtor_module) = [this] { activate_debtor_accounting(); };
+  command_in(commands_, Command::temporary_settings) = [this] { temporary_settings_handler(); };
+  command_in(commands_, Command::automatic_backup_setup) = [this] { setup_autobackup_handler(); };
+  command_in(commands_, Command::text_size) = [this] { zoom_level_handler(); };
+  command_in(commands_, Command::about) = [this] { help_about_handler(); };
+  command_in(commands_, Command::help) = [this] { help_help_handler(); };
   command_in(commands_, Command::remote_backup_poll) = [this] { uploader_poll_tick(); };
   bind_view_command(Command::master_data, now_showing_type::metadata, &Talvero_main_window::show_metadata);
   bind_view_command(Command::daybook, now_showing_type::daybook, &Talvero_main_window::show_daybook);

@@ -111,6 +111,30 @@ public:
   void file_close_handler();
   // Prints the view on screen, if it can print.
   void print_handler();
+
+  // The book commands (talvero_main_window_book_commands.cpp). The book list's buttons run
+  // them, so each changes the view only once its handler has returned (dispatch_later).
+  // A new book through the new-book dialogue; it opens on the daybook.
+  void file_new_handler();
+  // Opens the book chosen in the book list, under its lock, on the daybook; a book without a
+  // backup since its last change is recommended one. Requires the book list.
+  void book_select_handler();
+  // Deletes the books selected in the book list, after the user confirmed; a book in use is
+  // reported and the others go. Requires the book list.
+  void book_delete_handler();
+
+  // The dialogues of the settings, the company information and the help menu
+  // (talvero_main_window_settings_commands.cpp). Those that edit the book or the settings
+  // leave the view first and show it again afterwards.
+  void edit_company_information();
+  void activate_debtor_accounting();
+  void temporary_settings_handler();
+  void setup_autobackup_handler();
+  // A new text size is stored and the window rebuilt in it at once.
+  void zoom_level_handler();
+  void help_about_handler();
+  // The installation's help page in the desktop's browser.
+  void help_help_handler();
   // Shows what the remote backup has queued for the user, then polls again 2 seconds later.
   void uploader_poll_tick();
   void poll_uploader_problems();

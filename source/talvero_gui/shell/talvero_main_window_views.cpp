@@ -330,7 +330,7 @@ void Talvero_main_window::show_book_select() {
     const Area inner = inner_area_of(*client_area_);
     Place place;
     book_select_table_ = create<Simple_selection_table>(&place, inner.w, inner.h - style.button_row_height,
-                                                        Simple_selection_options{&names, 0, true});
+                                                        Simple_selection_options{&names, 0, true, true});
     book_select_table_->on_activate = [this] {
       if (const std::function<void()>& open = command_in(commands_, Command::open_chosen_book)) open();
     };

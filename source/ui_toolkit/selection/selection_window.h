@@ -47,12 +47,8 @@ public:
     table_->on_activate = accept_call;
     resizable(table_);
 
-    place.x = place.x0;
-    place.y = area.y + area.h - style.button_row_height;
-    auto* buttons = create<Button_group>(&place, area.w, style.button_row_height);
     Place button_place;
-    button_place.x = buttons->x();
-    button_place.y = buttons->y() + style.row_height;
+    Button_group* buttons = create_bottom_button_row(area, button_place);
     if (print_option.with_print_button) {
       create<Print_button>(&button_place, style.width_15, style.widget_height, &print_call);
       for (const std::string& line : print_option.heading_lines) table_->add_print_heading(line);

@@ -7,10 +7,6 @@
 
 namespace valnor {
 
-namespace {
-constexpr Fl_Align one_line_alignment = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP;
-}
-
 Label::Label(int x, int y, int w, int h, const std::string& text, Fl_Align alignment) : Fl_Box(x, y, w, h) {
   copy_label(text.c_str());
   align(alignment);
@@ -34,5 +30,17 @@ White_label::White_label(int x, int y, int w, int h, const std::string& text)
 }
 
 Button_group::Button_group(int x, int y, int w, int h) : Fl_Group(x, y, w, h) { add_resizable_box(); }
+
+Button_group* create_bottom_button_row(const Area& area, Place& button_place) {
+  const Ui_style& style = ui_style();
+  Place place;
+  place.x = area.x;
+  place.y = area.y + area.h - style.button_row_height;
+  auto* row = create<Button_group>(&place, area.w, style.button_row_height);
+  button_place = Place();
+  button_place.x = row->x();
+  button_place.y = row->y() + style.row_height;
+  return row;
+}
 
 }  // namespace valnor

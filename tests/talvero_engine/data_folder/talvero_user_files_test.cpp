@@ -403,6 +403,24 @@ TEST(talvero_user_files_test, a_settings_file_that_cannot_be_replaced_is_reporte
   EXPECT_TRUE(std::filesystem::is_directory(data / "indstillinger.csv"));
 }
 
+// The automatic backup's folder must not seem stored when the settings file could not take
+// it: the next start would back nothing up.
+TEST(talvero_user_files_test, a_folder_that_cannot_be_stored_is_reported_and_not_remembered) {
+  Temporary_folder data;
+  Temporary_folder chosen;
+  Talvero_user_files files(data.path());
+  files.store_remembered_folder("autokopi", chosen.path());
+  std::filesystem::remove(data / "indstillinger.csv");
+  std::filesystem::create_directory(data / "indstillinger.csv");  // where the file should be
+  expect_error<std::runtime_error>([&] { files.store_remembered_folder("autokopi", {}); },
+                                   "Kunne ikke opdatere fil med indstillinger\nFejl ved skrivning af filen \"" +
+                                       (data / "indstillinger.csv").string() + "\"");
+  EXPECT_EQ(files.get_remembered_folder("autokopi"), chosen.path());
+  // The quiet setter still only logs.
+  files.set_remembered_folder("autokopi", {});
+  EXPECT_EQ(files.get_remembered_folder("autokopi"), chosen.path());
+}
+
 TEST(talvero_user_files_death_test, a_data_folder_that_is_missing_is_a_broken_contract) {
   Temporary_folder data;
   EXPECT_EXIT(Talvero_user_files(data / "mangler"), ::testing::ExitedWithCode(1),

@@ -39,12 +39,48 @@ TEST(company_information_test, payment_term_is_a_whole_number_of_days_up_to_a_ye
   const Case cases[] = {
       {nullptr, 14}, {"", 14}, {"otte", 14}, {"-1", 14},
       {"366", 14},   {"0", 0}, {"365", 365}, {"8 dage", 8},  // a number followed by a word gives the number
+      {"12345678901234567890", 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.respit ? c.respit : "absent");
     Company_information information;
     if (c.respit) information.set("respit", c.respit);
     EXPECT_EQ(information.payment_term(), c.expected);
+  }
+}
+
+// The term typed in the company dialogue. A number of any length is read without exceptions,
+// so twenty digits are refused like any other text that is no term.
+TEST(company_information_test, set_payment_term_stores_the_days_or_refuses_the_text) {
+  struct Case {
+    std::string typed;
+    const char* stored;  // nullptr: refused, "respit" keeps its value
+  };
+  const Case cases[] = {
+      {"30", "30"},
+      {"30 dage", "30"},  // the number alone
+      {" +7", "7"},
+      {"0", "0"},
+      {"365", "365"},
+      {"366", nullptr},
+      {"-1", nullptr},
+      {"", nullptr},
+      {"otte", nullptr},
+      {"12345678901234567890", nullptr},  // 20 digits: beyond 64 bits
+      {"99999999999999999999999999999999 dage", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Company_information information;
+    information.set("respit", "21");
+    if (c.stored) {
+      information.set_payment_term(c.typed);
+      EXPECT_EQ(information.get("respit"), c.stored);
+    } else {
+      expect_runtime_error([&] { information.set_payment_term(c.typed); },
+                           "\"" + c.typed + "\" er ikke en gyldig værdi for betalingsfrist");
+      EXPECT_EQ(information.get("respit"), "21");
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // The main window as start-up builds it, over a data folder of the test's own, with stand-ins
 // for the views that the view libraries build.
 
+#include "book_dialogue_fixture.h"
 #include "core/sentinel.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
@@ -10,6 +11,7 @@
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_gui/shell/talvero_main_window.h"
 #include "talvero_gui/shell/view_catalogue.h"
+#include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/panel.h"
@@ -79,6 +81,10 @@ protected:
   }
 
   void TearDown() override {
+    // A view change that a command left for later must not outlive the window.
+    bool queue_ran = false;
+    dispatch_later([&queue_ran] { queue_ran = true; });
+    EXPECT_TRUE(run_until([&queue_ran] { return queue_ran; }));
     window_.reset();
     for (int value = 2; value <= 14; ++value) install_view(static_cast<now_showing_type>(value), {});
     Gui_test::TearDown();
@@ -105,10 +111,7 @@ protected:
   // A new book in the data folder, made and closed again as another window would.
   void create_book(const std::string& name) {
     Talvero_user_files user_files(data_folder_);
-    const Book book(&user_files, &backup_settings_, &temporary_settings_, name, Simple_date(2024, 1, 1),
-                    Simple_date(2024, 12, 31),
-                    Chart_of_accounts(resources() / "kontoplaner" / "Servicevirksomhed, enkeltmand.csv"),
-                    Vat_codes(resources() / "momskoder.csv"), {}, {}, {}, {}, {}, {});
+    new_standard_book(user_files, backup_settings_, temporary_settings_, name);
   }
 
   // A new book, open in the window.

@@ -29,7 +29,14 @@ using testing::Main_window_test;
 using testing::press_key;
 using V = now_showing_type;
 
-const std::vector<std::string> items_without_book = {"&Filer > &Luk"};
+const std::vector<std::string> items_without_book = {
+    "&Filer > Opret &nyt regnskab",
+    "&Filer > &Luk",
+    "&Indstillinger > &Midlertidige indstillinger",
+    "&Indstillinger > &Opsætning af automatisk sikkerhedskopiering",
+    "&Indstillinger > Større/mindre &tekst",
+    "&Hjælp > Hjælp til &Talvero (åbner i browservindue)",
+    "&Hjælp > &Om Talvero"};
 
 // Pulls a menu down with Alt and its letter, as the user does, saves the menu's windows as
 // screenshots once they are drawn, and closes the menu again with Escape.
@@ -75,11 +82,11 @@ TEST_F(Main_window_test, starts_on_the_book_list) {
   // Without a book there are no master data to show.
   window.show_metadata();
   EXPECT_EQ(window.showing(), V::select);
-  // The book list of an empty data folder; its command is not there yet.
+  // The book list of an empty data folder.
   ASSERT_NE(window.book_select_table(), nullptr);
   EXPECT_EQ(window.book_select_table()->number_rows(), 0);
   ASSERT_NE(testing::find_button(window, "Opret &nyt regnskab"), nullptr);
-  EXPECT_FALSE(testing::find_button(window, "Opret &nyt regnskab")->active());
+  EXPECT_TRUE(testing::find_button(window, "Opret &nyt regnskab")->active());
   testing::save_screenshot(window, "hovedvindue_regnskabsliste");
 }
 
@@ -188,31 +195,34 @@ TEST_F(Main_window_test, offers_no_view_whose_builder_is_missing) {
 }
 
 // The menu as the user meets it: the rules of the book's state, on the real menu bar, with
-// every view there but none of the dialogues yet.
+// every view there and the dialogues built so far.
 TEST_F(Main_window_test, the_menu_follows_the_state_of_the_book) {
   struct Case {
     const char* description;
     std::function<void(Book&)> make_state;
     std::vector<std::string> more_items;
   };
-  const std::vector<std::string> views_of_a_book = {
+  std::vector<std::string> views_of_a_book = {
       "&Filer > Åbn &eksisterende regnskab", "&Filer > &Luk",
       "&Vis > S&tamdata for regnskab",       "&Vis > Kontop&lan",
       "&Vis > K&ontokort",                   "&Vis > Posterings&journal",
       "&Vis > &Resultat og balance",         "&Vis > &Bilagsfiler",
       "&Vis > &Momskoder",                   "&Vis > O&versigt over anvendte bilagsnumre",
       "Ud&skriv > Udskriv"};
+  views_of_a_book.insert(views_of_a_book.end(), items_without_book.begin(), items_without_book.end());
+  views_of_a_book.erase(std::find(views_of_a_book.begin(), views_of_a_book.end(), "&Filer > &Luk"));
+  const std::string activation = "&Debitormodul > &Aktivér debitormodul";
   const Case cases[] = {
-      {"an open book", [](Book&) {}, {}},
+      {"an open book", [](Book&) {}, {activation}},
       {"with the debtor module",
        [](Book& book) {
          book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_number(5220)),
                                          Invoice_number(1));
        },
        {"&Vis > Fa&kturaer/Kreditnotaer", "&Debitormodul > &Varer", "&Debitormodul > &Kunder",
-        "&Debitormodul > K&undekonto"}},
-      {"read-only", [](Book& book) { book.set_read_only(true); }, {}},
-      {"closed", [](Book& book) { book.set_closed(); }, {}},
+        "&Debitormodul > K&undekonto", "&Debitormodul > &Redigér faste fakturadata"}},
+      {"read-only", [](Book& book) { book.set_read_only(true); }, {activation}},
+      {"closed", [](Book& book) { book.set_closed(); }, {activation}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
@@ -227,7 +237,7 @@ TEST_F(Main_window_test, the_menu_follows_the_state_of_the_book) {
     EXPECT_EQ(active, expected);
     EXPECT_EQ(window().label(), "Talvero - " + std::string(c.description) + " - Kassekladde");
     window().file_open_handler();
-    EXPECT_EQ(active_menu_items(*window().menu_bar()), std::vector<std::string>{"&Filer > &Luk"});
+    EXPECT_EQ(active_menu_items(*window().menu_bar()), items_without_book);
   }
 }
 

@@ -72,25 +72,9 @@ struct Printed_table {
   Expanding_input_table table;
 };
 
-// The lines of a printout as pdftotext reads them, character by character of the Courier font
-// the printout is set in, without their trailing blanks.
+// The lines of a printout, character by character of the Courier font it is set in.
 std::vector<std::string> lines_of(const fs::path& pdf) {
-  const double character_width = mm_to_points(Pdf_geometry::a4(false).print_width_mm) / 132;
-  const std::string text =
-      testing::run_tool({"pdftotext", "-fixed", std::to_string(character_width), "-enc", "UTF-8", pdf.string(), "-"})
-          .text;
-  std::vector<std::string> lines;
-  std::istringstream input(text);
-  for (std::string line; std::getline(input, line);) {
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\f')) line.pop_back();
-    lines.push_back(line);
-  }
-  // The page's left margin, which pdftotext gives as blanks.
-  std::size_t margin = std::string::npos;
-  for (const std::string& line : lines)
-    if (!line.empty()) margin = std::min(margin, line.find_first_not_of(' '));
-  for (std::string& line : lines) line.erase(0, std::min(margin, line.size()));
-  return lines;
+  return testing::fixed_width_lines(pdf, mm_to_points(Pdf_geometry::a4(false).print_width_mm) / 132);
 }
 
 // The body's lines of the journal-like table: 8, 2, 107, 2 and 13 characters.

@@ -1,0 +1,32 @@
+#include "talvero_gui/shell/field_changes.h"
+
+#include "core/checks.h"
+#include "ui_toolkit/fields/any_input_field.h"
+#include "ui_toolkit/style/ui_style.h"
+
+#include <FL/Fl.H>
+
+namespace valnor {
+
+Every_change_reported::~Every_change_reported() {
+  for (Fl_Input* input : inputs_) input->when(FL_WHEN_NEVER);
+}
+
+void Every_change_reported::add(any_input_field& field) {
+  field.input()->when(FL_WHEN_CHANGED | FL_WHEN_RELEASE_ALWAYS);
+  inputs_.push_back(field.input());
+}
+
+void refresh_unless_typing(generic_input_field* field) {
+  check_precondition(field != nullptr, "refresh_unless_typing", "field != nullptr");
+  if (!field->contains(Fl::focus())) {
+    refresh_input_field(field);
+    return;
+  }
+  const Ui_style& style = ui_style();
+  const bool acceptable = field->get_text().empty() || field->is_valid();
+  field->set_colour(
+      rgb_to_fl_color(acceptable ? style.normal_colours.background : style.invalid_colours.background));
+}
+
+}  // namespace valnor
