@@ -7,8 +7,9 @@
 #   operating system (POSIX, Linux)   platform
 #   OpenSSL, Boost.Asio               platform, remote_backup
 #   CUPS                              platform, printing
-#   FLTK, X11                         ui_toolkit, talvero_gui, talvero
-# So the engine (core, talvero_engine, self_check, printing) never includes FLTK.
+#   FLTK, X11                         ui_toolkit, talvero_gui
+# So the engine (core, talvero_engine, self_check, printing) and the program's start-up
+# (talvero) never include FLTK.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +41,6 @@ only_in "styresystemets headere" "$os_headers" platform
 only_in "OpenSSL" 'openssl/' platform remote_backup
 only_in "Boost.Asio" 'boost/asio' platform remote_backup
 only_in "CUPS" 'cups/' platform printing
-only_in "FLTK og X11" 'FL/|X11/' ui_toolkit talvero_gui talvero
+only_in "FLTK og X11" 'FL/|X11/' ui_toolkit talvero_gui
 
 exit $status

@@ -1,6 +1,5 @@
 #include "talvero/start_up.h"
 
-#include "core/checks.h"
 #include "core/fatal_internal_error.h"
 #include "core/logging.h"
 #include "core/temp_directory.h"
@@ -19,15 +18,12 @@
 #include "talvero_gui/daybook/daybook_view.h"
 #include "talvero_gui/shell/metadata_panel.h"
 #include "talvero_gui/shell/talvero_main_window.h"
-#include "ui_toolkit/dispatch/event_dispatcher.h"
+#include "ui_toolkit/dispatch/event_loop.h"
 #include "ui_toolkit/dispatch/internal_error_box.h"
 #include "ui_toolkit/style/screen_resolution.h"
 #include "ui_toolkit/style/system_font.h"
 #include "ui_toolkit/style/ui_style.h"
-
-#include <FL/Fl.H>
-#include <FL/fl_ask.H>
-#include <FL/fl_draw.H>
+#include "ui_toolkit/windows/hourglass_cursor.h"
 
 #include <chrono>
 #include <csignal>
@@ -44,14 +40,6 @@ namespace {
 struct Provoked_fault {};
 
 constexpr const char* user_agent_product = "Talvero regnskab - testversion";
-
-void use_danish_button_labels() {
-  fl_cancel = "Afbryd";
-  fl_close = "Luk";
-  fl_no = "Nej";
-  fl_ok = "OK";
-  fl_yes = "Ja";
-}
 
 // Opens the display: only a run that shows a window does this, so "--help" and "--version"
 // work without one. From here on an internal error is shown in its box.
@@ -96,11 +84,6 @@ long milliseconds_since(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-int claim_all_arguments(int, char**, int& index) {
-  index += 999;
-  return 999;
-}
-
 void fatal_signal_handler(int signal_number) {
   static volatile std::sig_atomic_t running = 0;
   if (running) std::exit(1);
@@ -113,7 +96,7 @@ void fatal_signal_handler(int signal_number) {
 
 int run_talvero(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
-  check_precondition(Fl::lock() == 0, "main", "Fl::lock() == 0");
+  enable_user_interface_threads();
   const Utf8_console_streams console_streams({&std::cin, &std::cout, &std::cerr});
   const logging::logging_control log_guard;
   const Utf8_command_line command_line(&argc, &argv);
@@ -124,8 +107,7 @@ int run_talvero(int argc, char** argv) {
 
   try {
     logging::set_level(logging::severity_level::info);
-    int index = 1;
-    Fl::args(argc, argv, index, claim_all_arguments);
+    keep_command_line_from_fltk(argc, argv);
     const Program_options options = parse_program_options(argc, argv);
     for (const std::string& log_file : options.log_files)
       logging::set_log_file(std::ios_base::out | std::ios_base::app, log_file);
@@ -163,16 +145,15 @@ int run_talvero(int argc, char** argv) {
     {
       Talvero_main_window main_window(installation, backup_settings, temporary_settings, user_agent, argc, argv);
       logging::log_info() << "main window shown " << milliseconds_since(started) << " ms after start";
-      Fl::event_dispatch(my_dispatcher);
-      result = Fl::run();
+      result = run_event_loop();
       logging::log_info() << "Fl::run() ended, retval " << result;
     }
   } catch (const std::exception& error) {
-    fl_cursor(FL_CURSOR_DEFAULT);
+    show_default_cursor();
     logging::log_fatal() << "talvero main exception: " << error.what();
     fatal_internal_error(error.what());
   } catch (...) {
-    fl_cursor(FL_CURSOR_DEFAULT);
+    show_default_cursor();
     logging::log_fatal() << "talvero main unknown exception";
     fatal_internal_error("Noget gik helt galt (formentlig pointerfejl)...  Talvero lukkes");
   }

@@ -9,10 +9,6 @@ namespace valnor {
 // process with exit code 1 through the internal-error box.
 int run_talvero(int argc, char** argv);
 
-// The argument callback given to FLTK's own option parser: it claims every argument, so
-// FLTK interprets none of its switches.
-int claim_all_arguments(int argc, char** argv, int& index);
-
 // Installed for SIGABRT: the internal-error box, then exit code 1. A second entry ends the
 // process at once.
 void fatal_signal_handler(int signal_number);

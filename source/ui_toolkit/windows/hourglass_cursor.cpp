@@ -7,12 +7,14 @@
 
 namespace valnor {
 
+void show_default_cursor() noexcept {
+  call_ignoring_exceptions([] { fl_cursor(FL_CURSOR_DEFAULT); });
+}
+
 Hourglass_cursor::Hourglass_cursor() noexcept {
   call_ignoring_exceptions([] { fl_cursor(FL_CURSOR_WAIT); });
 }
 
-Hourglass_cursor::~Hourglass_cursor() {
-  call_ignoring_exceptions([] { fl_cursor(FL_CURSOR_DEFAULT); });
-}
+Hourglass_cursor::~Hourglass_cursor() { show_default_cursor(); }
 
 }  // namespace valnor

@@ -3,6 +3,10 @@
 
 namespace valnor {
 
+// The default cursor, whatever showed before; a failure to change it is ignored. The program
+// calls it before its last error box.
+void show_default_cursor() noexcept;
+
 class Hourglass_cursor {
 public:
   // The first window shows the wait cursor; a failure to change it is ignored.
