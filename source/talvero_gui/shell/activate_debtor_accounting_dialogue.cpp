@@ -26,11 +26,6 @@ constexpr const char* explanation =
     "\n"
     "Eventuelle kreditnotaer benytter samme nummerserie som fakturaer\n";
 
-Fl_Color field_colour(bool acceptable) {
-  const Ui_style& style = ui_style();
-  return rgb_to_fl_color(acceptable ? style.normal_colours.background : style.invalid_colours.background);
-}
-
 }  // namespace
 
 Activate_debtor_accounting_dialogue::Activate_debtor_accounting_dialogue(Book& book, const std::string& title)
@@ -76,12 +71,10 @@ Activate_debtor_accounting_dialogue::Activate_debtor_accounting_dialogue(Book& b
 void Activate_debtor_accounting_dialogue::update_handler() {
   account_ = chart_.find_account(account_field_->account_or_invoice_number());
   const bool acceptable = account_.is_valid() && account_.type() == Account_type::asset;
-  account_field_->set_colour(field_colour(account_field_->get_text().empty() || acceptable));
+  colour_by_acceptance(*account_field_, account_field_->get_text().empty() || acceptable);
   account_name_->copy_label(account_.is_valid() ? account_.name().c_str() : "");
   first_invoice_number_ = Invoice_number(invoice_number_field_->get_text());
   refresh_unless_typing(invoice_number_field_);
-  invoice_number_field_->set_colour(
-      field_colour(invoice_number_field_->get_text().empty() || first_invoice_number_.is_valid()));
   redraw();
 }
 

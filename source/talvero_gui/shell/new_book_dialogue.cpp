@@ -134,9 +134,8 @@ void New_book_dialogue::dates_changed_handler() {
   const Simple_date start = date_from_field(start_field_);
   const Simple_date end = date_from_field(end_field_);
   if (!start.is_valid() || !end.is_valid() || start < end) return;
-  const Fl_Color error_colour = rgb_to_fl_color(ui_style().invalid_colours.background);
-  start_field_->set_colour(error_colour);
-  end_field_->set_colour(error_colour);
+  colour_by_acceptance(*start_field_, false);
+  colour_by_acceptance(*end_field_, false);
 }
 
 }  // namespace valnor
