@@ -28,10 +28,11 @@ constexpr Required_value required_values[] = {
 
 constexpr Required_value fi_creditor{"fik-kreditor", "FI-kreditornummer"};
 
-bool has_required_values(const Company_information& information) {
+// The first required value that is empty; none when all are there.
+const Required_value* first_missing(const Company_information& information) {
   for (const Required_value& value : required_values)
-    if (information.get(value.key).empty()) return false;
-  return true;
+    if (information.get(value.key).empty()) return &value;
+  return nullptr;
 }
 
 }  // namespace
@@ -40,7 +41,6 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
     : Dialogue_window(ui_style().wide_dialogue_width, 10 * ui_style().row_height, true,
                       "Talvero - Redigér faste fakturadata - " + book.name(), -1.0),
       book_(book),
-      information_(book.company_information()),
       result_(result),
       cancel_call([this] { cancel_handler(); }),
       save_call([this] { save_handler(); }) {
@@ -88,9 +88,10 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
   end();
   check_postcondition(next == fields_.size(), "Edit_company_information_dialogue", "every field is made");
 
-  for (const Keyed_field& keyed : fields_) keyed.field->set_text(information_.get(keyed.key));
-  field("respit").set_text(std::to_string(information_.payment_term()));
-  use_fi_code_->value(information_.get("brug-fik").empty() ? 0 : 1);
+  const Company_information& information = book.company_information();
+  for (const Keyed_field& keyed : fields_) keyed.field->set_text(information.get(keyed.key));
+  field("respit").set_text(std::to_string(information.payment_term()));
+  use_fi_code_->value(information.get("brug-fik").empty() ? 0 : 1);
 }
 
 any_input_field& Edit_company_information_dialogue::field(const std::string& key) {
@@ -101,18 +102,17 @@ any_input_field& Edit_company_information_dialogue::field(const std::string& key
 
 void Edit_company_information_dialogue::save_handler() {
   try {
-    Company_information edited = information_;
+    Company_information edited = book_.company_information();
     for (const Keyed_field& keyed : fields_)
       if (std::string(keyed.key) != "respit") edited.set(keyed.key, keyed.field->get_text());
     const bool uses_fi_code = use_fi_code_->value() != 0;
     edited.set("brug-fik", uses_fi_code ? "x" : "");
     edited.set_payment_term(field("respit").get_text());
-    for (const Required_value& value : required_values)
-      if (edited.get(value.key).empty()) throw std::runtime_error(std::string(value.name) + " mangler");
+    if (const Required_value* missing = first_missing(edited))
+      throw std::runtime_error(std::string(missing->name) + " mangler");
     if (uses_fi_code && edited.get(fi_creditor.key).empty())
       throw std::runtime_error(std::string(fi_creditor.name) + " mangler");
     book_.update_company_information(edited);
-    information_ = edited;
     if (result_) *result_ = true;
     hide();
   } catch (const std::runtime_error& error) {
@@ -121,7 +121,7 @@ void Edit_company_information_dialogue::save_handler() {
 }
 
 void Edit_company_information_dialogue::cancel_handler() {
-  if (result_) *result_ = has_required_values(book_.company_information());
+  if (result_) *result_ = first_missing(book_.company_information()) == nullptr;
   hide();
 }
 
