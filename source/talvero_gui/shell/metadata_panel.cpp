@@ -19,7 +19,6 @@ namespace valnor {
 Metadata_panel::Metadata_panel(Book& book)
     : book_(book),
       stored_(Editable_master_data::from_book(book)),
-      edited_(stored_),
       refresh_call([this] { refresh(); }),
       save_call([this] { save_handler(); }),
       changed_call([this] { changed_handler(); }) {
@@ -100,7 +99,9 @@ Editable_master_data Metadata_panel::edited_values() const {
   values.name = name_field_->get_text();
   values.start_date = date_from_field(start_field_);
   values.end_date = date_from_field(end_field_);
-  if (invoice_number_field_) values.next_invoice_number = Invoice_number(invoice_number_field_->get_text());
+  // Without debtor accounting the number is not shown and cannot change.
+  values.next_invoice_number = invoice_number_field_ ? Invoice_number(invoice_number_field_->get_text())
+                                                     : stored_.next_invoice_number;
   values.write_protected = write_protected_->value() != 0;
   return values;
 }
@@ -109,17 +110,15 @@ void Metadata_panel::changed_handler() {
   refresh_unless_typing(start_field_);
   refresh_unless_typing(end_field_);
   if (invoice_number_field_) refresh_unless_typing(invoice_number_field_);
-  // Without debtor accounting the number is not shown and cannot change.
-  edited_ = edited_values();
-  if (!invoice_number_field_) edited_.next_invoice_number = stored_.next_invoice_number;
-  if (edited_ == stored_) {
+  const Editable_master_data edited = edited_values();
+  if (edited == stored_) {
     undo_button_->deactivate();
     save_button_->deactivate();
     return;
   }
   undo_button_->activate();
-  const bool complete = !edited_.name.empty() && edited_.start_date.is_valid() && edited_.end_date.is_valid() &&
-                        (!invoice_number_field_ || edited_.next_invoice_number.is_valid());
+  const bool complete = !edited.name.empty() && edited.start_date.is_valid() && edited.end_date.is_valid() &&
+                        (!invoice_number_field_ || edited.next_invoice_number.is_valid());
   if (complete)
     save_button_->activate();
   else
@@ -128,13 +127,12 @@ void Metadata_panel::changed_handler() {
 
 void Metadata_panel::save_handler() {
   try {
-    edited_.apply(stored_, book_, [] {
+    edited_values().apply(stored_, book_, [] {
       return ask_question("Du er i gang med at ophæve skrivebeskyttelsen af regnskabet\n"
                           "Er du helt sikker på, det er meningen?",
                           "Nej! (Esc)", "Ja, &fjern skrivebeskyttelsen") == 2;
     });
     stored_ = Editable_master_data::from_book(book_);
-    edited_ = stored_;
     refresh();
   } catch (const std::exception& error) {
     show_error("Fejl ved ændring af stamdata", error.what());
