@@ -54,35 +54,31 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
     any_input_field* field = create<any_input_field>(&place, width, style.widget_height, nullptr);
     fields_.at(next++) = {key, field};
   };
-  const auto next_row = [&] {
-    place.x = place.x0;
-    place.y += style.row_height;
-  };
   labelled_field("Officielt navn:", style.width_15, "firmanavn", style.width_40);
   labelled_field("cvr:", style.width_10, "cvr", style.width_15);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Adresse:", style.width_15, "firmaadr", style.width_40);
   labelled_field("Telefon:", style.width_10, "firmatelefon", style.width_15);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Email:", style.width_15, "firmaemail", style.width_40);
   labelled_field("Web:", style.width_10, "firmaweb", style.width_40);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Banknavn:", style.width_15, "firmabanknavn", style.width_40);
   labelled_field("Reg.nr:", style.width_10, "firmabankreg", style.width_10);
   labelled_field("Konto:", style.width_10, "firmabankkonto", wide_label);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("FI-kreditornummer:", style.width_15, "fik-kreditor", style.width_10);
   use_fi_code_ = create<FLButton<Fl_Check_Button>>(&place, style.width_25, style.widget_height, "Benyt FI-kode",
                                                    nullptr, 0);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Sædvanlig betalingsfrist, dage:", wide_label, "respit", style.width_10);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Standardhilsen:", style.width_15, "hilsen", style.width_40);
-  next_row();
+  place.next_row(style.row_height);
   create<Label>(&place, 2 * style.width_50, style.widget_height,
                 "Linjeskift i standardhilsen kan indsættes med \"\\n\", f.eks. \"Med venlig hilsen\\n\"",
                 one_line_alignment);
-  next_row();
+  place.next_row(style.row_height);
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &save_call);
   end();

@@ -22,8 +22,7 @@ Edit_zoom_level_dialogue::Edit_zoom_level_dialogue()
   Place place;
   create<Label>(&place, ui_style().width_40, ui_style().widget_height, "Vælg den tekststørrelse, der passer dig:",
                 one_line_alignment);
-  place.x = place.x0;
-  place.y += ui_style().row_height;
+  place.next_row(ui_style().row_height);
   for (Zoom_option& option : options_) {
     // Each label in the size it stands for; the program's own style comes back after it.
     const Scoped_look_and_feel_change trying_out;
@@ -31,8 +30,7 @@ Edit_zoom_level_dialogue::Edit_zoom_level_dialogue()
     const Ui_style& style = ui_style();
     option.button =
         create<FLButton<Fl_Radio_Round_Button>>(&place, style.width_25, style.widget_height, option.label, nullptr, 0);
-    place.x = place.x0;
-    place.y += style.row_height;
+    place.next_row(style.row_height);
   }
   const auto option_of = [this](double factor) -> Zoom_option* {
     for (Zoom_option& option : options_)

@@ -27,46 +27,42 @@ Metadata_panel::Metadata_panel(Book& book)
   Place place;
   auto* group = create<Button_group>(&place, inner_area().w, inner_area().h);
   place = Place();
-  const auto next_row = [&] {
-    place.x = place.x0;
-    place.y += style.row_height;
-  };
   create<Label>(&place, style.width_25, style.widget_height, "Regnskabsnavn", one_line_alignment);
   name_field_ = create<any_input_field>(&place, style.width_50, style.widget_height, &changed_call);
-  next_row();
+  place.next_row(style.row_height);
   create<Label>(&place, style.width_25, style.widget_height, "Startdato", one_line_alignment);
   start_field_ =
       create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
-  next_row();
+  place.next_row(style.row_height);
   create<Label>(&place, style.width_25, style.widget_height, "Slutdato", one_line_alignment);
   end_field_ =
       create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
-  next_row();
+  place.next_row(style.row_height);
   last_update_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
-  next_row();
+  place.next_row(style.row_height);
   last_backup_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
-  next_row();
+  place.next_row(style.row_height);
   last_remote_copy_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
-  next_row();
+  place.next_row(style.row_height);
   if (book.debtor_accounting_is_used()) {
     create<Label>(&place, 2 * style.width_50, style.widget_height,
                   "Debitorregnskab benyttes, samlekonto er " + account_number_and_name(book.get_debtor_account()),
                   one_line_alignment);
-    next_row();
+    place.next_row(style.row_height);
     create<Label>(&place, style.width_25, style.widget_height, "Næste fakturanummer", one_line_alignment);
     invoice_number_field_ = create<interpreted_input_field<Invoice_number>>(&place, style.width_15,
                                                                             style.widget_height, &changed_call);
     create<Label>(&place, style.width_50, style.widget_height, "(eventuelle kreditnotaer bruger samme nummerserie)",
                   one_line_alignment);
-    next_row();
+    place.next_row(style.row_height);
   }
   if (book.closed()) {
     create<Label>(&place, style.width_50, style.widget_height, "Regnskabet er afsluttet", one_line_alignment);
-    next_row();
+    place.next_row(style.row_height);
   }
   write_protected_ = create<FLButton<Fl_Check_Button>>(&place, style.width_50, style.widget_height,
                                                        "Regnskabet er skrivebeskyttet", &changed_call, 0);
-  next_row();
+  place.next_row(style.row_height);
   undo_button_ = create<Button>(&place, style.width_25, style.widget_height, "Fortr&yd ændringer", &refresh_call);
   save_button_ = create<Button>(&place, style.width_25, style.widget_height, "&Gem ændringer", &save_call);
   group->end();
