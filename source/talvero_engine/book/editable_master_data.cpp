@@ -8,11 +8,6 @@ Editable_master_data Editable_master_data::from_book(const Book& book) {
   return {book.name(), book.start_date(), book.end_date(), book.get_next_invoice_number(), book.read_only()};
 }
 
-bool operator==(const Editable_master_data& a, const Editable_master_data& b) {
-  return a.name == b.name && a.start_date == b.start_date && a.end_date == b.end_date &&
-         a.next_invoice_number.value() == b.next_invoice_number.value() && a.write_protected == b.write_protected;
-}
-
 void Editable_master_data::apply(const Editable_master_data& stored, Book& book,
                                  const std::function<bool()>& confirm_lifting_protection) const {
   if (*this == stored) return;
@@ -21,7 +16,7 @@ void Editable_master_data::apply(const Editable_master_data& stored, Book& book,
   if (lifting_protection) book.set_read_only(false);
   if (name != stored.name) book.rename(name);
   if (start_date != stored.start_date || end_date != stored.end_date) book.change_dates(start_date, end_date);
-  if (book.debtor_accounting_is_used() && next_invoice_number.value() != stored.next_invoice_number.value())
+  if (book.debtor_accounting_is_used() && next_invoice_number != stored.next_invoice_number)
     book.change_next_invoice_number(next_invoice_number);
   if (!stored.write_protected && write_protected) book.set_read_only(true);
 }

@@ -23,7 +23,7 @@ struct Editable_master_data {
   static Editable_master_data from_book(const Book& book);
 
   // Names byte for byte, dates, the invoice numbers' values and the flags.
-  friend bool operator==(const Editable_master_data& a, const Editable_master_data& b);
+  friend bool operator==(const Editable_master_data&, const Editable_master_data&) = default;
 
   // Makes the book what these values say, where they differ from the stored ones (what the
   // book held when they were read). Lifting the write protection must be confirmed first;

@@ -26,11 +26,6 @@ constexpr const char* explanation =
     "\n"
     "Eventuelle kreditnotaer benytter samme nummerserie som fakturaer\n";
 
-Fl_Color field_colour(bool acceptable) {
-  const Ui_style& style = ui_style();
-  return rgb_to_fl_color(acceptable ? style.normal_colours.background : style.invalid_colours.background);
-}
-
 }  // namespace
 
 Activate_debtor_accounting_dialogue::Activate_debtor_accounting_dialogue(Book& book, const std::string& title)
@@ -44,22 +39,18 @@ Activate_debtor_accounting_dialogue::Activate_debtor_accounting_dialogue(Book& b
                      "!book.debtor_accounting_is_used()");
   const Ui_style& style = ui_style();
   Place place;
-  const auto next_row = [&](int height) {
-    place.x = place.x0;
-    place.y += height;
-  };
   create<Label>(&place, inner_area().w, 8 * style.widget_height, explanation);
-  next_row(8 * style.widget_height + style.row_height - style.widget_height);
+  place.next_row(8 * style.widget_height + style.row_height - style.widget_height);
   create<Label>(&place, style.width_25, style.widget_height, "Debitorsamlekonto:", one_line_alignment);
   account_field_ =
       create<account_number_input_field>(&place, style.width_10, style.widget_height, &chart_, &update_call);
   account_field_->set_selection_title("Vælg konto");
   account_name_ = create<Label>(&place, style.width_40, style.widget_height, "", one_line_alignment);
-  next_row(style.row_height);
+  place.next_row(style.row_height);
   create<Label>(&place, style.width_25, style.widget_height, "Første fakturanummer:", one_line_alignment);
   invoice_number_field_ =
       create<interpreted_input_field<Invoice_number>>(&place, style.width_15, style.widget_height, &update_call);
-  next_row(style.row_height);
+  place.next_row(style.row_height);
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &activate_call);
   add_resizable_box();
@@ -76,12 +67,10 @@ Activate_debtor_accounting_dialogue::Activate_debtor_accounting_dialogue(Book& b
 void Activate_debtor_accounting_dialogue::update_handler() {
   account_ = chart_.find_account(account_field_->account_or_invoice_number());
   const bool acceptable = account_.is_valid() && account_.type() == Account_type::asset;
-  account_field_->set_colour(field_colour(account_field_->get_text().empty() || acceptable));
+  colour_by_acceptance(*account_field_, account_field_->get_text().empty() || acceptable);
   account_name_->copy_label(account_.is_valid() ? account_.name().c_str() : "");
   first_invoice_number_ = Invoice_number(invoice_number_field_->get_text());
   refresh_unless_typing(invoice_number_field_);
-  invoice_number_field_->set_colour(
-      field_colour(invoice_number_field_->get_text().empty() || first_invoice_number_.is_valid()));
   redraw();
 }
 

@@ -34,22 +34,18 @@ Edit_autobackup_dialogue::Edit_autobackup_dialogue(Talvero_user_files& user_file
   const Ui_style& style = ui_style();
   const int width = inner_area().w;
   Place place;
-  const auto next_row = [&](int height) {
-    place.x = place.x0;
-    place.y += height;
-  };
   const int explanation_height = 11 * style.font_size + style.widget_height;
   create<Label>(&place, width, explanation_height, explanation);
-  next_row(explanation_height);
+  place.next_row(explanation_height);
   status_ = create<Label>(&place, width, style.widget_height, "", one_line_alignment);
-  next_row(style.row_height);
+  place.next_row(style.row_height);
   folder_ = create<Label>(&place, width, style.widget_height, "", one_line_alignment);
-  next_row(2 * style.row_height);
+  place.next_row(2 * style.row_height);
   activate_button_ = create<Button>(&place, style.width_40, style.widget_height,
                                     "&Aktivér automatisk sikkerhedskopering", &activate_call);
   deactivate_button_ = create<Button>(&place, style.width_40, style.widget_height,
                                       "&Deaktivér automatisk sikkerhedskopering", &deactivate_call);
-  next_row(style.row_height);
+  place.next_row(style.row_height);
   create<OK_button>(&place, style.width_15, style.widget_height, &close_call);
   end();
   update_display();

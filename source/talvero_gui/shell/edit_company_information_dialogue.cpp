@@ -28,10 +28,11 @@ constexpr Required_value required_values[] = {
 
 constexpr Required_value fi_creditor{"fik-kreditor", "FI-kreditornummer"};
 
-bool has_required_values(const Company_information& information) {
+// The first required value that is empty; none when all are there.
+const Required_value* first_missing(const Company_information& information) {
   for (const Required_value& value : required_values)
-    if (information.get(value.key).empty()) return false;
-  return true;
+    if (information.get(value.key).empty()) return &value;
+  return nullptr;
 }
 
 }  // namespace
@@ -40,7 +41,6 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
     : Dialogue_window(ui_style().wide_dialogue_width, 10 * ui_style().row_height, true,
                       "Talvero - Redigér faste fakturadata - " + book.name(), -1.0),
       book_(book),
-      information_(book.company_information()),
       result_(result),
       cancel_call([this] { cancel_handler(); }),
       save_call([this] { save_handler(); }) {
@@ -54,43 +54,40 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
     any_input_field* field = create<any_input_field>(&place, width, style.widget_height, nullptr);
     fields_.at(next++) = {key, field};
   };
-  const auto next_row = [&] {
-    place.x = place.x0;
-    place.y += style.row_height;
-  };
   labelled_field("Officielt navn:", style.width_15, "firmanavn", style.width_40);
   labelled_field("cvr:", style.width_10, "cvr", style.width_15);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Adresse:", style.width_15, "firmaadr", style.width_40);
   labelled_field("Telefon:", style.width_10, "firmatelefon", style.width_15);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Email:", style.width_15, "firmaemail", style.width_40);
   labelled_field("Web:", style.width_10, "firmaweb", style.width_40);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Banknavn:", style.width_15, "firmabanknavn", style.width_40);
   labelled_field("Reg.nr:", style.width_10, "firmabankreg", style.width_10);
   labelled_field("Konto:", style.width_10, "firmabankkonto", wide_label);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("FI-kreditornummer:", style.width_15, "fik-kreditor", style.width_10);
   use_fi_code_ = create<FLButton<Fl_Check_Button>>(&place, style.width_25, style.widget_height, "Benyt FI-kode",
                                                    nullptr, 0);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Sædvanlig betalingsfrist, dage:", wide_label, "respit", style.width_10);
-  next_row();
+  place.next_row(style.row_height);
   labelled_field("Standardhilsen:", style.width_15, "hilsen", style.width_40);
-  next_row();
+  place.next_row(style.row_height);
   create<Label>(&place, 2 * style.width_50, style.widget_height,
                 "Linjeskift i standardhilsen kan indsættes med \"\\n\", f.eks. \"Med venlig hilsen\\n\"",
                 one_line_alignment);
-  next_row();
+  place.next_row(style.row_height);
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &save_call);
   end();
   check_postcondition(next == fields_.size(), "Edit_company_information_dialogue", "every field is made");
 
-  for (const Keyed_field& keyed : fields_) keyed.field->set_text(information_.get(keyed.key));
-  field("respit").set_text(std::to_string(information_.payment_term()));
-  use_fi_code_->value(information_.get("brug-fik").empty() ? 0 : 1);
+  const Company_information& information = book.company_information();
+  for (const Keyed_field& keyed : fields_) keyed.field->set_text(information.get(keyed.key));
+  field("respit").set_text(std::to_string(information.payment_term()));
+  use_fi_code_->value(information.get("brug-fik").empty() ? 0 : 1);
 }
 
 any_input_field& Edit_company_information_dialogue::field(const std::string& key) {
@@ -101,18 +98,17 @@ any_input_field& Edit_company_information_dialogue::field(const std::string& key
 
 void Edit_company_information_dialogue::save_handler() {
   try {
-    Company_information edited = information_;
+    Company_information edited = book_.company_information();
     for (const Keyed_field& keyed : fields_)
       if (std::string(keyed.key) != "respit") edited.set(keyed.key, keyed.field->get_text());
     const bool uses_fi_code = use_fi_code_->value() != 0;
     edited.set("brug-fik", uses_fi_code ? "x" : "");
     edited.set_payment_term(field("respit").get_text());
-    for (const Required_value& value : required_values)
-      if (edited.get(value.key).empty()) throw std::runtime_error(std::string(value.name) + " mangler");
+    if (const Required_value* missing = first_missing(edited))
+      throw std::runtime_error(std::string(missing->name) + " mangler");
     if (uses_fi_code && edited.get(fi_creditor.key).empty())
       throw std::runtime_error(std::string(fi_creditor.name) + " mangler");
     book_.update_company_information(edited);
-    information_ = edited;
     if (result_) *result_ = true;
     hide();
   } catch (const std::runtime_error& error) {
@@ -121,7 +117,7 @@ void Edit_company_information_dialogue::save_handler() {
 }
 
 void Edit_company_information_dialogue::cancel_handler() {
-  if (result_) *result_ = has_required_values(book_.company_information());
+  if (result_) *result_ = first_missing(book_.company_information()) == nullptr;
   hide();
 }
 

@@ -2,7 +2,6 @@
 // The dialogue that edits a book's fixed invoice data ("firma.csv"): the business's name,
 // addresses, bank account, FI creditor number, usual payment term and standard greeting.
 
-#include "talvero_engine/records/company_information.h"
 #include "ui_toolkit/fields/any_input_field.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/windows/dialogue_window.h"
@@ -41,7 +40,6 @@ private:
   };
 
   Book& book_;
-  Company_information information_;
   bool* result_;
   std::array<Keyed_field, 12> fields_{};
   FLButton<Fl_Check_Button>* use_fi_code_ = nullptr;

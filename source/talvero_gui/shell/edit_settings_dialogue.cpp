@@ -39,26 +39,22 @@ Edit_settings_dialogue::Edit_settings_dialogue(const Backup_settings& backup_set
   const Ui_style& style = ui_style();
   const int width = inner_area().w;
   Place place;
-  const auto next_row = [&](int rows) {
-    place.x = place.x0;
-    place.y += rows * style.row_height;
-  };
   for (std::size_t position = 0; position < Temporary_settings::size; ++position) {
     const Allowance_text& text = texts[position];
     boxes_[position] =
         create<FLButton<Fl_Check_Button>>(&place, width, style.widget_height, text.box, nullptr, 0);
     boxes_[position]->value(temporary_settings[position] ? 1 : 0);
-    next_row(1);
+    place.next_row(style.row_height);
     create<Label>(&place, width, (text.explanation_rows - 1) * style.row_height + style.widget_height,
                   text.explanation);
-    next_row(text.explanation_rows);
+    place.next_row(text.explanation_rows * style.row_height);
   }
-  next_row(1);
+  place.next_row(style.row_height);
   create<Active_label>(&place, width, 2 * style.widget_height,
                        "Snydekode for dovne revisorer:\n"
                        "Tryk F12 for at sætte alle ovenstående flueben og gemme indstillinger",
                        &set_all_call, FL_F + 12);
-  next_row(3);
+  place.next_row(3 * style.row_height);
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &save_call);
   end();

@@ -12,7 +12,6 @@ namespace valnor {
 struct Zoom_option {
   std::string label;
   double factor = 1.0;
-  bool is_default = false;
   FLButton<Fl_Radio_Round_Button>* button = nullptr;
 };
 

@@ -23,10 +23,12 @@ void refresh_unless_typing(generic_input_field* field) {
     refresh_input_field(field);
     return;
   }
+  colour_by_acceptance(*field, field->get_text().empty() || field->is_valid());
+}
+
+void colour_by_acceptance(generic_input_field& field, bool acceptable) {
   const Ui_style& style = ui_style();
-  const bool acceptable = field->get_text().empty() || field->is_valid();
-  field->set_colour(
-      rgb_to_fl_color(acceptable ? style.normal_colours.background : style.invalid_colours.background));
+  field.set_colour(rgb_to_fl_color(acceptable ? style.normal_colours.background : style.invalid_colours.background));
 }
 
 }  // namespace valnor

@@ -28,6 +28,9 @@ private:
   std::vector<Fl_Input*> inputs_;
 };
 
+// The normal background when the field's text is acceptable, the error colour otherwise.
+void colour_by_acceptance(generic_input_field& field, bool acceptable);
+
 // As refresh_input_field, but the text the user is typing (the field holds the keyboard
 // focus) is only coloured, not rewritten to its plain form under the cursor; the focus
 // leaving calls the handler again, and the rewrite happens then.

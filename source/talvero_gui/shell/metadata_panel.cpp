@@ -19,7 +19,6 @@ namespace valnor {
 Metadata_panel::Metadata_panel(Book& book)
     : book_(book),
       stored_(Editable_master_data::from_book(book)),
-      edited_(stored_),
       refresh_call([this] { refresh(); }),
       save_call([this] { save_handler(); }),
       changed_call([this] { changed_handler(); }) {
@@ -28,46 +27,42 @@ Metadata_panel::Metadata_panel(Book& book)
   Place place;
   auto* group = create<Button_group>(&place, inner_area().w, inner_area().h);
   place = Place();
-  const auto next_row = [&] {
-    place.x = place.x0;
-    place.y += style.row_height;
-  };
   create<Label>(&place, style.width_25, style.widget_height, "Regnskabsnavn", one_line_alignment);
   name_field_ = create<any_input_field>(&place, style.width_50, style.widget_height, &changed_call);
-  next_row();
+  place.next_row(style.row_height);
   create<Label>(&place, style.width_25, style.widget_height, "Startdato", one_line_alignment);
   start_field_ =
       create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
-  next_row();
+  place.next_row(style.row_height);
   create<Label>(&place, style.width_25, style.widget_height, "Slutdato", one_line_alignment);
   end_field_ =
       create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
-  next_row();
+  place.next_row(style.row_height);
   last_update_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
-  next_row();
+  place.next_row(style.row_height);
   last_backup_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
-  next_row();
+  place.next_row(style.row_height);
   last_remote_copy_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
-  next_row();
+  place.next_row(style.row_height);
   if (book.debtor_accounting_is_used()) {
     create<Label>(&place, 2 * style.width_50, style.widget_height,
                   "Debitorregnskab benyttes, samlekonto er " + account_number_and_name(book.get_debtor_account()),
                   one_line_alignment);
-    next_row();
+    place.next_row(style.row_height);
     create<Label>(&place, style.width_25, style.widget_height, "Næste fakturanummer", one_line_alignment);
     invoice_number_field_ = create<interpreted_input_field<Invoice_number>>(&place, style.width_15,
                                                                             style.widget_height, &changed_call);
     create<Label>(&place, style.width_50, style.widget_height, "(eventuelle kreditnotaer bruger samme nummerserie)",
                   one_line_alignment);
-    next_row();
+    place.next_row(style.row_height);
   }
   if (book.closed()) {
     create<Label>(&place, style.width_50, style.widget_height, "Regnskabet er afsluttet", one_line_alignment);
-    next_row();
+    place.next_row(style.row_height);
   }
   write_protected_ = create<FLButton<Fl_Check_Button>>(&place, style.width_50, style.widget_height,
                                                        "Regnskabet er skrivebeskyttet", &changed_call, 0);
-  next_row();
+  place.next_row(style.row_height);
   undo_button_ = create<Button>(&place, style.width_25, style.widget_height, "Fortr&yd ændringer", &refresh_call);
   save_button_ = create<Button>(&place, style.width_25, style.widget_height, "&Gem ændringer", &save_call);
   group->end();
@@ -100,7 +95,9 @@ Editable_master_data Metadata_panel::edited_values() const {
   values.name = name_field_->get_text();
   values.start_date = date_from_field(start_field_);
   values.end_date = date_from_field(end_field_);
-  if (invoice_number_field_) values.next_invoice_number = Invoice_number(invoice_number_field_->get_text());
+  // Without debtor accounting the number is not shown and cannot change.
+  values.next_invoice_number = invoice_number_field_ ? Invoice_number(invoice_number_field_->get_text())
+                                                     : stored_.next_invoice_number;
   values.write_protected = write_protected_->value() != 0;
   return values;
 }
@@ -109,17 +106,15 @@ void Metadata_panel::changed_handler() {
   refresh_unless_typing(start_field_);
   refresh_unless_typing(end_field_);
   if (invoice_number_field_) refresh_unless_typing(invoice_number_field_);
-  // Without debtor accounting the number is not shown and cannot change.
-  edited_ = edited_values();
-  if (!invoice_number_field_) edited_.next_invoice_number = stored_.next_invoice_number;
-  if (edited_ == stored_) {
+  const Editable_master_data edited = edited_values();
+  if (edited == stored_) {
     undo_button_->deactivate();
     save_button_->deactivate();
     return;
   }
   undo_button_->activate();
-  const bool complete = !edited_.name.empty() && edited_.start_date.is_valid() && edited_.end_date.is_valid() &&
-                        (!invoice_number_field_ || edited_.next_invoice_number.is_valid());
+  const bool complete = !edited.name.empty() && edited.start_date.is_valid() && edited.end_date.is_valid() &&
+                        (!invoice_number_field_ || edited.next_invoice_number.is_valid());
   if (complete)
     save_button_->activate();
   else
@@ -128,13 +123,12 @@ void Metadata_panel::changed_handler() {
 
 void Metadata_panel::save_handler() {
   try {
-    edited_.apply(stored_, book_, [] {
+    edited_values().apply(stored_, book_, [] {
       return ask_question("Du er i gang med at ophæve skrivebeskyttelsen af regnskabet\n"
                           "Er du helt sikker på, det er meningen?",
                           "Nej! (Esc)", "Ja, &fjern skrivebeskyttelsen") == 2;
     });
     stored_ = Editable_master_data::from_book(book_);
-    edited_ = stored_;
     refresh();
   } catch (const std::exception& error) {
     show_error("Fejl ved ændring af stamdata", error.what());

@@ -46,7 +46,6 @@ private:
 
   Book& book_;
   Editable_master_data stored_;
-  Editable_master_data edited_;
   any_input_field* name_field_ = nullptr;
   interpreted_input_field<Simple_date>* start_field_ = nullptr;
   interpreted_input_field<Simple_date>* end_field_ = nullptr;

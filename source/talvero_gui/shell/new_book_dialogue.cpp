@@ -56,29 +56,25 @@ New_book_dialogue::New_book_dialogue(const Installation& installation, const Bac
       dates_changed_call([this] { dates_changed_handler(); }) {
   const Ui_style& style = ui_style();
   Place place;
-  const auto next_row = [&] {
-    place.x = place.x0;
-    place.y += style.row_height;
-  };
   create<Label>(&place, style.width_15, style.widget_height, "Regnskabsnavn", one_line_alignment);
   name_field_ = create<any_input_field>(&place, 2 * style.width_25, style.widget_height, nullptr);
-  next_row();
+  place.next_row(style.row_height);
   create<Label>(&place, style.width_15, style.widget_height, "Startdato", one_line_alignment);
   start_field_ = create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height,
                                                               &dates_changed_call);
-  next_row();
+  place.next_row(style.row_height);
   create<Label>(&place, style.width_15, style.widget_height, "Slutdato", one_line_alignment);
   end_field_ = create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height,
                                                             &dates_changed_call);
-  next_row();
+  place.next_row(style.row_height);
   create<Label>(&place, style.width_15, style.widget_height, "Kontoplan", one_line_alignment);
   chart_choice_ = create<Fl_Choice>(&place, 2 * style.width_25, style.widget_height);
   for (const std::string& name : standard_charts_.names()) add_item(*chart_choice_, name);
   add_item(*chart_choice_, copy_chart_item);
   add_item(*chart_choice_, own_chart_item);
   chart_choice_->value(0);
-  next_row();
-  next_row();
+  place.next_row(style.row_height);
+  place.next_row(style.row_height);
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<OK_button>(&place, style.width_15, style.widget_height, &ok_call);
   end();
@@ -134,9 +130,8 @@ void New_book_dialogue::dates_changed_handler() {
   const Simple_date start = date_from_field(start_field_);
   const Simple_date end = date_from_field(end_field_);
   if (!start.is_valid() || !end.is_valid() || start < end) return;
-  const Fl_Color error_colour = rgb_to_fl_color(ui_style().invalid_colours.background);
-  start_field_->set_colour(error_colour);
-  end_field_->set_colour(error_colour);
+  colour_by_acceptance(*start_field_, false);
+  colour_by_acceptance(*end_field_, false);
 }
 
 }  // namespace valnor

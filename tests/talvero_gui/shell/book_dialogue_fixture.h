@@ -1,6 +1,7 @@
 #pragma once
-// What the book dialogues and views are built over: a data folder of the test's own beside the
-// installation's resources, its settings records, and books made from a standard chart.
+// What the book dialogues and views are built over: the engine tests' data folder with its
+// settings records and books made from a standard chart, and an installation over the
+// program's resources.
 
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
@@ -22,19 +23,10 @@ inline Book new_standard_book(Talvero_user_files& user_files, const Backup_setti
               standard_vat_codes(), {}, {}, {}, {}, {}, {});
 }
 
-class Book_dialogue_test : public Gui_test {
+class Book_dialogue_test : public Gui_test, protected Book_environment {
 protected:
-  Book new_book(const std::string& name) {
-    return new_standard_book(user_files, backup_settings, temporary_settings, name);
-  }
-  Book open_book(const std::string& name) { return Book(&user_files, &backup_settings, &temporary_settings, name); }
-
-  Temporary_folder root;
-  std::filesystem::path data_folder = root / "Talvero";
+  std::filesystem::path data_folder = data.path();
   Installation installation{(resources_folder().parent_path() / "talvero").string(), data_folder};
-  Talvero_user_files user_files{data_folder};
-  Backup_settings backup_settings;
-  Temporary_settings temporary_settings;
 };
 
 }  // namespace valnor::testing

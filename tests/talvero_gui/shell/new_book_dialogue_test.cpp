@@ -197,7 +197,7 @@ TEST_F(New_book_dialogue_test, the_chart_of_another_book_is_copied) {
   EXPECT_EQ(book.chart_of_accounts().find_account(Account_or_invoice_number(Account_number(1234))).name(),
             "Særlige indtægter");
   // The source's lock went with the dialogue's handler.
-  EXPECT_TRUE(open_book("Kilde 2023").is_valid());
+  EXPECT_TRUE(open("Kilde 2023").is_valid());
 }
 
 TEST_F(New_book_dialogue_test, a_source_book_in_use_elsewhere_is_refused_with_its_lock) {
