@@ -119,8 +119,8 @@ struct Shown_program {
     install_daybook_view();
     for (const int lines : {200, 2'000, 20'000}) folder.make_book(std::to_string(lines), daybook_lines(lines, 1), false);
     folder.temporary_settings.allow_old_vouchers = true;
-    window.emplace(installation, folder.backup_settings, folder.temporary_settings, "Talvero bench/1", 1,
-                   const_cast<char**>(argv_of_bench));
+    window.emplace(installation, Talvero_user_files(installation.user_data_folder()), folder.backup_settings,
+                   folder.temporary_settings, "Talvero bench/1", 1, const_cast<char**>(argv_of_bench));
     while (!window->shown() || !window->visible()) Fl::wait(0.01);
   }
 

@@ -31,6 +31,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace valnor {
 
@@ -56,11 +57,6 @@ void log_command_line(int argc, char** argv) {
   for (int index = 0; index < argc; ++index) line += '"' + std::string(argv[index]) + "\" ";
   logging::log_info() << line;
   logging::log_debug() << "arg0: \"" << argv[0] << '"';
-}
-
-void apply_text_size(const Installation& installation, const Program_options& options) {
-  const Talvero_user_files user_files(installation.user_data_folder());
-  rescale_ui_style(ui_style(), text_size_of_run(options, user_files));
 }
 
 // The self-check's books are made in the run's temporary folder and thrown away: they need
@@ -135,15 +131,19 @@ int run_talvero(int argc, char** argv) {
     run_self_check(installation);
     logging::log_info() << "self-check done " << milliseconds_since(started) << " ms after start";
 
-    apply_text_size(installation, options);
-    if (options.purge_upload_data) Talvero_user_files(installation.user_data_folder()).purge_upload_data();
+    // Opened once: the text size is read from its settings before the window is built in
+    // that size, and the window then works in it.
+    Talvero_user_files user_files(installation.user_data_folder());
+    rescale_ui_style(ui_style(), text_size_of_run(options, user_files));
+    if (options.purge_upload_data) user_files.purge_upload_data();
 
     install_daybook_view();
     install_metadata_view();
     const std::string user_agent = std::string(user_agent_product) + "/" + std::string(program_version);
     logging::log_info() << "user_agent_string is \"" << user_agent << '"';
     {
-      Talvero_main_window main_window(installation, backup_settings, temporary_settings, user_agent, argc, argv);
+      Talvero_main_window main_window(installation, std::move(user_files), backup_settings, temporary_settings,
+                                      user_agent, argc, argv);
       logging::log_info() << "main window shown " << milliseconds_since(started) << " ms after start";
       result = run_event_loop();
       logging::log_info() << "Fl::run() ended, retval " << result;

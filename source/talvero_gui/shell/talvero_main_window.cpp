@@ -28,6 +28,7 @@
 #include <FL/Fl_Sys_Menu_Bar.H>
 
 #include <fstream>
+#include <utility>
 
 namespace valnor {
 
@@ -47,14 +48,15 @@ void set_program_icon(Fl_Window& window) {
 
 }  // namespace
 
-Talvero_main_window::Talvero_main_window(const Installation& installation, const Backup_settings& backup_settings,
+Talvero_main_window::Talvero_main_window(const Installation& installation, Talvero_user_files user_files,
+                                         const Backup_settings& backup_settings,
                                          Temporary_settings& temporary_settings, const std::string& user_agent,
                                          int argc, char** argv)
     : Window(ui_style().panel_width, ui_style().panel_height, empty_window_title),
       installation_(installation),
       backup_settings_(backup_settings),
       temporary_settings_(temporary_settings),
-      user_files_(installation.user_data_folder()),
+      user_files_(std::move(user_files)),
       uploader_(&user_files_, user_agent, upload_user_identity()),
       authority_retry_call_([this] { retry_upload_authority(); }) {
   Function_trace trace("valnor::Talvero_main_window::Talvero_main_window");

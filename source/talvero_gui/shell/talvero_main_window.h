@@ -47,10 +47,12 @@ public:
   // Builds the window with its menu, reads the authority's standard chart and checks every
   // standard chart of the installation against it (a chart that fails ends the program
   // through the internal-error box), shows the book list and the window, and starts the
-  // remote backup with its 2-second poll. Errors of the installation's files and of the
-  // user's data folder reach the caller.
-  Talvero_main_window(const Installation& installation, const Backup_settings& backup_settings,
-                      Temporary_settings& temporary_settings, const std::string& user_agent, int argc, char** argv);
+  // remote backup with its 2-second poll. The user's data folder is the one start-up opened
+  // to read the text size; the window takes it over. Errors of the installation's files and
+  // of the user's data folder reach the caller.
+  Talvero_main_window(const Installation& installation, Talvero_user_files user_files,
+                      const Backup_settings& backup_settings, Temporary_settings& temporary_settings,
+                      const std::string& user_agent, int argc, char** argv);
   // The views go first: they refer to the book and to their contexts.
   ~Talvero_main_window() override;
 

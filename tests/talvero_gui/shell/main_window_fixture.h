@@ -103,8 +103,9 @@ protected:
 
   Talvero_main_window& window() {
     if (!window_)
-      window_ = std::make_unique<Talvero_main_window>(installation_, backup_settings_, temporary_settings_,
-                                                      "Talvero test/1", 1, const_cast<char**>(argv_of_test));
+      window_ = std::make_unique<Talvero_main_window>(installation_, Talvero_user_files(data_folder_),
+                                                      backup_settings_, temporary_settings_, "Talvero test/1", 1,
+                                                      const_cast<char**>(argv_of_test));
     return *window_;
   }
 

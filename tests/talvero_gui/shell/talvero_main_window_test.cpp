@@ -158,7 +158,8 @@ TEST_F(Main_window_test, an_installation_without_standard_charts_is_refused) {
   Temporary_settings temporary_settings;
   testing::expect_runtime_error(
       [&] {
-        Talvero_main_window window(installation, backup_settings, temporary_settings, "Talvero test/1", 1,
+        Talvero_main_window window(installation, Talvero_user_files(installation.user_data_folder()),
+                                   backup_settings, temporary_settings, "Talvero test/1", 1,
                                    const_cast<char**>(testing::argv_of_test));
       },
       "Talvero er ikke korrekt installeret: kontoplaner ikke fundet");
@@ -173,8 +174,8 @@ TEST_F(Main_window_test, a_damaged_standard_chart_ends_the_program) {
   const Installation installation = setup.installation();
   Backup_settings backup_settings;
   Temporary_settings temporary_settings;
-  EXPECT_EXIT(Talvero_main_window(installation, backup_settings, temporary_settings, "Talvero test/1", 1,
-                                  const_cast<char**>(testing::argv_of_test)),
+  EXPECT_EXIT(Talvero_main_window(installation, Talvero_user_files(installation.user_data_folder()), backup_settings,
+                                  temporary_settings, "Talvero test/1", 1, const_cast<char**>(testing::argv_of_test)),
               ::testing::ExitedWithCode(1),
               "Intern fejl: Fejl detekteret i konsistenscheck af standardkontoplan 'Skæv.csv': Fejl ved behandling "
               "af linie 2 af kontoplan");
