@@ -1,0 +1,43 @@
+#pragma once
+// The rows of a read-only table as headless code computes them: how many there are, and each
+// cell's text, alignment and role. A table widget asks only for the cells it draws, copies or
+// prints, so a source can compute a cell when it is asked instead of keeping every text.
+
+#include <string>
+
+namespace valnor {
+
+enum class Cell_alignment { left, centre, right };
+
+// What a cell stands for, which the table turns into its colours.
+enum class Cell_role {
+  normal,
+  // Worth the eye: a line with voucher files, the account the view was opened on.
+  marked,
+  // Text and background swapped: a date after today, a total under its figures.
+  inverted,
+  // What the user must mend: an unknown account, an amount that cannot be posted.
+  invalid,
+  // A heading row inside the rows: a sum account's name, a group's title.
+  heading,
+};
+
+struct Source_cell {
+  std::string text;
+  Cell_alignment alignment = Cell_alignment::left;
+  Cell_role role = Cell_role::normal;
+
+  friend bool operator==(const Source_cell&, const Source_cell&) = default;
+};
+
+class Row_source {
+public:
+  virtual ~Row_source() = default;
+
+  virtual int row_count() const = 0;
+  virtual int column_count() const = 0;
+  // Row and column within the counts; anything else is a broken contract.
+  virtual Source_cell cell(int row, int column) const = 0;
+};
+
+}  // namespace valnor
