@@ -40,6 +40,17 @@ void click_at(Fl_Widget& widget, int x, int y, int button = FL_LEFT_MOUSE, bool 
 // The first button below the group whose caption is exactly the label ("Sle&t"), or null.
 Fl_Button* find_button(Fl_Group& group, std::string_view label);
 
+// The first widget of the type below the group, or null.
+template <class T>
+T* find_widget(Fl_Group& group) {
+  for (int i = 0; i < group.children(); ++i) {
+    if (auto* found = dynamic_cast<T*>(group.child(i))) return found;
+    if (Fl_Group* inner = group.child(i)->as_group())
+      if (T* found = find_widget<T>(*inner)) return found;
+  }
+  return nullptr;
+}
+
 // Clicks the button with this caption in the window; a window without one is a test failure
 // and is closed.
 void click_button_or_close(Fl_Window& window, std::string_view label);

@@ -2,7 +2,7 @@
 
 #include "core/checks.h"
 #include "talvero_engine/book/book.h"
-#include "ui_toolkit/selection/select_account_or_invoice.h"
+#include "talvero_gui/selection/select_account_or_invoice.h"
 
 namespace valnor {
 

@@ -3,7 +3,7 @@
 // debtor accounting, an invoice of the book ("F" and its number).
 
 #include "core/account_or_invoice_number.h"
-#include "ui_toolkit/selection/account_number_input_field.h"
+#include "talvero_gui/selection/account_number_input_field.h"
 
 #include <string>
 

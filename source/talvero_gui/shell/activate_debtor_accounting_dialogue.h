@@ -6,7 +6,7 @@
 #include "talvero_engine/records/account_description.h"
 #include "talvero_gui/shell/field_changes.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
-#include "ui_toolkit/selection/account_number_input_field.h"
+#include "talvero_gui/selection/account_number_input_field.h"
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/windows/dialogue_window.h"
 

@@ -8,8 +8,6 @@
 #include "support/expect_error.h"
 #include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
-#include "ui_toolkit/selection/account_selection_table.h"
-#include "ui_toolkit/selection/selection_window.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
 #include "ui_toolkit/windows/modal_run.h"
 
@@ -144,29 +142,6 @@ TEST_F(Table_printing_test, a_table_that_cannot_be_laid_out_is_reported_and_noth
   EXPECT_EQ(shown.boxes[0].title, "Fejl ved udskrift");
   EXPECT_EQ(shown.boxes[0].message, "Intern fejl: kan ikke reducere feltbredde tilstrækkeligt");
   EXPECT_FALSE(fs::exists(folder / "bred.pdf"));
-}
-
-TEST_F(Table_printing_test, a_selection_window_prints_its_list_under_the_callers_headings) {
-  const testing::Temporary_folder folder;
-  const testing::Pdf_folder_scope last_folder(folder.path());
-  const testing::Chosen_file chooser((folder / "konti.pdf").string());
-  Chart_of_accounts chart;
-  chart.add_account(Account_description(Account_number(1000), "Kasse", Account_type::asset, "k", "",
-                                        Account_number(), false, Erst_account_number()));
-  Modal_scope scope;
-  Account_number result;
-  Selection_window<Account_selection_table> window("Vælg konto", {&chart}, &result, {true, {"Kontoplan"}});
-  testing::show_and_wait(window);
-  testing::save_screenshot(window, "account_selection_with_print_button");
-  const testing::Modal_answer answer = testing::answer_modal_with("Gem som PDF (Enter)");
-  testing::press_key(window, 'p', FL_CTRL);
-  EXPECT_TRUE(answer.answered());
-  const std::vector<std::string> lines = lines_of(folder / "konti.pdf");
-  ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(lines[0].substr(0, 9), "Kontoplan");
-  EXPECT_NE(lines[4].find("1000  Kasse"), std::string::npos) << lines[4];
-  EXPECT_TRUE(window.shown());
-  EXPECT_FALSE(result.is_valid());
 }
 
 }  // namespace

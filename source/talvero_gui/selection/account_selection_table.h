@@ -2,7 +2,7 @@
 // The list of the account selection window: a single row is chosen, and in the postable
 // style only an account that takes postings is a result.
 
-#include "ui_toolkit/selection/account_selection_table_base.h"
+#include "talvero_gui/selection/account_selection_table_base.h"
 
 namespace valnor {
 

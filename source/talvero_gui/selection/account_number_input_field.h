@@ -4,7 +4,7 @@
 
 #include "core/account_or_invoice_number.h"
 #include "talvero_engine/records/chart_of_accounts.h"
-#include "ui_toolkit/selection/account_selection_table_base.h"
+#include "talvero_gui/selection/account_selection_table_base.h"
 #include "ui_toolkit/fields/selection_input_field.h"
 
 #include <string>

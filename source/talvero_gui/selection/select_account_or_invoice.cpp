@@ -1,7 +1,7 @@
-#include "ui_toolkit/selection/select_account_or_invoice.h"
+#include "talvero_gui/selection/select_account_or_invoice.h"
 
 #include "talvero_engine/book/book.h"
-#include "ui_toolkit/selection/select_account.h"
+#include "talvero_gui/selection/select_account.h"
 
 namespace valnor {
 

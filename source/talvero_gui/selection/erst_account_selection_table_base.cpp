@@ -1,4 +1,4 @@
-#include "ui_toolkit/selection/erst_account_selection_table_base.h"
+#include "talvero_gui/selection/erst_account_selection_table_base.h"
 
 #include "core/checks.h"
 #include "core/logging.h"

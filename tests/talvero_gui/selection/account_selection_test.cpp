@@ -1,13 +1,17 @@
-#include "ui_toolkit/selection/account_selection_table.h"
+#include "talvero_gui/selection/account_selection_table.h"
 
+#include "gui_support/dialogue_answers.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
 #include "gui_support/pixels.h"
+#include "printing/pdf_printer.h"
+#include "support/pdf_checks.h"
+#include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
-#include "ui_toolkit/selection/account_number_input_field.h"
-#include "ui_toolkit/selection/select_account.h"
-#include "ui_toolkit/selection/select_account_or_invoice.h"
-#include "ui_toolkit/selection/selection_test_support.h"
+#include "talvero_gui/selection/account_number_input_field.h"
+#include "talvero_gui/selection/select_account.h"
+#include "talvero_gui/selection/select_account_or_invoice.h"
+#include "talvero_gui/selection/small_chart.h"
 #include "ui_toolkit/selection/selection_window.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/modal_run.h"
@@ -15,6 +19,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -269,6 +274,34 @@ TEST_F(Account_selection_test, the_account_or_invoice_of_a_daybook_line_is_an_ac
   EXPECT_TRUE(cancel.answered());
   EXPECT_TRUE(cancelled.is_account());
   EXPECT_FALSE(cancelled.is_valid());
+}
+
+// The lines of a printout, character by character of the Courier font it is set in.
+std::vector<std::string> lines_of(const std::filesystem::path& pdf) {
+  return testing::fixed_width_lines(pdf, mm_to_points(Pdf_geometry::a4(false).print_width_mm) / 132);
+}
+
+TEST_F(Account_selection_test, a_selection_window_prints_its_list_under_the_callers_headings) {
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  const testing::Chosen_file chooser((folder / "konti.pdf").string());
+  Chart_of_accounts chart;
+  chart.add_account(Account_description(Account_number(1000), "Kasse", Account_type::asset, "k", "",
+                                        Account_number(), false, Erst_account_number()));
+  Modal_scope scope;
+  Account_number result;
+  Selection_window<Account_selection_table> window("Vælg konto", {&chart}, &result, {true, {"Kontoplan"}});
+  testing::show_and_wait(window);
+  testing::save_screenshot(window, "account_selection_with_print_button");
+  const testing::Modal_answer answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  testing::press_key(window, 'p', FL_CTRL);
+  EXPECT_TRUE(answer.answered());
+  const std::vector<std::string> lines = lines_of(folder / "konti.pdf");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0].substr(0, 9), "Kontoplan");
+  EXPECT_NE(lines[4].find("1000  Kasse"), std::string::npos) << lines[4];
+  EXPECT_TRUE(window.shown());
+  EXPECT_FALSE(result.is_valid());
 }
 
 }  // namespace

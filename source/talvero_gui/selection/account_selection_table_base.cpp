@@ -1,4 +1,4 @@
-#include "ui_toolkit/selection/account_selection_table_base.h"
+#include "talvero_gui/selection/account_selection_table_base.h"
 
 #include "core/checks.h"
 #include "core/logging.h"

@@ -1,8 +1,8 @@
-#include "ui_toolkit/selection/account_number_input_field.h"
+#include "talvero_gui/selection/account_number_input_field.h"
 
 #include "core/checks.h"
 #include "talvero_engine/book/book_lookups.h"
-#include "ui_toolkit/selection/select_account.h"
+#include "talvero_gui/selection/select_account.h"
 
 namespace valnor {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The account selection window, as the account fields and the views open it.
 
-#include "ui_toolkit/selection/account_selection_table.h"
+#include "talvero_gui/selection/account_selection_table.h"
 
 #include <string>
 

@@ -1,9 +1,7 @@
 #pragma once
-// A small chart of accounts for the selection tests, and the means to find a window's table.
+// A small chart of accounts for the selection tests.
 
 #include "talvero_engine/records/chart_of_accounts.h"
-
-#include <FL/Fl_Group.H>
 
 namespace valnor::testing {
 
@@ -22,17 +20,6 @@ inline Chart_of_accounts small_chart() {
   add(2000, "Salg", Account_type::income, "", "S25", 0, false);
   add(2100, "Husleje", Account_type::expense, "", "K25", 0, false);
   return chart;
-}
-
-// The first widget of the type below the group.
-template <class T>
-T* find_widget(Fl_Group& group) {
-  for (int i = 0; i < group.children(); ++i) {
-    if (auto* found = dynamic_cast<T*>(group.child(i))) return found;
-    if (Fl_Group* inner = group.child(i)->as_group())
-      if (T* found = find_widget<T>(*inner)) return found;
-  }
-  return nullptr;
 }
 
 }  // namespace valnor::testing

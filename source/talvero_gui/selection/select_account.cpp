@@ -1,4 +1,4 @@
-#include "ui_toolkit/selection/select_account.h"
+#include "talvero_gui/selection/select_account.h"
 
 #include "core/logging.h"
 #include "ui_toolkit/selection/selection_window.h"

@@ -1,4 +1,4 @@
-#include "ui_toolkit/selection/account_selection_table.h"
+#include "talvero_gui/selection/account_selection_table.h"
 
 namespace valnor {
 
