@@ -11,10 +11,10 @@ namespace valnor {
 
 class Book;
 
-class account_or_invoice_number_input_field : public account_number_input_field {
+class Account_or_invoice_number_input_field : public Account_number_input_field {
 public:
   // The book must outlive the field.
-  account_or_invoice_number_input_field(int x, int y, int w, int h, const Book* book, Callback* callback);
+  Account_or_invoice_number_input_field(int x, int y, int w, int h, const Book* book, Callback* callback);
 
   // An account of the chart, or an invoice the book holds.
   bool check(const std::string& text) const override;

@@ -81,7 +81,7 @@ void Daybook_panel::commit_handler(bool already_checked) {
     }
   } catch (const std::exception& error) {
     if (posted) {
-      logging::log_error() << "Daybook_paned::commit_handler: failure during voucher commit " << error.what();
+      logging::log_error() << "Daybook_panel::commit_handler: failure during voucher commit " << error.what();
       show_error("Ikke alle bilagsfiler blev overført",
                  std::string("Der var et problem under overførsel af bilagsfiler\n"
                              "Ikke alle filer blev overført til bogføringen\n"

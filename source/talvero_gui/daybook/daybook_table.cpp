@@ -48,22 +48,22 @@ Daybook_table::Daybook_table(int x, int y, int w, int h, Talvero_main_window& wi
       show_account_call_([this] { show_account_handler(); }) {
   col_header(1);
   row_header(0);
-  auto* contra = editor<account_number_input_field>(&book.chart_of_accounts());
+  auto* contra = editor<Account_number_input_field>(&book.chart_of_accounts());
   contra->set_selection_title("Talvero - " + book.name() + " - Vælg konto");
   set_column_data(voucher, "bilags-", "nummer", FL_ALIGN_RIGHT, column_chars(Column_kind::transaction_number),
-                  editor<interpreted_input_field<Transaction_number>>());
+                  editor<Interpreted_input_field<Transaction_number>>());
   set_column_data(date, "", "dato", FL_ALIGN_RIGHT, column_chars(Column_kind::date),
-                  editor<interpreted_input_field<Simple_date>>());
-  set_column_data(text, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text), editor<any_input_field>());
+                  editor<Interpreted_input_field<Simple_date>>());
+  set_column_data(text, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text), editor<Any_input_field>());
   set_column_data(account, "", "konto", FL_ALIGN_LEFT, column_chars(Column_kind::account_entry),
-                  editor<account_or_invoice_number_input_field>(&book),
+                  editor<Account_or_invoice_number_input_field>(&book),
                   column_chars(Column_kind::account_entry_display));
   set_column_data(vat_code, "moms-", "kode", FL_ALIGN_CENTER, column_chars(Column_kind::vat_code),
-                  editor<vat_code_input_field>(&book.vat_codes()));
+                  editor<Vat_code_input_field>(&book.vat_codes()));
   set_column_data(debit, "til", "(debet)", FL_ALIGN_RIGHT, column_chars(Column_kind::amount),
-                  editor<interpreted_input_field<Money>>());
+                  editor<Interpreted_input_field<Money>>());
   set_column_data(credit, "fra", "(kredit)", FL_ALIGN_RIGHT, column_chars(Column_kind::amount),
-                  editor<interpreted_input_field<Money>>());
+                  editor<Interpreted_input_field<Money>>());
   set_column_data(contra_account, "bank/", "kasse", FL_ALIGN_LEFT, column_chars(Column_kind::account_entry), contra,
                   column_chars(Column_kind::account_entry_display));
   set_auto_fit_column(text);

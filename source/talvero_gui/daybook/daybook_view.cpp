@@ -7,7 +7,7 @@
 namespace valnor {
 
 void install_daybook_view() {
-  install_view(now_showing_type::daybook,
+  install_view(Now_showing_type::daybook,
                {[](Talvero_main_window& window) -> Panel* {
                   return new Daybook_panel(window, window.book(), window.temporary_settings(),
                                            window.contexts().daybook);

@@ -5,17 +5,17 @@
 
 namespace valnor {
 
-vat_code_input_field::vat_code_input_field(int x, int y, int w, int h, const Vat_codes* codes, Callback* callback)
-    : any_input_field(x, y, w, h, callback), codes_(codes) {
-  check_precondition(codes != nullptr, "vat_code_input_field", "codes != nullptr");
+Vat_code_input_field::Vat_code_input_field(int x, int y, int w, int h, const Vat_codes* codes, Callback* callback)
+    : Any_input_field(x, y, w, h, callback), codes_(codes) {
+  check_precondition(codes != nullptr, "Vat_code_input_field", "codes != nullptr");
 }
 
 // Blanks around a code and its letter case do not matter; an empty field is no code.
-bool vat_code_input_field::check(const std::string& text) const {
+bool Vat_code_input_field::check(const std::string& text) const {
   const std::string code = normalize_vat_code(text);
   return !code.empty() && codes_->is_defined(code);
 }
 
-std::string vat_code_input_field::to_plain(const std::string& text) const { return normalize_vat_code(text); }
+std::string Vat_code_input_field::to_plain(const std::string& text) const { return normalize_vat_code(text); }
 
 }  // namespace valnor

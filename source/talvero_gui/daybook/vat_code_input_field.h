@@ -10,10 +10,10 @@ namespace valnor {
 
 class Vat_codes;
 
-class vat_code_input_field : public any_input_field {
+class Vat_code_input_field : public Any_input_field {
 public:
   // The codes must outlive the field.
-  vat_code_input_field(int x, int y, int w, int h, const Vat_codes* codes, Callback* callback);
+  Vat_code_input_field(int x, int y, int w, int h, const Vat_codes* codes, Callback* callback);
 
   bool check(const std::string& text) const override;
   std::string to_plain(const std::string& text) const override;

@@ -6,27 +6,27 @@
 
 namespace valnor {
 
-account_number_input_field::account_number_input_field(int x, int y, int w, int h, const Chart_of_accounts* chart,
+Account_number_input_field::Account_number_input_field(int x, int y, int w, int h, const Chart_of_accounts* chart,
                                                        Callback* callback)
-    : selection_input_field(x, y, w, h, callback), chart_(chart) {
-  check_precondition(chart != nullptr, "account_number_input_field", "chart != nullptr");
+    : Selection_input_field(x, y, w, h, callback), chart_(chart) {
+  check_precondition(chart != nullptr, "Account_number_input_field", "chart != nullptr");
 }
 
-bool account_number_input_field::check(const std::string& text) const {
+bool Account_number_input_field::check(const std::string& text) const {
   return chart_->find_account_by_text(text).is_valid();
 }
 
-std::string account_number_input_field::to_plain(const std::string& text) const {
+std::string Account_number_input_field::to_plain(const std::string& text) const {
   const Account_description account = chart_->find_account_by_text(text);
   return account.is_valid() ? account.number().to_text() : text;
 }
 
-std::string account_number_input_field::to_display(const std::string& text) const {
+std::string Account_number_input_field::to_display(const std::string& text) const {
   const Account_description account = chart_->find_account_by_text(text);
   return account.is_valid() ? account_number_and_name(account) : text;
 }
 
-void account_number_input_field::select() {
+void Account_number_input_field::select() {
   Account_selection_options options;
   options.chart = chart_;
   options.style = style_;
@@ -39,7 +39,7 @@ void account_number_input_field::select() {
   take_focus();
 }
 
-Account_or_invoice_number account_number_input_field::account_or_invoice_number() const {
+Account_or_invoice_number Account_number_input_field::account_or_invoice_number() const {
   return Account_or_invoice_number(chart_->find_account_by_text(get_text()).number());
 }
 

@@ -11,10 +11,10 @@
 
 namespace valnor {
 
-class account_number_input_field : public selection_input_field {
+class Account_number_input_field : public Selection_input_field {
 public:
   // The chart is the book's, not owned; it must outlive the field.
-  account_number_input_field(int x, int y, int w, int h, const Chart_of_accounts* chart, Callback* callback);
+  Account_number_input_field(int x, int y, int w, int h, const Chart_of_accounts* chart, Callback* callback);
 
   // A text is valid when it names an account: a shortcut or name first, then a number.
   bool check(const std::string& text) const override;

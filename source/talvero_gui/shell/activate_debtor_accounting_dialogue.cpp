@@ -43,13 +43,13 @@ Activate_debtor_accounting_dialogue::Activate_debtor_accounting_dialogue(Book& b
   place.next_row(8 * style.widget_height + style.row_height - style.widget_height);
   create<Label>(&place, style.width_25, style.widget_height, "Debitorsamlekonto:", one_line_alignment);
   account_field_ =
-      create<account_number_input_field>(&place, style.width_10, style.widget_height, &chart_, &update_call);
+      create<Account_number_input_field>(&place, style.width_10, style.widget_height, &chart_, &update_call);
   account_field_->set_selection_title("Vælg konto");
   account_name_ = create<Label>(&place, style.width_40, style.widget_height, "", one_line_alignment);
   place.next_row(style.row_height);
   create<Label>(&place, style.width_25, style.widget_height, "Første fakturanummer:", one_line_alignment);
   invoice_number_field_ =
-      create<interpreted_input_field<Invoice_number>>(&place, style.width_15, style.widget_height, &update_call);
+      create<Interpreted_input_field<Invoice_number>>(&place, style.width_15, style.widget_height, &update_call);
   place.next_row(style.row_height);
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &activate_call);

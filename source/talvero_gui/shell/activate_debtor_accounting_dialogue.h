@@ -31,8 +31,8 @@ public:
   // no asset account or no invoice number. The colours only warn; the book decides.
   void update_handler();
 
-  account_number_input_field& account_field() { return *account_field_; }
-  interpreted_input_field<Invoice_number>& invoice_number_field() { return *invoice_number_field_; }
+  Account_number_input_field& account_field() { return *account_field_; }
+  Interpreted_input_field<Invoice_number>& invoice_number_field() { return *invoice_number_field_; }
   const Label& account_name() const { return *account_name_; }
 
 private:
@@ -40,8 +40,8 @@ private:
   const Chart_of_accounts& chart_;
   Account_description account_;
   Invoice_number first_invoice_number_;
-  account_number_input_field* account_field_ = nullptr;
-  interpreted_input_field<Invoice_number>* invoice_number_field_ = nullptr;
+  Account_number_input_field* account_field_ = nullptr;
+  Interpreted_input_field<Invoice_number>* invoice_number_field_ = nullptr;
   Label* account_name_ = nullptr;
   Callback cancel_call;
   Callback activate_call;

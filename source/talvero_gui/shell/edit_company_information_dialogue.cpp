@@ -51,7 +51,7 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
   std::size_t next = 0;
   const auto labelled_field = [&](const char* label, int label_width, const char* key, int width) {
     create<Label>(&place, label_width, style.widget_height, label, one_line_alignment);
-    any_input_field* field = create<any_input_field>(&place, width, style.widget_height, nullptr);
+    Any_input_field* field = create<Any_input_field>(&place, width, style.widget_height, nullptr);
     fields_.at(next++) = {key, field};
   };
   labelled_field("Officielt navn:", style.width_15, "firmanavn", style.width_40);
@@ -90,7 +90,7 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
   use_fi_code_->value(information.get("brug-fik").empty() ? 0 : 1);
 }
 
-any_input_field& Edit_company_information_dialogue::field(const std::string& key) {
+Any_input_field& Edit_company_information_dialogue::field(const std::string& key) {
   for (const Keyed_field& keyed : fields_)
     if (key == keyed.key) return *keyed.field;
   fatal_internal_error("Edit_company_information_dialogue::field: " + key);

@@ -29,14 +29,14 @@ public:
   void cancel_handler();
 
   // The field of a key of the company information ("firmanavn", "respit" ...).
-  any_input_field& field(const std::string& key);
+  Any_input_field& field(const std::string& key);
   Fl_Check_Button& use_fi_code() { return *use_fi_code_; }
 
 private:
   // Key and field, in the order the dialogue shows them.
   struct Keyed_field {
     const char* key;
-    any_input_field* field;
+    Any_input_field* field;
   };
 
   Book& book_;

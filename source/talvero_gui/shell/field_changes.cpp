@@ -12,12 +12,12 @@ Every_change_reported::~Every_change_reported() {
   for (Fl_Input* input : inputs_) input->when(FL_WHEN_NEVER);
 }
 
-void Every_change_reported::add(any_input_field& field) {
+void Every_change_reported::add(Any_input_field& field) {
   field.input()->when(FL_WHEN_CHANGED | FL_WHEN_RELEASE_ALWAYS);
   inputs_.push_back(field.input());
 }
 
-void refresh_unless_typing(generic_input_field* field) {
+void refresh_unless_typing(Generic_input_field* field) {
   check_precondition(field != nullptr, "refresh_unless_typing", "field != nullptr");
   if (!field->contains(Fl::focus())) {
     refresh_input_field(field);
@@ -26,7 +26,7 @@ void refresh_unless_typing(generic_input_field* field) {
   colour_by_acceptance(*field, field->get_text().empty() || field->is_valid());
 }
 
-void colour_by_acceptance(generic_input_field& field, bool acceptable) {
+void colour_by_acceptance(Generic_input_field& field, bool acceptable) {
   const Ui_style& style = ui_style();
   field.set_colour(rgb_to_fl_color(acceptable ? style.normal_colours.background : style.invalid_colours.background));
 }

@@ -8,8 +8,8 @@ class Fl_Input;
 
 namespace valnor {
 
-class any_input_field;
-class generic_input_field;
+class Any_input_field;
+class Generic_input_field;
 
 // The fields given to it run their callback on every change of their text and whenever the
 // focus leaves them, for as long as it lives. The dialogue or view that owns the fields holds
@@ -22,18 +22,18 @@ public:
   Every_change_reported(const Every_change_reported&) = delete;
   Every_change_reported& operator=(const Every_change_reported&) = delete;
 
-  void add(any_input_field& field);
+  void add(Any_input_field& field);
 
 private:
   std::vector<Fl_Input*> inputs_;
 };
 
 // The normal background when the field's text is acceptable, the error colour otherwise.
-void colour_by_acceptance(generic_input_field& field, bool acceptable);
+void colour_by_acceptance(Generic_input_field& field, bool acceptable);
 
 // As refresh_input_field, but the text the user is typing (the field holds the keyboard
 // focus) is only coloured, not rewritten to its plain form under the cursor; the focus
 // leaving calls the handler again, and the rewrite happens then.
-void refresh_unless_typing(generic_input_field* field);
+void refresh_unless_typing(Generic_input_field* field);
 
 }  // namespace valnor

@@ -73,27 +73,27 @@ bool has_menu_item(Command command) {
          command != Command::remote_backup_poll && command != Command::test_playground;
 }
 
-bool command_active(Command command, const Book_state& book, now_showing_type showing) {
+bool command_active(Command command, const Book_state& book, Now_showing_type showing) {
   return has_menu_item(command) && rule_allows(command, book) && command_showing(showing) != command;
 }
 
-std::optional<Command> command_showing(now_showing_type kind) {
+std::optional<Command> command_showing(Now_showing_type kind) {
   switch (kind) {
-    case now_showing_type::select: return Command::file_open;
-    case now_showing_type::metadata: return Command::master_data;
-    case now_showing_type::daybook: return Command::daybook;
-    case now_showing_type::layout: return Command::chart_of_accounts;
-    case now_showing_type::journal: return Command::journal;
-    case now_showing_type::account: return Command::account_sheet;
-    case now_showing_type::vat_codes: return Command::vat_codes;
-    case now_showing_type::balance: return Command::result_and_balance;
-    case now_showing_type::transaction_numbers: return Command::transaction_numbers;
-    case now_showing_type::vouchers: return Command::voucher_files;
-    case now_showing_type::customers: return Command::customers;
-    case now_showing_type::customer_account_sheet: return Command::customer_account_sheet;
-    case now_showing_type::products: return Command::products;
-    case now_showing_type::invoices: return Command::invoices;
-    case now_showing_type::none: break;
+    case Now_showing_type::select: return Command::file_open;
+    case Now_showing_type::metadata: return Command::master_data;
+    case Now_showing_type::daybook: return Command::daybook;
+    case Now_showing_type::layout: return Command::chart_of_accounts;
+    case Now_showing_type::journal: return Command::journal;
+    case Now_showing_type::account: return Command::account_sheet;
+    case Now_showing_type::vat_codes: return Command::vat_codes;
+    case Now_showing_type::balance: return Command::result_and_balance;
+    case Now_showing_type::transaction_numbers: return Command::transaction_numbers;
+    case Now_showing_type::vouchers: return Command::voucher_files;
+    case Now_showing_type::customers: return Command::customers;
+    case Now_showing_type::customer_account_sheet: return Command::customer_account_sheet;
+    case Now_showing_type::products: return Command::products;
+    case Now_showing_type::invoices: return Command::invoices;
+    case Now_showing_type::none: break;
   }
   return std::nullopt;
 }

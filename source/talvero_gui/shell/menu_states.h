@@ -28,12 +28,12 @@ Book_state book_state_of(const Book& book);
 // book, the debtor items a book with the debtor module (and its activation one without);
 // and the item of the view on screen is not active. A command without a menu item is never
 // active.
-bool command_active(Command command, const Book_state& book, now_showing_type showing);
+bool command_active(Command command, const Book_state& book, Now_showing_type showing);
 
 // False for the commands that only the book list and the timers run.
 bool has_menu_item(Command command);
 
 // The command whose menu item shows the view, if it has one.
-std::optional<Command> command_showing(now_showing_type kind);
+std::optional<Command> command_showing(Now_showing_type kind);
 
 }  // namespace valnor

@@ -28,15 +28,15 @@ Metadata_panel::Metadata_panel(Book& book)
   auto* group = create<Button_group>(&place, inner_area().w, inner_area().h);
   place = Place();
   create<Label>(&place, style.width_25, style.widget_height, "Regnskabsnavn", one_line_alignment);
-  name_field_ = create<any_input_field>(&place, style.width_50, style.widget_height, &changed_call);
+  name_field_ = create<Any_input_field>(&place, style.width_50, style.widget_height, &changed_call);
   place.next_row(style.row_height);
   create<Label>(&place, style.width_25, style.widget_height, "Startdato", one_line_alignment);
   start_field_ =
-      create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
+      create<Interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
   place.next_row(style.row_height);
   create<Label>(&place, style.width_25, style.widget_height, "Slutdato", one_line_alignment);
   end_field_ =
-      create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
+      create<Interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height, &changed_call);
   place.next_row(style.row_height);
   last_update_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
   place.next_row(style.row_height);
@@ -50,7 +50,7 @@ Metadata_panel::Metadata_panel(Book& book)
                   one_line_alignment);
     place.next_row(style.row_height);
     create<Label>(&place, style.width_25, style.widget_height, "Næste fakturanummer", one_line_alignment);
-    invoice_number_field_ = create<interpreted_input_field<Invoice_number>>(&place, style.width_15,
+    invoice_number_field_ = create<Interpreted_input_field<Invoice_number>>(&place, style.width_15,
                                                                             style.widget_height, &changed_call);
     create<Label>(&place, style.width_50, style.widget_height, "(eventuelle kreditnotaer bruger samme nummerserie)",
                   one_line_alignment);
@@ -158,7 +158,7 @@ void Metadata_panel::print() {
 }
 
 void install_metadata_view() {
-  install_view(now_showing_type::metadata,
+  install_view(Now_showing_type::metadata,
                {[](Talvero_main_window& window) -> Panel* { return new Metadata_panel(window.book()); }, {}});
 }
 

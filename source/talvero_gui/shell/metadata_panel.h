@@ -32,11 +32,11 @@ public:
   // Through the print dialogue, under the headings "Stamdata" and the book's name.
   void print() override;
 
-  any_input_field& name_field() { return *name_field_; }
-  interpreted_input_field<Simple_date>& start_field() { return *start_field_; }
-  interpreted_input_field<Simple_date>& end_field() { return *end_field_; }
+  Any_input_field& name_field() { return *name_field_; }
+  Interpreted_input_field<Simple_date>& start_field() { return *start_field_; }
+  Interpreted_input_field<Simple_date>& end_field() { return *end_field_; }
   // Null without debtor accounting.
-  interpreted_input_field<Invoice_number>* invoice_number_field() { return invoice_number_field_; }
+  Interpreted_input_field<Invoice_number>* invoice_number_field() { return invoice_number_field_; }
   Fl_Check_Button& write_protected() { return *write_protected_; }
   Button& undo_button() { return *undo_button_; }
   Button& save_button() { return *save_button_; }
@@ -46,13 +46,13 @@ private:
 
   Book& book_;
   Editable_master_data stored_;
-  any_input_field* name_field_ = nullptr;
-  interpreted_input_field<Simple_date>* start_field_ = nullptr;
-  interpreted_input_field<Simple_date>* end_field_ = nullptr;
+  Any_input_field* name_field_ = nullptr;
+  Interpreted_input_field<Simple_date>* start_field_ = nullptr;
+  Interpreted_input_field<Simple_date>* end_field_ = nullptr;
   Label* last_update_ = nullptr;
   Label* last_backup_ = nullptr;
   Label* last_remote_copy_ = nullptr;
-  interpreted_input_field<Invoice_number>* invoice_number_field_ = nullptr;
+  Interpreted_input_field<Invoice_number>* invoice_number_field_ = nullptr;
   FLButton<Fl_Check_Button>* write_protected_ = nullptr;
   Button* undo_button_ = nullptr;
   Button* save_button_ = nullptr;

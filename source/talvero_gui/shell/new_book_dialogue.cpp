@@ -57,14 +57,14 @@ New_book_dialogue::New_book_dialogue(const Installation& installation, const Bac
   const Ui_style& style = ui_style();
   Place place;
   create<Label>(&place, style.width_15, style.widget_height, "Regnskabsnavn", one_line_alignment);
-  name_field_ = create<any_input_field>(&place, 2 * style.width_25, style.widget_height, nullptr);
+  name_field_ = create<Any_input_field>(&place, 2 * style.width_25, style.widget_height, nullptr);
   place.next_row(style.row_height);
   create<Label>(&place, style.width_15, style.widget_height, "Startdato", one_line_alignment);
-  start_field_ = create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height,
+  start_field_ = create<Interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height,
                                                               &dates_changed_call);
   place.next_row(style.row_height);
   create<Label>(&place, style.width_15, style.widget_height, "Slutdato", one_line_alignment);
-  end_field_ = create<interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height,
+  end_field_ = create<Interpreted_input_field<Simple_date>>(&place, style.width_10b, style.widget_height,
                                                             &dates_changed_call);
   place.next_row(style.row_height);
   create<Label>(&place, style.width_15, style.widget_height, "Kontoplan", one_line_alignment);

@@ -35,9 +35,9 @@ public:
   // colour when the end is not later than the start.
   void dates_changed_handler();
 
-  any_input_field& name_field() { return *name_field_; }
-  interpreted_input_field<Simple_date>& start_field() { return *start_field_; }
-  interpreted_input_field<Simple_date>& end_field() { return *end_field_; }
+  Any_input_field& name_field() { return *name_field_; }
+  Interpreted_input_field<Simple_date>& start_field() { return *start_field_; }
+  Interpreted_input_field<Simple_date>& end_field() { return *end_field_; }
   Fl_Choice& chart_choice() { return *chart_choice_; }
 
 private:
@@ -51,9 +51,9 @@ private:
   Talvero_user_files& user_files_;
   const Standard_charts standard_charts_;
   Book& book_;
-  any_input_field* name_field_ = nullptr;
-  interpreted_input_field<Simple_date>* start_field_ = nullptr;
-  interpreted_input_field<Simple_date>* end_field_ = nullptr;
+  Any_input_field* name_field_ = nullptr;
+  Interpreted_input_field<Simple_date>* start_field_ = nullptr;
+  Interpreted_input_field<Simple_date>* end_field_ = nullptr;
   Fl_Choice* chart_choice_ = nullptr;
   Callback cancel_call;
   Callback ok_call;

@@ -4,7 +4,7 @@
 
 namespace valnor {
 
-std::string_view now_showing_text(now_showing_type kind) {
+std::string_view now_showing_text(Now_showing_type kind) {
   static constexpr std::array<std::string_view, 15> texts{
       "undefined", "select",     "metadata",            "daybook",  "layout",
       "journal",   "account",    "vat codes",           "balance",  "transaction numbers",

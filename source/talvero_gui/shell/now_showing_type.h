@@ -7,7 +7,7 @@ namespace valnor {
 
 // The values are those of the log lines and of the previous-view memory; none is an empty
 // client area.
-enum class now_showing_type {
+enum class Now_showing_type {
   none = 0,
   select = 1,
   metadata = 2,
@@ -26,6 +26,6 @@ enum class now_showing_type {
 };
 
 // "select", "daybook", "vat codes" …; "undefined" for none and any value outside the kinds.
-std::string_view now_showing_text(now_showing_type kind);
+std::string_view now_showing_text(Now_showing_type kind);
 
 }  // namespace valnor

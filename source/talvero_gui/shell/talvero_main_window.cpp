@@ -96,25 +96,25 @@ void Talvero_main_window::bind_commands() {
   command_in(commands_, Command::about) = [this] { help_about_handler(); };
   command_in(commands_, Command::help) = [this] { help_help_handler(); };
   command_in(commands_, Command::remote_backup_poll) = [this] { uploader_poll_tick(); };
-  bind_view_command(Command::master_data, now_showing_type::metadata, &Talvero_main_window::show_metadata);
-  bind_view_command(Command::daybook, now_showing_type::daybook, &Talvero_main_window::show_daybook);
-  bind_view_command(Command::chart_of_accounts, now_showing_type::layout, &Talvero_main_window::show_layout);
-  bind_view_command(Command::account_sheet, now_showing_type::account, &Talvero_main_window::show_account);
-  bind_view_command(Command::result_and_balance, now_showing_type::balance, &Talvero_main_window::show_balance);
-  bind_view_command(Command::transaction_numbers, now_showing_type::transaction_numbers,
+  bind_view_command(Command::master_data, Now_showing_type::metadata, &Talvero_main_window::show_metadata);
+  bind_view_command(Command::daybook, Now_showing_type::daybook, &Talvero_main_window::show_daybook);
+  bind_view_command(Command::chart_of_accounts, Now_showing_type::layout, &Talvero_main_window::show_layout);
+  bind_view_command(Command::account_sheet, Now_showing_type::account, &Talvero_main_window::show_account);
+  bind_view_command(Command::result_and_balance, Now_showing_type::balance, &Talvero_main_window::show_balance);
+  bind_view_command(Command::transaction_numbers, Now_showing_type::transaction_numbers,
                     &Talvero_main_window::show_transaction_numbers);
-  bind_view_command(Command::voucher_files, now_showing_type::vouchers, &Talvero_main_window::show_all_vouchers);
-  bind_view_command(Command::vat_codes, now_showing_type::vat_codes, &Talvero_main_window::show_vat_codes);
-  bind_view_command(Command::customers, now_showing_type::customers, &Talvero_main_window::show_customers);
-  bind_view_command(Command::customer_account_sheet, now_showing_type::customer_account_sheet,
+  bind_view_command(Command::voucher_files, Now_showing_type::vouchers, &Talvero_main_window::show_all_vouchers);
+  bind_view_command(Command::vat_codes, Now_showing_type::vat_codes, &Talvero_main_window::show_vat_codes);
+  bind_view_command(Command::customers, Now_showing_type::customers, &Talvero_main_window::show_customers);
+  bind_view_command(Command::customer_account_sheet, Now_showing_type::customer_account_sheet,
                     &Talvero_main_window::show_customer_account_sheet);
-  bind_view_command(Command::products, now_showing_type::products, &Talvero_main_window::show_products);
-  bind_view_command(Command::invoices, now_showing_type::invoices, &Talvero_main_window::show_invoices);
-  if (installed_view(now_showing_type::journal))
+  bind_view_command(Command::products, Now_showing_type::products, &Talvero_main_window::show_products);
+  bind_view_command(Command::invoices, Now_showing_type::invoices, &Talvero_main_window::show_invoices);
+  if (installed_view(Now_showing_type::journal))
     command_in(commands_, Command::journal) = [this] { show_journal(Transaction_or_invoice_number()); };
 }
 
-void Talvero_main_window::bind_view_command(Command command, now_showing_type kind,
+void Talvero_main_window::bind_view_command(Command command, Now_showing_type kind,
                                             void (Talvero_main_window::*show)()) {
   if (installed_view(kind)) command_in(commands_, command) = [this, show] { (this->*show)(); };
 }
@@ -167,20 +167,20 @@ void Talvero_main_window::conditionally_activate_menu_items() {
   for (std::size_t index = 0; index < command_count; ++index) {
     const auto command = static_cast<Command>(index);
     if (!has_menu_item(command)) continue;
-    set_command_item_active(command, command_active(command, state, now_showing_type::none) && commands_[index]);
+    set_command_item_active(command, command_active(command, state, Now_showing_type::none) && commands_[index]);
   }
   logging::log_debug() << "conditionally_activate_menu_items done";
 }
 
-void Talvero_main_window::adapt_menu(now_showing_type kind) {
+void Talvero_main_window::adapt_menu(Now_showing_type kind) {
   Function_trace trace("valnor::Talvero_main_window::adapt_menu");
   logging::log_debug() << "adapt_menu, now showing " << now_showing_text(kind);
   conditionally_activate_menu_items();
   if (const std::optional<Command> own_item = command_showing(kind)) set_command_item_active(*own_item, false);
   if (const std::optional<std::string> title = view_title(kind, book_.name()))
     copy_label(title->c_str());
-  else if (kind == now_showing_type::none)
-    logging::log_error() << "Adapt menu: unexpected now_showing_type";
+  else if (kind == Now_showing_type::none)
+    logging::log_error() << "Adapt menu: unexpected Now_showing_type";
   menu_bar_->redraw();
   logging::log_debug() << "adapt_menu done";
 }
@@ -190,7 +190,7 @@ int Talvero_main_window::handle(int event) {
   // Escape with no widget focused arrives as a shortcut, which FLTK would otherwise turn into
   // closing the window; a widget of the view that answers Escape comes first.
   if (escape && (event == FL_KEYBOARD || (event == FL_SHORTCUT && !Window::handle(event)))) {
-    if (previously_showing_ != now_showing_type::select) show_previous();
+    if (previously_showing_ != Now_showing_type::select) show_previous();
     return 1;
   }
   return Window::handle(event);

@@ -67,7 +67,7 @@ public:
   void conditionally_activate_menu_items();
   // The menu for the view now shown: as above, with the view's own item inactive; and the
   // view's title.
-  void adapt_menu(now_showing_type kind);
+  void adapt_menu(Now_showing_type kind);
 
   // The views. Each but the book list and the master data requires an open book (a broken
   // contract otherwise) and is offered only when its builder is installed.
@@ -104,7 +104,7 @@ public:
   // Closes the open book, releasing its lock; a book that saved changes during the run is
   // queued for the remote backup and remembered as changed. The views' contexts start anew.
   void drop_current_book();
-  void now_showing(now_showing_type kind);
+  void now_showing(Now_showing_type kind);
 
   // Commands.
   // Back to the book list, closing the open book.
@@ -154,8 +154,8 @@ public:
   const std::set<std::string>& changed_books() const { return changed_books_; }
   Command_table& commands() { return commands_; }
 
-  now_showing_type showing() const { return showing_; }
-  now_showing_type previously_showing() const { return previously_showing_; }
+  Now_showing_type showing() const { return showing_; }
+  Now_showing_type previously_showing() const { return previously_showing_; }
   Panel* shown_panel() const { return shown_panel_; }
   // The book list's table while the book list is shown, else null.
   Simple_selection_table* book_select_table() const { return book_select_table_; }
@@ -164,7 +164,7 @@ public:
 
 private:
   void bind_commands();
-  void bind_view_command(Command command, now_showing_type kind, void (Talvero_main_window::*show)());
+  void bind_view_command(Command command, Now_showing_type kind, void (Talvero_main_window::*show)());
   void check_standard_charts() const;
   void start_remote_backup();
   void retry_upload_authority();
@@ -172,9 +172,9 @@ private:
 
   // The show_* family: checks the book, leaves the view, lets the view's builder make its
   // panel, and records the view. The preparation, when given, runs once the old view is gone.
-  void show_view(now_showing_type kind, std::string_view function, const std::function<void()>& prepare = {});
-  void build_panel(now_showing_type kind, const View_builder& view);
-  void show_kind(now_showing_type kind);
+  void show_view(Now_showing_type kind, std::string_view function, const std::function<void()>& prepare = {});
+  void build_panel(Now_showing_type kind, const View_builder& view);
+  void show_kind(Now_showing_type kind);
   // The daybook's lines handed to the book; false when that failed and the user was told.
   bool save_shown_view();
 
@@ -193,8 +193,8 @@ private:
   std::function<void(Panel&)> save_shown_panel_;
   View_contexts contexts_;
   Transaction_or_invoice_number voucher_to_show_;
-  now_showing_type showing_ = now_showing_type::none;
-  now_showing_type previously_showing_ = now_showing_type::none;
+  Now_showing_type showing_ = Now_showing_type::none;
+  Now_showing_type previously_showing_ = Now_showing_type::none;
   std::function<void()> print_current_view_;
 
   Command_table commands_;

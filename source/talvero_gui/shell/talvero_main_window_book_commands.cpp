@@ -52,7 +52,7 @@ void show_daybook_or_book_list(Talvero_main_window& window) {
 
 // The commands of the book list run only while it is on screen.
 void check_book_list(const Talvero_main_window& window, std::string_view function) {
-  check_precondition(window.showing() == now_showing_type::select, function, "showing == now_showing_type::select");
+  check_precondition(window.showing() == Now_showing_type::select, function, "showing == Now_showing_type::select");
   check_precondition(window.book_select_table() != nullptr, function, "book_select_table != nullptr");
 }
 
@@ -79,8 +79,8 @@ void Talvero_main_window::file_new_handler() {
   Function_trace trace("valnor::Talvero_main_window::file_new_handler");
   // The book list stays behind the dialogue. A daybook that cannot be saved keeps its view
   // and its book, and no book is made.
-  if (showing_ != now_showing_type::select) show_book_select();
-  if (showing_ != now_showing_type::select) return;
+  if (showing_ != Now_showing_type::select) show_book_select();
+  if (showing_ != Now_showing_type::select) return;
   drop_current_book();
   {
     const Modal_scope scope;

@@ -47,9 +47,9 @@ private:
 };
 
 // The views whose panel takes the keyboard focus when it is shown.
-bool takes_focus(now_showing_type kind) {
-  return kind == now_showing_type::layout || kind == now_showing_type::journal || kind == now_showing_type::balance ||
-         kind == now_showing_type::transaction_numbers || kind == now_showing_type::vouchers;
+bool takes_focus(Now_showing_type kind) {
+  return kind == Now_showing_type::layout || kind == Now_showing_type::journal || kind == Now_showing_type::balance ||
+         kind == Now_showing_type::transaction_numbers || kind == Now_showing_type::vouchers;
 }
 
 // A button of the book list that runs a command; one whose code is not there yet is not
@@ -68,7 +68,7 @@ void check_book(const Book& book, std::string_view function) {
 
 }  // namespace
 
-void Talvero_main_window::show_view(now_showing_type kind, std::string_view function,
+void Talvero_main_window::show_view(Now_showing_type kind, std::string_view function,
                                     const std::function<void()>& prepare) {
   check_book(book_, function);
   const View_builder* view = installed_view(kind);
@@ -78,7 +78,7 @@ void Talvero_main_window::show_view(now_showing_type kind, std::string_view func
   build_panel(kind, *view);
 }
 
-void Talvero_main_window::build_panel(now_showing_type kind, const View_builder& view) {
+void Talvero_main_window::build_panel(Now_showing_type kind, const View_builder& view) {
   Panel* panel = nullptr;
   {
     const Building_in building(*client_area_, *this);
@@ -104,24 +104,24 @@ void Talvero_main_window::show_metadata() {
     logging::log_error() << "show_metadata: book not valid!";
     return;
   }
-  show_view(now_showing_type::metadata, "show_metadata");
+  show_view(Now_showing_type::metadata, "show_metadata");
 }
 
 void Talvero_main_window::show_daybook() {
   Function_trace trace("valnor::Talvero_main_window::show_daybook");
   logging::log_debug() << "entry";
-  show_view(now_showing_type::daybook, "show_daybook");
+  show_view(Now_showing_type::daybook, "show_daybook");
   logging::log_debug() << "exit";
 }
 
 void Talvero_main_window::show_layout() {
   Function_trace trace("valnor::Talvero_main_window::show_layout");
-  show_view(now_showing_type::layout, "show_layout");
+  show_view(Now_showing_type::layout, "show_layout");
 }
 
 void Talvero_main_window::show_journal(Transaction_or_invoice_number number) {
   Function_trace trace("valnor::Talvero_main_window::show_journal");
-  show_view(now_showing_type::journal, "show_journal", [this, number] {
+  show_view(Now_showing_type::journal, "show_journal", [this, number] {
     // An unset number brings the journal back as it was left.
     if (number.is_valid()) {
       Journal_panel_context context;
@@ -134,7 +134,7 @@ void Talvero_main_window::show_journal(Transaction_or_invoice_number number) {
 
 void Talvero_main_window::show_account() {
   Function_trace trace("valnor::Talvero_main_window::show_account");
-  show_view(now_showing_type::account, "show_account");
+  show_view(Now_showing_type::account, "show_account");
 }
 
 void Talvero_main_window::show_specific_account(Account_number account) {
@@ -144,22 +144,22 @@ void Talvero_main_window::show_specific_account(Account_number account) {
 
 void Talvero_main_window::show_vat_codes() {
   Function_trace trace("valnor::Talvero_main_window::show_vat_codes");
-  show_view(now_showing_type::vat_codes, "show_vat_codes");
+  show_view(Now_showing_type::vat_codes, "show_vat_codes");
 }
 
 void Talvero_main_window::show_balance() {
   Function_trace trace("valnor::Talvero_main_window::show_balance");
-  show_view(now_showing_type::balance, "show_balance");
+  show_view(Now_showing_type::balance, "show_balance");
 }
 
 void Talvero_main_window::show_transaction_numbers() {
   Function_trace trace("valnor::Talvero_main_window::show_transaction_numbers");
-  show_view(now_showing_type::transaction_numbers, "show_transaction_numbers");
+  show_view(Now_showing_type::transaction_numbers, "show_transaction_numbers");
 }
 
 void Talvero_main_window::show_vouchers(Transaction_or_invoice_number number) {
   Function_trace trace("valnor::Talvero_main_window::show_vouchers");
-  show_view(now_showing_type::vouchers, "show_vouchers", [this, number] { voucher_to_show_ = number; });
+  show_view(Now_showing_type::vouchers, "show_vouchers", [this, number] { voucher_to_show_ = number; });
 }
 
 void Talvero_main_window::show_all_vouchers() {
@@ -169,7 +169,7 @@ void Talvero_main_window::show_all_vouchers() {
 
 void Talvero_main_window::show_customers() {
   Function_trace trace("valnor::Talvero_main_window::show_customers");
-  show_view(now_showing_type::customers, "show_customers");
+  show_view(Now_showing_type::customers, "show_customers");
 }
 
 void Talvero_main_window::show_customer(std::string customer_id) {
@@ -181,7 +181,7 @@ void Talvero_main_window::show_customer(std::string customer_id) {
 
 void Talvero_main_window::show_customer_account_sheet() {
   Function_trace trace("valnor::Talvero_main_window::show_customer_account_sheet");
-  show_view(now_showing_type::customer_account_sheet, "show_customer_account_sheet");
+  show_view(Now_showing_type::customer_account_sheet, "show_customer_account_sheet");
 }
 
 void Talvero_main_window::show_specific_customer_account_sheet(std::string customer_id) {
@@ -193,12 +193,12 @@ void Talvero_main_window::show_specific_customer_account_sheet(std::string custo
 
 void Talvero_main_window::show_products() {
   Function_trace trace("valnor::Talvero_main_window::show_products");
-  show_view(now_showing_type::products, "show_products");
+  show_view(Now_showing_type::products, "show_products");
 }
 
 void Talvero_main_window::show_invoices() {
   Function_trace trace("valnor::Talvero_main_window::show_invoices");
-  show_view(now_showing_type::invoices, "show_invoices");
+  show_view(Now_showing_type::invoices, "show_invoices");
 }
 
 void Talvero_main_window::show_invoices_customer(std::string customer_id) {
@@ -217,32 +217,32 @@ void Talvero_main_window::show_specific_invoice(Invoice_number invoice) {
 
 void Talvero_main_window::show_previous() {
   Function_trace trace("valnor::Talvero_main_window::show_previous");
-  const now_showing_type previous = previously_showing_;
-  if (previous == now_showing_type::none) return;
-  previously_showing_ = now_showing_type::none;
+  const Now_showing_type previous = previously_showing_;
+  if (previous == Now_showing_type::none) return;
+  previously_showing_ = Now_showing_type::none;
   show_kind(previous);
   // The view stayed, because the daybook's lines could not be saved: Escape still knows
   // where it would go.
   if (showing_ != previous) previously_showing_ = previous;
 }
 
-void Talvero_main_window::show_kind(now_showing_type kind) {
+void Talvero_main_window::show_kind(Now_showing_type kind) {
   switch (kind) {
-    case now_showing_type::select: return show_book_select();
-    case now_showing_type::metadata: return show_metadata();
-    case now_showing_type::daybook: return show_daybook();
-    case now_showing_type::layout: return show_layout();
-    case now_showing_type::journal: return show_journal(Transaction_or_invoice_number());
-    case now_showing_type::account: return show_account();
-    case now_showing_type::vat_codes: return show_vat_codes();
-    case now_showing_type::balance: return show_balance();
-    case now_showing_type::transaction_numbers: return show_transaction_numbers();
-    case now_showing_type::vouchers: return show_all_vouchers();
-    case now_showing_type::customers: return show_customers();
-    case now_showing_type::customer_account_sheet: return show_customer_account_sheet();
-    case now_showing_type::products: return show_products();
-    case now_showing_type::invoices: return show_invoices();
-    case now_showing_type::none: break;
+    case Now_showing_type::select: return show_book_select();
+    case Now_showing_type::metadata: return show_metadata();
+    case Now_showing_type::daybook: return show_daybook();
+    case Now_showing_type::layout: return show_layout();
+    case Now_showing_type::journal: return show_journal(Transaction_or_invoice_number());
+    case Now_showing_type::account: return show_account();
+    case Now_showing_type::vat_codes: return show_vat_codes();
+    case Now_showing_type::balance: return show_balance();
+    case Now_showing_type::transaction_numbers: return show_transaction_numbers();
+    case Now_showing_type::vouchers: return show_all_vouchers();
+    case Now_showing_type::customers: return show_customers();
+    case Now_showing_type::customer_account_sheet: return show_customer_account_sheet();
+    case Now_showing_type::products: return show_products();
+    case Now_showing_type::invoices: return show_invoices();
+    case Now_showing_type::none: break;
   }
   fatal_internal_error("Talvero_main_window::show_previous(): " + std::string(now_showing_text(kind)));
 }
@@ -284,7 +284,7 @@ void Talvero_main_window::remove_client_area_widgets() {
   save_shown_panel_ = nullptr;
   print_current_view_ = nullptr;
   copy_label(empty_window_title);
-  showing_ = now_showing_type::none;
+  showing_ = Now_showing_type::none;
 }
 
 void Talvero_main_window::drop_current_book() {
@@ -309,10 +309,10 @@ void Talvero_main_window::drop_current_book() {
   }
   book_ = Book();
   contexts_ = View_contexts();
-  previously_showing_ = now_showing_type::none;
+  previously_showing_ = Now_showing_type::none;
 }
 
-void Talvero_main_window::now_showing(now_showing_type kind) {
+void Talvero_main_window::now_showing(Now_showing_type kind) {
   Function_trace trace("valnor::Talvero_main_window::now_showing");
   logging::log_trace() << "now showing " << now_showing_text(kind);
   showing_ = kind;
@@ -357,7 +357,7 @@ void Talvero_main_window::show_book_select() {
   book_select_table_->take_focus();
   Simple_selection_table* table = book_select_table_;
   print_current_view_ = [table] { table->print(); };
-  now_showing(now_showing_type::select);
+  now_showing(Now_showing_type::select);
 }
 
 }  // namespace valnor

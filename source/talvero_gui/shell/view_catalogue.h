@@ -31,9 +31,9 @@ struct View_builder {
 
 // Replaces the builder of the kind; a builder without a build function removes it. The book
 // list is the window's own and takes no builder.
-void install_view(now_showing_type kind, View_builder builder);
+void install_view(Now_showing_type kind, View_builder builder);
 
 // The builder of the kind, or null when none is installed.
-const View_builder* installed_view(now_showing_type kind);
+const View_builder* installed_view(Now_showing_type kind);
 
 }  // namespace valnor

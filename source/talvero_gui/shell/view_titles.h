@@ -14,6 +14,6 @@ inline constexpr const char* empty_window_title = "Talvero";
 // "Talvero - Vælg regnskab" for the book list, "Talvero - <book> - Kassekladde" and the like
 // for a book's view. Nothing for the journal, the account sheet and result and balance,
 // which set their own titles as they change, nor for an empty client area.
-std::optional<std::string> view_title(now_showing_type kind, const std::string& book_name);
+std::optional<std::string> view_title(Now_showing_type kind, const std::string& book_name);
 
 }  // namespace valnor

@@ -13,7 +13,7 @@ Short_text_dialogue::Short_text_dialogue(std::string& text, const std::string& t
   const Ui_style& style = ui_style();
   Place place;
   place.y += style.row_height;
-  field_ = create<any_input_field>(&place, inner_area().w, style.widget_height, nullptr);
+  field_ = create<Any_input_field>(&place, inner_area().w, style.widget_height, nullptr);
   place.x = place.x0;
   place.y += style.row_height;
   create<OK_button>(&place, style.width_15, style.widget_height, &accept_call);

@@ -21,7 +21,7 @@ private:
   void accept();
 
   std::string* text_;
-  any_input_field* field_;
+  Any_input_field* field_;
   Callback cancel_call;
   Callback accept_call;
 };

@@ -9,8 +9,8 @@ namespace {
 constexpr int text_limit = 256;
 }
 
-any_input_field::any_input_field(int x, int y, int w, int h, Callback* callback)
-    : generic_input_field(x, y, w, h, callback) {
+Any_input_field::Any_input_field(int x, int y, int w, int h, Callback* callback)
+    : Generic_input_field(x, y, w, h, callback) {
   input_ = add_widget<Fl_Input>(x, y, w, h);
   input_->box(FL_BORDER_BOX);
   set_callback(*input_, &do_callback_call);
@@ -18,28 +18,28 @@ any_input_field::any_input_field(int x, int y, int w, int h, Callback* callback)
   end();
 }
 
-std::string any_input_field::get_text() const {
+std::string Any_input_field::get_text() const {
   return sanitize_line(sanitize_utf8(input_->value(), text_limit), text_limit);
 }
 
-void any_input_field::set_text(const std::string& text) { input_->value(sanitize_line(text, text_limit).c_str()); }
+void Any_input_field::set_text(const std::string& text) { input_->value(sanitize_line(text, text_limit).c_str()); }
 
-void any_input_field::clear() { input_->value(""); }
+void Any_input_field::clear() { input_->value(""); }
 
-void any_input_field::set_colour(Fl_Color colour) {
+void Any_input_field::set_colour(Fl_Color colour) {
   input_->color(colour);
   input_->redraw();
-  generic_input_field::set_colour(colour);
+  Generic_input_field::set_colour(colour);
 }
 
-void any_input_field::set_read_only(bool read_only) {
+void Any_input_field::set_read_only(bool read_only) {
   const int type = input_->type();
   input_->type(read_only ? type | FL_INPUT_READONLY : type & ~FL_INPUT_READONLY);
 }
 
-int any_input_field::handle(int event) {
+int Any_input_field::handle(int event) {
   if (event == FL_FOCUS) return input_->take_focus();
-  return generic_input_field::handle(event);
+  return Generic_input_field::handle(event);
 }
 
 }  // namespace valnor

@@ -7,9 +7,9 @@
 
 namespace valnor {
 
-class any_input_field : public generic_input_field {
+class Any_input_field : public Generic_input_field {
 public:
-  any_input_field(int x, int y, int w, int h, Callback* callback);
+  Any_input_field(int x, int y, int w, int h, Callback* callback);
 
   // The typed text cleaned: broken UTF-8 repaired, control characters dropped, at most 256
   // characters, blanks trimmed at both ends.

@@ -5,37 +5,37 @@
 
 namespace valnor {
 
-generic_input_field::generic_input_field(int x, int y, int w, int h, Callback* callback)
+Generic_input_field::Generic_input_field(int x, int y, int w, int h, Callback* callback)
     : Fl_Group(x, y, w, h), do_callback_call([this] { do_callback(); }) {
   when(FL_WHEN_NEVER);
   set_callback(*this, callback);
 }
 
-bool generic_input_field::is_valid() const { return check(get_text()); }
+bool Generic_input_field::is_valid() const { return check(get_text()); }
 
-bool generic_input_field::check(const std::string&) const { return true; }
+bool Generic_input_field::check(const std::string&) const { return true; }
 
-bool generic_input_field::is_empty() const { return normalised_text().empty(); }
+bool Generic_input_field::is_empty() const { return normalised_text().empty(); }
 
-std::string generic_input_field::normalised_text() const { return normalise(get_text()); }
+std::string Generic_input_field::normalised_text() const { return normalise(get_text()); }
 
-std::string generic_input_field::normalise(const std::string& text) const { return text; }
+std::string Generic_input_field::normalise(const std::string& text) const { return text; }
 
-std::string generic_input_field::plain_text() const { return to_plain(get_text()); }
+std::string Generic_input_field::plain_text() const { return to_plain(get_text()); }
 
-std::string generic_input_field::to_plain(const std::string& text) const { return normalise(text); }
+std::string Generic_input_field::to_plain(const std::string& text) const { return normalise(text); }
 
-std::string generic_input_field::display_text() const { return to_display(get_text()); }
+std::string Generic_input_field::display_text() const { return to_display(get_text()); }
 
-std::string generic_input_field::to_display(const std::string& text) const { return to_plain(text); }
+std::string Generic_input_field::to_display(const std::string& text) const { return to_plain(text); }
 
-void generic_input_field::set_colour(Fl_Color colour) { color(colour); }
+void Generic_input_field::set_colour(Fl_Color colour) { color(colour); }
 
-void generic_input_field::do_callback() {
+void Generic_input_field::do_callback() {
   if (callback() != Fl_Widget::default_callback) Fl_Group::do_callback();
 }
 
-void refresh_input_field(generic_input_field* field) {
+void refresh_input_field(Generic_input_field* field) {
   check_precondition(field != nullptr, "refresh_input_field", "field != nullptr");
   const Ui_style& style = ui_style();
   Rgb background = style.normal_colours.background;

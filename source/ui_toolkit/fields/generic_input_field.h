@@ -16,11 +16,11 @@
 
 namespace valnor {
 
-class generic_input_field : public Fl_Group {
+class Generic_input_field : public Fl_Group {
 public:
   // The callback, when given, runs when an inner widget reports a change (for a text, when
   // the focus leaves the field after the text was changed).
-  generic_input_field(int x, int y, int w, int h, Callback* callback);
+  Generic_input_field(int x, int y, int w, int h, Callback* callback);
 
   virtual std::string get_text() const = 0;
   virtual void set_text(const std::string& text) = 0;
@@ -48,6 +48,6 @@ protected:
 // Colours the field by its state and rewrites a valid text to its plain form: empty and
 // valid texts get the normal background, any other the invalid one. A null field is a broken
 // contract.
-void refresh_input_field(generic_input_field* field);
+void refresh_input_field(Generic_input_field* field);
 
 }  // namespace valnor

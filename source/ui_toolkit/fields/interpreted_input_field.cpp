@@ -47,24 +47,24 @@ std::string plain_text_of<Money>(const Money& value) {
 }  // namespace
 
 template <class T>
-bool interpreted_input_field<T>::check(const std::string& text) const {
+bool Interpreted_input_field<T>::check(const std::string& text) const {
   return valid_value<T>(text).has_value();
 }
 
 template <class T>
-std::string interpreted_input_field<T>::to_plain(const std::string& text) const {
+std::string Interpreted_input_field<T>::to_plain(const std::string& text) const {
   const std::optional<T> value = valid_value<T>(text);
   return value ? plain_text_of(*value) : text;
 }
 
-template class interpreted_input_field<Simple_date>;
-template class interpreted_input_field<Money>;
-template class interpreted_input_field<Transaction_or_invoice_number>;
-template class interpreted_input_field<Invoice_number>;
-template class interpreted_input_field<Transaction_number>;
-template class interpreted_input_field<non_negative_double>;
+template class Interpreted_input_field<Simple_date>;
+template class Interpreted_input_field<Money>;
+template class Interpreted_input_field<Transaction_or_invoice_number>;
+template class Interpreted_input_field<Invoice_number>;
+template class Interpreted_input_field<Transaction_number>;
+template class Interpreted_input_field<non_negative_double>;
 
-Simple_date date_from_field(const generic_input_field* field) {
+Simple_date date_from_field(const Generic_input_field* field) {
   check_precondition(field != nullptr, "date_from_field", "field != nullptr");
   return Simple_date::try_parse(field->get_text());
 }

@@ -17,23 +17,23 @@ namespace valnor {
 // Transaction_number (bounded_int<1,99999999,0>) and non_negative_double. A text that does
 // not read is invalid and keeps its form; reading never throws out of the field.
 template <class T>
-class interpreted_input_field : public any_input_field {
+class Interpreted_input_field : public Any_input_field {
 public:
-  using any_input_field::any_input_field;
+  using Any_input_field::Any_input_field;
 
   bool check(const std::string& text) const override;
   // The value's text when the text is valid, the text unchanged otherwise.
   std::string to_plain(const std::string& text) const override;
 };
 
-extern template class interpreted_input_field<Simple_date>;
-extern template class interpreted_input_field<Money>;
-extern template class interpreted_input_field<Transaction_or_invoice_number>;
-extern template class interpreted_input_field<Invoice_number>;
-extern template class interpreted_input_field<Transaction_number>;
-extern template class interpreted_input_field<non_negative_double>;
+extern template class Interpreted_input_field<Simple_date>;
+extern template class Interpreted_input_field<Money>;
+extern template class Interpreted_input_field<Transaction_or_invoice_number>;
+extern template class Interpreted_input_field<Invoice_number>;
+extern template class Interpreted_input_field<Transaction_number>;
+extern template class Interpreted_input_field<non_negative_double>;
 
 // The field's date; the zero date when its text is not one.
-Simple_date date_from_field(const generic_input_field* field);
+Simple_date date_from_field(const Generic_input_field* field);
 
 }  // namespace valnor

@@ -8,9 +8,9 @@
 
 namespace valnor {
 
-class selection_input_field : public generic_input_field {
+class Selection_input_field : public Generic_input_field {
 public:
-  selection_input_field(int x, int y, int w, int h, Callback* callback);
+  Selection_input_field(int x, int y, int w, int h, Callback* callback);
 
   std::string get_text() const override;
   void set_text(const std::string& text) override;
@@ -28,12 +28,12 @@ public:
   void resize(int x, int y, int w, int h) override;
   int handle(int event) override;
 
-  any_input_field* text_field() const { return field_; }
+  Any_input_field* text_field() const { return field_; }
   Button* select_button() const { return button_; }
 
 private:
   Callback select_call;
-  any_input_field* field_;
+  Any_input_field* field_;
   Button* button_;
 };
 

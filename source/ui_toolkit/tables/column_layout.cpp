@@ -17,7 +17,7 @@ std::string one_line(const std::string& top, const std::string& bottom) {
 }  // namespace
 
 Column_layout make_column_layout(const std::string& top, const std::string& bottom, Fl_Align alignment, int width,
-                                 generic_input_field* editor, int pixel_width) {
+                                 Generic_input_field* editor, int pixel_width) {
   Column_layout layout;
   layout.width = width;
   layout.two_line = !top.empty() && !bottom.empty();

@@ -8,7 +8,7 @@
 
 namespace valnor {
 
-class generic_input_field;
+class Generic_input_field;
 
 struct Column_layout {
   // The width in characters as the table was given it; negative for a column that fits itself
@@ -27,7 +27,7 @@ struct Column_layout {
   // Printing may widen or narrow the column to fill the line.
   bool auto_fit = false;
   // Not owned; null for a column that cannot be edited.
-  generic_input_field* editor = nullptr;
+  Generic_input_field* editor = nullptr;
   int pixel_width = 117;
   // Both heading parts are there, so the heading takes two lines.
   bool two_line = false;
@@ -35,6 +35,6 @@ struct Column_layout {
 
 // A pixel width below 10 is raised to 10.
 Column_layout make_column_layout(const std::string& top, const std::string& bottom, Fl_Align alignment, int width,
-                                 generic_input_field* editor, int pixel_width);
+                                 Generic_input_field* editor, int pixel_width);
 
 }  // namespace valnor

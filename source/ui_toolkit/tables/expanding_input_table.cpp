@@ -96,7 +96,7 @@ Expanding_input_table::Expanding_input_table(int x, int y, int w, int h, int col
 Expanding_input_table::~Expanding_input_table() { route_keys_while_editing(false); }
 
 int Expanding_input_table::set_column_data(int column, const std::string& top, const std::string& bottom,
-                                           Fl_Align alignment, int width, generic_input_field* editor,
+                                           Fl_Align alignment, int width, Generic_input_field* editor,
                                            int display_width) {
   Printable_table_base::set_column_data(column, top, bottom, alignment, width, editor, display_width);
   const Column_layout& layout = get_column_layout(column);

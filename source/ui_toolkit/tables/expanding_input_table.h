@@ -59,7 +59,7 @@ public:
   // -- Content and layout --
 
   int set_column_data(int column, const std::string& top, const std::string& bottom, Fl_Align alignment, int width,
-                      generic_input_field* editor, int display_width = 0) override;
+                      Generic_input_field* editor, int display_width = 0) override;
   Display_element get_display_data(int row, int column, bool stored_only) const override;
   void redraw_cell(int row, int column) override;
 
@@ -217,7 +217,7 @@ private:
   bool multi_row_flag_ = false;
   bool tab_cell_navigation_ = false;
 
-  generic_input_field* current_input_field_ = nullptr;
+  Generic_input_field* current_input_field_ = nullptr;
   Table_position edit_position_{-1, -1, Table_position::cell};
   std::array<int, 4> editor_rectangle_{};
 

@@ -228,7 +228,7 @@ bool Expanding_input_table::start_editing(int row, int column, const std::string
   end_editing();
   if (row < 0 || row >= number_rows() || column < 0 || column >= number_columns()) return false;
   if (!rows_editable_ && !cells_editable_) return false;
-  generic_input_field* editor = get_column_layout(column).editor;
+  Generic_input_field* editor = get_column_layout(column).editor;
   if (!editor) return false;
   current_input_field_ = editor;
   edit_position_ = {row, column, Table_position::cell};
@@ -247,7 +247,7 @@ bool Expanding_input_table::end_editing() {
   try {
     const Table_position position = edit_position_;
     bool cell_did_change = false;
-    if (generic_input_field* editor = current_input_field_) {
+    if (Generic_input_field* editor = current_input_field_) {
       // Hiding the editor takes the focus from it; the table, whose cell it was, gets it back.
       const bool had_focus = editor->contains(Fl::focus());
       editor->hide();

@@ -31,7 +31,7 @@ void Printable_table_base::set_display_data(int row, int column, const Display_e
 }
 
 int Printable_table_base::set_column_data(int column, const std::string& top, const std::string& bottom,
-                                          Fl_Align alignment, int width, generic_input_field* editor,
+                                          Fl_Align alignment, int width, Generic_input_field* editor,
                                           int display_width) {
   check_precondition(0 <= column && column < number_columns_, "set_column_data",
                      "0 <= column && column < columns()");
@@ -52,7 +52,7 @@ const Column_layout& Printable_table_base::get_column_layout(int column) const {
 Display_element Printable_table_base::build_display_element(int column, const std::string& text) const {
   check_precondition(0 <= column && column < number_columns_, "make_display_element",
                      "0 <= column && column < number_columns");
-  const generic_input_field* editor = column_layouts_[column].editor;
+  const Generic_input_field* editor = column_layouts_[column].editor;
   if (!editor) return Display_element(true, text);
   return Display_element(editor->check(text), editor->normalise(text), editor->to_plain(text),
                          editor->to_display(text));

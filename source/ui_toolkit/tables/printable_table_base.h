@@ -38,7 +38,7 @@ public:
   // for none). A negative width makes the column fit itself to the room left. Returns the
   // column.
   virtual int set_column_data(int column, const std::string& top, const std::string& bottom, Fl_Align alignment,
-                              int width, generic_input_field* editor, int display_width = 0);
+                              int width, Generic_input_field* editor, int display_width = 0);
   virtual void redraw_cell(int row, int column);
 
   int number_rows() const { return number_rows_; }

@@ -191,7 +191,7 @@ TEST_F(Daybook_view_test, an_account_cell_offers_to_show_its_account_sheet) {
   table().context_menu_items(0, Column::contra_account, Table_position::cell, table().internal_get_selection())
       .front()
       .do_callback(&table());
-  ASSERT_TRUE(testing::run_until([&] { return window().showing() == now_showing_type::account; }));
+  ASSERT_TRUE(testing::run_until([&] { return window().showing() == Now_showing_type::account; }));
   EXPECT_EQ(window().contexts().account_sheet.account, Account_or_invoice_number(Account_number(1100)));
 }
 

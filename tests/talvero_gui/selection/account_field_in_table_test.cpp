@@ -25,8 +25,8 @@ using Table_keys_test = testing::Gui_test;
 struct Account_table_window {
   Account_table_window() : chart(testing::small_chart()), window(ui_style().dialogue_width, ui_style().dialogue_height) {
     table = new testing::Recording_table(0, 0, window.w(), window.h(), 2, Style::expanding);
-    account = add_widget<account_number_input_field>(0, 0, 10, 10, &chart, nullptr);
-    text = add_widget<any_input_field>(0, 0, 10, 10, nullptr);
+    account = add_widget<Account_number_input_field>(0, 0, 10, 10, &chart, nullptr);
+    text = add_widget<Any_input_field>(0, 0, 10, 10, nullptr);
     window.end();
     table->set_column_data(0, "", "konto", FL_ALIGN_LEFT, column_chars(Column_kind::account_entry), account,
                            column_chars(Column_kind::account_entry_display));
@@ -36,8 +36,8 @@ struct Account_table_window {
   Chart_of_accounts chart;
   Fl_Window window;
   testing::Recording_table* table = nullptr;
-  account_number_input_field* account = nullptr;
-  any_input_field* text = nullptr;
+  Account_number_input_field* account = nullptr;
+  Any_input_field* text = nullptr;
 };
 
 TEST_F(Table_keys_test, keys_that_move_between_cells_commit_the_edit_and_the_others_stay_in_it) {

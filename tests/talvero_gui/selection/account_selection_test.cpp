@@ -190,7 +190,7 @@ TEST_F(Account_selection_test, f2_in_the_account_field_opens_the_window_and_a_ch
   int callbacks = 0;
   Callback callback = [&] { ++callbacks; };
   Place place;
-  auto* field = create<account_number_input_field>(&place, ui_style().width_25, ui_style().widget_height, &chart,
+  auto* field = create<Account_number_input_field>(&place, ui_style().width_25, ui_style().widget_height, &chart,
                                                    &callback);
   window.end();
   testing::show_and_wait(window);
@@ -221,7 +221,7 @@ TEST_F(Account_selection_test, f2_in_the_account_field_opens_the_window_and_a_ch
 TEST_F(Account_selection_test, the_account_field_reads_names_and_shortcuts_and_shows_the_name) {
   const Chart_of_accounts chart = testing::small_chart();
   Fl_Window window(300, 100);
-  account_number_input_field& field = *add_widget<account_number_input_field>(0, 0, 200, 30, &chart, nullptr);
+  Account_number_input_field& field = *add_widget<Account_number_input_field>(0, 0, 200, 30, &chart, nullptr);
   Expanding_input_table& table =
       *add_widget<Expanding_input_table>(0, 0, 300, 100, 1, Expanding_input_table::Style::expanding);
   window.end();

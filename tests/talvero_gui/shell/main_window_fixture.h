@@ -30,7 +30,7 @@ namespace valnor::testing {
 // A view of a library that is not there: it shows its kind and counts its printouts.
 class Stand_in_panel : public Panel {
 public:
-  explicit Stand_in_panel(now_showing_type kind) {
+  explicit Stand_in_panel(Now_showing_type kind) {
     add_widget<Label>(inner_area().x, inner_area().y, inner_area().w, ui_style().widget_height,
                       "Visning: " + std::string(now_showing_text(kind)));
     end();
@@ -86,17 +86,17 @@ protected:
     dispatch_later([&queue_ran] { queue_ran = true; });
     EXPECT_TRUE(run_until([&queue_ran] { return queue_ran; }));
     window_.reset();
-    for (int value = 2; value <= 14; ++value) install_view(static_cast<now_showing_type>(value), {});
+    for (int value = 2; value <= 14; ++value) install_view(static_cast<Now_showing_type>(value), {});
     Gui_test::TearDown();
   }
 
   // Every view but the book list, with the daybook's stand-in.
   static void install_stand_in_views() {
     for (int value = 2; value <= 14; ++value) {
-      const auto kind = static_cast<now_showing_type>(value);
+      const auto kind = static_cast<Now_showing_type>(value);
       install_view(kind, {[kind](Talvero_main_window&) -> Panel* { return new Stand_in_panel(kind); }, {}});
     }
-    install_view(now_showing_type::daybook,
+    install_view(Now_showing_type::daybook,
                  {[](Talvero_main_window& window) -> Panel* { return new Stand_in_daybook_panel(window.book()); },
                   [](Panel& panel) { static_cast<Stand_in_daybook_panel&>(panel).save(); }});
   }

@@ -9,10 +9,10 @@ namespace valnor {
 namespace {
 
 using C = Command;
-using V = now_showing_type;
+using V = Now_showing_type;
 
 // The commands whose item is active, in command order.
-std::set<Command> active_commands(const Book_state& book, now_showing_type showing) {
+std::set<Command> active_commands(const Book_state& book, Now_showing_type showing) {
   std::set<Command> active;
   for (std::size_t index = 0; index < command_count; ++index)
     if (command_active(static_cast<Command>(index), book, showing)) active.insert(static_cast<Command>(index));
@@ -42,7 +42,7 @@ TEST(menu_states_test, the_book_decides_which_items_are_active) {
   struct Case {
     const char* description;
     Book_state book;
-    now_showing_type showing;
+    Now_showing_type showing;
     std::set<Command> active;
   };
   const Book_state open{true, false, false, false, false};
@@ -89,7 +89,7 @@ TEST(menu_states_test, the_book_decides_which_items_are_active) {
 TEST(menu_states_test, each_view_greys_out_its_own_item) {
   const Book_state debtor{true, true, false, false, false};
   for (int value = 1; value <= 14; ++value) {
-    const auto kind = static_cast<now_showing_type>(value);
+    const auto kind = static_cast<Now_showing_type>(value);
     SCOPED_TRACE(now_showing_text(kind));
     const std::optional<Command> own = command_showing(kind);
     ASSERT_TRUE(own.has_value());

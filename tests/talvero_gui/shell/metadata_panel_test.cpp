@@ -253,7 +253,7 @@ TEST_F(Metadata_panel_test, prints_the_master_data_with_the_values_in_one_column
       "Regnskabet er skrivebeskyttet",
   };
   EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(expected.size())), expected);
-  EXPECT_EQ(window().showing(), now_showing_type::metadata);
+  EXPECT_EQ(window().showing(), Now_showing_type::metadata);
 }
 
 }  // namespace

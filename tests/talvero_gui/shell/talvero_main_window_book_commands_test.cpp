@@ -20,7 +20,7 @@ using testing::click;
 using testing::find_button;
 using testing::press_key;
 using testing::type_into;
-using V = now_showing_type;
+using V = Now_showing_type;
 
 class Book_commands_test : public testing::Main_window_test {
 protected:

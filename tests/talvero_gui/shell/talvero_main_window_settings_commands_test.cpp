@@ -24,7 +24,7 @@ namespace {
 using testing::click;
 using testing::find_button;
 using testing::type_into;
-using V = now_showing_type;
+using V = Now_showing_type;
 
 class Settings_commands_test : public testing::Main_window_test {
 protected:

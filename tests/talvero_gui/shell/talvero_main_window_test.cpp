@@ -27,7 +27,7 @@ namespace {
 using testing::active_menu_items;
 using testing::Main_window_test;
 using testing::press_key;
-using V = now_showing_type;
+using V = Now_showing_type;
 
 const std::vector<std::string> items_without_book = {
     "&Filer > Opret &nyt regnskab",
@@ -276,7 +276,7 @@ TEST_F(Main_window_test, each_view_has_its_title_and_greys_out_its_own_item) {
   open_new_book("Firma");
   struct Case {
     std::function<void(Talvero_main_window&)> show;
-    now_showing_type kind;
+    Now_showing_type kind;
     const char* own_item;
   };
   const Case cases[] = {

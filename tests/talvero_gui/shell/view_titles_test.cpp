@@ -5,11 +5,11 @@
 namespace valnor {
 namespace {
 
-using V = now_showing_type;
+using V = Now_showing_type;
 
 TEST(view_titles_test, each_view_has_its_title) {
   struct Case {
-    now_showing_type kind;
+    Now_showing_type kind;
     std::optional<std::string> title;
   };
   const Case cases[] = {

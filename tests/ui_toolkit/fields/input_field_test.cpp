@@ -16,7 +16,7 @@ namespace {
 
 using Input_field_test = testing::Gui_test;
 
-using Field_maker = std::function<generic_input_field*(Place*, Callback*)>;
+using Field_maker = std::function<Generic_input_field*(Place*, Callback*)>;
 
 template <class Field>
 Field_maker maker() {
@@ -46,7 +46,7 @@ struct Typed_field {
 
   Fl_Window window;
   Callback refresh;
-  generic_input_field* field = nullptr;
+  Generic_input_field* field = nullptr;
   Fl_Input* next = nullptr;
   int refreshes = 0;
 };
@@ -64,32 +64,32 @@ TEST_F(Input_field_test, each_field_judges_rewrites_and_colours_what_is_typed) {
   };
   const std::string long_text(300, 'x');
   const Case cases[] = {
-      {"dato", maker<interpreted_input_field<Simple_date>>(), "1/2 2020", "2020-02-01", white},
-      {"dato", maker<interpreted_input_field<Simple_date>>(), "20200201", "2020-02-01", white},
-      {"dato", maker<interpreted_input_field<Simple_date>>(), "7. juni 2019", "2019-06-07", white},
-      {"dato", maker<interpreted_input_field<Simple_date>>(), "2019-06-07", "2019-06-07", white},
-      {"dato", maker<interpreted_input_field<Simple_date>>(), "31/2 2020", "31/2 2020", pink},  // no such day
-      {"dato", maker<interpreted_input_field<Simple_date>>(), "i går", "i går", pink},
-      {"beløb", maker<interpreted_input_field<Money>>(), "12345,5", "12.345,50", white},
-      {"beløb", maker<interpreted_input_field<Money>>(), "-5", "-5,00", white},
-      {"beløb", maker<interpreted_input_field<Money>>(), "12,345,678.90", "12.345.678,90", white},  // English
-      {"beløb", maker<interpreted_input_field<Money>>(), "abc", "abc", pink},
-      {"beløb", maker<interpreted_input_field<Money>>(), "12 kr", "12 kr", pink},
-      {"bilagsnummer", maker<interpreted_input_field<Transaction_number>>(), "007", "7", white},
-      {"bilagsnummer", maker<interpreted_input_field<Transaction_number>>(), "99999999", "99999999", white},
-      {"bilagsnummer", maker<interpreted_input_field<Transaction_number>>(), "100000000", "100000000", pink},
-      {"bilagsnummer", maker<interpreted_input_field<Transaction_number>>(), "0", "0", pink},
-      {"bilagsnummer", maker<interpreted_input_field<Transaction_number>>(), "12abc", "12abc", pink},
-      {"fakturanummer", maker<interpreted_input_field<Invoice_number>>(), "f12", "F12", white},
-      {"fakturanummer", maker<interpreted_input_field<Invoice_number>>(), "12", "F12", white},
-      {"fakturanummer", maker<interpreted_input_field<Invoice_number>>(), "F0", "F0", pink},
-      {"bilag", maker<interpreted_input_field<Transaction_or_invoice_number>>(), "42", "42", white},
-      {"bilag", maker<interpreted_input_field<Transaction_or_invoice_number>>(), "f7", "F7", white},
-      {"bilag", maker<interpreted_input_field<Transaction_or_invoice_number>>(), "x", "x", pink},
-      {"antal", maker<interpreted_input_field<non_negative_double>>(), "2.50", "2,5", white},
-      {"antal", maker<interpreted_input_field<non_negative_double>>(), "-1", "-1", pink},
-      {"tekst", maker<any_input_field>(), "  Husleje for maj  ", "Husleje for maj", white},
-      {"tekst", maker<any_input_field>(), long_text, long_text.substr(0, 256), white},  // too long
+      {"dato", maker<Interpreted_input_field<Simple_date>>(), "1/2 2020", "2020-02-01", white},
+      {"dato", maker<Interpreted_input_field<Simple_date>>(), "20200201", "2020-02-01", white},
+      {"dato", maker<Interpreted_input_field<Simple_date>>(), "7. juni 2019", "2019-06-07", white},
+      {"dato", maker<Interpreted_input_field<Simple_date>>(), "2019-06-07", "2019-06-07", white},
+      {"dato", maker<Interpreted_input_field<Simple_date>>(), "31/2 2020", "31/2 2020", pink},  // no such day
+      {"dato", maker<Interpreted_input_field<Simple_date>>(), "i går", "i går", pink},
+      {"beløb", maker<Interpreted_input_field<Money>>(), "12345,5", "12.345,50", white},
+      {"beløb", maker<Interpreted_input_field<Money>>(), "-5", "-5,00", white},
+      {"beløb", maker<Interpreted_input_field<Money>>(), "12,345,678.90", "12.345.678,90", white},  // English
+      {"beløb", maker<Interpreted_input_field<Money>>(), "abc", "abc", pink},
+      {"beløb", maker<Interpreted_input_field<Money>>(), "12 kr", "12 kr", pink},
+      {"bilagsnummer", maker<Interpreted_input_field<Transaction_number>>(), "007", "7", white},
+      {"bilagsnummer", maker<Interpreted_input_field<Transaction_number>>(), "99999999", "99999999", white},
+      {"bilagsnummer", maker<Interpreted_input_field<Transaction_number>>(), "100000000", "100000000", pink},
+      {"bilagsnummer", maker<Interpreted_input_field<Transaction_number>>(), "0", "0", pink},
+      {"bilagsnummer", maker<Interpreted_input_field<Transaction_number>>(), "12abc", "12abc", pink},
+      {"fakturanummer", maker<Interpreted_input_field<Invoice_number>>(), "f12", "F12", white},
+      {"fakturanummer", maker<Interpreted_input_field<Invoice_number>>(), "12", "F12", white},
+      {"fakturanummer", maker<Interpreted_input_field<Invoice_number>>(), "F0", "F0", pink},
+      {"bilag", maker<Interpreted_input_field<Transaction_or_invoice_number>>(), "42", "42", white},
+      {"bilag", maker<Interpreted_input_field<Transaction_or_invoice_number>>(), "f7", "F7", white},
+      {"bilag", maker<Interpreted_input_field<Transaction_or_invoice_number>>(), "x", "x", pink},
+      {"antal", maker<Interpreted_input_field<non_negative_double>>(), "2.50", "2,5", white},
+      {"antal", maker<Interpreted_input_field<non_negative_double>>(), "-1", "-1", pink},
+      {"tekst", maker<Any_input_field>(), "  Husleje for maj  ", "Husleje for maj", white},
+      {"tekst", maker<Any_input_field>(), long_text, long_text.substr(0, 256), white},  // too long
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + ": " + c.typed.substr(0, 20));
@@ -103,7 +103,7 @@ TEST_F(Input_field_test, each_field_judges_rewrites_and_colours_what_is_typed) {
 }
 
 TEST_F(Input_field_test, an_empty_field_is_not_invalid) {
-  Typed_field typed(maker<interpreted_input_field<Simple_date>>());
+  Typed_field typed(maker<Interpreted_input_field<Simple_date>>());
   testing::show_and_wait(typed.window);
   typed.field->set_colour(rgb_to_fl_color(ui_style().invalid_colours.background));
   refresh_input_field(typed.field);
@@ -114,8 +114,8 @@ TEST_F(Input_field_test, an_empty_field_is_not_invalid) {
 }
 
 TEST_F(Input_field_test, the_text_is_cleaned_but_setting_it_runs_no_callback) {
-  Typed_field typed(maker<any_input_field>());
-  auto* field = static_cast<any_input_field*>(typed.field);
+  Typed_field typed(maker<Any_input_field>());
+  auto* field = static_cast<Any_input_field*>(typed.field);
   // Broken UTF-8 is repaired, control characters go, 256 characters (not bytes) stay.
   field->input()->value("\tA\x01" "B\xff  ");
   EXPECT_EQ(field->get_text(), "AB\xEF\xBF\xBD");
@@ -131,7 +131,7 @@ TEST_F(Input_field_test, the_text_is_cleaned_but_setting_it_runs_no_callback) {
 }
 
 TEST_F(Input_field_test, a_read_only_field_takes_no_typing) {
-  Typed_field typed(maker<any_input_field>());
+  Typed_field typed(maker<Any_input_field>());
   testing::show_and_wait(typed.window);
   typed.field->set_text("fast");
   typed.field->set_read_only(true);
@@ -146,17 +146,17 @@ TEST_F(Input_field_test, fields_as_the_user_sees_them) {
   const Ui_style& style = ui_style();
   Fl_Window window(style.width_70, 4 * style.row_height);
   Place place;
-  auto* date = create<interpreted_input_field<Simple_date>>(&place, style.width_25, style.widget_height, nullptr);
-  auto* amount = create<interpreted_input_field<Money>>(&place, style.width_25, style.widget_height, nullptr);
+  auto* date = create<Interpreted_input_field<Simple_date>>(&place, style.width_25, style.widget_height, nullptr);
+  auto* amount = create<Interpreted_input_field<Money>>(&place, style.width_25, style.widget_height, nullptr);
   place.x = place.x0;
   place.y += style.row_height;
-  auto* text = create<any_input_field>(&place, style.width_50, style.widget_height, nullptr);
+  auto* text = create<Any_input_field>(&place, style.width_50, style.widget_height, nullptr);
   window.end();
   date->set_text("1/2 2020");
   amount->set_text("12,3,4");
   text->set_text("Husleje for maj æøå");
-  for (generic_input_field* field : {static_cast<generic_input_field*>(date), static_cast<generic_input_field*>(amount),
-                                     static_cast<generic_input_field*>(text)})
+  for (Generic_input_field* field : {static_cast<Generic_input_field*>(date), static_cast<Generic_input_field*>(amount),
+                                     static_cast<Generic_input_field*>(text)})
     refresh_input_field(field);
   testing::show_and_wait(window);
   testing::save_screenshot(window, "input_fields");
@@ -165,7 +165,7 @@ TEST_F(Input_field_test, fields_as_the_user_sees_them) {
 }
 
 TEST_F(Input_field_test, date_from_field_reads_the_typed_date) {
-  Typed_field typed(maker<interpreted_input_field<Simple_date>>());
+  Typed_field typed(maker<Interpreted_input_field<Simple_date>>());
   typed.field->set_text("1/2 2020");
   EXPECT_EQ(date_from_field(typed.field), Simple_date(2020, 2, 1));
   typed.field->set_text("ikke en dato");

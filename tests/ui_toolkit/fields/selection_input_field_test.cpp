@@ -13,9 +13,9 @@ namespace {
 using Selection_input_field_test = testing::Gui_test;
 
 // Its selection window puts a fixed choice into the field.
-class Counting_selection_field : public selection_input_field {
+class Counting_selection_field : public Selection_input_field {
 public:
-  using selection_input_field::selection_input_field;
+  using Selection_input_field::Selection_input_field;
   void select() override {
     ++selections;
     set_text("1010");

@@ -133,9 +133,9 @@ TEST_F(Table_clipboard_test, a_pasted_value_the_editor_rejects_is_kept_and_shown
 }
 
 // An editor that fails on one text, as an editor with a fault would.
-class Failing_field : public any_input_field {
+class Failing_field : public Any_input_field {
 public:
-  using any_input_field::any_input_field;
+  using Any_input_field::Any_input_field;
   bool check(const std::string& text) const override {
     if (text == "fejl") throw std::logic_error("feltet kunne ikke læse teksten");
     return true;

@@ -54,8 +54,8 @@ struct Table_window {
     const Ui_style& look = ui_style();
     Place place;
     table = create<Recording_table>(&place, window.w() - 2 * look.margin_x, window.h() - 2 * look.margin_y, 3, style);
-    text = add_widget<any_input_field>(0, 0, 10, 10, nullptr);
-    amount = add_widget<interpreted_input_field<Money>>(0, 0, 10, 10, nullptr);
+    text = add_widget<Any_input_field>(0, 0, 10, 10, nullptr);
+    amount = add_widget<Interpreted_input_field<Money>>(0, 0, 10, 10, nullptr);
     table->col_header(1);
     table->row_header(1);
     table->set_column_data(0, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text), text);
@@ -81,8 +81,8 @@ struct Table_window {
 
   Fl_Window window;
   Recording_table* table = nullptr;
-  any_input_field* text = nullptr;
-  interpreted_input_field<Money>* amount = nullptr;
+  Any_input_field* text = nullptr;
+  Interpreted_input_field<Money>* amount = nullptr;
 };
 
 }  // namespace valnor::testing
