@@ -9,8 +9,6 @@ namespace valnor {
 
 namespace {
 
-using Sort_order = Invoices_panel_context::Sort_order;
-
 // Larger balance first; a balance the journal does not know counts as zero, and at equal
 // amounts a known balance comes before an unknown one, so a settled invoice precedes one
 // that was never posted.
@@ -36,17 +34,17 @@ bool due_date_less(const Invoice_overview& a, const Invoice_overview& b) {
 
 }  // namespace
 
-std::string_view sort_order_label(Sort_order order) {
+std::string_view sort_order_label(Invoice_order order) {
   switch (order) {
-    case Sort_order::priority:
+    case Invoice_order::priority:
       return "Prioriteret orden";
-    case Sort_order::number:
+    case Invoice_order::number:
       return "Nummerorden";
-    case Sort_order::customer:
+    case Invoice_order::customer:
       return "Ordnet efter kunde";
-    case Sort_order::balance:
+    case Invoice_order::balance:
       return "Ordnet efter saldo";
-    case Sort_order::due_date:
+    case Invoice_order::due_date:
       return "Ordnet efter forfaldsdato";
   }
   report_internal_error("sort_order_label", std::string_view("ukendt sorteringsorden"));
@@ -61,21 +59,21 @@ bool invoice_priority_less(const Invoice_overview& a, const Invoice_overview& b)
   return due_date_less(a, b);
 }
 
-void sort_invoice_overview(std::vector<Invoice_overview>& rows, Sort_order order) {
+void sort_invoice_overview(std::vector<Invoice_overview>& rows, Invoice_order order) {
   switch (order) {
-    case Sort_order::priority:
+    case Invoice_order::priority:
       std::sort(rows.begin(), rows.end(), invoice_priority_less);
       return;
-    case Sort_order::number:
+    case Invoice_order::number:
       std::sort(rows.begin(), rows.end(), number_less);
       return;
-    case Sort_order::customer:
+    case Invoice_order::customer:
       std::sort(rows.begin(), rows.end(), customer_less);
       return;
-    case Sort_order::balance:
+    case Invoice_order::balance:
       std::sort(rows.begin(), rows.end(), larger_balance);
       return;
-    case Sort_order::due_date:
+    case Invoice_order::due_date:
       std::sort(rows.begin(), rows.end(), due_date_less);
       return;
   }

@@ -25,26 +25,18 @@ struct Invoice_overview {
   Money open_balance;
 };
 
-// What the invoices view keeps between two showings; the main window owns it.
-struct Invoices_panel_context {
-  // The values are stored and listed in this order.
-  enum class Sort_order { priority = 0, number = 1, customer = 2, balance = 3, due_date = 4 };
-
-  Sort_order sort_order = Sort_order::priority;
-  // The invoice the view puts its cursor on; unset for none.
-  Invoice_number invoice_number;
-  bool show_settled = false;
-};
+// The orders the invoices can be listed in; the values are stored and listed in this order.
+enum class Invoice_order { priority = 0, number = 1, customer = 2, balance = 3, due_date = 4 };
 
 // What the invoices panel shows for the order, "Prioriteret orden" and so on.
-std::string_view sort_order_label(Invoices_panel_context::Sort_order order);
+std::string_view sort_order_label(Invoice_order order);
 
 // Open invoices first, then earlier due date, then larger open balance.
 bool invoice_priority_less(const Invoice_overview& a, const Invoice_overview& b);
 
 // Sorts in place by the order's comparator. Rows that the order finds equal come out in no
 // particular order.
-void sort_invoice_overview(std::vector<Invoice_overview>& rows, Invoices_panel_context::Sort_order order);
+void sort_invoice_overview(std::vector<Invoice_overview>& rows, Invoice_order order);
 
 // The first row of the customer (exact uuid) with an open balance other than zero, else the
 // customer's first row; unset when the customer has none. Given the rows in number order this

@@ -7,6 +7,7 @@
 
 #include "core/account_or_invoice_number.h"
 #include "core/bounded_int.h"
+#include "core/invoice_number.h"
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/records/invoice_overview.h"
@@ -59,6 +60,13 @@ struct Balance_panel_context {
   Account_number current_account;
   int cursor_row = 0;
   int cursor_column = 0;
+};
+
+struct Invoices_panel_context {
+  Invoice_order sort_order = Invoice_order::priority;
+  // The invoice the view puts its cursor on; unset for none.
+  Invoice_number invoice_number;
+  bool show_settled = false;
 };
 
 struct Vouchers_panel_context {

@@ -8,7 +8,6 @@
 namespace valnor {
 namespace {
 
-using Sort_order = Invoices_panel_context::Sort_order;
 
 Invoice_overview row(std::string uuid, std::string name, int number, Simple_date due, Money balance) {
   return Invoice_overview{std::move(uuid), std::move(name), Invoice_number(number), Simple_date(2024, 1, 1), due,
@@ -41,19 +40,19 @@ std::vector<Invoice_overview> sample_rows() {
 
 TEST(invoice_overview_test, each_order_sorts_whatever_order_the_rows_come_in) {
   struct Case {
-    Sort_order order;
+    Invoice_order order;
     std::string_view label;
     std::vector<int> expected;
   };
   const Case cases[] = {
       // open first, then by due date, then larger balance; settled before never posted
-      {Sort_order::priority, "Prioriteret orden", {2, 5, 6, 1, 3, 4}},
-      {Sort_order::number, "Nummerorden", {1, 2, 3, 4, 5, 6}},
+      {Invoice_order::priority, "Prioriteret orden", {2, 5, 6, 1, 3, 4}},
+      {Invoice_order::number, "Nummerorden", {1, 2, 3, 4, 5, 6}},
       // Zeta before Ærø before Aalborg; within a customer larger balance first
-      {Sort_order::customer, "Ordnet efter kunde", {1, 5, 6, 2, 3, 4}},
+      {Invoice_order::customer, "Ordnet efter kunde", {1, 5, 6, 2, 3, 4}},
       // positive, then a set zero, then no balance, then negative
-      {Sort_order::balance, "Ordnet efter saldo", {6, 2, 1, 3, 4, 5}},
-      {Sort_order::due_date, "Ordnet efter forfaldsdato", {3, 4, 2, 5, 6, 1}},
+      {Invoice_order::balance, "Ordnet efter saldo", {6, 2, 1, 3, 4, 5}},
+      {Invoice_order::due_date, "Ordnet efter forfaldsdato", {3, 4, 2, 5, 6, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
