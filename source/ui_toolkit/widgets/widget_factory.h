@@ -64,9 +64,4 @@ T* create(Place* p, Callback* action, int key) {
   return widget;
 }
 
-// An invisible box at the current group's bottom-right corner as the group's resizable
-// widget: the group (a dialogue, a row of buttons) can then be resized while its widgets
-// keep their size and place.
-void add_resizable_box();
-
 }  // namespace valnor

@@ -3,6 +3,7 @@
 #include "core/checks.h"
 #include "ui_toolkit/style/ui_style.h"
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 
@@ -23,6 +24,13 @@ Area inner_area_of(const Fl_Group& group) {
 Area current_group_area(const char* function) {
   check_precondition(Fl_Group::current() != nullptr, function, "Fl_Group::current() != nullptr");
   return child_area(*Fl_Group::current());
+}
+
+void add_resizable_box() {
+  const Area group = current_group_area("add_resizable_box");
+  auto* box = new Fl_Box(group.x + group.w, group.y + group.h, 0, 0);
+  box->hide();
+  Fl_Group::current()->resizable(box);
 }
 
 }  // namespace valnor

@@ -26,4 +26,9 @@ Area inner_area_of(const Fl_Group& group);
 // the caller, named by function.
 Area current_group_area(const char* function);
 
+// An invisible box at the current group's bottom-right corner as the group's resizable
+// widget: the group (a dialogue, a row of buttons) can then be resized while its widgets
+// keep their size and place.
+void add_resizable_box();
+
 }  // namespace valnor
