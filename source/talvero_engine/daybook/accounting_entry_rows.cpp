@@ -3,12 +3,23 @@
 #include "core/debit_credit_text.h"
 #include "talvero_engine/book/book.h"
 
+#include "core/checks.h"
+
+#include <gsl/narrow>
+
 #include <map>
 
 namespace valnor {
 
-std::vector<Accounting_entry_row> accounting_entry_rows(const Book& book, const std::vector<Posting>& postings) {
-  std::vector<Accounting_entry_row> rows;
+namespace {
+
+// The text and the account name; the rest are numbers, dates and amounts.
+bool is_text_column(int column) { return column == 2 || column == 4; }
+
+}  // namespace
+
+Accounting_entry_rows::Accounting_entry_rows(const Book& book, const std::vector<Posting>& postings) {
+  std::vector<Accounting_entry_row>& rows = rows_;
   rows.reserve(postings.size());
   std::map<Account_or_invoice_number, Money> balances;
   for (const Posting& posting : postings) {
@@ -34,7 +45,17 @@ std::vector<Accounting_entry_row> accounting_entry_rows(const Book& book, const 
     rows.push_back({posting.transaction.to_text(), posting.date.to_iso_text(), posting.text,
                     posting.account.to_text(), name, debit, credit, debit_credit_prefix(balance->second)});
   }
-  return rows;
+}
+
+int Accounting_entry_rows::row_count() const { return gsl::narrow<int>(rows_.size()); }
+
+int Accounting_entry_rows::column_count() const { return gsl::narrow<int>(std::tuple_size_v<Accounting_entry_row>); }
+
+Source_cell Accounting_entry_rows::cell(int row, int column) const {
+  check_precondition(0 <= row && row < row_count() && 0 <= column && column < column_count(),
+                     "Accounting_entry_rows::cell", "row and column within the rows");
+  return {rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
+          is_text_column(column) ? Cell_alignment::left : Cell_alignment::right};
 }
 
 }  // namespace valnor

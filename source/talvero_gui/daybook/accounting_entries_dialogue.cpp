@@ -1,7 +1,6 @@
 #include "talvero_gui/daybook/accounting_entries_dialogue.h"
 
 #include "core/logging.h"
-#include "talvero_engine/daybook/accounting_entry_rows.h"
 #include "ui_toolkit/style/column_kind.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/widget_factory.h"
@@ -11,7 +10,7 @@ namespace valnor {
 
 Accounting_entries_table::Accounting_entries_table(int x, int y, int w, int h, const Book& book,
                                                    const std::vector<Posting>& postings)
-    : General_display_table(x, y, w, h, 8, Style::single_row), book_(book) {
+    : General_display_table(x, y, w, h, 8, Style::single_row), rows_(book, postings) {
   col_header(1);
   row_header(0);
   set_column_data(0, "", "bilagsnr", FL_ALIGN_RIGHT, column_chars(Column_kind::transaction_number), nullptr);
@@ -24,27 +23,18 @@ Accounting_entries_table::Accounting_entries_table(int x, int y, int w, int h, c
   set_column_data(7, "", "saldo", FL_ALIGN_RIGHT, column_chars(Column_kind::balance), nullptr);
   set_auto_fit_column(2);
   set_auto_fit_column(4);
-  set_postings(postings);
+  show_rows(&rows_);
 }
 
 Accounting_entries_table::~Accounting_entries_table() = default;
 
-void Accounting_entries_table::set_postings(const std::vector<Posting>& postings) {
-  rows(0);
-  std::vector<std::vector<std::string>> rows_of_texts;
-  for (const Accounting_entry_row& row : accounting_entry_rows(book_, postings))
-    rows_of_texts.emplace_back(row.begin(), row.end());
-  add_rows(rows_of_texts);
-  if (number_rows() > 0) cursor_to(0, 0);
-}
-
 Accounting_entries_dialogue::Accounting_entries_dialogue(const std::string& title, const Book& book,
                                                          const std::vector<Posting>& postings, bool* commit_requested)
     : Dialogue_window(ui_style().wide_dialogue_width, ui_style().dialogue_height, true, title, -1.0),
-      commit_requested_(commit_requested),
-      close_call_([this] { hide(); }),
-      print_call_([this] { print(); }),
-      commit_call_([this] { request_commit(); }) {
+      commit_requested_(commit_requested) {
+  Callback& close_call = hold_callback([this] { hide(); });
+  Callback& print_call = hold_callback([this] { print(); });
+  Callback& commit_call = hold_callback([this] { request_commit(); });
   const Ui_style& style = ui_style();
   const Area area = inner_area();
   table_ = add_widget<Accounting_entries_table>(area.x, area.y, area.w, area.h - style.button_row_height, book,
@@ -52,9 +42,9 @@ Accounting_entries_dialogue::Accounting_entries_dialogue(const std::string& titl
   table_->add_print_heading(title);
   Place place;
   place.y = area.y + area.h - style.widget_height;
-  create<Cancel_button>(&place, style.width_25, style.widget_height, "Luk (Esc)", &close_call_);
-  create<Print_button>(&place, style.width_25, style.widget_height, &print_call_);
-  create<Button>(&place, style.width_25, style.widget_height, "Bogfør kladden (F10)", &commit_call_)
+  create<Cancel_button>(&place, style.width_25, style.widget_height, "Luk (Esc)", &close_call);
+  create<Print_button>(&place, style.width_25, style.widget_height, &print_call);
+  create<Button>(&place, style.width_25, style.widget_height, "Bogfør kladden (F10)", &commit_call)
       ->shortcut(FL_F + 10);
   resizable(table_);
   end();

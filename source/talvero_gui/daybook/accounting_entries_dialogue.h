@@ -3,6 +3,7 @@
 // account's balance after every entry, and the button that posts it.
 
 #include "talvero_engine/book/posting.h"
+#include "talvero_engine/daybook/accounting_entry_rows.h"
 #include "ui_toolkit/tables/general_display_table.h"
 #include "ui_toolkit/windows/callbacks.h"
 #include "ui_toolkit/windows/dialogue_window.h"
@@ -19,10 +20,8 @@ public:
   Accounting_entries_table(int x, int y, int w, int h, const Book& book, const std::vector<Posting>& postings);
   ~Accounting_entries_table() override;
 
-  void set_postings(const std::vector<Posting>& postings);
-
 private:
-  const Book& book_;
+  Accounting_entry_rows rows_;
 };
 
 class Accounting_entries_dialogue : public Dialogue_window {
@@ -39,9 +38,6 @@ public:
 private:
   bool* commit_requested_;
   Accounting_entries_table* table_ = nullptr;
-  Callback close_call_;
-  Callback print_call_;
-  Callback commit_call_;
 };
 
 // Runs the dialogue modally on the caller's stack.

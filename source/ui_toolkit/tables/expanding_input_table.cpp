@@ -126,7 +126,7 @@ Display_element Expanding_input_table::get_display_data(int row, int column, boo
   }
   if (!stored_only && current_input_field_ && edit_position_.row == row && edit_position_.column == column)
     return make_display_element(column, current_input_field_->get_text());
-  return stored_element(row, column);
+  return Printable_table_base::get_display_data(row, column, stored_only);
 }
 
 void Expanding_input_table::redraw_cell(int row, int column) { damage_zone(row, column, row, column); }

@@ -53,8 +53,9 @@ public:
   bool rows_editable() const { return rows_editable_; }
   bool cells_editable() const { return cells_editable_; }
 
-  // Called on a double click instead of starting to edit, when set.
-  std::function<void()> on_activate;
+  // When set, a double click calls it (an empty one does nothing) instead of starting to
+  // edit; it must outlive the table.
+  Callback* on_activate = nullptr;
 
   // -- Content and layout --
 
@@ -186,18 +187,21 @@ protected:
   enum class Menu_entry { insert_row, remove_row, remove_rows, select_all, copy, copy_all, paste };
   const Fl_Menu_Item& menu_entry(Menu_entry entry) const { return menu_entries_[static_cast<int>(entry)]; }
 
+  // The cursor takes whole rows (the single_row and multi_row styles).
+  bool whole_rows() const { return whole_rows_; }
   // The moving corner of FLTK's selection.
   int cursor_row() const { return select_row; }
   int cursor_column() const { return select_col; }
   bool cursor_is_cell() const;
+
+  // Gives Fl_Table the row count of the cells.
+  void sync_fltk_rows();
 
 private:
   bool handle_text_event();
   int set_selection_corners(int anchor_row, int anchor_column, int cursor_row, int cursor_column);
   int remember_selection();
   void refit_auto_fit_columns();
-  // Gives Fl_Table the row count of the cells.
-  void sync_fltk_rows();
   void follow_editor();
   void received_file_drop();
   void page_up_or_down(bool down);

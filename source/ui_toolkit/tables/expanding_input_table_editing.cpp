@@ -274,7 +274,7 @@ bool Expanding_input_table::end_editing() {
 
 bool Expanding_input_table::activate_cell() {
   if (on_activate) {
-    on_activate();
+    if (*on_activate) (*on_activate)();
     return true;
   }
   return start_editing(select_row, select_col, "");

@@ -1,13 +1,32 @@
 #pragma once
-// The base of the views' read-only tables: an Expanding_input_table under its own name.
+// The base of the views' read-only tables: their rows come from a row source that headless
+// code computes, and the table asks it only for the cells it draws, copies or prints, so a
+// table of a few hundred thousand rows shows as fast as a screenful.
 
+#include "core/row_source.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
 
 namespace valnor {
 
+// The colours of a cell of the role: the cursor's and the selection's over the role's own,
+// except that a heading keeps the sum rows' shades under them.
+Colour_pair role_colours(const Ui_style& style, Cell_role role, bool is_cursor, bool is_selected);
+
 class General_display_table : public Expanding_input_table {
 public:
-  using Expanding_input_table::Expanding_input_table;
+  // A style in which cells can be edited or rows added is a broken contract.
+  General_display_table(int x, int y, int w, int h, int columns, Style style);
+
+  // Shows the source's rows from the first, the cursor on the first cell; the source must
+  // outlive the table or the next call, and have the table's column count. Null: no rows.
+  void show_rows(const Row_source* source);
+  // The source's rows changed: the table takes their count anew and draws them again. The
+  // cursor stays where it was, on the last row when the rows became fewer.
+  void rows_changed();
+
+protected:
+  // The source's text in its alignment, in the colours of its role.
+  void draw_non_edit_cell(int row, int column, int x, int y, int w, int h) override;
 };
 
 }  // namespace valnor

@@ -17,12 +17,14 @@ Printable_table_base::Printable_table_base(int columns)
 Printable_table_base::~Printable_table_base() = default;
 
 Display_element Printable_table_base::get_display_data(int row, int column, bool) const {
-  check_precondition(0 <= row && row < number_rows_ && 0 <= column && column < number_columns_, "get_display_data",
+  check_precondition(0 <= row && row < number_rows() && 0 <= column && column < number_columns_, "get_display_data",
                      "0 <= r && r < number_rows && 0 <= c && c < number_columns");
+  if (row_source_) return Display_element(true, row_source_->cell(row, column).text);
   return stored_element(row, column);
 }
 
 void Printable_table_base::set_display_data(int row, int column, const Display_element& element) {
+  check_precondition(!row_source_, "set_display_data", "!row_source");
   check_precondition(0 <= column && column < number_columns_ && 0 <= row && row < number_rows_, "set_display_data",
                      "0 <= c && c < number_columns && 0 <= r && r < number_rows");
   display_data_[static_cast<std::size_t>(row) * number_columns_ + column] = element;
@@ -88,14 +90,14 @@ std::string Printable_table_base::get_plain_text(int row, int column) const {
 }
 
 bool Printable_table_base::row_is_blank(int row) const {
-  check_precondition(0 <= row && row < number_rows_, "row_is_blank", "0 <= r && r < rows()");
+  check_precondition(0 <= row && row < number_rows(), "row_is_blank", "0 <= r && r < rows()");
   for (int column = 0; column < number_columns_; ++column)
     if (!get_display_data(row, column, false).empty()) return false;
   return true;
 }
 
 bool Printable_table_base::all_rows_above_are_nonblank(int row) const {
-  check_precondition(0 <= row && row < number_rows_, "all_rows_above_are_nonblank",
+  check_precondition(0 <= row && row < number_rows(), "all_rows_above_are_nonblank",
                      "0 <= thisrow && thisrow < rows()");
   for (int above = 0; above < row; ++above)
     if (row_is_blank(above)) return false;
@@ -103,16 +105,26 @@ bool Printable_table_base::all_rows_above_are_nonblank(int row) const {
 }
 
 bool Printable_table_base::all_rows_below_are_blank(int row) const {
-  check_precondition(0 <= row && row < number_rows_, "all_rows_below_are_blank",
+  check_precondition(0 <= row && row < number_rows(), "all_rows_below_are_blank",
                      "0 <= thisrow && thisrow < rows()");
-  for (int below = row + 1; below < number_rows_; ++below)
+  for (int below = row + 1; below < number_rows(); ++below)
     if (!row_is_blank(below)) return false;
   return true;
 }
 
 void Printable_table_base::add_print_heading(const std::string& text) { print_heading_lines_.push_back(text); }
 
+void Printable_table_base::draw_rows_from(const Row_source* source) {
+  check_precondition(!source || source->column_count() == number_columns_, "draw_rows_from",
+                     "source->column_count() == number_columns");
+  display_data_.clear();
+  number_rows_ = 0;
+  row_source_ = source;
+  changed_ = true;
+}
+
 void Printable_table_base::resize_display_data(int rows) {
+  check_precondition(!row_source_, "rows", "!row_source");
   check_precondition(rows >= 0, "rows", "n >= 0");
   display_data_.resize(static_cast<std::size_t>(rows) * number_columns_);
   number_rows_ = rows;
@@ -120,6 +132,7 @@ void Printable_table_base::resize_display_data(int rows) {
 }
 
 void Printable_table_base::erase_display_rows(int first, int end) {
+  check_precondition(!row_source_, "erase_display_rows", "!row_source");
   const auto begin = display_data_.begin();
   display_data_.erase(begin + static_cast<std::ptrdiff_t>(first) * number_columns_,
                       begin + static_cast<std::ptrdiff_t>(end) * number_columns_);
@@ -128,6 +141,7 @@ void Printable_table_base::erase_display_rows(int first, int end) {
 }
 
 void Printable_table_base::insert_display_row(int row) {
+  check_precondition(!row_source_, "insert_display_row", "!row_source");
   display_data_.insert(display_data_.begin() + static_cast<std::ptrdiff_t>(row) * number_columns_,
                        static_cast<std::size_t>(number_columns_), Display_element());
   ++number_rows_;

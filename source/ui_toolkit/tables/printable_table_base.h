@@ -1,8 +1,9 @@
 #pragma once
-// The content of a table: a grid of prepared cells, row after row in one vector, the layout of
-// each column, and the lines that head its printout. Expanding_input_table is the widget that
-// shows it.
+// The content of a table: a grid of prepared cells, row after row in one vector, or the rows
+// of a row source that headless code computes; the layout of each column, and the lines that
+// head its printout. Expanding_input_table is the widget that shows it.
 
+#include "core/row_source.h"
 #include "ui_toolkit/tables/column_layout.h"
 #include "ui_toolkit/tables/display_element.h"
 
@@ -21,7 +22,8 @@ public:
   Printable_table_base(const Printable_table_base&) = delete;
   Printable_table_base& operator=(const Printable_table_base&) = delete;
 
-  // The stored cell; an index outside the grid is a broken contract.
+  // The stored cell, or the source's as a valid cell in all three forms; an index outside the
+  // rows is a broken contract.
   virtual Display_element get_display_data(int row, int column, bool stored_only) const;
   // Asks for a printer or a PDF file (the print dialogue) and prints the table, the closing
   // text after its last row. Failures are shown in the box "Fejl ved udskrift".
@@ -30,8 +32,8 @@ public:
   // Lays the table out in lines of the style's width under the print headings and the
   // column headings on every page; a printer that is not in a good state gets nothing.
   virtual void write_to_printer(Text_printer& printer, const std::string& closing_text) const;
-  // Stores a copy, redraws the cell and marks the table changed. An index outside the grid is
-  // a broken contract.
+  // Stores a copy, redraws the cell and marks the table changed. An index outside the grid,
+  // or a table drawing from a row source, is a broken contract.
   virtual void set_display_data(int row, int column, const Display_element& element);
   // Gives the column its heading (top part over bottom part), alignment, width in characters
   // on paper and, unless display_width is not 0, on screen, and its editor (not owned, null
@@ -41,7 +43,7 @@ public:
                               int width, Generic_input_field* editor, int display_width = 0);
   virtual void redraw_cell(int row, int column);
 
-  int number_rows() const { return number_rows_; }
+  int number_rows() const { return row_source_ ? row_source_->row_count() : number_rows_; }
   int number_columns() const { return number_columns_; }
   const Column_layout& get_column_layout(int column) const;
 
@@ -80,6 +82,11 @@ protected:
     return display_data_[static_cast<std::size_t>(row) * number_columns_ + column];
   }
 
+  // From now on the rows are the source's, which must outlive the table or the next call, and
+  // have as many columns; the grid is emptied. Null: the grid again, empty.
+  void draw_rows_from(const Row_source* source);
+  const Row_source* row_source() const { return row_source_; }
+
   // The grid gets the number of rows; new rows are cleared cells.
   void resize_display_data(int rows);
   // Rows [first, end) go; the rows below move up.
@@ -89,6 +96,7 @@ protected:
 
 private:
   bool changed_ = false;
+  const Row_source* row_source_ = nullptr;
   int number_rows_ = 0;
   int number_columns_;
   std::vector<Column_layout> column_layouts_;

@@ -51,7 +51,7 @@ void Printable_table_base::write_to_printer(Text_printer& printer, const std::st
   formatter.add_heading(print_line(formats, bottoms));
 
   std::vector<std::string> cells(column_layouts_.size());
-  for (int row = 0; row < number_rows_; ++row) {
+  for (int row = 0; row < number_rows(); ++row) {
     for (int column = 0; column < number_columns_; ++column)
       cells[column] = get_display_data(row, column, false).plain_text();
     formatter << print_line(formats, cells) << '\n';

@@ -35,7 +35,14 @@ TEST(accounting_entry_rows_test, rows_follow_the_postings_with_running_balances_
       {"4", "2024-06-01", "Nul", "5310", "Bank", "0,00", "", "K 100,00"},
       {"5", "2024-06-01", "Betaling", "F7", "Faktura F7", "", "50,00", "K 50,00"},
   };
-  EXPECT_EQ(accounting_entry_rows(fixture.book, postings), expected);
+  const Accounting_entry_rows rows(fixture.book, postings);
+  EXPECT_EQ(rows.rows(), expected);
+  // What the table draws: the texts to the left, the numbers to the right.
+  ASSERT_EQ(rows.row_count(), 6);
+  ASSERT_EQ(rows.column_count(), 8);
+  EXPECT_EQ(rows.cell(5, 3), (Source_cell{"F7", Cell_alignment::right}));
+  EXPECT_EQ(rows.cell(5, 4), (Source_cell{"Faktura F7", Cell_alignment::left}));
+  EXPECT_EQ(rows.cell(0, 7), (Source_cell{"D 700,00", Cell_alignment::right}));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "gui_support/gui_session.h"
 #include "gui_support/pixels.h"
 #include "support/log_capture.h"
-#include "ui_toolkit/tables/general_display_table.h"
 #include "ui_toolkit/tables/table_fixture.h"
 
 #include <FL/Fl.H>
@@ -193,7 +192,8 @@ TEST_F(Expanding_input_table_test, a_double_click_activates_or_edits) {
   EXPECT_FALSE(table.is_editing());
 
   int activations = 0;
-  table.on_activate = [&] { ++activations; };
+  Callback activate = [&] { ++activations; };
+  table.on_activate = &activate;
   table.click_cell(1, 0);
   table.click_cell(1, 0, FL_LEFT_MOUSE, true);
   EXPECT_EQ(activations, 1);
@@ -351,15 +351,6 @@ TEST_F(Expanding_input_table_test, a_right_click_keeps_a_selection_it_falls_in_a
     EXPECT_TRUE(answer.answered());
   }
   EXPECT_EQ(fixture.plain_rows(), (Rows{{"linje 1", "100,00", "saldo"}, {"linje 2", "200,00", "saldo"}}));
-}
-
-TEST_F(Expanding_input_table_test, a_general_display_table_is_a_read_only_table) {
-  Fl_Window window(300, 200);
-  General_display_table table(0, 0, 300, 200, 2, Style::cell_cursor);
-  window.end();
-  EXPECT_FALSE(table.rows_editable());
-  EXPECT_FALSE(table.cells_editable());
-  EXPECT_FALSE(table.start_editing(0, 0, "x"));
 }
 
 TEST(Expanding_input_table_death_test, an_unknown_style_or_a_new_column_count_ends_the_program) {

@@ -1,0 +1,148 @@
+#include "ui_toolkit/tables/general_display_table.h"
+
+#include "gui_support/gestures.h"
+#include "gui_support/gui_session.h"
+#include "gui_support/pixels.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace valnor {
+namespace {
+
+using Style = Expanding_input_table::Style;
+using General_display_table_test = testing::Gui_test;
+
+// Rows computed when asked, like a journal's: "post n" and n's amount; it remembers which
+// rows it was asked for.
+class Counted_rows : public Row_source {
+public:
+  explicit Counted_rows(int rows) : rows_(rows) {}
+
+  int row_count() const override { return rows_; }
+  int column_count() const override { return 2; }
+  Source_cell cell(int row, int column) const override {
+    asked.insert(row);
+    if (column == 0) return {"post " + std::to_string(row + 1)};
+    return {std::to_string(row + 1) + ",00", Cell_alignment::right};
+  }
+
+  mutable std::set<int> asked;
+
+private:
+  int rows_;
+};
+
+struct Display_window {
+  explicit Display_window(int columns = 2) : window(600, 400) {
+    table = new General_display_table(0, 0, window.w(), window.h(), columns, Style::single_row);
+    table->col_header(1);
+    window.end();
+    table->set_column_data(0, "", "tekst", FL_ALIGN_LEFT, -20, nullptr);
+    if (columns > 1) table->set_column_data(1, "", "beløb", FL_ALIGN_RIGHT, 13, nullptr);
+  }
+  Fl_Window window;
+  General_display_table* table = nullptr;
+};
+
+TEST_F(General_display_table_test, a_million_rows_show_at_once_and_only_the_drawn_ones_are_computed) {
+  Counted_rows rows(1'000'000);
+  Display_window fixture;
+  fixture.table->show_rows(&rows);
+  testing::show_and_wait(fixture.window);
+  EXPECT_EQ(fixture.table->number_rows(), 1'000'000);
+  EXPECT_EQ(fixture.table->rows(), 1'000'000);
+  EXPECT_LT(rows.asked.size(), 100u) << "a screenful is asked for, not the table";
+
+  // The user goes to the end: the last row is there, and drawing it asks for a screenful more.
+  rows.asked.clear();
+  fixture.table->take_focus();
+  testing::press_key(fixture.window, FL_End, FL_CTRL);
+  testing::read_pixels(*fixture.table);
+  EXPECT_EQ(fixture.table->cursor_position().row, 999'999);
+  EXPECT_TRUE(rows.asked.count(999'999));
+  EXPECT_LT(rows.asked.size(), 100u);
+  EXPECT_EQ(fixture.table->get_plain_text(999'999, 0), "post 1000000");
+  testing::save_screenshot(fixture.window, "general_display_table_million_rows");
+}
+
+TEST_F(General_display_table_test, copying_and_the_cells_read_the_source) {
+  Counted_rows rows(3);
+  Display_window fixture;
+  fixture.table->show_rows(&rows);
+  EXPECT_EQ(fixture.table->table_as_text(),
+            "\"tekst\"\t\"beløb\"\n\"post 1\"\t\"1,00\"\n\"post 2\"\t\"2,00\"\n\"post 3\"\t\"3,00\"\n");
+  const Display_element cell = fixture.table->get_display_data(1, 1, false);
+  EXPECT_TRUE(cell.valid());
+  EXPECT_EQ(cell.display_text(), "2,00");
+}
+
+TEST_F(General_display_table_test, fewer_rows_keep_the_cursor_within_them_and_none_show_nothing) {
+  Counted_rows many(10);
+  Counted_rows few(4);
+  Display_window fixture;
+  fixture.table->show_rows(&many);
+  fixture.table->cursor_to(8, 0);
+  fixture.table->rows_changed();
+  EXPECT_EQ(fixture.table->cursor_position().row, 8);
+  fixture.table->show_rows(&few);
+  EXPECT_EQ(fixture.table->cursor_position().row, 0);
+  fixture.table->cursor_to(3, 0);
+  fixture.table->show_rows(nullptr);
+  EXPECT_EQ(fixture.table->number_rows(), 0);
+  EXPECT_EQ(fixture.table->rows(), 0);
+}
+
+// One row of each role, one column.
+class Role_rows : public Row_source {
+public:
+  int row_count() const override { return static_cast<int>(roles.size()); }
+  int column_count() const override { return 1; }
+  Source_cell cell(int row, int) const override { return {"", Cell_alignment::left, roles[row]}; }
+
+  std::array<Cell_role, 5> roles{Cell_role::normal, Cell_role::marked, Cell_role::inverted, Cell_role::invalid,
+                                 Cell_role::heading};
+};
+
+TEST_F(General_display_table_test, each_role_is_drawn_in_its_colours_and_the_cursor_over_them) {
+  Role_rows rows;
+  Display_window fixture(1);
+  fixture.table->show_rows(&rows);
+  fixture.table->cursor_to(4, 0);
+  testing::show_and_wait(fixture.window);
+  const testing::Pixels pixels = testing::read_pixels(*fixture.table);
+  const Ui_style& style = ui_style();
+  const int row_height = fixture.table->row_height(0);
+  const auto background_of = [&](int row) {
+    return pixels.at(fixture.table->w() / 2, fixture.table->col_header_height() + row * row_height + row_height / 2);
+  };
+  EXPECT_EQ(background_of(0), style.normal_colours.background);
+  EXPECT_EQ(background_of(1), style.marked_colours.background);
+  EXPECT_EQ(background_of(2), style.inverted_colours.background);
+  EXPECT_EQ(background_of(3), style.invalid_colours.background);
+  EXPECT_EQ(background_of(4), style.sum_row_cursor_colours.background);
+  fixture.table->cursor_to(0, 0);
+  testing::show_and_wait(fixture.window);
+  EXPECT_EQ(testing::read_pixels(*fixture.table)
+                .at(fixture.table->w() / 2, fixture.table->col_header_height() + 4 * row_height + row_height / 2),
+            style.sum_row_colours.background);
+}
+
+TEST_F(General_display_table_test, a_general_display_table_is_a_read_only_table) {
+  Counted_rows rows(2);
+  Display_window fixture;
+  fixture.table->show_rows(&rows);
+  EXPECT_FALSE(fixture.table->rows_editable());
+  EXPECT_FALSE(fixture.table->cells_editable());
+  EXPECT_FALSE(fixture.table->start_editing(0, 0, "x"));
+  testing::type_into(*fixture.table, "x");
+  EXPECT_EQ(fixture.table->get_plain_text(0, 0), "post 1");
+}
+
+}  // namespace
+}  // namespace valnor
