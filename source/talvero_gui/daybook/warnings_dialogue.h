@@ -2,13 +2,10 @@
 // The list of possible mistakes that the posting check found in the daybook: the user goes
 // on ("&Ja, det er meningen!") or goes back.
 
-#include "ui_toolkit/windows/callbacks.h"
 #include "ui_toolkit/windows/dialogue_window.h"
 
-#include <memory>
 #include <string>
 
-class Fl_Text_Buffer;
 class Fl_Text_Display;
 
 namespace valnor {
@@ -21,10 +18,7 @@ public:
 
 private:
   bool* go_on_;
-  std::unique_ptr<Fl_Text_Buffer> buffer_;
   Fl_Text_Display* display_ = nullptr;
-  Callback accept_call_;
-  Callback cancel_call_;
 };
 
 // Runs the dialogue modally on the caller's stack.

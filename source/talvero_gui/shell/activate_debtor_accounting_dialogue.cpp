@@ -8,6 +8,7 @@
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/widget_factory.h"
+#include "ui_toolkit/windows/group_area.h"
 #include "ui_toolkit/windows/modal_run.h"
 
 #include <exception>
@@ -31,10 +32,10 @@ constexpr const char* explanation =
 Activate_debtor_accounting_dialogue::Activate_debtor_accounting_dialogue(Book& book, const std::string& title)
     : Dialogue_window(ui_style().dialogue_width, 20 * ui_style().row_height, true, title, -1.0),
       book_(book),
-      chart_(book.chart_of_accounts()),
-      cancel_call([this] { hide(); }),
-      activate_call([this] { activate_handler(); }),
-      update_call([this] { update_handler(); }) {
+      chart_(book.chart_of_accounts()) {
+  Callback& cancel_call = hold_callback([this] { hide(); });
+  Callback& activate_call = hold_callback([this] { activate_handler(); });
+  Callback& update_call = hold_callback([this] { update_handler(); });
   check_precondition(!book.debtor_accounting_is_used(), "Activate_debtor_accounting_dialogue",
                      "!book.debtor_accounting_is_used()");
   const Ui_style& style = ui_style();
@@ -55,8 +56,8 @@ Activate_debtor_accounting_dialogue::Activate_debtor_accounting_dialogue(Book& b
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &activate_call);
   add_resizable_box();
   end();
-  every_change_reported_.add(*account_field_->text_field());
-  every_change_reported_.add(*invoice_number_field_);
+  report_every_change(*account_field_->text_field());
+  report_every_change(*invoice_number_field_);
 
   Account_description proposed = chart_.find_account_by_text("deb");
   if (!proposed.is_valid()) proposed = chart_.find_account_by_text("Debitorer");

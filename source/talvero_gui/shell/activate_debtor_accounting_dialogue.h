@@ -43,10 +43,6 @@ private:
   Account_number_input_field* account_field_ = nullptr;
   Interpreted_input_field<Invoice_number>* invoice_number_field_ = nullptr;
   Label* account_name_ = nullptr;
-  Callback cancel_call;
-  Callback activate_call;
-  Callback update_call;
-  Every_change_reported every_change_reported_;
 };
 
 }  // namespace valnor

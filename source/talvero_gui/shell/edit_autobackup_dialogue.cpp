@@ -27,10 +27,10 @@ constexpr const char* explanation =
 Edit_autobackup_dialogue::Edit_autobackup_dialogue(Talvero_user_files& user_files)
     : Dialogue_window(ui_style().dialogue_width, 15 * ui_style().row_height, true,
                       "Talvero - opsætning af automatisk sikkerhedskopiering", -1.0),
-      user_files_(user_files),
-      activate_call([this] { activate_handler(); }),
-      deactivate_call([this] { deactivate_handler(); }),
-      close_call([this] { hide(); }) {
+      user_files_(user_files) {
+  Callback& activate_call = hold_callback([this] { activate_handler(); });
+  Callback& deactivate_call = hold_callback([this] { deactivate_handler(); });
+  Callback& close_call = hold_callback([this] { hide(); });
   const Ui_style& style = ui_style();
   const int width = inner_area().w;
   Place place;

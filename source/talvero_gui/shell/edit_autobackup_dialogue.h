@@ -35,9 +35,6 @@ private:
   Label* folder_ = nullptr;
   Button* activate_button_ = nullptr;
   Button* deactivate_button_ = nullptr;
-  Callback activate_call;
-  Callback deactivate_call;
-  Callback close_call;
 };
 
 }  // namespace valnor

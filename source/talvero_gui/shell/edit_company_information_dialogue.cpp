@@ -41,9 +41,9 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
     : Dialogue_window(ui_style().wide_dialogue_width, 10 * ui_style().row_height, true,
                       "Talvero - Redigér faste fakturadata - " + book.name(), -1.0),
       book_(book),
-      result_(result),
-      cancel_call([this] { cancel_handler(); }),
-      save_call([this] { save_handler(); }) {
+      result_(result) {
+  Callback& cancel_call = hold_callback([this] { cancel_handler(); });
+  Callback& save_call = hold_callback([this] { save_handler(); });
   if (result_) *result_ = false;
   const Ui_style& style = ui_style();
   const int wide_label = style.width_25 * 12 / 10;

@@ -43,8 +43,6 @@ private:
   bool* result_;
   std::array<Keyed_field, 12> fields_{};
   FLButton<Fl_Check_Button>* use_fi_code_ = nullptr;
-  Callback cancel_call;
-  Callback save_call;
 };
 
 }  // namespace valnor

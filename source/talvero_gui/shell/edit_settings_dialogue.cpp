@@ -13,10 +13,10 @@ Edit_settings_dialogue::Edit_settings_dialogue(const Backup_settings& backup_set
                                                Temporary_settings& temporary_settings)
     : Dialogue_window(ui_style().dialogue_width, 16 * ui_style().row_height, false,
                       "Talvero - midlertidige indstillinger", -1.0),
-      temporary_settings_(temporary_settings),
-      cancel_call([this] { hide(); }),
-      save_call([this] { save_handler(); }),
-      set_all_call([this] { set_all_handler(); }) {
+      temporary_settings_(temporary_settings) {
+  Callback& cancel_call = hold_callback([this] { hide(); });
+  Callback& save_call = hold_callback([this] { save_handler(); });
+  Callback& set_all_call = hold_callback([this] { set_all_handler(); });
   struct Allowance_text {
     std::string box;
     std::string explanation;

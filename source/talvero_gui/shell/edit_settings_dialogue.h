@@ -27,9 +27,6 @@ public:
 private:
   Temporary_settings& temporary_settings_;
   std::array<FLButton<Fl_Check_Button>*, Temporary_settings::size> boxes_{};
-  Callback cancel_call;
-  Callback save_call;
-  Callback set_all_call;
 };
 
 }  // namespace valnor

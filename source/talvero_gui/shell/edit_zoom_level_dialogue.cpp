@@ -15,9 +15,9 @@ Edit_zoom_level_dialogue::Edit_zoom_level_dialogue()
                 {"&lille", 0.9},
                 {"&almindelig", 1.0},
                 {"&stor", 1.2},
-                {"&endnu større", 1.4}}},
-      cancel_call([this] { hide(); }),
-      save_call([this] { save_handler(); }) {
+                {"&endnu større", 1.4}}} {
+  Callback& cancel_call = hold_callback([this] { hide(); });
+  Callback& save_call = hold_callback([this] { save_handler(); });
   const double zoom = ui_style().zoom;
   Place place;
   create<Label>(&place, ui_style().width_40, ui_style().widget_height, "Vælg den tekststørrelse, der passer dig:",

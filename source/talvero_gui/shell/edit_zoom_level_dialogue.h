@@ -32,8 +32,6 @@ public:
 private:
   std::array<Zoom_option, 5> options_;
   Zoom_option* chosen_ = nullptr;
-  Callback cancel_call;
-  Callback save_call;
 };
 
 }  // namespace valnor

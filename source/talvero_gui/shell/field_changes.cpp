@@ -8,14 +8,7 @@
 
 namespace valnor {
 
-Every_change_reported::~Every_change_reported() {
-  for (Fl_Input* input : inputs_) input->when(FL_WHEN_NEVER);
-}
-
-void Every_change_reported::add(Any_input_field& field) {
-  field.input()->when(FL_WHEN_CHANGED | FL_WHEN_RELEASE_ALWAYS);
-  inputs_.push_back(field.input());
-}
+void report_every_change(Any_input_field& field) { field.input()->when(FL_WHEN_CHANGED | FL_WHEN_RELEASE_ALWAYS); }
 
 void refresh_unless_typing(Generic_input_field* field) {
   check_precondition(field != nullptr, "refresh_unless_typing", "field != nullptr");

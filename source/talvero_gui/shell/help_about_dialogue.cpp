@@ -12,13 +12,13 @@ namespace valnor {
 
 Help_about_dialogue::Help_about_dialogue(const Installation& installation)
     : Dialogue_window(ui_style().dialogue_width, ui_style().dialogue_height, true, "Talvero - Om Talvero", -1.0),
-      about_(std::make_unique<Fl_Text_Buffer>()),
-      history_(std::make_unique<Fl_Text_Buffer>()),
-      about_call([this] { show_about_handler(); }),
-      history_call([this] { show_history_handler(); }),
-      close_call([this] { hide(); }) {
-  about_->text(about_text(installation).c_str());
-  history_->text(version_history_text(installation).c_str());
+      about_(hold_text_buffer()),
+      history_(hold_text_buffer()) {
+  Callback& about_call = hold_callback([this] { show_about_handler(); });
+  Callback& history_call = hold_callback([this] { show_history_handler(); });
+  Callback& close_call = hold_callback([this] { hide(); });
+  about_.text(about_text(installation).c_str());
+  history_.text(version_history_text(installation).c_str());
   const Ui_style& style = ui_style();
   const Area& area = inner_area();
   Place place;
@@ -34,19 +34,10 @@ Help_about_dialogue::Help_about_dialogue(const Installation& installation)
   show_about_handler();
 }
 
-Help_about_dialogue::~Help_about_dialogue() { detach_buffer(); }
+Help_about_dialogue::~Help_about_dialogue() = default;
 
-void Help_about_dialogue::show_about_handler() { display_->buffer(about_.get()); }
+void Help_about_dialogue::show_about_handler() { display_->buffer(about_); }
 
-void Help_about_dialogue::show_history_handler() { display_->buffer(history_.get()); }
-
-void Help_about_dialogue::hide() {
-  detach_buffer();
-  Dialogue_window::hide();
-}
-
-void Help_about_dialogue::detach_buffer() noexcept {
-  if (display_) display_->buffer(nullptr);
-}
+void Help_about_dialogue::show_history_handler() { display_->buffer(history_); }
 
 }  // namespace valnor

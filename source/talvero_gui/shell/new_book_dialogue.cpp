@@ -50,10 +50,10 @@ New_book_dialogue::New_book_dialogue(const Installation& installation, const Bac
       temporary_settings_(temporary_settings),
       user_files_(user_files),
       standard_charts_(installation),
-      book_(book),
-      cancel_call([this] { hide(); }),
-      ok_call([this] { ok_handler(); }),
-      dates_changed_call([this] { dates_changed_handler(); }) {
+      book_(book) {
+  Callback& cancel_call = hold_callback([this] { hide(); });
+  Callback& ok_call = hold_callback([this] { ok_handler(); });
+  Callback& dates_changed_call = hold_callback([this] { dates_changed_handler(); });
   const Ui_style& style = ui_style();
   Place place;
   create<Label>(&place, style.width_15, style.widget_height, "Regnskabsnavn", one_line_alignment);
@@ -78,8 +78,8 @@ New_book_dialogue::New_book_dialogue(const Installation& installation, const Bac
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<OK_button>(&place, style.width_15, style.widget_height, &ok_call);
   end();
-  every_change_reported_.add(*start_field_);
-  every_change_reported_.add(*end_field_);
+  report_every_change(*start_field_);
+  report_every_change(*end_field_);
 }
 
 void New_book_dialogue::ok_handler() {

@@ -55,10 +55,6 @@ private:
   Interpreted_input_field<Simple_date>* start_field_ = nullptr;
   Interpreted_input_field<Simple_date>* end_field_ = nullptr;
   Fl_Choice* chart_choice_ = nullptr;
-  Callback cancel_call;
-  Callback ok_call;
-  Callback dates_changed_call;
-  Every_change_reported every_change_reported_;
 };
 
 }  // namespace valnor

@@ -21,10 +21,8 @@ std::string reference_text() { return std::string(57, 'm') + std::string(14, '\n
 
 Choice_dialogue::Choice_dialogue(const Message_box& box, int* result)
     : Dialogue_window(ui_style().dialogue_width, ui_style().dialogue_height, false, box.title, box.timeout_seconds),
-      message_buffer_(std::make_unique<Fl_Text_Buffer>(0, 1024)),
-      result_(result),
-      choose_calls_{Callback([this] { choose(1); }), Callback([this] { choose(2); }),
-                    Callback([this] { choose(3); })} {
+      message_buffer_(hold_text_buffer()),
+      result_(result) {
   check_precondition(box.icon.empty() || ucs_length(box.icon) == 1, "Choice_dialogue",
                      "iconchar_.empty() || utf_convert::ucs_length(iconchar_) == 1");
   if (result_) *result_ = 0;
@@ -68,8 +66,8 @@ Choice_dialogue::Choice_dialogue(const Message_box& box, int* result)
   const int message_y = place.y + rh;
   if (scrolls) {
     message_display_ = add_widget<Fl_Text_Display>(message_x, message_y, message_area.w, message_area.h);
-    message_buffer_->text(box.message.c_str());
-    message_display_->buffer(message_buffer_.get());
+    message_buffer_.text(box.message.c_str());
+    message_display_->buffer(message_buffer_);
   } else {
     message_label_ = add_widget<Label>(message_x, message_y, message_area.w, message_area.h, box.message);
   }
@@ -81,16 +79,15 @@ Choice_dialogue::Choice_dialogue(const Message_box& box, int* result)
   for (int i = 2; i >= 0; --i) {
     if (box.buttons[i].empty()) continue;
     const int w = button_sizes[i].w;
+    Callback& choose_call = hold_callback([this, i] { choose(i + 1); });
     if (i == 0)
-      buttons_[i] = add_widget<Return_button>(button_x, row_y, w, button_h, box.buttons[i], &choose_calls_[i]);
+      buttons_[i] = add_widget<Return_button>(button_x, row_y, w, button_h, box.buttons[i], &choose_call);
     else
-      buttons_[i] = add_widget<Button>(button_x, row_y, w, button_h, box.buttons[i], &choose_calls_[i]);
+      buttons_[i] = add_widget<Button>(button_x, row_y, w, button_h, box.buttons[i], &choose_call);
     button_x += w + style.gap;
   }
   end();
 }
-
-Choice_dialogue::~Choice_dialogue() { detach_buffer(); }
 
 // Given when the window is on screen: taking the focus in a window that is not yet shown
 // makes FLTK show it half-built when no window manager answers for the focus.
@@ -99,18 +96,9 @@ void Choice_dialogue::show() {
   if (buttons_[0]) buttons_[0]->take_focus();
 }
 
-void Choice_dialogue::hide() {
-  detach_buffer();
-  Dialogue_window::hide();
-}
-
 void Choice_dialogue::choose(int n) {
   if (result_) *result_ = n;
   hide();
-}
-
-void Choice_dialogue::detach_buffer() noexcept {
-  if (message_display_) message_display_->buffer(nullptr);
 }
 
 }  // namespace valnor

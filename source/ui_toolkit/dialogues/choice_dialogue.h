@@ -9,7 +9,6 @@
 #include "ui_toolkit/windows/dialogue_window.h"
 
 #include <array>
-#include <memory>
 #include <string>
 
 class Fl_Text_Buffer;
@@ -37,29 +36,25 @@ public:
   // chosen; Escape, the close box and the time-out leave it 0. An icon of more than one
   // character is a broken contract.
   Choice_dialogue(const Message_box& box, int* result);
-  ~Choice_dialogue() override;
 
   // Button 1 takes the focus as the box comes on screen.
   void show() override;
-  void hide() override;
 
 protected:
   // A message larger than the reference box (57 letters by 14 lines) is shown from the buffer
   // in a scrolling text display of that size instead of a label; the label is then null.
   Label* message_label() const { return message_label_; }
-  Fl_Text_Buffer& message_buffer() { return *message_buffer_; }
+  Fl_Text_Buffer& message_buffer() { return message_buffer_; }
 
 private:
   void choose(int n);
-  void detach_buffer() noexcept;
 
-  std::unique_ptr<Fl_Text_Buffer> message_buffer_;
+  Fl_Text_Buffer& message_buffer_;
   Fl_Text_Display* message_display_ = nullptr;
   int* result_;
   Label* icon_label_ = nullptr;
   Label* message_label_ = nullptr;
   std::array<Button*, 3> buttons_{};
-  std::array<Callback, 3> choose_calls_;
 };
 
 }  // namespace valnor

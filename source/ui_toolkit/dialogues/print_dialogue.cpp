@@ -45,17 +45,14 @@ private:
 
   Print_request* request_;
   FLButton<Fl_Check_Button>* portrait_ = nullptr;
-  Callback cancel_call;
-  Callback printer_call;
-  Callback pdf_call;
 };
 
 Print_dialogue::Print_dialogue(Print_request& request)
     : Dialogue_window(ui_style().dialogue_width, 5 * ui_style().row_height, true, "Talvero - udskrift", -1.0),
-      request_(&request),
-      cancel_call([this] { hide(); }),
-      printer_call([this] { print_on_printer(); }),
-      pdf_call([this] { save_as_pdf(); }) {
+      request_(&request) {
+  Callback& cancel_call = hold_callback([this] { hide(); });
+  Callback& printer_call = hold_callback([this] { print_on_printer(); });
+  Callback& pdf_call = hold_callback([this] { save_as_pdf(); });
   const Ui_style& style = ui_style();
   request.result.reset();
   Place place;

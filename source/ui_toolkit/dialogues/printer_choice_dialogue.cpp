@@ -20,10 +20,10 @@ Printer_choice_dialogue::Printer_choice_dialogue(const std::vector<Print_destina
     : Dialogue_window(ui_style().dialogue_width, (list_rows + 2) * ui_style().row_height, true,
                       "Talvero - vælg printer", -1.0),
       destinations_(&destinations),
-      choice_(&choice),
-      cancel_call([this] { hide(); }),
-      accept_call([this] { accept(); }),
-      list_call([this] { list_clicked(); }) {
+      choice_(&choice) {
+  Callback& cancel_call = hold_callback([this] { hide(); });
+  Callback& accept_call = hold_callback([this] { accept(); });
+  Callback& list_call = hold_callback([this] { list_clicked(); });
   const Ui_style& style = ui_style();
   choice.reset();
   Place place;

@@ -29,9 +29,6 @@ private:
   const std::vector<Print_destination>* destinations_;
   std::optional<Print_destination>* choice_;
   Fl_Hold_Browser* list_ = nullptr;
-  Callback cancel_call;
-  Callback accept_call;
-  Callback list_call;
 };
 
 // Runs the dialogue modally; empty when the user cancels.

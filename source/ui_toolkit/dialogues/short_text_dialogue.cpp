@@ -7,9 +7,9 @@ namespace valnor {
 
 Short_text_dialogue::Short_text_dialogue(std::string& text, const std::string& title)
     : Dialogue_window(ui_style().dialogue_width, 3 * ui_style().row_height, true, title, -1.0),
-      text_(&text),
-      cancel_call([this] { hide(); }),
-      accept_call([this] { accept(); }) {
+      text_(&text) {
+  Callback& cancel_call = hold_callback([this] { hide(); });
+  Callback& accept_call = hold_callback([this] { accept(); });
   const Ui_style& style = ui_style();
   Place place;
   place.y += style.row_height;

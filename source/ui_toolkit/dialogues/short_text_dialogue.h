@@ -22,8 +22,6 @@ private:
 
   std::string* text_;
   Any_input_field* field_;
-  Callback cancel_call;
-  Callback accept_call;
 };
 
 }  // namespace valnor

@@ -31,9 +31,8 @@ std::atomic<bool> continued_error_reported{false};
 }  // namespace
 
 Error_dialogue::Error_dialogue(const std::string& title, const std::string& text)
-    : Dialogue_window(ui_style().dialogue_width, ui_style().dialogue_height, true, title, -1.0),
-      buffer_(std::make_unique<Fl_Text_Buffer>(0, 1024)),
-      ok_call([this] { hide(); }) {
+    : Dialogue_window(ui_style().dialogue_width, ui_style().dialogue_height, true, title, -1.0) {
+  Callback& ok_call = hold_callback([this] { hide(); });
   const Ui_style& style = ui_style();
   const Area area = inner_area();
   display_ = add_widget<Fl_Text_Display>(area.x, area.y, area.w, area.h - style.button_row_height);
@@ -43,12 +42,9 @@ Error_dialogue::Error_dialogue(const std::string& title, const std::string& text
   row->end();
   resizable(display_);
   end();
-  buffer_->text(text.c_str());
-  display_->buffer(buffer_.get());
-}
-
-Error_dialogue::~Error_dialogue() {
-  call_ignoring_exceptions([this] { display_->buffer(nullptr); });
+  Fl_Text_Buffer& buffer = hold_text_buffer();
+  buffer.text(text.c_str());
+  display_->buffer(buffer);
 }
 
 void run_error_dialogue(const std::string& title, const std::string& text) {

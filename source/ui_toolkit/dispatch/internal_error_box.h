@@ -2,13 +2,10 @@
 // The internal-error box: the apology and the fault's description in a text the user can
 // copy, shown before the program ends (fatal_internal_error of the core) or goes on.
 
-#include "ui_toolkit/windows/callbacks.h"
 #include "ui_toolkit/windows/dialogue_window.h"
 
-#include <memory>
 #include <string>
 
-class Fl_Text_Buffer;
 class Fl_Text_Display;
 
 namespace valnor {
@@ -21,12 +18,9 @@ inline constexpr const char* continued_error_title = "Ups... Intern fejl!";
 class Error_dialogue : public Dialogue_window {
 public:
   Error_dialogue(const std::string& title, const std::string& text);
-  ~Error_dialogue() override;
 
 private:
-  std::unique_ptr<Fl_Text_Buffer> buffer_;
   Fl_Text_Display* display_;
-  Callback ok_call;
 };
 
 // Shows the box modally.

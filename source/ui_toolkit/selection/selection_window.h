@@ -36,15 +36,15 @@ public:
   Selection_window(const std::string& title, const typename T::Options& options, Result* result,
                    const Print_option& print_option)
       : Dialogue_window(ui_style().dialogue_width, ui_style().dialogue_height, true, title, -1.0),
-        result_(result),
-        print_call([this] { print(); }),
-        cancel_call([this] { cancel(); }),
-        accept_call([this] { accept(); }) {
+        result_(result) {
+    Callback& print_call = this->hold_callback([this] { print(); });
+    Callback& cancel_call = this->hold_callback([this] { cancel(); });
+    Callback& accept_call = this->hold_callback([this] { accept(); });
     const Ui_style& style = ui_style();
     const Area& area = inner_area();
     Place place;
     table_ = create<T>(&place, area.w, area.h - style.button_row_height, options);
-    table_->on_activate = accept_call;
+    table_->on_activate = &accept_call;
     resizable(table_);
 
     Place button_place;
@@ -78,9 +78,6 @@ public:
 private:
   T* table_ = nullptr;
   Result* result_;
-  Callback print_call;
-  Callback cancel_call;
-  Callback accept_call;
 };
 
 }  // namespace valnor

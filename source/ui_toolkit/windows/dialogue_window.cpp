@@ -1,7 +1,5 @@
 #include "ui_toolkit/windows/dialogue_window.h"
 
-#include "ui_toolkit/widgets/widget_factory.h"
-
 namespace valnor {
 
 Dialogue_window::Dialogue_window(int w, int h, bool with_background_box, const std::string& title,
@@ -11,6 +9,8 @@ Dialogue_window::Dialogue_window(int w, int h, bool with_background_box, const s
   reset_inner_area();
   if (with_background_box) add_resizable_box();
 }
+
+Dialogue_window::~Dialogue_window() { silence_callbacks(); }
 
 void Dialogue_window::reset_inner_area() { inner_area_ = inner_area_of(*this); }
 

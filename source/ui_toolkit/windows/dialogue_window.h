@@ -12,20 +12,25 @@
 // The constructor leaves the window as the current group, so the derived dialogue creates
 // its widgets with Place and create<T> (widgets/widget_factory.h) and then calls end().
 // A derived dialogue overrides hide() or handle() where it needs to; hide() must end in
-// Dialogue_window::hide() so the time-outs go with the window.
+// Dialogue_window::hide() so the time-outs go with the window. The callbacks and text buffers
+// it lends its widgets it holds through hold_callback and hold_text_buffer, so they outlive
+// the widgets.
 
 #include "ui_toolkit/windows/group_area.h"
 #include "ui_toolkit/windows/timed_modal_window.h"
+#include "ui_toolkit/windows/widget_resources.h"
 
 #include <string>
 
 namespace valnor {
 
-class Dialogue_window : public Timed_modal_window {
+class Dialogue_window : protected Widget_resources, public Timed_modal_window {
 public:
   // With the background box the user can resize the window while the widgets keep their
   // size and place. A time-out of 0 or less means none.
   Dialogue_window(int w, int h, bool with_background_box, const std::string& title, double timeout_seconds);
+  // Silences the held callbacks before the widgets go.
+  ~Dialogue_window() override;
 
   // The window less the style's margins, in the window's own coordinates.
   const Area& inner_area() const { return inner_area_; }

@@ -19,6 +19,12 @@ Panel::Panel(const Area& area) : Tab_corrected_group(area.x, area.y, area.w, are
   inner_area_ = inner_area_of(*this);
 }
 
+Panel::~Panel() { silence_callbacks(); }
+
+void Panel::save_before_leaving() {}
+
+void Panel::focus_when_shown() {}
+
 void Panel::print() {}
 
 }  // namespace valnor

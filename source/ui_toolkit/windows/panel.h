@@ -3,21 +3,33 @@
 //
 // A view is built while the main window's client group is current; the panel stands at that
 // group's top-left corner with the style's panel size, stays the current group while the
-// view adds its widgets (Place and create<T>), and the view then calls end().
+// view adds its widgets (Place and create<T>), and the view then calls end(). The callbacks
+// and text buffers it lends its widgets it holds through hold_callback and hold_text_buffer,
+// so they outlive the widgets.
 
 #include "ui_toolkit/windows/group_area.h"
 #include "ui_toolkit/windows/tab_corrected_group.h"
+#include "ui_toolkit/windows/widget_resources.h"
 
 namespace valnor {
 
-class Panel : public Tab_corrected_group {
+class Panel : protected Widget_resources, public Tab_corrected_group {
 public:
   // No current group is a broken contract.
   Panel();
+  // Silences the held callbacks before the widgets go.
+  ~Panel() override;
 
   // The panel less the style's margins.
   const Area& inner_area() const { return inner_area_; }
 
+  // Hands what the view holds that the book does not yet (the daybook's typed lines) to the
+  // book before the view goes. It throws when the book refuses; the view then stays on
+  // screen as it is. Most views hold nothing of the kind.
+  virtual void save_before_leaving();
+  // Once the view is on screen: a view whose table answers the keys at once gives it the
+  // focus here.
+  virtual void focus_when_shown();
   // Prints the view's content; a view that can print overrides it.
   virtual void print();
 

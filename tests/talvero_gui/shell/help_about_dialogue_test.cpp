@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace valnor {
 namespace {
@@ -67,27 +69,28 @@ TEST(about_texts_test, an_empty_file_ends_its_text) {
 
 using Help_about_dialogue_test = testing::Book_dialogue_test;
 
+// The text the dialogue's display shows.
+std::string shown_text(Help_about_dialogue& dialogue) {
+  char* text = dialogue.display().buffer()->text();
+  const std::string copy(text);
+  free(text);
+  return copy;
+}
+
 TEST_F(Help_about_dialogue_test, shows_the_about_text_and_the_version_history_without_carriage_returns) {
   const Own_texts files("Betingelser for brug\r\nlinje 2\r\n", "Licenser\r\n", "Versionshistorik\r\n");
   const Modal_scope scope;
   Help_about_dialogue dialogue(files.installation());
   testing::show_and_wait(dialogue);
-  const auto shown_text = [&dialogue] {
-    char* text = dialogue.display().buffer()->text();
-    const std::string copy(text);
-    free(text);
-    return copy;
-  };
-  EXPECT_EQ(shown_text(), about_text(files.installation()));
-  EXPECT_NE(shown_text().find("Betingelser for brug\nlinje 2\n"), std::string::npos);
-  EXPECT_EQ(shown_text().find('\r'), std::string::npos);
+  EXPECT_EQ(shown_text(dialogue), about_text(files.installation()));
+  EXPECT_NE(shown_text(dialogue).find("Betingelser for brug\nlinje 2\n"), std::string::npos);
+  EXPECT_EQ(shown_text(dialogue).find('\r'), std::string::npos);
   click(*find_button(dialogue, "Versionshistorik"));
-  EXPECT_TRUE(shown_text().ends_with("Versionshistorik\n"));
+  EXPECT_TRUE(shown_text(dialogue).ends_with("Versionshistorik\n"));
   click(*find_button(dialogue, "Om Talvero"));
-  EXPECT_NE(shown_text().find("Licenser\n"), std::string::npos);
+  EXPECT_NE(shown_text(dialogue).find("Licenser\n"), std::string::npos);
   testing::press_key(dialogue, FL_Enter);
   EXPECT_FALSE(dialogue.shown());
-  EXPECT_EQ(dialogue.display().buffer(), nullptr);
 }
 
 TEST_F(Help_about_dialogue_test, the_installations_own_texts_are_readable) {
@@ -95,8 +98,15 @@ TEST_F(Help_about_dialogue_test, the_installations_own_texts_are_readable) {
   Help_about_dialogue dialogue(installation);
   testing::show_and_wait(dialogue);
   testing::save_screenshot(dialogue, "om_talvero");
+  // What the user reads first: the version, then the installation's conditions.
+  EXPECT_EQ(shown_text(dialogue), about_text(installation));
+  EXPECT_TRUE(shown_text(dialogue).starts_with(version_text())) << shown_text(dialogue);
   click(*find_button(dialogue, "Versionshistorik"));
   testing::save_screenshot(dialogue, "om_talvero_versionshistorik");
+  EXPECT_EQ(shown_text(dialogue), version_history_text(installation));
+  EXPECT_NE(shown_text(dialogue).find("Fejl i Talvero er omhyggeligt håndkodede"), std::string::npos);
+  click(*find_button(dialogue, "Om Talvero"));
+  EXPECT_EQ(shown_text(dialogue), about_text(installation));
 }
 
 }  // namespace
