@@ -141,25 +141,6 @@ std::vector<std::string> shown_texts(Fl_Group& group) {
   return texts;
 }
 
-Modal_answer::Modal_answer(std::function<void(Fl_Window&)> action) : action_(std::move(action)) {
-  Fl::add_timeout(poll_seconds, poll, this);
-}
-
-Modal_answer::~Modal_answer() { Fl::remove_timeout(poll, this); }
-
-void Modal_answer::poll(void* data) {
-  auto* answer = static_cast<Modal_answer*>(data);
-  Fl_Window* window = Fl::modal();
-  if (!window || !window->shown()) {
-    Fl::repeat_timeout(poll_seconds, poll, data);
-    return;
-  }
-  answer->answered_ = true;
-  answer->title_ = window->label() ? window->label() : "";
-  answer->texts_ = shown_texts(*window);
-  answer->action_(*window);
-}
-
 void click_button_or_close(Fl_Window& window, std::string_view label) {
   if (Fl_Button* button = find_button(window, label)) {
     click(*button);
@@ -169,12 +150,68 @@ void click_button_or_close(Fl_Window& window, std::string_view label) {
   }
 }
 
-Modal_answer answer_modal_with(std::string label) {
-  return Modal_answer([label](Fl_Window& window) { click_button_or_close(window, label); });
+Modal_answers::Modal_answers(std::vector<Step> steps) : steps_(std::move(steps)) {
+  Fl::add_timeout(poll_seconds, poll, this);
 }
 
-Modal_answer answer_modal_with_key(int key) {
-  return Modal_answer([key](Fl_Window& window) { press_key(window, key); });
+Modal_answers::Modal_answers(Action action) : Modal_answers(std::vector<Step>{{"", std::move(action)}}) {}
+
+Modal_answers::Modal_answers(const std::map<std::string, std::string>& buttons) : by_title_(true) {
+  for (const auto& [title, label] : buttons) steps_.push_back({title, clicking(label)});
+  Fl::add_timeout(poll_seconds, poll, this);
 }
+
+Modal_answers::~Modal_answers() { Fl::remove_timeout(poll, this); }
+
+std::string Modal_answers::title() const { return titles_.empty() ? std::string() : titles_.back(); }
+
+std::vector<std::string> Modal_answers::texts() const {
+  return texts_.empty() ? std::vector<std::string>() : texts_.back();
+}
+
+const Modal_answers::Step* Modal_answers::step_for(const std::string& title) {
+  if (by_title_) {
+    for (const Step& step : steps_)
+      if (step.title == title) return &step;
+    return nullptr;
+  }
+  const Step& next = steps_[next_step_];
+  if (!next.title.empty() && next.title != title) return nullptr;
+  ++next_step_;
+  return &next;
+}
+
+void Modal_answers::poll(void* data) {
+  auto* answers = static_cast<Modal_answers*>(data);
+  if (!answers->by_title_ && answers->next_step_ == answers->steps_.size()) return;
+  Fl::repeat_timeout(poll_seconds, poll, data);
+  Fl_Window* window = Fl::modal();
+  if (!window || !window->shown() || !window->visible()) return;
+  const std::string title = window->label() ? window->label() : "";
+  const Step* step = answers->step_for(title);
+  if (!step) {
+    if (answers->by_title_) {
+      ADD_FAILURE() << "intet svar til \"" << title << "\"";
+      window->hide();
+    }
+    return;
+  }
+  answers->titles_.push_back(title);
+  answers->texts_.push_back(shown_texts(*window));
+  if (answers->look) answers->look(*window);
+  step->action(*window);
+}
+
+Modal_answers::Action clicking(std::string label) {
+  return [label = std::move(label)](Fl_Window& window) { click_button_or_close(window, label); };
+}
+
+Modal_answers::Action pressing(int key, int state) {
+  return [key, state](Fl_Window& window) { press_key(window, key, state); };
+}
+
+Modal_answers answer_modal_with(std::string label) { return Modal_answers(clicking(std::move(label))); }
+
+Modal_answers answer_modal_with_key(int key) { return Modal_answers(pressing(key)); }
 
 }  // namespace valnor::testing

@@ -7,7 +7,9 @@
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,33 +60,63 @@ void click_button_or_close(Fl_Window& window, std::string_view label);
 // Every caption and every text display's text below the group, in the order of the widgets.
 std::vector<std::string> shown_texts(Fl_Group& group);
 
-// Answers the next modal window: from a time-out, once the window is on screen, the action
-// runs on it; the window's title and texts are kept for the test to look at. Make the
-// answer before the call that runs the modal window, and keep it until that call returns.
-class Modal_answer {
+// Answers the modal windows that come up while it lives, from a time-out once each is on
+// screen; the title and the texts of every window answered are kept for the test to look at.
+// Make the answers before the call that runs the modal windows, and keep them until that call
+// returns.
+class Modal_answers {
 public:
-  explicit Modal_answer(std::function<void(Fl_Window&)> action);
-  ~Modal_answer();
-  Modal_answer(const Modal_answer&) = delete;
-  Modal_answer& operator=(const Modal_answer&) = delete;
+  using Action = std::function<void(Fl_Window& window)>;
+  struct Step {
+    // The window's title; empty for whatever window comes.
+    std::string title;
+    Action action;
+  };
 
-  bool answered() const { return answered_; }
-  const std::string& title() const { return title_; }
-  const std::vector<std::string>& texts() const { return texts_; }
+  // The steps in their order, each once: a step waits for a window with its title.
+  explicit Modal_answers(std::vector<Step> steps);
+  // The next window, whatever its title.
+  explicit Modal_answers(Action action);
+  // Every window by its title, as often as it comes: the button with the caption the title
+  // names is clicked. A window without an answer is a test failure and is closed.
+  explicit Modal_answers(const std::map<std::string, std::string>& buttons);
+  ~Modal_answers();
+  Modal_answers(const Modal_answers&) = delete;
+  Modal_answers& operator=(const Modal_answers&) = delete;
+
+  // Runs on each window before it is answered, while it is on screen.
+  Action look;
+
+  bool answered() const { return !titles_.empty(); }
+  std::size_t windows_answered() const { return titles_.size(); }
+  const std::vector<std::string>& titles() const { return titles_; }
+  // The texts of each window answered, in order.
+  const std::vector<std::vector<std::string>>& all_texts() const { return texts_; }
+  // The title and the texts of the last window answered; empty before the first.
+  std::string title() const;
+  std::vector<std::string> texts() const;
 
 private:
   static void poll(void* data);
+  // The step that answers the window, or null.
+  const Step* step_for(const std::string& title);
 
-  std::function<void(Fl_Window&)> action_;
-  bool answered_ = false;
-  std::string title_;
-  std::vector<std::string> texts_;
+  std::vector<Step> steps_;
+  std::size_t next_step_ = 0;
+  bool by_title_ = false;
+  std::vector<std::string> titles_;
+  std::vector<std::vector<std::string>> texts_;
 };
 
 // Clicks the button with this caption; a window without one is a test failure and is closed.
-Modal_answer answer_modal_with(std::string label);
+Modal_answers::Action clicking(std::string label);
+// Presses the key in the window.
+Modal_answers::Action pressing(int key, int state = 0);
 
-// Presses the key in the modal window.
-Modal_answer answer_modal_with_key(int key);
+// The next modal window, whatever its title, answered with the button with this caption.
+Modal_answers answer_modal_with(std::string label);
+
+// The next modal window, whatever its title, answered with the key.
+Modal_answers answer_modal_with_key(int key);
 
 }  // namespace valnor::testing

@@ -100,8 +100,8 @@ struct Choice {
   std::string title{};
 };
 
-testing::Modal_answer choose_row(Choice& choice) {
-  return testing::Modal_answer([&choice](Fl_Window& window) {
+testing::Modal_answers choose_row(Choice& choice) {
+  return testing::Modal_answers([&choice](Fl_Window& window) {
     choice.title = window.label();
     auto* table = testing::find_widget<Account_selection_table>(window);
     ASSERT_NE(table, nullptr);
@@ -142,7 +142,7 @@ TEST_F(Account_selection_test, ok_chooses_only_what_the_style_allows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Choice choice{c.downs, c.double_click};
-    const testing::Modal_answer answer = choose_row(choice);
+    const testing::Modal_answers answer = choose_row(choice);
     const Account_number chosen = select_account("Vælg konto", {&chart, c.style, Account_number(1000)});
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(choice.title, "Vælg konto");
@@ -198,7 +198,7 @@ TEST_F(Account_selection_test, f2_in_the_account_field_opens_the_window_and_a_ch
   field->take_focus();
 
   {  // Cancelled: the text stays, no callback.
-    const testing::Modal_answer answer = testing::answer_modal_with_key(FL_Escape);
+    const testing::Modal_answers answer = testing::answer_modal_with_key(FL_Escape);
     testing::press_key(window, FL_F + 2);
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(answer.title(), "Vælg konto");
@@ -209,7 +209,7 @@ TEST_F(Account_selection_test, f2_in_the_account_field_opens_the_window_and_a_ch
 
   {  // The window opens on the field's account; one row down is 1100.
     Choice choice{1};
-    const testing::Modal_answer answer = choose_row(choice);
+    const testing::Modal_answers answer = choose_row(choice);
     testing::press_key(window, FL_F + 2);
     EXPECT_TRUE(answer.answered());
   }
@@ -263,13 +263,13 @@ TEST_F(Account_selection_test, the_account_or_invoice_of_a_daybook_line_is_an_ac
   const Book book = environment.new_book("A");
   {
     Choice choice{0};
-    const testing::Modal_answer answer = choose_row(choice);
+    const testing::Modal_answers answer = choose_row(choice);
     const Account_or_invoice_number chosen = select_account_or_invoice(book);
     EXPECT_EQ(choice.title, "Vælg konto");
     // The window opens at the first account; the first postable one from there is chosen.
     EXPECT_TRUE(chosen.is_account());
   }
-  const testing::Modal_answer cancel = testing::answer_modal_with_key(FL_Escape);
+  const testing::Modal_answers cancel = testing::answer_modal_with_key(FL_Escape);
   const Account_or_invoice_number cancelled = select_account_or_invoice(book);
   EXPECT_TRUE(cancel.answered());
   EXPECT_TRUE(cancelled.is_account());
@@ -293,7 +293,7 @@ TEST_F(Account_selection_test, a_selection_window_prints_its_list_under_the_call
   Selection_window<Account_selection_table> window("Vælg konto", {&chart}, &result, {true, {"Kontoplan"}});
   testing::show_and_wait(window);
   testing::save_screenshot(window, "account_selection_with_print_button");
-  const testing::Modal_answer answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  const testing::Modal_answers answer = testing::answer_modal_with("Gem som PDF (Enter)");
   testing::press_key(window, 'p', FL_CTRL);
   EXPECT_TRUE(answer.answered());
   const std::vector<std::string> lines = lines_of(folder / "konti.pdf");

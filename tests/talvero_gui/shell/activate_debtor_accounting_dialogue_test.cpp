@@ -97,7 +97,7 @@ TEST_F(Activate_debtor_accounting_dialogue_test, the_colours_warn_and_the_book_r
   type_into(dialogue.invoice_number_field(), "F100");
   {
     const testing::Shown_boxes shown;
-    const testing::Modal_answer company = testing::answer_modal_with("Fortryd (Esc)");
+    const testing::Modal_answers company = testing::answer_modal_with("Fortryd (Esc)");
     click(*find_button(dialogue, "&Gem"));
     ASSERT_EQ(shown.boxes.size(), 1u);
     EXPECT_EQ(shown.boxes[0].title, "Aktivering af debitormodul fejlede:");
@@ -109,7 +109,7 @@ TEST_F(Activate_debtor_accounting_dialogue_test, the_colours_warn_and_the_book_r
   {
     // The stored company data are complete, so cancelling their dialogue still activates.
     const testing::Shown_boxes shown;
-    const testing::Modal_answer company = testing::answer_modal_with("Fortryd (Esc)");
+    const testing::Modal_answers company = testing::answer_modal_with("Fortryd (Esc)");
     click(*find_button(dialogue, "&Gem"));
     EXPECT_TRUE(company.answered());
     ASSERT_EQ(shown.boxes.size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(Activate_debtor_accounting_dialogue_test, the_company_data_are_asked_for_
   {
     // Without the company data the activation stops, and the dialogue closes.
     const testing::Shown_boxes shown;
-    const testing::Modal_answer company = testing::answer_modal_with("Fortryd (Esc)");
+    const testing::Modal_answers company = testing::answer_modal_with("Fortryd (Esc)");
     click(*find_button(dialogue, "&Gem"));
     EXPECT_EQ(company.title(), "Talvero - Redigér faste fakturadata - Firma");
     ASSERT_EQ(shown.boxes.size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(Activate_debtor_accounting_dialogue_test, the_company_data_are_asked_for_
   Activate_debtor_accounting_dialogue& again = open_dialogue();
   type_into(again.invoice_number_field(), "1");
   const testing::Shown_boxes shown;
-  const testing::Modal_answer company([](Fl_Window& window) {
+  const testing::Modal_answers company([](Fl_Window& window) {
     auto& company_dialogue = dynamic_cast<Edit_company_information_dialogue&>(window);
     const Company_information information = complete_company_information();
     for (const auto& [key, value] : information.entries()) type_into(company_dialogue.field(key), value);

@@ -39,50 +39,7 @@ void wait_for(const std::atomic<bool>& condition) {
   while (!condition && std::chrono::steady_clock::now() < end) std::this_thread::yield();
 }
 
-// The user's part: modal windows answered in order, each step acting on the modal window that
-// carries its title once that is on screen.
-class Modal_script {
-public:
-  struct Step {
-    std::string title;
-    std::function<void(Fl_Window&)> action;
-  };
-
-  explicit Modal_script(std::vector<Step> steps) : steps_(std::move(steps)) { Fl::add_timeout(0.02, poll, this); }
-  ~Modal_script() { Fl::remove_timeout(poll, this); }
-  Modal_script(const Modal_script&) = delete;
-  Modal_script& operator=(const Modal_script&) = delete;
-
-  std::size_t steps_taken() const { return taken_; }
-  // The texts of the window each step acted on.
-  const std::vector<std::vector<std::string>>& texts() const { return texts_; }
-
-private:
-  static void poll(void* data) {
-    auto* script = static_cast<Modal_script*>(data);
-    Fl::repeat_timeout(0.02, poll, data);
-    if (script->taken_ == script->steps_.size()) return;
-    Fl_Window* window = Fl::modal();
-    if (!window || !window->shown() || !window->label()) return;
-    const Step& step = script->steps_[script->taken_];
-    if (step.title != window->label()) return;
-    ++script->taken_;
-    script->texts_.push_back(testing::shown_texts(*window));
-    step.action(*window);
-  }
-
-  std::vector<Step> steps_;
-  std::size_t taken_ = 0;
-  std::vector<std::vector<std::string>> texts_;
-};
-
-std::function<void(Fl_Window&)> click(const std::string& label) {
-  return [label](Fl_Window& window) {
-    Fl_Button* button = find_button(window, label);
-    ASSERT_NE(button, nullptr) << label;
-    testing::click(*button);
-  };
-}
+using testing::clicking;
 
 bool shows(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -90,15 +47,15 @@ bool shows(const std::vector<std::string>& texts, const std::string& text) {
 
 TEST_F(Background_task_test, the_indicator_closes_once_the_work_is_done) {
   std::atomic<bool> release{false};
-  Modal_script user({{"Sikkerhedskopiering udføres", [&](Fl_Window&) { release = true; }}});
+  testing::Modal_answers user({{"Sikkerhedskopiering udføres", [&](Fl_Window&) { release = true; }}});
   run_background_task(
       [&](const std::atomic<bool>*, const std::function<void()>& completion) {
         wait_for(release);
         completion();
       },
       book_backup_wait);
-  EXPECT_EQ(user.steps_taken(), 1u);
-  EXPECT_TRUE(shows(user.texts().front(), "Afbryd (Esc)"));
+  EXPECT_EQ(user.windows_answered(), 1u);
+  EXPECT_TRUE(shows(user.all_texts().front(), "Afbryd (Esc)"));
   EXPECT_EQ(Fl::modal(), nullptr);
 }
 
@@ -140,7 +97,7 @@ TEST_F(Background_task_test, every_end_of_the_work_ends_the_wait_and_its_error_r
 TEST_F(Background_task_test, a_task_done_before_the_wait_shows_no_indicator) {
   Background_task task([](const std::atomic<bool>*, const std::function<void()>& completion) { completion(); });
   ASSERT_TRUE(testing::run_until([&] { return task.done(); }));
-  testing::Modal_answer never = testing::answer_modal_with("Afbryd (Esc)");
+  testing::Modal_answers never = testing::answer_modal_with("Afbryd (Esc)");
   wait_with_indicator(task.done_flag(), "Sikkerhedskopiering udføres", true);
   testing::run_until([] { return false; }, 0.1);
   EXPECT_FALSE(never.answered());
@@ -154,15 +111,15 @@ TEST_F(Background_task_test, the_book_backup_stops_only_when_the_user_confirms) 
   std::atomic<bool> shown_again{false};
   std::atomic<bool> looked{false};
   std::atomic<bool> stopped_after_no{false};
-  Modal_script user({{"Sikkerhedskopiering udføres", click("Afbryd (Esc)")},
-                     {"Talvero", click("Nej (Esc)")},
+  testing::Modal_answers user({{"Sikkerhedskopiering udføres", clicking("Afbryd (Esc)")},
+                     {"Talvero", clicking("Nej (Esc)")},
                      {"Sikkerhedskopiering udføres",
                       [&](Fl_Window& window) {
                         shown_again = true;
                         wait_for(looked);
-                        click("Afbryd (Esc)")(window);
+                        clicking("Afbryd (Esc)")(window);
                       }},
-                     {"Talvero", click("&Ja")}});
+                     {"Talvero", clicking("&Ja")}});
   testing::expect_error<user_cancel>(
       [&] {
         run_background_task(
@@ -176,9 +133,9 @@ TEST_F(Background_task_test, the_book_backup_stops_only_when_the_user_confirms) 
             book_backup_wait);
       },
       "afbrudt af bruger");
-  EXPECT_EQ(user.steps_taken(), 4u);
+  EXPECT_EQ(user.windows_answered(), 4u);
   EXPECT_FALSE(stopped_after_no);
-  EXPECT_TRUE(shows(user.texts()[1], "Afbryd sikkerhedskopiering?"));
+  EXPECT_TRUE(shows(user.all_texts()[1], "Afbryd sikkerhedskopiering?"));
 }
 
 // The system backup and the automatic backup stop at once, and show a box without a button
@@ -188,7 +145,7 @@ TEST_F(Background_task_test, a_stopped_backup_shows_that_it_is_stopping_until_it
     SCOPED_TRACE(wait->title);
     std::atomic<bool> release{false};
     bool escape_ignored = false;
-    Modal_script user({{wait->title, click("Afbryd (Esc)")},
+    testing::Modal_answers user({{wait->title, clicking("Afbryd (Esc)")},
                        {wait->stopping_title, [&](Fl_Window& window) {
                           EXPECT_EQ(find_button(window, "Afbryd (Esc)"), nullptr);
                           press_key(window, FL_Escape);
@@ -206,7 +163,7 @@ TEST_F(Background_task_test, a_stopped_backup_shows_that_it_is_stopping_until_it
               *wait);
         },
         "afbrudt af bruger");
-    EXPECT_EQ(user.steps_taken(), 2u);
+    EXPECT_EQ(user.windows_answered(), 2u);
     EXPECT_TRUE(escape_ignored);
   }
 }
@@ -215,13 +172,13 @@ TEST_F(Background_task_test, a_stopped_backup_shows_that_it_is_stopping_until_it
 TEST_F(Background_task_test, closing_the_indicator_as_the_work_ends_asks_nothing) {
   std::atomic<bool> release{false};
   std::atomic<bool> completed{false};
-  Modal_script user({{"Sikkerhedskopiering udføres",
+  testing::Modal_answers user({{"Sikkerhedskopiering udføres",
                       [&](Fl_Window& window) {
                         release = true;
                         wait_for(completed);
-                        click("Afbryd (Esc)")(window);
+                        clicking("Afbryd (Esc)")(window);
                       }},
-                     {"Talvero", click("&Ja")}});
+                     {"Talvero", clicking("&Ja")}});
   EXPECT_NO_THROW(run_background_task(
       [&](const std::atomic<bool>* stop, const std::function<void()>& completion) {
         wait_for(release);
@@ -230,7 +187,7 @@ TEST_F(Background_task_test, closing_the_indicator_as_the_work_ends_asks_nothing
         throw_if_stopped(stop);
       },
       book_backup_wait));
-  EXPECT_EQ(user.steps_taken(), 1u);
+  EXPECT_EQ(user.windows_answered(), 1u);
 }
 
 // A broken contract on the worker thread must not open a box off the user-interface thread:

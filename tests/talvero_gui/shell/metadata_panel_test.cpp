@@ -131,7 +131,7 @@ TEST_F(Metadata_panel_test, lifting_the_write_protection_is_asked_once_and_decli
   click(panel.write_protected());
   type_into(panel.name_field(), "Firma A/S 2024");
   {
-    testing::Modal_answer answer([](Fl_Window& box) {
+    testing::Modal_answers answer([](Fl_Window& box) {
       testing::save_screenshot(box, "stamdata_ophaev_skrivebeskyttelse");
       click(*testing::find_button(box, "Nej! (Esc)"));
     });
@@ -150,7 +150,7 @@ TEST_F(Metadata_panel_test, lifting_the_write_protection_is_asked_once_and_decli
 
   click(panel.write_protected());
   type_into(panel.name_field(), "Firma A/S 2024");
-  const testing::Modal_answer answer = testing::answer_modal_with("Ja, &fjern skrivebeskyttelsen");
+  const testing::Modal_answers answer = testing::answer_modal_with("Ja, &fjern skrivebeskyttelsen");
   click(panel.save_button());
   EXPECT_FALSE(window().book().read_only());
   EXPECT_EQ(window().book().name(), "Firma A/S 2024");
@@ -227,7 +227,7 @@ TEST_F(Metadata_panel_test, prints_the_master_data_with_the_values_in_one_column
     book.set_read_only(true);
   });
   const testing::Chosen_file chooser((folder / "stamdata.pdf").string());
-  const testing::Modal_answer answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  const testing::Modal_answers answer = testing::answer_modal_with("Gem som PDF (Enter)");
   press_key(window(), 'p', FL_CTRL);
   EXPECT_TRUE(answer.answered());
   testing::expect_valid_pdf(folder / "stamdata.pdf");

@@ -174,7 +174,7 @@ TEST_F(New_book_dialogue_test, the_chart_of_another_book_is_copied) {
   {
     // The list is cancelled: nothing happens and nothing is said.
     const testing::Shown_boxes shown;
-    const testing::Modal_answer answer = testing::answer_modal_with("Fortryd (Esc)");
+    const testing::Modal_answers answer = testing::answer_modal_with("Fortryd (Esc)");
     press_key(dialogue, FL_Enter);
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(answer.title(), "Hvilket regnskab skal kontoplan kopieres fra?");
@@ -184,7 +184,7 @@ TEST_F(New_book_dialogue_test, the_chart_of_another_book_is_copied) {
   }
   {
     // The books in Danish order; the second is the source.
-    const testing::Modal_answer answer([](Fl_Window& list) {
+    const testing::Modal_answers answer([](Fl_Window& list) {
       testing::save_screenshot(list, "nyt_regnskab_kopier_kontoplan");
       press_key(list, FL_Down);
       press_key(list, FL_Enter);
@@ -207,7 +207,7 @@ TEST_F(New_book_dialogue_test, a_source_book_in_use_elsewhere_is_refused_with_it
   New_book_dialogue& dialogue = open_dialogue();
   fill_in("Firma 2024", "1/1 2024", "31/12 2024", copy_item());
   const testing::Shown_boxes shown;
-  const testing::Modal_answer answer = testing::answer_modal_with("OK (Enter)");
+  const testing::Modal_answers answer = testing::answer_modal_with("OK (Enter)");
   press_key(dialogue, FL_Enter);
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].message, testing::lock_failed_text(data_folder / "1"));

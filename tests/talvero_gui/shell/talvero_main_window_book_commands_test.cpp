@@ -51,8 +51,8 @@ protected:
 };
 
 // Filled in by the user as the dialogue comes: a name, a period, the first standard chart.
-testing::Modal_answer new_book_answer(const std::string& name) {
-  return testing::Modal_answer([name](Fl_Window& window) {
+testing::Modal_answers new_book_answer(const std::string& name) {
+  return testing::Modal_answers([name](Fl_Window& window) {
     auto& dialogue = dynamic_cast<New_book_dialogue&>(window);
     type_into(dialogue.name_field(), name);
     type_into(dialogue.start_field(), "1/1 2024");
@@ -65,7 +65,7 @@ TEST_F(Book_commands_test, a_new_book_is_made_from_the_book_list_and_opens_on_th
   testing::show_and_wait(window());
   {
     const testing::Shown_boxes shown;
-    const testing::Modal_answer answer = new_book_answer("Firma 2024");
+    const testing::Modal_answers answer = new_book_answer("Firma 2024");
     click(*find_button(window(), "Opret &nyt regnskab"));
     EXPECT_EQ(answer.title(), "Opret nyt regnskab");
     wait_for(V::daybook);
@@ -76,7 +76,7 @@ TEST_F(Book_commands_test, a_new_book_is_made_from_the_book_list_and_opens_on_th
 
   // From a view the command goes by the book list, which closes the open book; cancelling
   // leaves the list with no book.
-  const testing::Modal_answer answer([this](Fl_Window& dialogue) {
+  const testing::Modal_answers answer([this](Fl_Window& dialogue) {
     EXPECT_EQ(window().showing(), V::select);
     EXPECT_FALSE(window().book().is_valid());
     press_key(dialogue, FL_Escape);
@@ -91,7 +91,7 @@ TEST_F(Book_commands_test, a_new_book_is_made_from_the_book_list_and_opens_on_th
 // With no book yet, Enter makes the first.
 TEST_F(Book_commands_test, enter_makes_the_first_book) {
   testing::show_and_wait(window());
-  const testing::Modal_answer answer = new_book_answer("Første");
+  const testing::Modal_answers answer = new_book_answer("Første");
   press_key(window(), FL_Enter);
   wait_for(V::daybook);
   EXPECT_EQ(window().book().name(), "Første");

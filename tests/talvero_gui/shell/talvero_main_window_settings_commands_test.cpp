@@ -37,8 +37,8 @@ protected:
 };
 
 // Answers the text-size dialogue with the size of the label.
-testing::Modal_answer choose_text_size(const std::string& label) {
-  return testing::Modal_answer([label](Fl_Window& window) {
+testing::Modal_answers choose_text_size(const std::string& label) {
+  return testing::Modal_answers([label](Fl_Window& window) {
     auto& dialogue = dynamic_cast<Edit_zoom_level_dialogue&>(window);
     for (Zoom_option& option : dialogue.options())
       if (option.label == label) click(*option.button);
@@ -55,13 +55,13 @@ TEST_F(Settings_commands_test, a_new_text_size_is_stored_and_the_window_rebuilt_
   {
     // The size in use again: nothing stored, nothing rebuilt.
     const Panel* panel = window().shown_panel();
-    const testing::Modal_answer answer = choose_text_size("&almindelig");
+    const testing::Modal_answers answer = choose_text_size("&almindelig");
     run(Command::text_size);
     EXPECT_EQ(answer.title(), "Talvero - Større/mindre tekst");
     EXPECT_EQ(window().shown_panel(), panel);
     EXPECT_FALSE(std::filesystem::exists(data_folder() / "indstillinger.csv") && zoom_stored());
   }
-  const testing::Modal_answer answer = choose_text_size("&stor");
+  const testing::Modal_answers answer = choose_text_size("&stor");
   run(Command::text_size);
   EXPECT_EQ(ui_style().zoom, 1.2);
   EXPECT_EQ(Talvero_user_files(data_folder()).get_zoom(), 1.2);
@@ -77,7 +77,7 @@ TEST_F(Settings_commands_test, a_new_text_size_is_stored_and_the_window_rebuilt_
 TEST_F(Settings_commands_test, the_temporary_settings_are_set_and_the_view_comes_back) {
   open_new_book("Firma");
   window().show_daybook();
-  const testing::Modal_answer answer = testing::answer_modal_with_key(FL_F + 12);
+  const testing::Modal_answers answer = testing::answer_modal_with_key(FL_F + 12);
   run(Command::temporary_settings);
   EXPECT_EQ(answer.title(), "Talvero - midlertidige indstillinger");
   EXPECT_TRUE(window().temporary_settings().allow_account_type_change);
@@ -89,12 +89,12 @@ TEST_F(Settings_commands_test, the_debtor_module_is_activated_from_the_menu) {
   window().show_layout();
   testing::show_and_wait(window());
   const testing::Shown_boxes shown;
-  const testing::Modal_answer activation([](Fl_Window& window) {
+  const testing::Modal_answers activation([](Fl_Window& window) {
     auto& dialogue = dynamic_cast<Activate_debtor_accounting_dialogue&>(window);
     EXPECT_STREQ(dialogue.label(), "Talvero - Firma - Aktivér debitorregnskab");
     EXPECT_EQ(dialogue.account_field().get_text(), "5220");
     type_into(dialogue.invoice_number_field(), "1");
-    const testing::Modal_answer company([](Fl_Window& company_window) {
+    const testing::Modal_answers company([](Fl_Window& company_window) {
       auto& company_dialogue = dynamic_cast<Edit_company_information_dialogue&>(company_window);
       for (const char* key : {"firmanavn", "cvr", "firmaadr", "firmabanknavn", "firmabankreg", "firmabankkonto"})
         type_into(company_dialogue.field(key), key);
@@ -114,7 +114,7 @@ TEST_F(Settings_commands_test, the_debtor_module_is_activated_from_the_menu) {
   EXPECT_EQ(std::count(active.begin(), active.end(), "&Debitormodul > &Redigér faste fakturadata"), 1);
 
   // The company data from the menu, cancelled: the view comes back unchanged.
-  const testing::Modal_answer company = testing::answer_modal_with("Fortryd (Esc)");
+  const testing::Modal_answers company = testing::answer_modal_with("Fortryd (Esc)");
   run(Command::company_information);
   EXPECT_EQ(company.title(), "Talvero - Redigér faste fakturadata - Firma");
   EXPECT_EQ(window().showing(), V::layout);
@@ -124,7 +124,7 @@ TEST_F(Settings_commands_test, the_debtor_module_is_activated_from_the_menu) {
 TEST_F(Settings_commands_test, the_automatic_backup_folder_is_set_from_the_menu) {
   const testing::Temporary_folder backups;
   const testing::Chosen_file chosen(backups.path().string());
-  const testing::Modal_answer answer([](Fl_Window& dialogue) {
+  const testing::Modal_answers answer([](Fl_Window& dialogue) {
     click(*find_button(dialogue, "&Aktivér automatisk sikkerhedskopering"));
     click(*find_button(dialogue, "OK (Enter)"));
   });
@@ -148,7 +148,7 @@ TEST_F(Settings_commands_test, help_opens_the_installations_help_page_and_about_
   // A page the desktop cannot open is only logged.
   EXPECT_TRUE(shown.boxes.empty());
 
-  const testing::Modal_answer answer = testing::answer_modal_with("OK (Enter)");
+  const testing::Modal_answers answer = testing::answer_modal_with("OK (Enter)");
   run(Command::about);
   EXPECT_EQ(answer.title(), "Talvero - Om Talvero");
   ASSERT_FALSE(answer.texts().empty());

@@ -83,7 +83,7 @@ TEST_F(File_choosers_test, the_save_chooser_asks_before_it_replaces_a_file) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     Prepared_chooser chooser(chosen({(folder / "rapport").string()}));
-    const testing::Modal_answer answer = std::string(c.answer) == "Escape"
+    const testing::Modal_answers answer = std::string(c.answer) == "Escape"
                                              ? testing::answer_modal_with_key(FL_Escape)
                                              : testing::answer_modal_with(c.answer);
     const fs::path path = choose_file_to_save("Gem", "", "", ".csv", {});

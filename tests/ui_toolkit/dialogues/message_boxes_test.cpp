@@ -25,7 +25,7 @@ TEST_F(Message_boxes_test, ask_question_answers_zero_on_escape_and_one_on_enter)
   const Case cases[] = {{FL_Escape, 0}, {FL_Enter, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    const testing::Modal_answer answer = testing::answer_modal_with_key(c.key);
+    const testing::Modal_answers answer = testing::answer_modal_with_key(c.key);
     EXPECT_EQ(ask_question("Skal filen slettes?", "Nej, fortryd", "Sle&t"), c.answer);
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(answer.title(), "Talvero");
@@ -35,7 +35,7 @@ TEST_F(Message_boxes_test, ask_question_answers_zero_on_escape_and_one_on_enter)
 TEST_F(Message_boxes_test, a_button_answers_its_number) {
   for (const char* label : {"Ja", "Nej", "Måske"}) {
     SCOPED_TRACE(label);
-    const testing::Modal_answer answer = testing::answer_modal_with(label);
+    const testing::Modal_answers answer = testing::answer_modal_with(label);
     const int expected = std::string(label) == "Ja" ? 1 : std::string(label) == "Nej" ? 2 : 3;
     EXPECT_EQ(ask_question("Vil du fortsætte?", "Ja", "Nej", "Måske"), expected);
   }
@@ -84,7 +84,7 @@ TEST_F(Message_boxes_test, information_and_error_boxes_show_their_icon_text_and_
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    const testing::Modal_answer answer([&](Fl_Window& window) {
+    const testing::Modal_answers answer([&](Fl_Window& window) {
       testing::save_screenshot(window, c.screenshot);
       testing::click(*testing::find_button(window, c.button));
     });
@@ -108,7 +108,7 @@ TEST_F(Message_boxes_test, a_long_message_scrolls_in_a_text_display) {
   for (int line = 1; line <= 20; ++line) message += "Linje " + std::to_string(line) + "\n";
   int display_w = 0, display_h = 0;
   std::string shown;
-  const testing::Modal_answer answer([&](Fl_Window& window) {
+  const testing::Modal_answers answer([&](Fl_Window& window) {
     for (int i = 0; i < window.children(); ++i)
       if (auto* display = dynamic_cast<Fl_Text_Display*>(window.child(i))) {
         display_w = display->w();

@@ -54,7 +54,7 @@ int lines_per_page(const Text_printer& printer) {
 using Print_dialogue_test = testing::Gui_test;
 
 TEST_F(Print_dialogue_test, escape_closes_the_dialogue_without_a_printer) {
-  auto answer = testing::Modal_answer([](Fl_Window& window) {
+  auto answer = testing::Modal_answers([](Fl_Window& window) {
     testing::save_screenshot(window, "print_dialogue");
     testing::press_key(window, FL_Escape);
   });
@@ -84,7 +84,7 @@ TEST_F(Print_dialogue_test, enter_saves_as_pdf_in_the_chosen_orientation_and_the
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
     Chosen_file chooser((folder / c.chosen).string());
-    auto answer = testing::Modal_answer([&](Fl_Window& window) {
+    auto answer = testing::Modal_answers([&](Fl_Window& window) {
       Fl_Check_Button* portrait = orientation_box(window);
       ASSERT_NE(portrait, nullptr);
       EXPECT_EQ(portrait->value(), 0);
@@ -138,10 +138,10 @@ TEST_F(Print_dialogue_test, print_sends_the_printout_to_the_printer_chosen_in_th
     return std::vector<Print_destination>{{"Kontoret", "ipp://" + ipp_printer.server() + "/findes-ikke", "", false},
                                           {"Talvero testprinter", ipp_printer.uri(), "", true}};
   });
-  std::optional<testing::Modal_answer> printer_list;
+  std::optional<testing::Modal_answers> printer_list;
   std::vector<std::string> offered;
   std::string chosen_at_start;
-  auto answer = testing::Modal_answer([&](Fl_Window& window) {
+  auto answer = testing::Modal_answers([&](Fl_Window& window) {
     printer_list.emplace([&](Fl_Window& list_window) {
       testing::save_screenshot(list_window, "printer_choice_dialogue");
       EXPECT_EQ(std::string(list_window.label()), "Talvero - vælg printer");
@@ -180,8 +180,8 @@ TEST_F(Print_dialogue_test, no_printers_or_a_cancelled_choice_give_no_printer) {
     EXPECT_EQ(shown.boxes[0].message, "Kunne ikke åbne printeren: Host is down");
   }
   const Offered_printers printers([] { return std::vector<Print_destination>{{"Kontoret", "", "", true}}; });
-  std::optional<testing::Modal_answer> printer_list;
-  auto answer = testing::Modal_answer([&](Fl_Window& window) {
+  std::optional<testing::Modal_answers> printer_list;
+  auto answer = testing::Modal_answers([&](Fl_Window& window) {
     printer_list.emplace([](Fl_Window& list_window) { testing::press_key(list_window, FL_Escape); });
     testing::click(*testing::find_button(window, "&Udskriv"));
   });

@@ -39,8 +39,8 @@ public:
 
 // Writes the box's title and last text to stderr, where the parent test reads them, and
 // closes it with its button.
-testing::Modal_answer report_and_close_the_box() {
-  return testing::Modal_answer([](Fl_Window& box) {
+testing::Modal_answers report_and_close_the_box() {
+  return testing::Modal_answers([](Fl_Window& box) {
     std::cerr << "boks: " << box.label() << "|" << testing::shown_texts(box).front() << std::endl;
     testing::click(*testing::find_button(box, "OK (Enter)"));
   });
@@ -57,7 +57,7 @@ void fail_in_a_key_handler(const fs::path& log) {
   window.end();
   testing::show_and_wait(window);
   Fl::focus(box);
-  const testing::Modal_answer answer = report_and_close_the_box();
+  const testing::Modal_answers answer = report_and_close_the_box();
   testing::press_key(window, 'a');
 }
 
@@ -65,7 +65,7 @@ void fail_in_a_deferred_call(const fs::path& log) {
   testing::prepare_user_interface();
   logging::set_log_file(std::ios_base::out | std::ios_base::trunc, log);
   install_internal_error_box();
-  const testing::Modal_answer answer = report_and_close_the_box();
+  const testing::Modal_answers answer = report_and_close_the_box();
   dispatch_later([] { throw std::runtime_error("y"); });
   testing::run_until([] { return false; });
 }
@@ -122,7 +122,7 @@ using Internal_error_box_test = testing::Gui_test;
 
 TEST_F(Internal_error_box_test, a_continued_internal_error_is_shown_once_per_run) {
   const testing::Log_capture log;
-  const testing::Modal_answer answer = testing::answer_modal_with("OK (Enter)");
+  const testing::Modal_answers answer = testing::answer_modal_with("OK (Enter)");
   report_internal_error_and_continue("kladdebilag mangler");
   ASSERT_TRUE(answer.answered());
   EXPECT_EQ(answer.title(), "Ups... Intern fejl!");

@@ -111,7 +111,7 @@ TEST_F(Table_printing_test, a_table_is_printed_through_the_print_dialogue_as_a_p
   printed.table.add_print_heading("Talvero - Posteringsjournal");
   printed.table.add_print_heading("Regnskab 2024");
   printed.table.add_print_heading("Alle posteringer");
-  const testing::Modal_answer answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  const testing::Modal_answers answer = testing::answer_modal_with("Gem som PDF (Enter)");
   printed.table.print();
   EXPECT_TRUE(answer.answered());
   EXPECT_EQ(answer.title(), "Talvero - udskrift");
@@ -136,7 +136,7 @@ TEST_F(Table_printing_test, a_table_that_cannot_be_laid_out_is_reported_and_noth
   table.set_column_data(0, "", "tekst", FL_ALIGN_LEFT, 128, nullptr);
   table.set_column_data(1, "", "navn", FL_ALIGN_LEFT, -25, nullptr);
   const testing::Shown_boxes shown;
-  const testing::Modal_answer answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  const testing::Modal_answers answer = testing::answer_modal_with("Gem som PDF (Enter)");
   table.print();
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].title, "Fejl ved udskrift");

@@ -22,7 +22,7 @@ TEST_F(Modal_run_test, a_dialogue_built_inside_a_view_is_not_added_to_the_view) 
     Dialogue_window dialogue(300, 200, true, "Dialog", -1.0);
     dialogue.end();
     EXPECT_EQ(dialogue.parent(), nullptr);
-    const testing::Modal_answer answer = testing::answer_modal_with_key(FL_Escape);
+    const testing::Modal_answers answer = testing::answer_modal_with_key(FL_Escape);
     run_modal(dialogue);
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(answer.title(), "Dialog");
