@@ -14,7 +14,6 @@
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_gui/daybook/daybook_panel.h"
 #include "talvero_gui/daybook/daybook_table.h"
-#include "talvero_gui/daybook/daybook_view.h"
 #include "talvero_gui/shell/talvero_main_window.h"
 #include "ui_toolkit/style/screen_resolution.h"
 #include "ui_toolkit/style/system_font.h"

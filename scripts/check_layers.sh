@@ -10,6 +10,14 @@
 #   FLTK, X11                         ui_toolkit, talvero_gui
 # So the engine (core, talvero_engine, self_check, printing) and the program's start-up
 # (talvero) never include FLTK.
+#
+# And which of our own folders each folder may include, lowest first:
+#   platform → core → talvero_engine → printing, remote_backup, self_check → ui_toolkit
+#   → talvero_gui → talvero
+# with two exceptions: the widget layer (ui_toolkit) knows no bookkeeping, so it includes
+# neither the engine nor the views; and a view folder under talvero_gui includes only the
+# shared folders (shell, selection) beside its own, never another view folder, and never the
+# main window itself: a view reaches it through its host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,5 +50,44 @@ only_in "OpenSSL" 'openssl/' platform remote_backup
 only_in "Boost.Asio" 'boost/asio' platform remote_backup
 only_in "CUPS" 'cups/' platform printing
 only_in "FLTK og X11" 'FL/|X11/' ui_toolkit talvero_gui
+
+# own_includes <folder> <folders it may include>...: files below source/<folder> include our
+# headers only from those folders.
+own_includes() {
+  local folder=$1
+  shift
+  local allowed hits
+  allowed=$(IFS='|'; echo "$*")
+  hits=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+    "source/$folder" | grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)/" || true)
+  if [[ -n $hits ]]; then
+    echo "Lagdeling: source/$folder må kun inkludere fra {$(IFS=,; echo "$*")}:"
+    echo "$hits" | sed 's/^/  /'
+    status=1
+  fi
+}
+
+below_views='platform|core|talvero_engine|printing|remote_backup|self_check|ui_toolkit'
+own_includes platform platform
+own_includes core platform core
+own_includes talvero_engine platform core talvero_engine
+own_includes printing platform core talvero_engine printing
+own_includes remote_backup platform core talvero_engine remote_backup
+own_includes self_check platform core talvero_engine printing remote_backup self_check
+own_includes ui_toolkit platform core printing ui_toolkit
+own_includes talvero_gui/selection "$below_views" talvero_gui/selection
+own_includes talvero_gui/shell "$below_views" talvero_gui/selection talvero_gui/shell
+for view in source/talvero_gui/*/; do
+  view=$(basename "$view")
+  [[ $view == shell || $view == selection ]] && continue
+  own_includes "talvero_gui/$view" "$below_views" talvero_gui/selection talvero_gui/shell "talvero_gui/$view"
+  hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*"talvero_gui/shell/talvero_main_window' \
+    "source/talvero_gui/$view" || true)
+  if [[ -n $hits ]]; then
+    echo "Lagdeling: visningen source/talvero_gui/$view når hovedvinduet gennem sin vært, ikke direkte:"
+    echo "$hits" | sed 's/^/  /'
+    status=1
+  fi
+done
 
 exit $status

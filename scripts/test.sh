@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks which folders include what, installs what is missing, builds Talvero with warnings
 # as errors and runs every test; then builds the tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them again. Any failing test or sanitizer report
-# fails the run.
+# UndefinedBehaviorSanitizer and runs them again, and the background tasks' tests once more
+# with ThreadSanitizer. Any failing test or sanitizer report fails the run.
 #
 # Extra arguments go to ctest, e.g. `scripts/test.sh -R money` or `scripts/test.sh -L engine`.
 set -euo pipefail
@@ -39,6 +39,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan_suppressions.txt
 run_suite build/sanitize "$@"
+
+# The background tasks hand their work between the user-interface thread and a worker;
+# ThreadSanitizer watches that hand-over. Only their tests are built this way.
+echo "== Bygger og kører baggrundsopgavernes test med ThreadSanitizer"
+cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=Debug -DVALNOR_WARNINGS_AS_ERRORS=ON \
+  -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF
+cmake --build build/thread -j"$jobs" --target talvero_gui_shell_tests
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+(cd build/thread && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -R '^Background_task_test\.')
 
 echo "== Fuzzer arkivlæseren (clang, libFuzzer)"
 scripts/fuzz.sh

@@ -15,7 +15,7 @@
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/vouchers/continued_error_report.h"
-#include "talvero_gui/daybook/daybook_view.h"
+#include "talvero_gui/daybook/daybook_panel.h"
 #include "talvero_gui/shell/metadata_panel.h"
 #include "talvero_gui/shell/talvero_main_window.h"
 #include "ui_toolkit/dispatch/event_loop.h"

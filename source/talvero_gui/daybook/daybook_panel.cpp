@@ -5,8 +5,9 @@
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/temporary_settings.h"
 #include "talvero_gui/daybook/daybook_table.h"
-#include "talvero_gui/shell/talvero_main_window.h"
+#include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_contexts.h"
+#include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/buttons.h"
@@ -75,18 +76,13 @@ const char* const key_help[] = {
 
 }  // namespace
 
-Daybook_panel::Daybook_panel(Talvero_main_window& window, Book& book, Temporary_settings& settings,
-                             Daybook_position& position)
-    : window_(window),
-      book_(book),
-      settings_(settings),
-      position_(position),
-      locked_(book.read_only() || (book.closed() && !settings.allow_closed_book_changes)),
-      balance_buffer_(std::make_unique<Fl_Text_Buffer>()),
-      show_voucher_files_call_([this] { show_voucher_files_handler(); }),
-      simulate_call_([this] { simulate_handler(); }),
-      post_call_([this] { post_handler(); }),
-      suggest_call_([this] { suggest_box_changed(); }) {
+Daybook_panel::Daybook_panel(View_host& host)
+    : host_(host),
+      book_(host.book()),
+      settings_(host.temporary_settings()),
+      position_(host.contexts().daybook),
+      locked_(book_.read_only() || (book_.closed() && !settings_.allow_closed_book_changes)),
+      balance_buffer_(hold_text_buffer()) {
   logging::log_debug() << "Enter Daybook_panel ctor";
   show_opening_notices();
 
@@ -98,13 +94,13 @@ Daybook_panel::Daybook_panel(Talvero_main_window& window, Book& book, Temporary_
   const int balance_height = 9 * style.row_height / 2;
   const int table_height = area.h - balance_height - buttons_height - 2 * style.gap;
 
-  table_ = add_widget<Daybook_table>(area.x, area.y, area.w, table_height, window, book, locked_, position);
-  table_->balance_action = [this] { update_balance_text(); };
-  table_->file_drop_action = [this] { voucher_files_dropped(); };
+  table_ = add_widget<Daybook_table>(area.x, area.y, area.w, table_height, host, locked_);
+  table_->balance_action = &hold_callback([this] { update_balance_text(); });
+  table_->file_drop_action = &hold_callback([this] { voucher_files_dropped(); });
   table_->set_accepts_file_drops(true);
 
   balance_display_ = add_widget<Fl_Text_Display>(area.x, area.y + table_height + style.gap, area.w, balance_height);
-  balance_display_->buffer(balance_buffer_.get());
+  balance_display_->buffer(balance_buffer_);
   balance_display_->color(rgb_to_fl_color(style.background2));
   build_buttons(area.x, area.y + table_height + balance_height + 2 * style.gap, area.w);
   resizable(table_);
@@ -115,11 +111,7 @@ Daybook_panel::Daybook_panel(Talvero_main_window& window, Book& book, Temporary_
   logging::log_debug() << "Leave Daybook_panel ctor";
 }
 
-Daybook_panel::~Daybook_panel() {
-  balance_display_->buffer(nullptr);
-  table_->balance_action = nullptr;
-  table_->file_drop_action = nullptr;
-}
+Daybook_panel::~Daybook_panel() = default;
 
 void Daybook_panel::show_opening_notices() const {
   if (book_.has_post_close_daybook_entries()) show_error(post_close_title, post_close_text);
@@ -143,18 +135,21 @@ void Daybook_panel::build_buttons(int x, int y, int w) {
   }
   const int button_width = (w - 2 * style.gap) / 3;
   auto* vouchers = create<Button>(&place, button_width, style.widget_height, "Vis/tilføj/fjern bilagsfiler (F4)",
-                                  &show_voucher_files_call_);
+                                  &hold_callback([this] { show_voucher_files_handler(); }));
   vouchers->shortcut(FL_F + 4);
-  if (!voucher_files_dialogue) vouchers->deactivate();
-  create<Button>(&place, button_width, style.widget_height, "Check kladden og simulér bogføring (F8)", &simulate_call_)
+  if (!installed_voucher_files_dialogue()) vouchers->deactivate();
+  create<Button>(&place, button_width, style.widget_height, "Check kladden og simulér bogføring (F8)",
+                 &hold_callback([this] { simulate_handler(); }))
       ->shortcut(FL_F + 8);
-  create<Button>(&place, button_width, style.widget_height, "Bogfør kladden (F10)", &post_call_)->shortcut(FL_F + 10);
+  create<Button>(&place, button_width, style.widget_height, "Bogfør kladden (F10)",
+                 &hold_callback([this] { post_handler(); }))
+      ->shortcut(FL_F + 10);
 
   place.x = x;
   place.y += style.widget_height + style.gap;
   suggest_box_ = create<FLButton<Fl_Check_Button>>(&place, w, style.widget_height,
                                                    "Foreslå samme bank/kasse konto som foregående post",
-                                                   &suggest_call_, 0);
+                                                   &hold_callback([this] { suggest_box_changed(); }), 0);
   suggest_box_->value(position_.suggest_same_contra_account ? 1 : 0);
 
   place.x = x;
@@ -162,8 +157,8 @@ void Daybook_panel::build_buttons(int x, int y, int w) {
   for (const char* help : key_help) create<Label>(&place, button_width, 4 * style.line_height, help);
 }
 
-void Daybook_panel::save() {
-  logging::log_debug() << "Daybook_panel::save(): read-only: " << (book_.read_only() ? "yes" : "no")
+void Daybook_panel::save_before_leaving() {
+  logging::log_debug() << "Daybook_panel::save_before_leaving(): read-only: " << (book_.read_only() ? "yes" : "no")
                        << ", dirty:" << (table_->dirty() ? "yes" : "no");
   if (book_.read_only() || !table_->dirty()) return;
   book_.update_daybook(table_->get_result(false));
@@ -186,7 +181,7 @@ void Daybook_panel::update_balance_text() {
                          : "Kladden er ikke i balance; ubalancen er " + debit_credit_prefix(imbalance) + "\n";
   for (const auto& [number, shown] : table_->shown_account_balances())
     text += number.to_text() + ", " + shown.account.name() + ": " + debit_credit_prefix(shown.running_balance) + "\n";
-  balance_buffer_->text(text.c_str());
+  balance_buffer_.text(text.c_str());
 }
 
 // Every file of the drop is tried; the ones that could not be attached are named with their
@@ -215,10 +210,11 @@ void Daybook_panel::voucher_files_dropped() {
 }
 
 void Daybook_panel::show_voucher_files_handler() {
-  if (!voucher_files_dialogue) return;
+  const Voucher_files_dialogue* dialogue = installed_voucher_files_dialogue();
+  if (!dialogue) return;
   {
     const Modal_scope scope;
-    voucher_files_dialogue(book_);
+    (*dialogue)(book_, nullptr, Transaction_or_invoice_number());
   }
   table_->take_focus();
   table_->redraw();
@@ -227,5 +223,9 @@ void Daybook_panel::show_voucher_files_handler() {
 void Daybook_panel::post_handler() { commit_handler(false); }
 
 void Daybook_panel::suggest_box_changed() { position_.suggest_same_contra_account = suggest_box_->value() != 0; }
+
+void install_daybook_view() {
+  install_view(Now_showing_type::daybook, [](View_host& host) -> Panel* { return new Daybook_panel(host); });
+}
 
 }  // namespace valnor

@@ -6,11 +6,8 @@
 
 #include "talvero_engine/book/posting.h"
 #include "talvero_engine/records/daybook_entry.h"
-#include "ui_toolkit/windows/callbacks.h"
 #include "ui_toolkit/windows/panel.h"
 
-#include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,23 +20,20 @@ namespace valnor {
 
 class Book;
 class Daybook_table;
-class Talvero_main_window;
+class View_host;
 struct Daybook_position;
 struct Temporary_settings;
 
 class Daybook_panel : public Panel {
 public:
-  // The dialogue of the daybook's voucher files, once it exists; until then the button
-  // "Vis/tilføj/fjern bilagsfiler (F4)" is not offered.
-  static inline std::function<void(Book& book)> voucher_files_dialogue;
-
-  // Built by the main window's show_daybook in its client area, from its own book,
-  // settings and position, all of which outlive the panel.
-  Daybook_panel(Talvero_main_window& window, Book& book, Temporary_settings& settings, Daybook_position& position);
+  // Built in the host's client area on the host's book, settings and daybook position, all
+  // of which outlive the panel. The button "Vis/tilføj/fjern bilagsfiler (F4)" is offered
+  // once the voucher-files dialogue is installed (view_catalogue.h).
+  explicit Daybook_panel(View_host& host);
   ~Daybook_panel() override;
 
   // Hands a changed table's lines to the book; the book's errors reach the caller.
-  void save();
+  void save_before_leaving() override;
   void print() override;
   void set_print_headings();
   void update_balance_text();
@@ -61,20 +55,19 @@ private:
   // After a failed check: the error box and the cursor on the line at fault.
   void show_check_error_at_line(const std::exception& error, bool posting);
 
-  Talvero_main_window& window_;
+  View_host& host_;
   Book& book_;
   Temporary_settings& settings_;
   Daybook_position& position_;
   bool locked_;
   Daybook_table* table_ = nullptr;
-  std::unique_ptr<Fl_Text_Buffer> balance_buffer_;
+  Fl_Text_Buffer& balance_buffer_;
   Fl_Text_Display* balance_display_ = nullptr;
   Fl_Check_Button* suggest_box_ = nullptr;
-  Callback show_voucher_files_call_;
-  Callback simulate_call_;
-  Callback post_call_;
-  Callback suggest_call_;
 };
+
+// The daybook among the views the main window offers.
+void install_daybook_view();
 
 // "daybook check error: " in the log, and the box "Kassekladden kunne ikke posteres".
 void show_check_error(const std::string& text);

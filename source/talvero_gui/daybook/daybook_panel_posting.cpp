@@ -10,10 +10,9 @@
 #include "talvero_gui/daybook/accounting_entries_dialogue.h"
 #include "talvero_gui/daybook/daybook_table.h"
 #include "talvero_gui/daybook/warnings_dialogue.h"
-#include "talvero_gui/shell/talvero_main_window.h"
 #include "talvero_gui/shell/view_contexts.h"
+#include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
-#include "ui_toolkit/dispatch/deferred_calls.h"
 
 #include <sstream>
 
@@ -114,10 +113,7 @@ void Daybook_panel::commit_handler(bool already_checked) {
     table_->set_daybook(book_.daybook());
     set_print_headings();
   }
-  if (book_.has_post_close_daybook_entries()) {
-    Talvero_main_window& window = window_;
-    dispatch_later([&window] { window.show_daybook(); });
-  }
+  if (book_.has_post_close_daybook_entries()) host_.show_daybook();
 }
 
 }  // namespace valnor

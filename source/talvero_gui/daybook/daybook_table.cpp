@@ -3,12 +3,12 @@
 #include "core/checks.h"
 #include "core/simple_date.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/daybook/daybook_cell_rules.h"
 #include "talvero_engine/daybook/daybook_proposals.h"
 #include "talvero_gui/daybook/account_or_invoice_number_input_field.h"
 #include "talvero_gui/daybook/vat_code_input_field.h"
-#include "talvero_gui/shell/talvero_main_window.h"
 #include "talvero_gui/shell/view_contexts.h"
-#include "ui_toolkit/dispatch/deferred_calls.h"
+#include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
 #include "ui_toolkit/style/column_kind.h"
 #include "ui_toolkit/widgets/widget_factory.h"
@@ -38,28 +38,27 @@ Field* editor(Arguments&&... arguments) {
 
 }  // namespace
 
-Daybook_table::Daybook_table(int x, int y, int w, int h, Talvero_main_window& window, Book& book, bool locked,
-                             Daybook_position& position)
+Daybook_table::Daybook_table(int x, int y, int w, int h, View_host& host, bool locked)
     : Expanding_input_table(x, y, w, h, column_count, locked ? Style::cell_cursor : Style::expanding),
-      window_(window),
-      book_(book),
-      position_(position),
+      host_(host),
+      book_(host.book()),
+      position_(host.contexts().daybook),
       locked_(locked),
       show_account_call_([this] { show_account_handler(); }) {
   col_header(1);
   row_header(0);
-  auto* contra = editor<Account_number_input_field>(&book.chart_of_accounts());
-  contra->set_selection_title("Talvero - " + book.name() + " - Vælg konto");
+  auto* contra = editor<Account_number_input_field>(&book_.chart_of_accounts());
+  contra->set_selection_title("Talvero - " + book_.name() + " - Vælg konto");
   set_column_data(voucher, "bilags-", "nummer", FL_ALIGN_RIGHT, column_chars(Column_kind::transaction_number),
                   editor<Interpreted_input_field<Transaction_number>>());
   set_column_data(date, "", "dato", FL_ALIGN_RIGHT, column_chars(Column_kind::date),
                   editor<Interpreted_input_field<Simple_date>>());
   set_column_data(text, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text), editor<Any_input_field>());
   set_column_data(account, "", "konto", FL_ALIGN_LEFT, column_chars(Column_kind::account_entry),
-                  editor<Account_or_invoice_number_input_field>(&book),
+                  editor<Account_or_invoice_number_input_field>(&book_),
                   column_chars(Column_kind::account_entry_display));
   set_column_data(vat_code, "moms-", "kode", FL_ALIGN_CENTER, column_chars(Column_kind::vat_code),
-                  editor<Vat_code_input_field>(&book.vat_codes()));
+                  editor<Vat_code_input_field>(&book_.vat_codes()));
   set_column_data(debit, "til", "(debet)", FL_ALIGN_RIGHT, column_chars(Column_kind::amount),
                   editor<Interpreted_input_field<Money>>());
   set_column_data(credit, "fra", "(kredit)", FL_ALIGN_RIGHT, column_chars(Column_kind::amount),
@@ -67,7 +66,7 @@ Daybook_table::Daybook_table(int x, int y, int w, int h, Talvero_main_window& wi
   set_column_data(contra_account, "bank/", "kasse", FL_ALIGN_LEFT, column_chars(Column_kind::account_entry), contra,
                   column_chars(Column_kind::account_entry_display));
   set_auto_fit_column(text);
-  set_daybook(book.daybook());
+  set_daybook(book_.daybook());
 }
 
 Daybook_table::~Daybook_table() = default;
@@ -137,7 +136,7 @@ void Daybook_table::updated() {
       Expanding_input_table::set_display_data(static_cast<int>(row), vat_code, make_display_element(vat_code, code));
     imbalance_ = balance.imbalance;
     balances_ = std::move(balance.balances);
-    if (balance_action) balance_action();
+    if (balance_action && *balance_action) (*balance_action)();
   } catch (const std::exception& error) {
     report_internal_error("Daybook_table::updated()", std::string(error.what()));
   }
@@ -146,9 +145,8 @@ void Daybook_table::updated() {
 void Daybook_table::set_display_data(int row, int column, const Display_element& element) {
   Expanding_input_table::set_display_data(row, column, element);
   if (column != account) return;
-  const Account_description named = book_.chart_of_accounts().find_account_by_text(element.plain_text());
-  Expanding_input_table::set_display_data(row, vat_code,
-                                          make_display_element(vat_code, named.is_valid() ? named.vat_code() : ""));
+  Expanding_input_table::set_display_data(
+      row, vat_code, make_display_element(vat_code, vat_code_brought_by(book_, element.plain_text())));
 }
 
 bool Daybook_table::clear_selected_cells() {
@@ -164,12 +162,12 @@ bool Daybook_table::clear_selected_cells() {
 }
 
 void Daybook_table::files_dropped(const std::vector<std::filesystem::path>& paths) {
-  if (!file_drop_action) return;
+  if (!file_drop_action || !*file_drop_action) return;
   const Table_position position = position_under_mouse();
   // A drop beside the lines belongs to no voucher.
   dropped_.number = position.is_cell() ? voucher_number_of(position.row) : Transaction_number();
   dropped_.paths = paths;
-  file_drop_action();
+  (*file_drop_action)();
   redraw();
 }
 
@@ -181,14 +179,11 @@ Transaction_number Daybook_table::voucher_number_of(int row) const {
 Colour_pair Daybook_table::cell_colours(int row, int column, bool is_cursor, bool is_selected,
                                         const Display_element& element) {
   const Colour_pair base = Expanding_input_table::cell_colours(row, column, is_cursor, is_selected, element);
-  if (column == text) {
-    const Transaction_number number = voucher_number_of(row);
-    if (number.is_valid() && book_.daybook_vouchers().count(Transaction_or_invoice_number(number)) > 0)
-      return look().marked_colours;
-  }
-  if (column == date && base == look().normal_colours && !is_cursor && !is_selected && element.valid() &&
-      Simple_date::parse_or_zero(element.plain_text()) > Simple_date::today())
-    return {look().normal_colours.background, look().normal_colours.text};
+  if (column == text && text_role(book_, get_display_data(row, voucher, true).plain_text()) == Cell_role::marked)
+    return look().marked_colours;
+  if (column == date && base == look().normal_colours && !is_cursor && !is_selected &&
+      date_role(element.plain_text(), Simple_date::today()) == Cell_role::inverted)
+    return look().inverted_colours;
   return base;
 }
 
@@ -216,8 +211,7 @@ void Daybook_table::show_account_handler() {
   const Table_selection s = internal_get_selection();
   const Account_number number(get_plain_text(s.row_begin, s.column_begin));
   if (!number.is_valid() || !book_.chart_of_accounts().find_account(number).is_valid()) return;
-  Talvero_main_window& window = window_;
-  dispatch_later([&window, number] { window.show_specific_account(number); });
+  host_.show_account(number);
 }
 
 bool Daybook_table::handle_keyboard_event() {

@@ -11,14 +11,13 @@
 #include "ui_toolkit/tables/expanding_input_table.h"
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace valnor {
 
 class Book;
-class Talvero_main_window;
+class View_host;
 struct Daybook_position;
 
 // The files of one drop and the voucher number of the line they landed on; unset for a drop
@@ -32,10 +31,9 @@ class Daybook_table : public Expanding_input_table {
 public:
   enum Column { voucher = 0, date, text, account, vat_code, debit, credit, contra_account, column_count };
 
-  // A locked daybook is shown without editing and without the daybook's keys. The window,
-  // the book and the position must outlive the table.
-  Daybook_table(int x, int y, int w, int h, Talvero_main_window& window, Book& book, bool locked,
-                Daybook_position& position);
+  // A locked daybook is shown without editing and without the daybook's keys. The table
+  // works on the host's book and daybook position, and asks the host for an account's sheet.
+  Daybook_table(int x, int y, int w, int h, View_host& host, bool locked);
   ~Daybook_table() override;
 
   // Replaces every row by the lines, prints them first when asked (the closing text after the
@@ -56,9 +54,9 @@ public:
   bool dirty() const { return dirty_; }
   void clear_dirty() { dirty_ = false; }
 
-  // Set by the panel.
-  std::function<void()> balance_action;
-  std::function<void()> file_drop_action;
+  // Set by the panel; each must outlive the table.
+  Callback* balance_action = nullptr;
+  Callback* file_drop_action = nullptr;
 
   bool clear_selected_cells() override;
   void files_dropped(const std::vector<std::filesystem::path>& paths) override;
@@ -84,7 +82,7 @@ private:
   // Every row's plain texts, an editor's text included.
   std::vector<Daybook_entry> rows_as_lines() const;
 
-  Talvero_main_window& window_;
+  View_host& host_;
   Book& book_;
   Daybook_position& position_;
   bool locked_;

@@ -6,8 +6,8 @@
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_engine/book/master_data_printout.h"
 #include "talvero_gui/shell/field_changes.h"
-#include "talvero_gui/shell/talvero_main_window.h"
 #include "talvero_gui/shell/view_catalogue.h"
+#include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
 #include "ui_toolkit/widgets/widget_factory.h"
@@ -18,10 +18,10 @@ namespace valnor {
 
 Metadata_panel::Metadata_panel(Book& book)
     : book_(book),
-      stored_(Editable_master_data::from_book(book)),
-      refresh_call([this] { refresh(); }),
-      save_call([this] { save_handler(); }),
-      changed_call([this] { changed_handler(); }) {
+      stored_(Editable_master_data::from_book(book)) {
+  Callback& refresh_call = hold_callback([this] { refresh(); });
+  Callback& save_call = hold_callback([this] { save_handler(); });
+  Callback& changed_call = hold_callback([this] { changed_handler(); });
   logging::log_debug() << "Metadata_panel ctor";
   const Ui_style& style = ui_style();
   Place place;
@@ -68,10 +68,10 @@ Metadata_panel::Metadata_panel(Book& book)
   group->end();
   resizable(group);
   end();
-  every_change_reported_.add(*name_field_);
-  every_change_reported_.add(*start_field_);
-  every_change_reported_.add(*end_field_);
-  if (invoice_number_field_) every_change_reported_.add(*invoice_number_field_);
+  report_every_change(*name_field_);
+  report_every_change(*start_field_);
+  report_every_change(*end_field_);
+  if (invoice_number_field_) report_every_change(*invoice_number_field_);
   group->take_focus();
   refresh();
 }
@@ -158,8 +158,7 @@ void Metadata_panel::print() {
 }
 
 void install_metadata_view() {
-  install_view(Now_showing_type::metadata,
-               {[](Talvero_main_window& window) -> Panel* { return new Metadata_panel(window.book()); }, {}});
+  install_view(Now_showing_type::metadata, [](View_host& host) -> Panel* { return new Metadata_panel(host.book()); });
 }
 
 }  // namespace valnor

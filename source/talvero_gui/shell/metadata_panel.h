@@ -56,10 +56,6 @@ private:
   FLButton<Fl_Check_Button>* write_protected_ = nullptr;
   Button* undo_button_ = nullptr;
   Button* save_button_ = nullptr;
-  Callback refresh_call;
-  Callback save_call;
-  Callback changed_call;
-  Every_change_reported every_change_reported_;
 };
 
 // Makes show_metadata build a Metadata_panel.

@@ -20,6 +20,7 @@
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/hourglass_cursor.h"
+#include "ui_toolkit/windows/panel.h"
 #include "ui_toolkit/windows/tab_corrected_group.h"
 
 #include <FL/Fl.H>
@@ -112,6 +113,15 @@ void Talvero_main_window::bind_commands() {
   bind_view_command(Command::invoices, Now_showing_type::invoices, &Talvero_main_window::show_invoices);
   if (installed_view(Now_showing_type::journal))
     command_in(commands_, Command::journal) = [this] { show_journal(Transaction_or_invoice_number()); };
+  bind_menu_dialogues();
+}
+
+void Talvero_main_window::bind_menu_dialogues() {
+  for (std::size_t index = 0; index < command_count; ++index) {
+    const auto command = static_cast<Command>(index);
+    if (const Menu_dialogue* dialogue = installed_menu_dialogue(command))
+      command_in(commands_, command) = [this, run = *dialogue] { run_menu_dialogue(run); };
+  }
 }
 
 void Talvero_main_window::bind_view_command(Command command, Now_showing_type kind,
@@ -133,7 +143,11 @@ void Talvero_main_window::check_standard_charts() const {
 
 void Talvero_main_window::build_window() {
   Function_trace trace("valnor::Talvero_main_window::build_window");
+  // The shown view goes with the client area, without handing anything to the book.
   clear();
+  book_list_ = nullptr;
+  shown_panel_ = nullptr;
+  showing_ = Now_showing_type::none;
   begin();
   const Ui_style& style = ui_style();
   resize(x(), y(), style.panel_width, style.panel_height);
@@ -212,7 +226,7 @@ void Talvero_main_window::file_close_handler() {
 
 void Talvero_main_window::print_handler() {
   Function_trace trace("valnor::Talvero_main_window::print_handler");
-  if (print_current_view_) print_current_view_();
+  if (shown_panel_) shown_panel_->print();
   logging::log_trace() << "done";
 }
 

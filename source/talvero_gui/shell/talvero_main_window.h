@@ -6,7 +6,8 @@
 // A view is built by the window's show_* operation of its kind and destroyed when another
 // is shown; what it remembers between two showings lives in the window's contexts. The book
 // list is the window's own view; the others come from the view libraries through the view
-// catalogue (view_catalogue.h). After every change of view the window recomputes which menu
+// catalogue (view_catalogue.h), and reach the window only through its view host
+// (main_window_view_host.h). After every change of view the window recomputes which menu
 // items are active and sets its title.
 
 #include "core/account_or_invoice_number.h"
@@ -20,6 +21,7 @@
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_gui/shell/main_window_commands.h"
+#include "talvero_gui/shell/main_window_view_host.h"
 #include "talvero_gui/shell/now_showing_type.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_contexts.h"
@@ -38,6 +40,7 @@ class Fl_Menu_Bar;
 
 namespace valnor {
 
+class Book_list_panel;
 class Panel;
 class Simple_selection_table;
 class Tab_corrected_group;
@@ -60,7 +63,8 @@ public:
   // FLTK's own handling, so it never closes the window.
   int handle(int event) override;
 
-  // (Re)makes the menu bar and an empty client area in the current style.
+  // (Re)makes the menu bar and an empty client area in the current style; a view shown goes
+  // as it is, so the caller leaves it first.
   void build_window();
   // Every menu item active as the state of the book says (menu_states.h), provided its
   // command exists.
@@ -68,6 +72,10 @@ public:
   // The menu for the view now shown: as above, with the view's own item inactive; and the
   // view's title.
   void adapt_menu(Now_showing_type kind);
+
+  // Whether the kind of view can be shown: the book list always, the others when their
+  // builder is installed.
+  bool offers(Now_showing_type kind) const;
 
   // The views. Each but the book list and the master data requires an open book (a broken
   // contract otherwise) and is offered only when its builder is installed.
@@ -96,9 +104,9 @@ public:
   // The view shown before the current one, if any.
   void show_previous();
 
-  // Ends the shown view: the daybook hands its lines to the book first. When they cannot be
-  // saved, the user is told, the view stays on screen with its lines, and the result is
-  // false: the caller must then leave everything as it is.
+  // Ends the shown view: the view hands the book what it holds first (the daybook its lines).
+  // When the book refuses, the user is told, the view stays on screen as it is, and the
+  // result is false: the caller must then leave everything as it is.
   [[nodiscard]] bool leave_current_view();
   void remove_client_area_widgets();
   // Closes the open book, releasing its lock; a book that saved changes during the run is
@@ -137,6 +145,8 @@ public:
   void help_about_handler();
   // The installation's help page in the desktop's browser.
   void help_help_handler();
+  // A menu item's dialogue from a view library (view_catalogue.h), in place of the view.
+  void run_menu_dialogue(const Menu_dialogue& dialogue);
   // Shows what the remote backup has queued for the user, then polls again 2 seconds later.
   void uploader_poll_tick();
   void poll_uploader_problems();
@@ -158,13 +168,14 @@ public:
   Now_showing_type previously_showing() const { return previously_showing_; }
   Panel* shown_panel() const { return shown_panel_; }
   // The book list's table while the book list is shown, else null.
-  Simple_selection_table* book_select_table() const { return book_select_table_; }
+  Simple_selection_table* book_select_table() const;
   Fl_Menu_Bar* menu_bar() const { return menu_bar_; }
   Tab_corrected_group* client_area() const { return client_area_; }
 
 private:
   void bind_commands();
   void bind_view_command(Command command, Now_showing_type kind, void (Talvero_main_window::*show)());
+  void bind_menu_dialogues();
   void check_standard_charts() const;
   void start_remote_backup();
   void retry_upload_authority();
@@ -173,9 +184,10 @@ private:
   // The show_* family: checks the book, leaves the view, lets the view's builder make its
   // panel, and records the view. The preparation, when given, runs once the old view is gone.
   void show_view(Now_showing_type kind, std::string_view function, const std::function<void()>& prepare = {});
-  void build_panel(Now_showing_type kind, const View_builder& view);
+  void build_panel(Now_showing_type kind, const View_builder& build);
   void show_kind(Now_showing_type kind);
-  // The daybook's lines handed to the book; false when that failed and the user was told.
+  // What the shown view holds handed to the book; false when that failed and the user was
+  // told.
   bool save_shown_view();
 
   const Installation& installation_;
@@ -188,14 +200,13 @@ private:
   std::set<std::string> changed_books_;
   Uploader uploader_;
 
-  Simple_selection_table* book_select_table_ = nullptr;
+  Main_window_view_host view_host_{*this};
+  Book_list_panel* book_list_ = nullptr;
   Panel* shown_panel_ = nullptr;
-  std::function<void(Panel&)> save_shown_panel_;
   View_contexts contexts_;
   Transaction_or_invoice_number voucher_to_show_;
   Now_showing_type showing_ = Now_showing_type::none;
   Now_showing_type previously_showing_ = Now_showing_type::none;
-  std::function<void()> print_current_view_;
 
   Command_table commands_;
   Callback authority_retry_call_;

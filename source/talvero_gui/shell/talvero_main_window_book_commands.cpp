@@ -95,7 +95,7 @@ void Talvero_main_window::book_select_handler() {
   Function_trace trace("valnor::Talvero_main_window::book_select_handler");
   check_book_list(*this, "book_select_handler");
   drop_current_book();
-  const std::string name = book_select_table_->get_result();
+  const std::string name = book_select_table()->get_result();
   if (name.empty()) return;
   on_book(name, "book_select_handler", "Fejl ved indlæsning af regnskab", "indlæses", [this, &name] {
     {
@@ -112,10 +112,10 @@ void Talvero_main_window::book_select_handler() {
 void Talvero_main_window::book_delete_handler() {
   Function_trace trace("valnor::Talvero_main_window::book_delete_handler");
   check_book_list(*this, "book_delete_handler");
-  const Table_selection selection = book_select_table_->internal_get_selection();
+  const Table_selection selection = book_select_table()->internal_get_selection();
   std::vector<std::string> names;
   for (int row = selection.row_begin; row < selection.row_end; ++row)
-    names.push_back(book_select_table_->get_plain_text(row, 0));
+    names.push_back(book_select_table()->get_plain_text(row, 0));
   if (names.empty()) return;
 
   std::string question = "Bekræft sletning af følgende regnskaber:\n";

@@ -7,15 +7,11 @@
 #include "core/fatal_internal_error.h"
 #include "core/function_trace.h"
 #include "core/logging.h"
-#include "talvero_gui/shell/simple_selection_table.h"
+#include "talvero_gui/shell/book_list_panel.h"
 #include "talvero_gui/shell/view_titles.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
-#include "ui_toolkit/widgets/buttons.h"
-#include "ui_toolkit/widgets/labels.h"
-#include "ui_toolkit/widgets/place.h"
-#include "ui_toolkit/widgets/widget_factory.h"
-#include "ui_toolkit/windows/group_area.h"
+#include "ui_toolkit/windows/modal_run.h"
 #include "ui_toolkit/windows/panel.h"
 #include "ui_toolkit/windows/tab_corrected_group.h"
 
@@ -46,43 +42,31 @@ private:
   Fl_Group& window_;
 };
 
-// The views whose panel takes the keyboard focus when it is shown.
-bool takes_focus(Now_showing_type kind) {
-  return kind == Now_showing_type::layout || kind == Now_showing_type::journal || kind == Now_showing_type::balance ||
-         kind == Now_showing_type::transaction_numbers || kind == Now_showing_type::vouchers;
-}
-
-// A button of the book list that runs a command; one whose code is not there yet is not
-// offered.
-template <class Button_type>
-Button_type* command_button(Place& place, const std::string& caption, std::function<void()>& command) {
-  const Ui_style& style = ui_style();
-  auto* button = create<Button_type>(&place, style.width_40, style.widget_height, caption, &command);
-  if (!command) button->deactivate();
-  return button;
-}
-
 void check_book(const Book& book, std::string_view function) {
   check_precondition(book.is_valid(), function, "book.is_valid()");
 }
 
 }  // namespace
 
+bool Talvero_main_window::offers(Now_showing_type kind) const {
+  return kind == Now_showing_type::select || installed_view(kind) != nullptr;
+}
+
 void Talvero_main_window::show_view(Now_showing_type kind, std::string_view function,
                                     const std::function<void()>& prepare) {
   check_book(book_, function);
-  const View_builder* view = installed_view(kind);
-  check_precondition(view != nullptr, function, "installed_view(kind) != nullptr");
+  const View_builder* build = installed_view(kind);
+  check_precondition(build != nullptr, function, "installed_view(kind) != nullptr");
   if (!leave_current_view()) return;
   if (prepare) prepare();
-  build_panel(kind, *view);
+  build_panel(kind, *build);
 }
 
-void Talvero_main_window::build_panel(Now_showing_type kind, const View_builder& view) {
+void Talvero_main_window::build_panel(Now_showing_type kind, const View_builder& build) {
   Panel* panel = nullptr;
   {
     const Building_in building(*client_area_, *this);
-    panel = view.build(*this);
+    panel = build(view_host_);
     check_postcondition(panel != nullptr && panel->parent() == client_area_, "build_panel",
                         "the panel is a child of the client area");
     const Ui_style& style = ui_style();
@@ -92,9 +76,7 @@ void Talvero_main_window::build_panel(Now_showing_type kind, const View_builder&
     client_area_->resizable(panel);
   }
   shown_panel_ = panel;
-  save_shown_panel_ = view.save;
-  if (takes_focus(kind)) panel->take_focus();
-  print_current_view_ = [panel] { panel->print(); };
+  panel->focus_when_shown();
   now_showing(kind);
 }
 
@@ -204,14 +186,14 @@ void Talvero_main_window::show_invoices() {
 void Talvero_main_window::show_invoices_customer(std::string customer_id) {
   Function_trace trace("valnor::Talvero_main_window::show_invoices_customer");
   check_book(book_, "show_invoices_customer");
-  contexts_.invoices = {Invoices_panel_context::Sort_order::customer,
+  contexts_.invoices = {Invoice_order::customer,
                         invoice_to_show_for_customer(book_.get_invoices_with_balances(), customer_id), true};
   show_invoices();
 }
 
 void Talvero_main_window::show_specific_invoice(Invoice_number invoice) {
   Function_trace trace("valnor::Talvero_main_window::show_specific_invoice");
-  contexts_.invoices = {Invoices_panel_context::Sort_order::number, invoice, true};
+  contexts_.invoices = {Invoice_order::number, invoice, true};
   show_invoices();
 }
 
@@ -259,9 +241,9 @@ bool Talvero_main_window::leave_current_view() {
 }
 
 bool Talvero_main_window::save_shown_view() {
-  if (!shown_panel_ || !save_shown_panel_) return true;
+  if (!shown_panel_) return true;
   try {
-    save_shown_panel_(*shown_panel_);
+    shown_panel_->save_before_leaving();
   } catch (const std::exception& error) {
     // Leaving now would destroy the lines the book did not take: the daybook stays, and the
     // user can make room on the disk and try again.
@@ -271,7 +253,6 @@ bool Talvero_main_window::save_shown_view() {
                    "\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen.");
     return false;
   }
-  logging::log_debug() << "Daybook saved";
   return true;
 }
 
@@ -279,10 +260,8 @@ void Talvero_main_window::remove_client_area_widgets() {
   Function_trace trace("valnor::Talvero_main_window::remove_client_area_widgets");
   client_area_->clear();
   client_area_->redraw();
-  book_select_table_ = nullptr;
+  book_list_ = nullptr;
   shown_panel_ = nullptr;
-  save_shown_panel_ = nullptr;
-  print_current_view_ = nullptr;
   copy_label(empty_window_title);
   showing_ = Now_showing_type::none;
 }
@@ -324,40 +303,25 @@ void Talvero_main_window::show_book_select() {
   const std::vector<std::string> names = user_files_.get_book_names();
   if (!leave_current_view()) return;
   drop_current_book();
-  {
-    const Building_in building(*client_area_, *this);
-    const Ui_style& style = ui_style();
-    const Area inner = inner_area_of(*client_area_);
-    Place place;
-    book_select_table_ = create<Simple_selection_table>(&place, inner.w, inner.h - style.button_row_height,
-                                                        Simple_selection_options{&names, 0, true, true});
-    book_select_table_->on_activate = [this] {
-      if (const std::function<void()>& open = command_in(commands_, Command::open_chosen_book)) open();
-    };
-    book_select_table_->end();
+  build_panel(Now_showing_type::select, [this, &names](View_host&) -> Panel* {
+    book_list_ = new Book_list_panel(names, commands_);
+    return book_list_;
+  });
+}
 
-    place.x = place.x0;
-    place.y = inner.y + inner.h - style.button_row_height;
-    auto* row = create<Button_group>(&place, inner.w, style.button_row_height);
-    Place button_place;
-    command_button<Button>(button_place, "Opret &nyt regnskab", command_in(commands_, Command::file_new));
-    if (names.empty()) {
-      // Enter makes the first book.
-      add_widget<Active_label>(button_place.x, button_place.y, style.width_10, style.widget_height, "",
-                               &command_in(commands_, Command::file_new), FL_Enter);
-    } else {
-      command_button<Button>(button_place, "Slet valgte regnskab (DEL)", command_in(commands_, Command::book_delete))
-          ->shortcut(FL_Delete);
-      command_button<Return_button>(button_place, "Åbn valgte regnskab (Enter)",
-                                    command_in(commands_, Command::open_chosen_book));
-    }
-    row->end();
-    client_area_->resizable(book_select_table_);
+Simple_selection_table* Talvero_main_window::book_select_table() const {
+  return book_list_ ? &book_list_->table() : nullptr;
+}
+
+void Talvero_main_window::run_menu_dialogue(const Menu_dialogue& dialogue) {
+  Function_trace trace("valnor::Talvero_main_window::run_menu_dialogue");
+  check_book(book_, "run_menu_dialogue");
+  if (!leave_current_view()) return;
+  {
+    const Modal_scope scope;
+    dialogue(view_host_);
   }
-  book_select_table_->take_focus();
-  Simple_selection_table* table = book_select_table_;
-  print_current_view_ = [table] { table->print(); };
-  now_showing(Now_showing_type::select);
+  show_previous();
 }
 
 }  // namespace valnor

@@ -1,39 +1,61 @@
 #pragma once
-// The views that the main window builds from other libraries: the daybook, ledger and debtor
-// views each give the window a builder for their panel. The window's show_* operation of a
-// kind checks the book, leaves the shown view, has the builder make the panel in the client
-// area, and records the view; it offers a view only when its builder is installed, so the
-// menu item of a view that does not exist yet stays inactive.
+// What the view libraries (daybook, ledger, debtors) give the main window: a builder for each
+// of their views, the dialogues that the window's menu opens, and the dialogue of the voucher
+// files attached before posting, which more than one view opens. The window offers a view or
+// a menu item only when its entry is installed, so the menu item of a view that does not
+// exist yet stays inactive.
 //
-// The program installs the builders at start-up (run_talvero, source/talvero/start_up.cpp)
-// before it builds the main window, one install_view line per view; a test installs the
-// builders it needs the same way.
+// The program installs the entries at start-up (run_talvero, source/talvero/start_up.cpp)
+// before it builds the main window, one install_* line each; a test installs those it needs
+// the same way, and a view's own tests build its panel through its builder with a host of
+// their own.
 
+#include "core/transaction_or_invoice_number.h"
+#include "talvero_gui/shell/main_window_commands.h"
 #include "talvero_gui/shell/now_showing_type.h"
 
 #include <functional>
 
 namespace valnor {
 
+class Book;
+class Daybook_vouchers;
 class Panel;
-class Talvero_main_window;
+class View_host;
 
-struct View_builder {
-  // Makes the panel in the current group, which is the main window's client area, from what
-  // the window holds: its book, its settings, the user's data folder and the view's context
-  // (Talvero_main_window::contexts()). An exception leaves the client area empty.
-  std::function<Panel*(Talvero_main_window& window)> build;
-  // Only for the daybook: hands the lines typed in the panel to the book before the panel is
-  // destroyed. It throws when they cannot be saved, and the view then stays on screen with
-  // its lines.
-  std::function<void(Panel& panel)> save;
-};
+// Makes the view's panel in the current group (the window's client area) from what the host
+// holds: its book, its settings and the view's context. An exception leaves the client area
+// empty. What the view does when it is left and when it is shown are its panel's own
+// (Panel::save_before_leaving, Panel::focus_when_shown).
+using View_builder = std::function<Panel*(View_host& host)>;
 
-// Replaces the builder of the kind; a builder without a build function removes it. The book
-// list is the window's own and takes no builder.
+// Replaces the builder of the kind; an empty builder removes it. The book list is the
+// window's own and takes no builder.
 void install_view(Now_showing_type kind, View_builder builder);
 
 // The builder of the kind, or null when none is installed.
 const View_builder* installed_view(Now_showing_type kind);
+
+// A dialogue that a menu item opens on the open book (a new invoice, the printing of account
+// sheets), run modally until it closes. The window leaves the shown view first and shows it
+// again afterwards.
+using Menu_dialogue = std::function<void(View_host& host)>;
+
+// Replaces the dialogue of the command; an empty one removes it.
+void install_menu_dialogue(Command command, Menu_dialogue dialogue);
+
+// The dialogue of the command, or null when none is installed.
+const Menu_dialogue* installed_menu_dialogue(Command command);
+
+// The voucher files attached before posting, shown and changed modally: the daybook's own
+// list (list null, number unset), or the list and number of an invoice being written.
+using Voucher_files_dialogue =
+    std::function<void(Book& book, Daybook_vouchers* list, const Transaction_or_invoice_number& number)>;
+
+// Replaces the dialogue; an empty one removes it.
+void install_voucher_files_dialogue(Voucher_files_dialogue dialogue);
+
+// The dialogue, or null when none is installed.
+const Voucher_files_dialogue* installed_voucher_files_dialogue();
 
 }  // namespace valnor

@@ -45,7 +45,7 @@ TEST_F(Daybook_view_test, the_notices_and_buttons_follow_the_books_state) {
     if (c.post_close_pending) book.append_post_close_daybook_entries({testing::sale_line});
     if (c.closed) book.set_closed();
     if (c.read_only) book.set_read_only(true);
-    window().temporary_settings().allow_closed_book_changes = c.allowed;
+    temporary_settings.allow_closed_book_changes = c.allowed;
     testing::Shown_boxes boxes;
     Daybook_panel& panel = show_daybook();
     EXPECT_EQ(boxes.titles(), c.notices);
@@ -63,8 +63,8 @@ TEST_F(Daybook_view_test, the_notices_and_buttons_follow_the_books_state) {
     const std::vector<std::string> texts = testing::shown_texts(panel);
     for (const std::string& label : c.labels)
       EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
-    window().show_book_select();
-    window().temporary_settings().allow_closed_book_changes = false;
+    leave_view();
+    temporary_settings.allow_closed_book_changes = false;
   }
 }
 
@@ -88,26 +88,47 @@ TEST_F(Daybook_view_test, the_balance_lines_follow_every_change_and_the_lines_ar
   EXPECT_EQ(table().get_plain_text(0, Daybook_table::vat_code), "S25");
   testing::save_screenshot(window(), "daybook_view");
 
-  window().show_vat_codes();
-  const std::vector<Daybook_entry> saved = window().book().daybook();
+  leave_view();
+  const std::vector<Daybook_entry> saved = book().daybook();
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0], (Daybook_entry{"1", "2024-03-05", "Salg", "1100", "S25", "", "125,00", "5310"}));
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// The voucher files' dialogue comes from another library, through the view catalogue; until
+// it is there, its button is not offered.
+TEST_F(Daybook_view_test, f4_opens_the_installed_voucher_files_dialogue_on_the_daybooks_own_list) {
+  open_book_with("Bog", {sale_line});
+  const char* const caption = "Vis/tilføj/fjern bilagsfiler (F4)";
+  ASSERT_NE(testing::find_button(show_daybook(), caption), nullptr);
+  EXPECT_FALSE(testing::find_button(panel(), caption)->active());
+  leave_view();
+
+  std::vector<std::string> opened;
+  install_voucher_files_dialogue(
+      [&opened](Book& book, Daybook_vouchers* list, const Transaction_or_invoice_number& number) {
+        opened.push_back(book.name() + (list ? ", egen liste" : "") + (number.is_valid() ? ", eget nummer" : ""));
+      });
+  show_daybook();
+  EXPECT_TRUE(testing::find_button(panel(), caption)->active());
+  testing::press_key(window(), FL_F + 4);
+  install_voucher_files_dialogue({});
+  EXPECT_EQ(opened, std::vector<std::string>{"Bog"});
+}
+
 TEST_F(Daybook_view_test, leaving_an_unchanged_daybook_writes_nothing_and_ctrl_z_takes_back_the_changes) {
   open_book_with("Bog", {sale_line});
   show_daybook();
-  const auto stamp = std::filesystem::last_write_time(window().book().folder() / "stamdata.csv");
+  const auto stamp = std::filesystem::last_write_time(book().folder() / "stamdata.csv");
   table().set_display_text(0, Daybook_table::text, "Ændret");
   testing::press_key(window(), FL_Right);
   EXPECT_TRUE(table().dirty());
   testing::press_key(window(), 'z', FL_CTRL);
   EXPECT_FALSE(table().dirty());
   EXPECT_EQ(table().get_plain_text(0, Daybook_table::text), "Salg");
-  window().show_vat_codes();
-  EXPECT_EQ(std::filesystem::last_write_time(window().book().folder() / "stamdata.csv"), stamp);
-  EXPECT_EQ(window().book().daybook(), std::vector<Daybook_entry>{sale_line});
+  leave_view();
+  EXPECT_EQ(std::filesystem::last_write_time(book().folder() / "stamdata.csv"), stamp);
+  EXPECT_EQ(book().daybook(), std::vector<Daybook_entry>{sale_line});
 }
 
 }  // namespace
@@ -141,7 +162,7 @@ TEST_F(Daybook_view_test, files_dropped_on_a_line_become_its_voucher_files_and_e
   const Dropped_fixture_files files;
   testing::Shown_boxes boxes;
   drop_files(0, {files / "noter.txt", files / "kvittering.pdf", files / "foto.png"});
-  EXPECT_EQ(voucher_list(window().book()), (std::vector<std::string>{"7 foto.png", "7 kvittering.pdf"}));
+  EXPECT_EQ(voucher_list(book()), (std::vector<std::string>{"7 foto.png", "7 kvittering.pdf"}));
   ASSERT_EQ(boxes.titles(), (std::vector<std::string>{"Fejl ved tilføjelse af bilag", "Bilagsfiler tilføjet"}));
   EXPECT_EQ(boxes.boxes[0].message.rfind("Disse filer blev ikke tilføjet:\n\"noter.txt\": Filen ", 0), 0u)
       << boxes.boxes[0].message;
@@ -152,7 +173,7 @@ TEST_F(Daybook_view_test, files_dropped_on_a_line_become_its_voucher_files_and_e
   // Beside the lines a drop belongs to no voucher, whatever the drop before it hit.
   boxes.boxes.clear();
   drop_files(-1, {files / "kvittering.pdf"});
-  EXPECT_EQ(voucher_list(window().book()),
+  EXPECT_EQ(voucher_list(book()),
             (std::vector<std::string>{" kvittering.pdf", "7 foto.png", "7 kvittering.pdf"}));
   ASSERT_EQ(boxes.titles(), std::vector<std::string>{"Bilagsfiler tilføjet"});
   EXPECT_EQ(boxes.boxes[0].message, "\"kvittering.pdf\" tilføjet  uden bilagsnummer\n");
@@ -177,10 +198,10 @@ TEST_F(Daybook_view_test, a_locked_daybook_refuses_dropped_files_with_the_lock_n
     show_daybook();
     boxes.boxes.clear();
     drop_files(0, {files / "kvittering.pdf"});
-    EXPECT_TRUE(window().book().daybook_vouchers().voucher_list().empty());
+    EXPECT_TRUE(book.daybook_vouchers().voucher_list().empty());
     ASSERT_EQ(boxes.titles(), std::vector<std::string>{"Fejl ved tilføjelse af bilag"});
     EXPECT_EQ(boxes.boxes[0].message, c.notice);
-    window().show_book_select();
+    leave_view();
   }
 }
 

@@ -59,7 +59,7 @@ TEST_F(Daybook_posting_test, posting_moves_lines_and_files_to_the_journal_prints
   testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "&Ja, det er meningen!"}, {print_title, "Gem som PDF (Enter)"}});
   testing::press_key(window(), FL_F + 10);
 
-  EXPECT_EQ(answers.titles, std::vector<std::string>{print_title});
+  EXPECT_EQ(answers.titles(), std::vector<std::string>{print_title});
   EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Talvero"});
   EXPECT_EQ(boxes.boxes[0].message, "Udskriv den bogførte kassekladde?");
   // Sale: bank, income, VAT; rent: expense, VAT, bank.
@@ -105,9 +105,9 @@ TEST_F(Daybook_posting_test, a_check_error_names_its_line_and_puts_the_cursor_th
         << boxes.boxes[0].message;
     EXPECT_EQ(table().cursor_position().row, 2);
     EXPECT_EQ(table().cursor_position().column, 0);
-    EXPECT_EQ(postings_in(window().book().journal()), 0u);
+    EXPECT_EQ(postings_in(book().journal()), 0u);
     EXPECT_EQ(table().get_plain_text(2, Column::account), "77");
-    window().show_vat_codes();
+    leave_view();
   }
 }
 
@@ -120,10 +120,10 @@ TEST_F(Daybook_posting_test, warnings_declined_leave_every_file_as_it_was) {
     testing::Shown_boxes boxes;
     testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "Hov - det er en fejl! (Esc)"}});
     testing::press_key(window(), key);
-    EXPECT_EQ(answers.titles, std::vector<std::string>{warnings_title});
-    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_EQ(answers.titles(), std::vector<std::string>{warnings_title});
+    ASSERT_EQ(answers.all_texts().size(), 1u);
     // No voucher has a file.
-    const std::string shown = answers.texts[0].empty() ? "" : answers.texts[0].front();
+    const std::string shown = answers.all_texts()[0].empty() ? "" : answers.all_texts()[0].front();
     EXPECT_NE(shown.find("Der er ingen bilagsfil for bilag 1"), std::string::npos) << shown;
     EXPECT_TRUE(boxes.boxes.empty());
   }
@@ -171,7 +171,18 @@ TEST_F(Daybook_posting_test, the_warnings_dialogue_lists_the_possible_mistakes) 
   testing::Modal_answers answers(std::map<std::string, std::string>{{warnings_title, "Hov - det er en fejl! (Esc)"}});
   answers.look = [](Fl_Window& dialogue) { testing::save_screenshot(dialogue, "daybook_warnings"); };
   testing::press_key(window(), FL_F + 8);
-  EXPECT_EQ(answers.titles, std::vector<std::string>{warnings_title});
+  ASSERT_EQ(answers.titles(), std::vector<std::string>{warnings_title});
+  // The user reads every possible mistake, and the two ways on.
+  const std::vector<std::string> texts = answers.all_texts().front();
+  const auto shows = [&texts](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(shows("Der er ingen bilagsfil for bilag 1\n\nDer er ingen bilagsfil for bilag 2\n\n")) << texts.front();
+  EXPECT_TRUE(shows("&Ja, det er meningen!"));
+  EXPECT_TRUE(shows("Hov - det er en fejl! (Esc)"));
+  // Going back posts nothing.
+  EXPECT_EQ(postings_in(book().journal()), 0u);
+  EXPECT_EQ(book().daybook(), two_vouchers);
 }
 
 // The posted lines were once printed outside the error handling: a failed printout left them
@@ -190,7 +201,7 @@ TEST_F(Daybook_posting_test, a_printout_that_fails_is_reported_and_the_emptied_d
   EXPECT_TRUE(table().row_is_blank(0));
   table().set_display_text(0, Column::text, "ny linje");
   testing::press_key(window(), FL_Right);
-  window().show_vat_codes();
+  leave_view();
   ASSERT_EQ(book.daybook().size(), 1u);
   EXPECT_EQ(book.daybook().front().tekst, "ny linje");
   EXPECT_EQ(postings_in(book.journal()), 6u);
@@ -199,7 +210,7 @@ TEST_F(Daybook_posting_test, a_printout_that_fails_is_reported_and_the_emptied_d
 TEST_F(Daybook_posting_test, a_closed_book_that_allows_it_posts_and_keeps_post_close_lines) {
   Book& book = open_book_with("Bog", {two_vouchers[0]});
   book.set_closed();
-  window().temporary_settings().allow_closed_book_changes = true;
+  temporary_settings.allow_closed_book_changes = true;
   testing::Shown_boxes boxes;
   boxes.answers["Talvero"] = 2;
   show_daybook();
@@ -212,12 +223,13 @@ TEST_F(Daybook_posting_test, a_closed_book_that_allows_it_posts_and_keeps_post_c
       {"1", "2025-01-01", "Salg", "5310", "", "1.250,00", "", ""},
   };
   EXPECT_EQ(book.post_close_entries(), expected);
-  // The view is built again and tells of the entries to carry over.
-  ASSERT_TRUE(testing::run_until([&] {
-    const std::vector<std::string> titles = boxes.titles();
-    return std::find(titles.begin(), titles.end(), "Efterposteringer skal overføres!") != titles.end();
-  }));
-  window().temporary_settings().allow_closed_book_changes = false;
+  // The view asks to be built again, and then tells of the entries to carry over.
+  EXPECT_EQ(host.requests, std::vector<std::string>{"kassekladde"});
+  boxes.boxes.clear();
+  show_daybook();
+  const std::vector<std::string> titles = boxes.titles();
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "Efterposteringer skal overføres!"), titles.end());
+  temporary_settings.allow_closed_book_changes = false;
 }
 
 }  // namespace

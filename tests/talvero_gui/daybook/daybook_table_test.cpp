@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace valnor {
@@ -73,7 +76,7 @@ TEST_F(Daybook_view_test, each_column_checks_and_normalises_what_is_typed) {
       {"a contra account", Column::contra_account, "5310", true, "5310", "5310, Bank"},
   });
 
-  window().show_book_select();
+  leave_view();
   open_book_with("Uden debitorer");
   show_daybook();
   // Without debtor accounting an F and digits are an account text, which no account has.
@@ -101,7 +104,7 @@ TEST_F(Daybook_view_test, a_new_line_is_prefilled_with_the_next_free_voucher_and
   EXPECT_EQ(table().get_plain_text(0, Column::voucher), "1");
   EXPECT_EQ(table().get_plain_text(0, Column::date), "2024-01-01");
 
-  window().show_book_select();
+  leave_view();
   open_book_with("Brugt");
   post({{"3", "2024-02-01", "Salg", "5310", "", "100,00", "", "1100"},
         {"4", "2024-02-03", "Salg", "5310", "", "100,00", "", "1100"},
@@ -165,17 +168,35 @@ TEST_F(Daybook_view_test, future_dates_and_lines_with_voucher_files_are_marked) 
   open_book_with("Bog", {{"1", "2099-01-01", "Fremtid", "", "", "", "", ""}, sale_line});
   const testing::Temporary_folder sources;
   testing::write_file(sources / "bon.pdf", testing::pdf_bytes);
-  window().book().add_daybook_voucher(testing::number("1"), sources / "bon.pdf");
+  book().add_daybook_voucher(testing::number("1"), sources / "bon.pdf");
   show_daybook();
-  const Ui_style& style = ui_style();
-  const auto colours = [&](int row, int column) {
-    return table().cell_colours(row, column, false, false, table().get_display_data(row, column, true));
-  };
-  EXPECT_EQ(colours(0, Column::date), (Colour_pair{style.normal_colours.background, style.normal_colours.text}));
-  EXPECT_EQ(colours(0, Column::text), style.marked_colours);
-  EXPECT_EQ(colours(1, Column::date), style.normal_colours);
   table().cursor_to(2, 0);
+  testing::show_and_wait(window());
   testing::save_screenshot(window(), "daybook_marked_lines");
+  // As drawn: the colour most of the cell shows, around its text.
+  const testing::Pixels pixels = testing::read_pixels(table());
+  const auto background = [&](int row, int column) {
+    int left = 0;
+    for (int before = 0; before < column; ++before) left += table().col_width(before);
+    const int top = table().col_header_height() + row * table().row_height(row);
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int y = top + 3; y < top + table().row_height(row) - 3; ++y)
+      for (int x = left + 3; x < left + table().col_width(column) - 3; ++x) {
+        const Rgb colour = pixels.at(x, y);
+        ++counts[{colour.r, colour.g, colour.b}];
+      }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto [r, g, b] = most->first;
+    return Rgb{r, g, b};
+  };
+  const Ui_style& style = ui_style();
+  EXPECT_EQ(background(0, Column::date), style.inverted_colours.background);
+  EXPECT_EQ(background(0, Column::text), style.marked_colours.background);
+  EXPECT_EQ(background(1, Column::date), style.normal_colours.background);
+  // The second line is of the same voucher, so its files are its files too.
+  EXPECT_EQ(background(1, Column::text), style.marked_colours.background);
+  EXPECT_EQ(background(1, Column::account), style.normal_colours.background);
 }
 
 TEST_F(Daybook_view_test, an_account_cell_offers_to_show_its_account_sheet) {
@@ -191,8 +212,7 @@ TEST_F(Daybook_view_test, an_account_cell_offers_to_show_its_account_sheet) {
   table().context_menu_items(0, Column::contra_account, Table_position::cell, table().internal_get_selection())
       .front()
       .do_callback(&table());
-  ASSERT_TRUE(testing::run_until([&] { return window().showing() == Now_showing_type::account; }));
-  EXPECT_EQ(window().contexts().account_sheet.account, Account_or_invoice_number(Account_number(1100)));
+  EXPECT_EQ(host.requests, std::vector<std::string>{"kontokort 1100"});
 }
 
 }  // namespace

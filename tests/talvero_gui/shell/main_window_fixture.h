@@ -11,6 +11,7 @@
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_gui/shell/talvero_main_window.h"
 #include "talvero_gui/shell/view_catalogue.h"
+#include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/widget_factory.h"
@@ -51,7 +52,7 @@ public:
     end();
   }
 
-  void save() {
+  void save_before_leaving() override {
     if (book_.read_only() || book_.closed() || !text_->changed()) return;
     Daybook_entry line;
     line.bilag = "1";
@@ -86,19 +87,16 @@ protected:
     dispatch_later([&queue_ran] { queue_ran = true; });
     EXPECT_TRUE(run_until([&queue_ran] { return queue_ran; }));
     window_.reset();
-    for (int value = 2; value <= 14; ++value) install_view(static_cast<Now_showing_type>(value), {});
+    for (const Now_showing_type kind : book_view_kinds) install_view(kind, {});
     Gui_test::TearDown();
   }
 
   // Every view but the book list, with the daybook's stand-in.
   static void install_stand_in_views() {
-    for (int value = 2; value <= 14; ++value) {
-      const auto kind = static_cast<Now_showing_type>(value);
-      install_view(kind, {[kind](Talvero_main_window&) -> Panel* { return new Stand_in_panel(kind); }, {}});
-    }
+    for (const Now_showing_type kind : book_view_kinds)
+      install_view(kind, [kind](View_host&) -> Panel* { return new Stand_in_panel(kind); });
     install_view(Now_showing_type::daybook,
-                 {[](Talvero_main_window& window) -> Panel* { return new Stand_in_daybook_panel(window.book()); },
-                  [](Panel& panel) { static_cast<Stand_in_daybook_panel&>(panel).save(); }});
+                 [](View_host& host) -> Panel* { return new Stand_in_daybook_panel(host.book()); });
   }
 
   Talvero_main_window& window() {

@@ -88,8 +88,9 @@ TEST(menu_states_test, the_book_decides_which_items_are_active) {
 
 TEST(menu_states_test, each_view_greys_out_its_own_item) {
   const Book_state debtor{true, true, false, false, false};
-  for (int value = 1; value <= 14; ++value) {
-    const auto kind = static_cast<Now_showing_type>(value);
+  std::vector<Now_showing_type> kinds(book_view_kinds.begin(), book_view_kinds.end());
+  kinds.push_back(V::select);
+  for (const Now_showing_type kind : kinds) {
     SCOPED_TRACE(now_showing_text(kind));
     const std::optional<Command> own = command_showing(kind);
     ASSERT_TRUE(own.has_value());

@@ -147,7 +147,7 @@ TEST_F(Main_window_test, the_book_lists_keys_run_the_book_commands) {
   press_key(window(), FL_Down);
   press_key(window(), FL_Enter);
   press_key(window(), FL_Delete);
-  window().book_select_table()->on_activate();
+  (*window().book_select_table()->on_activate)();
   EXPECT_EQ(ran, (std::vector<std::string>{"ny ", "åbn B 2024", "slet B 2024", "åbn B 2024"}));
 }
 
@@ -242,16 +242,67 @@ TEST_F(Main_window_test, the_menu_follows_the_state_of_the_book) {
   }
 }
 
+// The items under a menu of the bar as the user reads them: without the "&" that marks the
+// Alt letter, a submenu's entries indented under it, "(grå)" after an item the user cannot
+// choose.
+std::vector<std::string> menu_as_read(const Fl_Menu_Bar& bar, const std::string& menu) {
+  std::vector<std::string> lines;
+  const Fl_Menu_Item* items = bar.menu();
+  int depth = 0;
+  bool inside = false;
+  for (int index = 0; index < bar.size(); ++index) {
+    const Fl_Menu_Item& item = items[index];
+    if (!item.label()) {
+      if (--depth == 0) inside = false;
+      continue;
+    }
+    std::string label = item.label();
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+    if (depth == 0 && item.submenu()) {
+      inside = label == menu;
+      ++depth;
+      continue;
+    }
+    if (inside) lines.push_back(std::string(2 * (depth - 1), ' ') + label + (item.active() ? "" : " (grå)"));
+    if (item.submenu()) ++depth;
+  }
+  return lines;
+}
+
 TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
   Book& book = open_new_book("Firma 2024");
   book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_number(5220)), Invoice_number(1));
   window().show_daybook();
   testing::show_and_wait(window());
-  for (const auto& [letter, name] : {std::pair{'f', "menu_filer"}, {'v', "menu_vis"}, {'u', "menu_funktioner"},
-                                     {'d', "menu_debitormodul"}, {'i', "menu_indstillinger"}, {'s', "menu_udskriv"},
-                                     {'h', "menu_hjaelp"}}) {
-    SCOPED_TRACE(name);
-    EXPECT_GE(Menu_screenshot(window(), letter, name).saved(), 1);
+  struct Case {
+    char letter;
+    const char* menu;
+    const char* screenshot;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {'f', "Filer", "menu_filer", {"Åbn eksisterende regnskab", "Opret nyt regnskab", "Opret sikkerhedskopi",
+                      "  Enkelt regnskab (grå)", "  System (grå)", "Indlæs fra sikkerhedskopi",
+                      "  Enkelt regnskab (grå)", "  Enkelt regnskab fra systemsikkerhedskopi (grå)",
+                      "  Gendan alt fra systemsikkerhedskopi (grå)", "Luk"}},
+      {'v', "Vis", "menu_vis", {"Stamdata for regnskab", "Kassekladde (grå)", "Kontoplan", "Kontokort", "Posteringsjournal",
+                    "Resultat og balance", "Fakturaer/Kreditnotaer", "Bilagsfiler", "Momskoder",
+                    "Oversigt over anvendte bilagsnumre"}},
+      {'u', "Funktioner", "menu_funktioner", {"Afslut regnskab (grå)", "Eksportér fil med efterposteringer (grå)",
+                           "Importér fil med efterposteringer fra foregående regnskabsperiode (grå)"}},
+      {'d', "Debitormodul", "menu_debitormodul", {"Aktivér debitormodul (grå)", "Varer", "Kunder", "Kundekonto",
+                             "Ny faktura/kreditnota (grå)", "Bogfør eksisterende faktura/kreditnota (grå)",
+                             "Redigér faste fakturadata"}},
+      {'i', "Indstillinger", "menu_indstillinger", {"Midlertidige indstillinger", "Opsætning af automatisk sikkerhedskopiering",
+                              "Større/mindre tekst"}},
+      {'s', "Udskriv", "menu_udskriv", {"Udskriv", "Udskriv kontokort fra-til (grå)"}},
+      {'h', "Hjælp", "menu_hjaelp", {"Hjælp til Talvero (åbner i browservindue)", "Om Talvero"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menu);
+    EXPECT_EQ(menu_as_read(*window().menu_bar(), c.menu), c.lines);
+    // And it comes down on Alt and its letter.
+    EXPECT_GE(Menu_screenshot(window(), c.letter, c.screenshot).saved(), 1);
   }
   EXPECT_EQ(window().showing(), V::daybook);
 }
@@ -299,6 +350,63 @@ TEST_F(Main_window_test, each_view_has_its_title_and_greys_out_its_own_item) {
     else  // the view sets its own; the empty client area's stays meanwhile
       EXPECT_STREQ(window().label(), "Talvero");
   }
+}
+
+// A view asks its host for another view from its own handlers: the window carries the request
+// out once the event has been handled, and only while a book is open and the view is offered.
+TEST_F(Main_window_test, a_view_reaches_the_other_views_through_its_host) {
+  View_host* host = nullptr;
+  install_view(V::layout, [&host](View_host& given) -> Panel* {
+    host = &given;
+    return new testing::Stand_in_panel(V::layout);
+  });
+  install_view(V::invoices, {});
+  Book& book = open_new_book("Firma");
+  window().show_layout();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(&host->book(), &book);
+  EXPECT_EQ(&host->contexts(), &window().contexts());
+
+  host->show_account(Account_number(1100));
+  EXPECT_EQ(window().showing(), V::layout) << "not before the event is handled";
+  ASSERT_TRUE(testing::run_until([&] { return window().showing() == V::account; }));
+  EXPECT_EQ(window().contexts().account_sheet.account, Account_or_invoice_number(Account_number(1100)));
+
+  window().show_layout();
+  host->show_journal(Transaction_or_invoice_number(Transaction_number(7)));
+  ASSERT_TRUE(testing::run_until([&] { return window().showing() == V::journal; }));
+  EXPECT_EQ(window().contexts().journal.voucher_number, Transaction_or_invoice_number(Transaction_number(7)));
+
+  // A view that is not offered, and any view once the book is closed, is not shown.
+  window().show_layout();
+  host->show_invoice(Invoice_number(3));
+  host->show_daybook();
+  window().show_book_select();
+  bool queue_ran = false;
+  dispatch_later([&queue_ran] { queue_ran = true; });
+  ASSERT_TRUE(testing::run_until([&queue_ran] { return queue_ran; }));
+  EXPECT_EQ(window().showing(), V::select);
+}
+
+// A view library's dialogue behind a menu item runs in place of the view, on the open book,
+// and the view comes back with what the dialogue left.
+TEST_F(Main_window_test, a_menu_dialogue_of_a_view_library_is_offered_and_runs_in_place_of_the_view) {
+  std::vector<std::string> ran;
+  install_menu_dialogue(Command::print_account_sheets, [this, &ran](View_host& host) {
+    ran.push_back(host.book().name());
+    EXPECT_EQ(window().showing(), V::none) << "the view was left";
+  });
+  open_new_book("Firma");
+  window().show_daybook();
+  daybook_panel().text().value("Husleje");
+  daybook_panel().text().set_changed();
+  const std::vector<std::string> active = active_menu_items(*window().menu_bar());
+  EXPECT_NE(std::find(active.begin(), active.end(), "Ud&skriv > Udskriv &kontokort fra-til"), active.end());
+  command_in(window().commands(), Command::print_account_sheets)();
+  install_menu_dialogue(Command::print_account_sheets, {});
+  EXPECT_EQ(ran, std::vector<std::string>{"Firma"});
+  EXPECT_EQ(window().showing(), V::daybook);
+  EXPECT_EQ(window().book().daybook().front().tekst, "Husleje");
 }
 
 TEST_F(Main_window_test, escape_toggles_between_the_current_and_the_previous_view) {
@@ -373,7 +481,7 @@ TEST_F(Main_window_test, a_daybook_that_cannot_be_saved_stays_on_screen_with_its
     std::filesystem::create_directories(obstacle / "x");
     for (const Attempt& attempt : attempts) {
       SCOPED_TRACE(attempt.gesture);
-      testing::Modal_answer answer = testing::answer_modal_with("Luk");
+      testing::Modal_answers answer = testing::answer_modal_with("Luk");
       attempt.run();
       EXPECT_TRUE(answer.answered());
       EXPECT_EQ(answer.title(), "Fejl ved gemning af kassekladde");
@@ -441,7 +549,7 @@ TEST_F(Main_window_test, a_remote_copy_that_cannot_be_queued_is_told_and_the_boo
 TEST_F(Main_window_test, the_remote_backups_problems_are_shown_every_two_seconds) {
   window();
   window().uploader().add_user_message("Serveren svarer ikke");
-  testing::Modal_answer answer = testing::answer_modal_with("Luk");
+  testing::Modal_answers answer = testing::answer_modal_with("Luk");
   ASSERT_TRUE(testing::run_until([&] { return answer.answered(); }));
   EXPECT_EQ(answer.title(), "Problem ved fjernsikkerhedskopiering");
   EXPECT_EQ(answer.texts()[1], "Serveren svarer ikke");
@@ -483,12 +591,12 @@ TEST_F(Main_window_test, the_show_operations_set_what_their_view_opens_on) {
 
   w.show_specific_invoice(Invoice_number(4));
   EXPECT_EQ(w.showing(), V::invoices);
-  EXPECT_EQ(contexts.invoices.sort_order, Invoices_panel_context::Sort_order::number);
+  EXPECT_EQ(contexts.invoices.sort_order, Invoice_order::number);
   EXPECT_EQ(contexts.invoices.invoice_number, Invoice_number(4));
   EXPECT_TRUE(contexts.invoices.show_settled);
   // A customer without invoices: the list by customer, on no invoice.
   w.show_invoices_customer("kunde-uden-fakturaer");
-  EXPECT_EQ(contexts.invoices.sort_order, Invoices_panel_context::Sort_order::customer);
+  EXPECT_EQ(contexts.invoices.sort_order, Invoice_order::customer);
   EXPECT_FALSE(contexts.invoices.invoice_number.is_valid());
 
   // Dropping the book starts every view afresh.
@@ -496,14 +604,14 @@ TEST_F(Main_window_test, the_show_operations_set_what_their_view_opens_on) {
   EXPECT_EQ(contexts.journal.sort_order, Journal_panel_context::Sort_order::posting_order);
   EXPECT_FALSE(contexts.account_sheet.account.is_valid());
   EXPECT_EQ(contexts.customer_list_id, "");
-  EXPECT_EQ(contexts.invoices.sort_order, Invoices_panel_context::Sort_order::priority);
+  EXPECT_EQ(contexts.invoices.sort_order, Invoice_order::priority);
   EXPECT_TRUE(contexts.balance.blank_line_after_sum_accounts);
 }
 
 TEST_F(Main_window_test, a_view_that_fails_to_build_leaves_the_client_area_empty) {
   open_new_book("Firma");
   window().show_daybook();
-  install_view(V::layout, {[](Talvero_main_window&) -> Panel* { throw std::runtime_error("kan ikke vises"); }, {}});
+  install_view(V::layout, [](View_host&) -> Panel* { throw std::runtime_error("kan ikke vises"); });
   EXPECT_THROW(window().show_layout(), std::runtime_error);
   EXPECT_EQ(window().showing(), V::none);
   EXPECT_EQ(window().shown_panel(), nullptr);

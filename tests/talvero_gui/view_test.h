@@ -1,0 +1,115 @@
+#pragma once
+// A view's panel as the main window builds it, but alone in a bare window, over a small host
+// of the test's own: the host holds the test's open book, its settings and the views'
+// contexts, and keeps the requests for other views as text for the test to look at.
+
+#include "gui_support/gestures.h"
+#include "gui_support/gui_session.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/book_test_support.h"
+#include "talvero_engine/data_folder/installation.h"
+#include "talvero_gui/shell/view_catalogue.h"
+#include "talvero_gui/shell/view_contexts.h"
+#include "talvero_gui/shell/view_host.h"
+#include "ui_toolkit/style/ui_style.h"
+#include "ui_toolkit/windows/panel.h"
+#include "ui_toolkit/windows/window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace valnor::testing {
+
+class Test_view_host : public View_host {
+public:
+  Test_view_host(Book_environment& environment, const Installation& installation)
+      : environment_(environment), installation_(installation) {}
+
+  Book& book() override { return book_; }
+  Temporary_settings& temporary_settings() override { return environment_.temporary_settings; }
+  const Installation& installation() const override { return installation_; }
+  Talvero_user_files& user_files() override { return environment_.user_files; }
+  View_contexts& contexts() override { return contexts_; }
+
+  void show_account(Account_number account) override { requests.push_back("kontokort " + account.to_text()); }
+  void show_daybook() override { requests.push_back("kassekladde"); }
+  void show_journal(Transaction_or_invoice_number voucher) override {
+    requests.push_back("posteringsjournal " + voucher.to_text());
+  }
+  void show_vouchers(Transaction_or_invoice_number voucher) override {
+    requests.push_back("bilagsfiler " + voucher.to_text());
+  }
+  void show_invoice(Invoice_number invoice) override { requests.push_back("faktura " + invoice.to_text()); }
+  void show_customer(std::string customer_id) override { requests.push_back("kunde " + customer_id); }
+  void show_customer_account_sheet(std::string customer_id) override {
+    requests.push_back("kundekonto " + customer_id);
+  }
+  void show_invoices_of_customer(std::string customer_id) override {
+    requests.push_back("kundens fakturaer " + customer_id);
+  }
+
+  // The book the views work on; the test opens it.
+  Book book_;
+  // The views asked for, in order, as "kontokort 1100", "kassekladde" and so on.
+  std::vector<std::string> requests;
+
+private:
+  Book_environment& environment_;
+  const Installation& installation_;
+  View_contexts contexts_;
+};
+
+class View_test : public Gui_test, protected Book_environment {
+protected:
+  void TearDown() override {
+    window_.reset();
+    Gui_test::TearDown();
+  }
+
+  // A new book of 2024 over the standard chart, with the content, open in the host.
+  Book& open_new_book(const std::string& name, const Book_content& content = {}) {
+    { const Book made = new_book(name, content); }
+    host.book_ = open(name);
+    return host.book_;
+  }
+
+  // Builds the view in a bare window of the main window's client size, as the main window
+  // builds it in its client area, shows it and lets it take the focus as it does there.
+  template <class View>
+  View& show_view(Now_showing_type kind) {
+    window_.reset();
+    const Ui_style& style = ui_style();
+    window_ = std::make_unique<Window>(style.panel_width, style.panel_height, "");
+    const View_builder* build = installed_view(kind);
+    EXPECT_NE(build, nullptr) << "visningen er ikke installeret";
+    panel_ = (*build)(host);
+    window_->end();
+    window_->resizable(panel_);
+    show_and_wait(*window_);
+    panel_->focus_when_shown();
+    auto* view = dynamic_cast<View*>(panel_);
+    EXPECT_NE(view, nullptr) << "visningen er ikke den ventede";
+    return *view;
+  }
+
+  // As the main window leaves the view: the view hands its content to the book, then goes.
+  // The book's refusal reaches the test, and the view then stays.
+  void leave_view() {
+    panel_->save_before_leaving();
+    window_.reset();
+    panel_ = nullptr;
+  }
+
+  Window& window() { return *window_; }
+  Panel& panel() { return *panel_; }
+
+  Installation installation{(resources_folder().parent_path() / "talvero").string(), data.path()};
+  Test_view_host host{*this, installation};
+
+private:
+  std::unique_ptr<Window> window_;
+  Panel* panel_ = nullptr;
+};
+
+}  // namespace valnor::testing
