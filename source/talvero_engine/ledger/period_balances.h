@@ -26,10 +26,10 @@ struct Movement_and_balance {
 // an amount is valid when at least one entry went into it, the debtor control account holds
 // the entries of every invoice, and a sum account adds up the regular accounts from its
 // sum-from number up to (not including) itself. A first day after the last day gives no
-// movement and the balance at the end of the last day.
+// movement and the balance at the end of the last day. Where an account's or a sum's figures do
+// not fit an amount, std::range_error "Money: value too large" is thrown, as the journal does.
 class Period_balances {
 public:
-  // Throws std::range_error "Money: value too large" when a sum does not fit an amount.
   Period_balances(const Journal& journal, const Book_accounts& accounts, const Simple_date& first_day,
                   const Simple_date& last_day);
 
