@@ -276,6 +276,8 @@ public:
   void add_account(const Account_description& account);
   // The account named by its number, which must be in the chart.
   void update_account(const Account_description& account);
+  // Several accounts changed as one change of the chart, saved once: all or none.
+  void update_accounts(const std::vector<Account_description>& accounts);
   void delete_account(Account_number number);
   // All or none.
   void add_accounts(const std::vector<Account_description>& accounts);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "core/checks.h"
 #include "core/invoice_number.h"
@@ -18,6 +20,30 @@ const Transaction_or_invoice_number whole_book;
 
 bool reads_as_invoice_number(const std::string& text) {
   return looks_like_invoice_number(text.data(), text.size());
+}
+
+// Changes one account of a copy of the book's chart, after the rules that the chart itself
+// does not know: the debtor control account keeps its shortcut, and an account changes its
+// type only when the user allows it, and never from a posting account with postings to a
+// sum or text account. The account is compared with the copy, so a list may change one
+// account twice.
+void change_account(const Book& book, Chart_of_accounts& chart, const Account_description& account,
+                    std::string_view function) {
+  book.check_account_name(account);
+  const Account_or_invoice_number number(account.number());
+  const Account_description existing = chart.find_account(number);
+  check_precondition(existing.is_valid(), function, "existing.is_valid()");
+  if (book.is_debtor_account(number) && account.shortcut() != existing.shortcut())
+    throw std::runtime_error("Denne konto er debitorsamlekonto - genvej må ikke ændres");
+  if (account.type() != existing.type()) {
+    if (!book.temporary_settings()->allow_account_type_change)
+      throw std::runtime_error("Kontotypen kan ikke ændres\n- med mindre du tillader dette under "
+                               "'Indstillinger'->'Midlertidige indstillinger'");
+    if (!is_regular_account_type(account.type()) && is_regular_account_type(existing.type()) &&
+        book.journal().has_entries(book.book_accounts(), number))
+      throw std::runtime_error("Kontotypen kan ikke ændres til tekst- eller sumkonto, da der er posteringer på kontoen");
+  }
+  chart.update_account(account);
 }
 
 }  // namespace
@@ -46,21 +72,18 @@ void Book::add_account(const Account_description& account) {
 void Book::update_account(const Account_description& account) {
   check_precondition(is_valid(), "update_account", "is_valid()");
   check_not_read_only();
-  check_account_name(account);
-  const Account_description existing = chart_of_accounts_.find_account(Account_or_invoice_number(account.number()));
-  check_precondition(existing.is_valid(), "update_account", "existing.is_valid()");
-  if (is_debtor_account(Account_or_invoice_number(account.number())) && account.shortcut() != existing.shortcut())
-    throw std::runtime_error("Denne konto er debitorsamlekonto - genvej må ikke ændres");
-  if (account.type() != existing.type()) {
-    if (!temporary_settings_->allow_account_type_change)
-      throw std::runtime_error("Kontotypen kan ikke ændres\n- med mindre du tillader dette under "
-                               "'Indstillinger'->'Midlertidige indstillinger'");
-    if (!is_regular_account_type(account.type()) && is_regular_account_type(existing.type()) &&
-        journal_.has_entries(book_accounts(), Account_or_invoice_number(account.number())))
-      throw std::runtime_error("Kontotypen kan ikke ændres til tekst- eller sumkonto, da der er posteringer på kontoen");
-  }
   Chart_of_accounts chart = chart_of_accounts_;
-  chart.update_account(account);
+  change_account(*this, chart, account, "update_account");
+  save(chart);
+  save(metadata_);
+  chart_of_accounts_ = std::move(chart);
+}
+
+void Book::update_accounts(const std::vector<Account_description>& accounts) {
+  check_precondition(is_valid(), "update_accounts", "is_valid()");
+  check_not_read_only();
+  Chart_of_accounts chart = chart_of_accounts_;
+  for (const Account_description& account : accounts) change_account(*this, chart, account, "update_accounts");
   save(chart);
   save(metadata_);
   chart_of_accounts_ = std::move(chart);

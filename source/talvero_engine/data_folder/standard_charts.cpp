@@ -1,5 +1,6 @@
 #include "talvero_engine/data_folder/standard_charts.h"
 
+#include "core/checks.h"
 #include "core/danish_text.h"
 
 #include <algorithm>
@@ -18,6 +19,16 @@ Standard_charts::Standard_charts(const Installation& installation) : installatio
 
 std::filesystem::path Standard_charts::path_of(const std::string& name) const {
   return installation_.chart_templates_folder() / name;
+}
+
+std::vector<std::string> Standard_charts::names_greatest_first() const {
+  return {names_.rbegin(), names_.rend()};
+}
+
+Chart_of_accounts Standard_charts::read(const std::string& name) const {
+  check_precondition(std::find(names_.begin(), names_.end(), name) != names_.end(), "Standard_charts::read",
+                     "name is one of names()");
+  return Chart_of_accounts(path_of(name));
 }
 
 }  // namespace valnor

@@ -3,6 +3,7 @@
 // its chart.
 
 #include "talvero_engine/data_folder/installation.h"
+#include "talvero_engine/records/chart_of_accounts.h"
 
 #include <filesystem>
 #include <string>
@@ -20,8 +21,14 @@ public:
 
   // File names with their extension, without a folder.
   const std::vector<std::string>& names() const { return names_; }
+  // The names as the chart view offers them: the greatest first, so that of two editions of
+  // a chart named by their year the newer comes first.
+  std::vector<std::string> names_greatest_first() const;
   // The chart file of a name from names().
   std::filesystem::path path_of(const std::string& name) const;
+  // The chart of a name from names(), read as a plain file. Throws std::runtime_error "Fejl
+  // ved læsning af fil med kontoplan, \"<path>\":\n<reason>".
+  Chart_of_accounts read(const std::string& name) const;
 
 private:
   const Installation& installation_;

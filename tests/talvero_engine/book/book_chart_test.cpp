@@ -137,6 +137,10 @@ TEST(book_chart_test, a_refused_account_change_leaves_the_chart_as_it_was) {
                          account(1100, "Salg C", Account_type::income)});
        },
        "Konto 1100 findes allerede i kontoplanen"},
+      // The second is refused: the first keeps its old name.
+      {"update_accounts", false,
+       [](Book& b) { b.update_accounts({renamed(find(b, 1100), "Salg i alt"), renamed(find(b, 5310), "F3")}); },
+       invoice_like_name},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,41 +2,16 @@
 
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
+#include "talvero_engine/installation_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace valnor {
 namespace {
 
+using testing::Charts_installation;
 using testing::Temporary_folder;
 using testing::write_file;
-
-// A copy of the installation's resources whose chart folder holds exactly the given entries.
-class Charts_installation {
-public:
-  explicit Charts_installation(std::initializer_list<const char*> chart_entries) {
-    std::filesystem::copy(VALNOR_RESOURCES_DIR, root_ / "Resources", std::filesystem::copy_options::recursive);
-    const std::filesystem::path charts = root_ / "Resources" / "kontoplaner";
-    std::filesystem::remove_all(charts);
-    std::filesystem::create_directory(charts);
-    for (const char* entry : chart_entries) {
-      const std::string name = entry;
-      if (name.ends_with('/'))
-        std::filesystem::create_directory(charts / name);
-      else
-        write_file(charts / name, "");
-    }
-  }
-
-  Installation installation() const {
-    return Installation((root_ / "talvero").string(), data_ / "Talvero");
-  }
-  std::filesystem::path charts() const { return root_ / "Resources" / "kontoplaner"; }
-
-private:
-  Temporary_folder root_;
-  Temporary_folder data_;
-};
 
 TEST(standard_charts_test, lists_the_csv_files_in_byte_order) {
   const Charts_installation setup({"Zebra.csv", "Åge.CSV", "Aalborg.csv", "noter.txt", "csv", "gammel.csv.bak",
@@ -47,6 +22,20 @@ TEST(standard_charts_test, lists_the_csv_files_in_byte_order) {
   // check then reports.
   EXPECT_EQ(charts.names(), (std::vector<std::string>{"Aalborg.csv", "Zebra.csv", "mappe.csv", "Åge.CSV"}));
   EXPECT_EQ(charts.path_of("Zebra.csv"), installation.chart_templates_folder() / "Zebra.csv");
+}
+
+TEST(standard_charts_test, the_chart_view_offers_the_greatest_name_first_and_reads_the_chosen_chart) {
+  const Charts_installation setup({"a.csv", "b.CSV", "readme.txt"});
+  write_file(setup.charts() / "b.CSV",
+             "\"Kontonummer\";\"Tekst\";\"Kontotype\"\n\"1000\";\"Salg\";\"i\"\n\"900\";\"Bank\";\"a\"\n");
+  const Installation installation = setup.installation();
+  const Standard_charts charts(installation);
+  EXPECT_EQ(charts.names_greatest_first(), (std::vector<std::string>{"b.CSV", "a.csv"}));
+  EXPECT_TRUE(charts.read("a.csv").account_descriptions().empty());
+  // A damaged chart names its file.
+  testing::expect_runtime_error([&] { charts.read("b.CSV"); },
+                                "Fejl ved læsning af fil med kontoplan, \"" + (setup.charts() / "b.CSV").string() +
+                                    "\":\nFejl ved behandling af linie 3 af kontoplan: kontonummer er ude af sekvens");
 }
 
 TEST(standard_charts_test, an_installation_without_charts_is_not_installed_correctly) {

@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::account;
+using testing::small_erst_text;
 using testing::expect_runtime_error;
 using testing::Temporary_folder;
 using testing::write_file;
@@ -23,18 +24,6 @@ Erst_chart read_text(const std::string& text) {
   std::istringstream input(text);
   return Erst_chart::read(input);
 }
-
-// Result rows below 1000, asset rows up to 3000, liability rows above; one marked row.
-const std::string small_erst_text =
-    "10;;Salg\n"
-    "500;Sum 10-499;Omsætning i alt\n"
-    "800;;Øreafrunding/kassedifferencer\n"
-    "999;;Renter\n"
-    "1000;;AKTIVER\n"
-    "1001;;Kasse\n"
-    "2999;;Bank\n"
-    "3000;;PASSIVER\n"
-    "3001;;Gæld\n";
 
 Account_description mapped(int number, Account_type type, int erst_number) {
   return Account_description(Account_number(number), "Konto " + std::to_string(number), type, "", "", Account_number(),
