@@ -79,7 +79,7 @@ const Money& Customer_rows::balance(int row) const {
 std::vector<Customer> Customer_rows::customers(int first, int last) const {
   check_precondition(0 <= first && first <= last + 1 && last < row_count(), "Customer_rows::customers",
                      "0 <= first && first <= last + 1 && last < row_count()");
-  return {customers_.begin() + first, customers_.begin() + last + 1};
+  return {customers_.begin() + first, customers_.begin() + (last + 1)};
 }
 
 std::optional<int> Customer_rows::row_of(const std::string& uuid) const {

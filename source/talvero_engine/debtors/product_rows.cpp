@@ -56,7 +56,7 @@ const Product& Product_rows::product(int row) const {
 std::vector<Product> Product_rows::products(int first, int last) const {
   check_precondition(0 <= first && first <= last + 1 && last < row_count(), "Product_rows::products",
                      "0 <= first && first <= last + 1 && last < row_count()");
-  return {products_.begin() + first, products_.begin() + last + 1};
+  return {products_.begin() + first, products_.begin() + (last + 1)};
 }
 
 std::optional<int> Product_rows::row_of(const std::string& uuid) const {

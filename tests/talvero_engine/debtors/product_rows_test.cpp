@@ -36,7 +36,9 @@ TEST(product_rows_test, lists_products_by_shortcut_in_danish_order_whatever_orde
   EXPECT_EQ(rows.row_of(""), std::nullopt);
   ASSERT_EQ(rows.products(1, 2).size(), 2u);
   EXPECT_EQ(rows.products(1, 2)[1].uuid, "p3");
-  EXPECT_EQ(Product_rows(std::vector<Product>{}).row_count(), 0);
+  const Product_rows none(std::vector<Product>{});
+  EXPECT_EQ(none.row_count(), 0);
+  EXPECT_TRUE(none.products(0, -1).empty());
 }
 
 }  // namespace
