@@ -1,11 +1,10 @@
 #include "talvero_engine/debtors/customer_rows.h"
 
-#include <algorithm>
-
 #include "core/checks.h"
 #include "core/danish_text.h"
-#include "talvero_engine/debtors/customer_form.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/debtors/customer_form.h"
+#include "talvero_engine/debtors/listed_records.h"
 
 namespace valnor {
 
@@ -77,17 +76,11 @@ const Money& Customer_rows::balance(int row) const {
 }
 
 std::vector<Customer> Customer_rows::customers(int first, int last) const {
-  check_precondition(0 <= first && first <= last + 1 && last < row_count(), "Customer_rows::customers",
-                     "0 <= first && first <= last + 1 && last < row_count()");
-  return {customers_.begin() + first, customers_.begin() + (last + 1)};
+  return detail::records_of_rows(customers_, first, last, "Customer_rows::customers");
 }
 
 std::optional<int> Customer_rows::row_of(const std::string& uuid) const {
-  if (uuid.empty()) return std::nullopt;
-  const auto found = std::find_if(customers_.begin(), customers_.end(),
-                                  [&](const Customer& customer) { return customer.internal_uuid == uuid; });
-  if (found == customers_.end()) return std::nullopt;
-  return static_cast<int>(found - customers_.begin());
+  return detail::row_of_uuid(customers_, &Customer::internal_uuid, uuid);
 }
 
 void Customer_rows::check_row(int row, const char* function) const {

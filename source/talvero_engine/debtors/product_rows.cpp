@@ -1,9 +1,8 @@
 #include "talvero_engine/debtors/product_rows.h"
 
-#include <algorithm>
-
 #include "core/checks.h"
 #include "core/danish_text.h"
+#include "talvero_engine/debtors/listed_records.h"
 
 namespace valnor {
 
@@ -54,17 +53,11 @@ const Product& Product_rows::product(int row) const {
 }
 
 std::vector<Product> Product_rows::products(int first, int last) const {
-  check_precondition(0 <= first && first <= last + 1 && last < row_count(), "Product_rows::products",
-                     "0 <= first && first <= last + 1 && last < row_count()");
-  return {products_.begin() + first, products_.begin() + (last + 1)};
+  return detail::records_of_rows(products_, first, last, "Product_rows::products");
 }
 
 std::optional<int> Product_rows::row_of(const std::string& uuid) const {
-  if (uuid.empty()) return std::nullopt;
-  const auto found =
-      std::find_if(products_.begin(), products_.end(), [&](const Product& product) { return product.uuid == uuid; });
-  if (found == products_.end()) return std::nullopt;
-  return static_cast<int>(found - products_.begin());
+  return detail::row_of_uuid(products_, &Product::uuid, uuid);
 }
 
 }  // namespace valnor
