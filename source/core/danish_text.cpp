@@ -63,4 +63,9 @@ bool danish_less(std::string_view a, std::string_view b) {
   return collator.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
 }
 
+std::string danish_sort_key(std::string_view text) {
+  const auto& collator = std::use_facet<std::collate<char>>(thread_danish_locale());
+  return collator.transform(text.data(), text.data() + text.size());
+}
+
 }  // namespace valnor

@@ -25,6 +25,16 @@ TEST(danish_text_test, danish_letters_sort_after_z_and_aa_sorts_as_aa_ring) {
   EXPECT_FALSE(danish_less("abe", "abe"));
 }
 
+TEST(danish_text_test, sort_keys_order_texts_as_danish_less_does) {
+  const std::vector<std::string> texts = {"Aalborg", "Åge", "åge", "Ørsted", "Æble", "Zebra", "zebra", "abe",
+                                          "sab",     "saab", "",   "10",    "9",    "Abe"};
+  for (const std::string& a : texts)
+    for (const std::string& b : texts) {
+      SCOPED_TRACE(a + " / " + b);
+      EXPECT_EQ(danish_sort_key(a) < danish_sort_key(b), danish_less(a, b));
+    }
+}
+
 TEST(danish_text_test, case_mapping_covers_the_danish_letters) {
   EXPECT_EQ(danish_upper_case("æøåÆØÅ"), "ÆØÅÆØÅ");
   EXPECT_EQ(danish_lower_case("æøåÆØÅ"), "æøåæøå");

@@ -30,6 +30,9 @@ struct Customer {
 
   // A customer without an identity stands for "no customer".
   bool is_valid() const { return !internal_uuid.empty(); }
+
+  // All fourteen texts, byte for byte: an edit that changes nothing stores nothing.
+  friend bool operator==(const Customer&, const Customer&) = default;
 };
 
 // The fourteen column names of the customer list, in field order.

@@ -1,6 +1,7 @@
 #include "talvero_engine/records/invoice_overview.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/checks.h"
 #include "core/danish_text.h"
@@ -20,12 +21,6 @@ bool larger_balance(const Invoice_overview& a, const Invoice_overview& b) {
 }
 
 bool number_less(const Invoice_overview& a, const Invoice_overview& b) { return a.number < b.number; }
-
-bool customer_less(const Invoice_overview& a, const Invoice_overview& b) {
-  if (danish_less(a.customer_name, b.customer_name)) return true;
-  if (danish_less(b.customer_name, a.customer_name)) return false;
-  return larger_balance(a, b);
-}
 
 bool due_date_less(const Invoice_overview& a, const Invoice_overview& b) {
   if (a.due_date != b.due_date) return a.due_date < b.due_date;
@@ -68,7 +63,9 @@ void sort_invoice_overview(std::vector<Invoice_overview>& rows, Invoice_order or
       std::sort(rows.begin(), rows.end(), number_less);
       return;
     case Invoice_order::customer:
-      std::sort(rows.begin(), rows.end(), customer_less);
+      // Many invoices share a customer, whose name is then collated once.
+      sort_in_danish_order(rows, [](const Invoice_overview& row) -> const std::string& { return row.customer_name; },
+                           larger_balance);
       return;
     case Invoice_order::balance:
       std::sort(rows.begin(), rows.end(), larger_balance);

@@ -1,0 +1,87 @@
+#include "talvero_engine/debtors/invoice_rows.h"
+
+#include <algorithm>
+
+#include "core/checks.h"
+#include "talvero_engine/book/book.h"
+
+namespace valnor {
+
+namespace {
+
+using Sort_order = Invoices_panel_context::Sort_order;
+
+constexpr Column_heading headings[] = {{"", "nummer"},        {"", "kunde"}, {"", "dato"},
+                                       {"forfalds-", "dato"}, {"", "total"}, {"", "saldo"}};
+
+}  // namespace
+
+std::vector<Invoice_overview> listed_invoices(std::vector<Invoice_overview> rows,
+                                              const Invoices_panel_context& context) {
+  if (!context.show_settled)
+    std::erase_if(rows, [](const Invoice_overview& row) { return row.open_balance.is_null(); });
+  sort_invoice_overview(rows, context.sort_order);
+  return rows;
+}
+
+std::string_view invoice_list_heading(Sort_order order) {
+  switch (order) {
+    case Sort_order::priority:
+      return "Fakturaer - prioritet orden";
+    case Sort_order::number:
+      return "Fakturaer - nummerorden";
+    case Sort_order::customer:
+      return "Fakturaer - ordnet efter kunde";
+    case Sort_order::balance:
+      return "Fakturaer - ordnet efter saldo";
+    case Sort_order::due_date:
+      return "Fakturaer - ordnet efter forfaldsdato";
+  }
+  report_internal_error("invoice_list_heading", std::string_view("ukendt sorteringsorden"));
+}
+
+Invoice_rows::Invoice_rows(std::vector<Invoice_overview> rows) : rows_(std::move(rows)) {}
+
+Invoice_rows::Invoice_rows(const Book& book, const Invoices_panel_context& context)
+    : rows_(listed_invoices(book.get_invoices_with_balances(), context)) {}
+
+int Invoice_rows::row_count() const { return static_cast<int>(rows_.size()); }
+
+Source_cell Invoice_rows::cell(int row, int column) const {
+  const Invoice_overview& shown = overview(row);
+  switch (column) {
+    case nummer:
+      return {shown.number.to_text(), Cell_alignment::right};
+    case kunde:
+      return {shown.customer_name};
+    case dato:
+      return {shown.invoice_date.to_iso_text(), Cell_alignment::right};
+    case forfaldsdato:
+      return {shown.due_date.to_iso_text(), Cell_alignment::right};
+    case total:
+      return {shown.total.to_signed_text(), Cell_alignment::right};
+    case saldo:
+      return {shown.open_balance.to_signed_text(), Cell_alignment::right};
+  }
+  report_internal_error("Invoice_rows::cell", std::string_view("ukendt kolonne"));
+}
+
+Column_heading Invoice_rows::heading(int column) {
+  check_precondition(0 <= column && column < columns, "Invoice_rows::heading", "0 <= column && column < columns");
+  return headings[column];
+}
+
+const Invoice_overview& Invoice_rows::overview(int row) const {
+  check_precondition(0 <= row && row < row_count(), "Invoice_rows::overview", "0 <= row && row < row_count()");
+  return rows_[row];
+}
+
+std::optional<int> Invoice_rows::row_of(const Invoice_number& number) const {
+  if (!number.is_valid()) return std::nullopt;
+  const auto found = std::find_if(rows_.rbegin(), rows_.rend(),
+                                  [&](const Invoice_overview& row) { return row.number.value() == number.value(); });
+  if (found == rows_.rend()) return std::nullopt;
+  return static_cast<int>(rows_.rend() - found) - 1;
+}
+
+}  // namespace valnor

@@ -1,0 +1,52 @@
+#pragma once
+// The list of invoices and credit notes with their open balances: the rows the invoices view
+// shows in the order the user chose, and the invoices the account field lets the user pick.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/invoice_number.h"
+#include "core/row_source.h"
+#include "talvero_engine/debtors/column_heading.h"
+#include "talvero_engine/records/invoice_overview.h"
+
+namespace valnor {
+
+class Book;
+
+// The rows the invoices view lists: those of every invoice, or, unless the context shows the
+// settled ones, only those whose open balance is not zero; sorted in the context's order.
+std::vector<Invoice_overview> listed_invoices(std::vector<Invoice_overview> rows,
+                                              const Invoices_panel_context& context);
+
+// The print heading of an order, "Fakturaer - prioritet orden" and so on.
+std::string_view invoice_list_heading(Invoices_panel_context::Sort_order order);
+
+class Invoice_rows : public Row_source {
+ public:
+  enum Column { nummer, kunde, dato, forfaldsdato, total, saldo };
+  static constexpr int columns = 6;
+
+  // Shows the rows in the order given.
+  explicit Invoice_rows(std::vector<Invoice_overview> rows);
+  // The book's invoices as the context lists them.
+  Invoice_rows(const Book& book, const Invoices_panel_context& context);
+
+  int row_count() const override;
+  int column_count() const override { return columns; }
+  // "F12", the customer's name, the two dates as YYYY-MM-DD, and the total and the open
+  // balance with their signs and Danish grouping (a credit note's total is negative).
+  Source_cell cell(int row, int column) const override;
+
+  static Column_heading heading(int column);
+
+  const Invoice_overview& overview(int row) const;
+  // The last row of the invoice with this number; none for an unset or unlisted number.
+  std::optional<int> row_of(const Invoice_number& number) const;
+
+ private:
+  std::vector<Invoice_overview> rows_;
+};
+
+}  // namespace valnor
