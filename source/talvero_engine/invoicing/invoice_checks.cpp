@@ -80,6 +80,11 @@ void check_duplicate(const Book& book, const Invoice_draft& draft, const Confirm
     if (!confirm(question)) throw std::runtime_error("Afbrudt - mulig dobbeltpostering");
 }
 
+std::optional<Invoice_question> close_question(const Invoice_draft& draft) {
+  if (!draft.customer.is_valid() && draft.items.empty()) return std::nullopt;
+  return Invoice_question{"Fakturaen er ikke bogført!", "&Slet fakturaen", "Tilbage til fakturaen (Esc)"};
+}
+
 void check_postings(const Book& book, const Invoice_draft& draft, const Daybook_vouchers& vouchers) {
   try {
     book.check(draft.invoice_calculation.daybook_entries, vouchers, draft.invoice_number, nullptr);

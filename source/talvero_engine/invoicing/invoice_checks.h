@@ -52,6 +52,10 @@ std::vector<Invoice_question> duplicate_questions(const Book& book, const Invoic
 // dobbeltpostering".
 void check_duplicate(const Book& book, const Invoice_draft& draft, const Confirm& confirm);
 
+// The question before an invoice that is not posted is thrown away, when it holds a customer
+// or a line; none for an empty one.
+std::optional<Invoice_question> close_question(const Invoice_draft& draft);
+
 // The book's check of the calculation's lines with the voucher files the posting will take.
 // A late voucher and a posting on the period's first or last day are thrown again as
 // std::runtime_error with where the user may allow them; a reused voucher number cannot come

@@ -159,5 +159,16 @@ TEST(invoice_checks_test, the_book_check_explains_what_the_user_may_allow) {
   EXPECT_NO_THROW(check_postings(fixture.book, hansen_draft(fixture.book), fixture.book.daybook_vouchers()));
 }
 
+TEST(invoice_checks_test, closing_asks_only_about_an_invoice_with_a_customer_or_lines) {
+  Invoice_draft draft;
+  EXPECT_FALSE(close_question(draft));
+  draft.items.emplace_back().text = "Levering uge 12";
+  const Invoice_question question{"Fakturaen er ikke bogført!", "&Slet fakturaen", "Tilbage til fakturaen (Esc)"};
+  EXPECT_EQ(close_question(draft), question);
+  draft.items.clear();
+  draft.customer = testing::hansen();
+  EXPECT_EQ(close_question(draft), question);
+}
+
 }  // namespace
 }  // namespace valnor

@@ -62,6 +62,18 @@ TEST(invoice_recording_test, opens_with_the_next_number_and_no_dates) {
   expect_runtime_error([&] { dialogue.recording.commit(answers.answer()); }, "Ugyldig fakturadato");
 }
 
+TEST(invoice_recording_test, its_working_folder_goes_with_it) {
+  Invoice_book fixture;
+  fs::path folder;
+  {
+    Invoice_recording recording(fixture.book);
+    folder = recording.voucher_files().voucher_folder();
+    EXPECT_EQ(folder, fixture.temporary.path() / "rinv1");
+    EXPECT_TRUE(fs::is_directory(folder));
+  }
+  EXPECT_FALSE(fs::exists(folder));
+}
+
 TEST(invoice_recording_test, records_an_invoice_with_its_document) {
   Record_dialogue dialogue;
   dialogue.write_hansen_invoice();
