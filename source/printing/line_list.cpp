@@ -50,7 +50,8 @@ void append_text(Line_list& lines, std::u16string_view text) {
 void append_right_aligned(Line_list& lines, std::u16string_view text, int column) {
   if (lines.empty()) add_empty_line(lines);
   const std::size_t end = lines.back().size() + text.size();
-  if (column > 0 && end < static_cast<std::size_t>(column)) lines.back().append(static_cast<std::size_t>(column) - end, u' ');
+  if (column > 0 && end < static_cast<std::size_t>(column))
+    lines.back().append(static_cast<std::size_t>(column) - end, u' ');
   lines.back() += text;
 }
 

@@ -262,7 +262,8 @@ TEST(invoice_document_test, an_issued_invoice_is_posted_with_its_pdf_and_copied_
   ASSERT_EQ(book.vouchers().find(number), 1);
   bool commented = false;
   for (const Journal_entry& entry : book.journal().entries())
-    commented |= entry.transaction == number && entry.text == "udstedt til Hansen ApS, (" + hansen().internal_uuid + ")";
+    commented |=
+        entry.transaction == number && entry.text == "udstedt til Hansen ApS, (" + hansen().internal_uuid + ")";
   EXPECT_TRUE(commented);
   // The book's voucher file is the document itself.
   for (const Voucher_record& record : book.vouchers().voucher_list()) {

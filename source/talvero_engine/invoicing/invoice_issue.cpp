@@ -41,7 +41,8 @@ Invoice_issue_report Invoice_issue::commit(const Invoice_issue_seams& seams) {
   check_header(book_, draft_, seams.confirm);
 
   Talvero_user_files* const user_files = book_.get_user_files();
-  const std::filesystem::path start = user_files ? user_files->get_remembered_folder(copy_folder_key) : std::filesystem::path();
+  const std::filesystem::path start =
+      user_files ? user_files->get_remembered_folder(copy_folder_key) : std::filesystem::path();
   const std::filesystem::path folder =
       seams.choose_folder(credit ? "Vælg folder, hvortil kreditnota (pdf-format) kopieres"
                                  : "Vælg folder, hvortil faktura (pdf-format) kopieres",

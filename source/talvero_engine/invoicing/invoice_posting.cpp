@@ -18,7 +18,8 @@ void post_invoice(Book& book, const Invoice_draft& draft, const std::filesystem:
   Daybook_vouchers vouchers(attempt.path() / new_uuid_text(), attempt.path(), 0);
   if (!document.empty()) vouchers.add(number, document);
   vouchers.add(attached);
-  // Only the files of the invoice's own number go with its posting.
+  // The posting takes the files of the invoice's number, and every file attached to the
+  // dialogue belongs to the invoice.
   const Daybook_voucher_set listed = vouchers.voucher_list();
   for (const Daybook_voucher_record& record : listed)
     if (!(record.transaction_number == number)) vouchers.change_transaction_number(record, number);

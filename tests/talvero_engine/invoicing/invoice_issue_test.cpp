@@ -47,7 +47,8 @@ struct Issue_dialogue : Invoice_book {
         },
         [this](const Invoice_draft& draft) {
           ++documents;
-          const fs::path path = make_subdir() / ("Faktura " + std::to_string(draft.invoice_number.value()) + " fra Nord.pdf");
+          const fs::path path =
+              make_subdir() / ("Faktura " + std::to_string(draft.invoice_number.value()) + " fra Nord.pdf");
           write_file(path, testing::pdf_bytes);
           return path;
         }};
@@ -72,7 +73,8 @@ struct Issue_dialogue : Invoice_book {
   std::vector<std::string> comments() const {
     std::vector<std::string> texts;
     for (const Journal_entry& entry : book.journal().entries())
-      if (entry.is_comment() && entry.transaction.is_invoice()) texts.push_back(entry.transaction.to_text() + " " + entry.text);
+      if (entry.is_comment() && entry.transaction.is_invoice())
+        texts.push_back(entry.transaction.to_text() + " " + entry.text);
     return texts;
   }
 };
@@ -176,7 +178,8 @@ TEST(invoice_issue_test, a_copy_that_would_replace_a_file_fails_after_the_postin
   write_file(dialogue.copies / "Faktura 1 fra Nord.pdf", "tidligere");
   dialogue.write_hansen_invoice();
   const Invoice_issue_report report = dialogue.issue.commit(dialogue.seams());
-  EXPECT_EQ(report.copy_error, "Filen \"" + (dialogue.copies / "Faktura 1 fra Nord.pdf").string() + "\" findes allerede");
+  const fs::path copy = dialogue.copies / "Faktura 1 fra Nord.pdf";
+  EXPECT_EQ(report.copy_error, "Filen \"" + copy.string() + "\" findes allerede");
   EXPECT_EQ(report.information, "Fakturaen er bogført - pdf-fil kan hentes under 'Vis'->'Bilagsfiler'");
   EXPECT_EQ(read_file(dialogue.copies / "Faktura 1 fra Nord.pdf"), "tidligere");
   EXPECT_TRUE(dialogue.book.invoices().contains(Invoice_number(1)));

@@ -12,7 +12,6 @@ namespace {
 
 using testing::expect_runtime_error;
 using testing::Invoice_book;
-using testing::invoice_book_content;
 using testing::product;
 
 // The line dialogue over a book whose products are the consulting hours, the fee, a product
