@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "large_journal.h"
 #include "core/uuid_text.h"
 #include "platform/file_calls.h"
 #include "talvero_engine/book/book.h"
@@ -41,25 +42,11 @@ Chart_of_accounts bench_chart() {
   return chart;
 }
 
-// 100,000 entries, a day's transactions posted together through the first half of the year.
+// 100,000 entries: expenses paid from the bank.
 Journal large_journal() {
-  Journal journal;
-  std::vector<Posted_daybook_entry> posted;
-  constexpr int days = 180;
-  int transaction = 0;
-  for (int day = 1; day <= days; ++day) {
-    std::vector<Posting> postings;
-    const Simple_date date = add_days(first_day, day);
-    for (; transaction < journal_transactions * day / days; ++transaction) {
-      const Money amount(100 + transaction % 5000);
-      const Transaction_number voucher(transaction + 1);
-      postings.push_back(Posting{voucher, date, "Bilag " + std::to_string(transaction + 1),
-                                 Account_number(first_account + 1 + 4 * (transaction % 100)), amount});
-      postings.push_back(Posting{voucher, date, "Betaling", Account_number(first_account + 2), -amount});
-    }
-    journal.add([&](const Journal&) { return postings; }, {}, posted);
-  }
-  return journal;
+  return bench::large_journal(
+      first_day, [](int transaction) { return Account_number(first_account + 1 + 4 * (transaction % 100)); },
+      Account_number(first_account + 2));
 }
 
 // A data folder with one book holding the large journal, removed at exit.

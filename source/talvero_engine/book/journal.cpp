@@ -124,6 +124,12 @@ bool Journal::contains_transaction_number(const Transaction_or_invoice_number& n
 
 std::set<Transaction_or_invoice_number> Journal::used_numbers() const { return used_numbers_.as_set(); }
 
+Invoice_number Journal::highest_invoice_number() const {
+  std::int64_t highest = 0;
+  for (const auto& [number, position] : invoice_positions_) highest = std::max(highest, number);
+  return Invoice_number(highest);
+}
+
 std::vector<Journal_entry> Journal::get_entries(const Book_accounts& book,
                                                 const Account_or_invoice_number& account) const {
   Entry_positions positions;

@@ -135,6 +135,8 @@ public:
   Simple_date last_entry_date() const;
   // Whether an entry carries this number; an unset number is never found.
   bool contains_transaction_number(const Transaction_or_invoice_number& number) const;
+  // The highest invoice number that entries are posted on; unset when there is none.
+  Invoice_number highest_invoice_number() const;
 
   // The entries of an account or invoice by date and sequence number; for the debtor
   // control account, the entries of every invoice.

@@ -1,0 +1,88 @@
+#include "talvero_engine/invoicing/invoice_issue.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/logging.h"
+#include "core/uuid_text.h"
+#include "talvero_engine/backup/scratch_folder.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/invoicing/invoice_posting.h"
+#include "talvero_engine/vouchers/file_copy.h"
+
+namespace valnor {
+
+namespace {
+
+const char* const copy_folder_key = "kopi_faktura";
+
+}  // namespace
+
+Invoice_issue::Invoice_issue(Book& book, std::function<Simple_date()> today)
+    : book_(book),
+      today_(std::move(today)),
+      folder_(make_subdir()),
+      voucher_files_(folder_.path() / new_uuid_text(), folder_.path(), 0) {
+  draft_.invoice_number = book_.get_next_invoice_number();
+  date_today();
+}
+
+void Invoice_issue::date_today() {
+  draft_.invoice_date = today_();
+  draft_.due_date = add_days(draft_.invoice_date, book_.company_information().payment_term());
+}
+
+void Invoice_issue::update_invoice() { draft_.recalculate(book_); }
+
+Invoice_issue_report Invoice_issue::commit(const Invoice_issue_seams& seams) {
+  const bool credit = draft_.is_credit_note;
+  update_invoice();
+  check_header(book_, draft_, seams.confirm);
+
+  Talvero_user_files* const user_files = book_.get_user_files();
+  const std::filesystem::path start =
+      user_files ? user_files->get_remembered_folder(copy_folder_key) : std::filesystem::path();
+  const std::filesystem::path folder =
+      seams.choose_folder(credit ? "Vælg folder, hvortil kreditnota (pdf-format) kopieres"
+                                 : "Vælg folder, hvortil faktura (pdf-format) kopieres",
+                          start);
+  if (folder.empty())
+    throw std::runtime_error(credit ? "Folder til kreditnota ikke valgt" : "Folder til faktura ikke valgt");
+  if (user_files) user_files->set_remembered_folder(copy_folder_key, folder);
+
+  Invoice_issue_report report;
+  report.document = seams.make_document(draft_);
+  // A writer that reported its own failure hands back no document; nothing is posted then.
+  if (report.document.empty())
+    throw std::runtime_error(credit ? "Kreditnotaen er ikke bogført, da pdf-filen ikke blev dannet"
+                                    : "Fakturaen er ikke bogført, da pdf-filen ikke blev dannet");
+  post_invoice(book_, draft_, report.document, voucher_files_, true, seams.confirm);
+
+  try {
+    copy_file_durably(report.document, folder / report.document.filename(), false);
+    report.information = credit ? "Kreditnota er bogført og pdf-fil er kopieret til den valgte folder"
+                                : "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder";
+  } catch (const std::exception& error) {
+    report.copy_error = error.what();
+    report.information = credit ? "Kreditnota er bogført - pdf-fil kan hentes under 'Vis'->'Bilagsfiler'"
+                                : "Fakturaen er bogført - pdf-fil kan hentes under 'Vis'->'Bilagsfiler'";
+  }
+  clean();
+  return report;
+}
+
+void Invoice_issue::clean() {
+  draft_.invoice_number = book_.get_next_invoice_number();
+  draft_.is_credit_note = false;
+  draft_.customer = Customer();
+  draft_.attention.clear();
+  draft_.reference.clear();
+  date_today();
+  draft_.items.clear();
+  logging::log_debug() << "Invoice_issue::clean";
+  clear_attached_files(voucher_files_);
+  update_invoice();
+}
+
+}  // namespace valnor

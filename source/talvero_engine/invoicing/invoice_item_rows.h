@@ -1,0 +1,32 @@
+#pragma once
+// The rows of the table that lists an invoice's lines in the invoice dialogues.
+
+#include <vector>
+
+#include "core/row_source.h"
+#include "talvero_engine/invoicing/invoice_item.h"
+
+namespace valnor {
+
+// Four columns: the printed line text, the account ("<number>, <name>"), the VAT code
+// (centred) and the total without VAT (right); a line of text only shows its text. The
+// lines are read when a cell is asked for, so the table follows every change of the list.
+class Invoice_item_rows : public Row_source {
+public:
+  static constexpr int text_column = 0;
+  static constexpr int account_column = 1;
+  static constexpr int vat_code_column = 2;
+  static constexpr int amount_column = 3;
+
+  // The lines must outlive the rows.
+  explicit Invoice_item_rows(const std::vector<Invoice_item>& lines) : lines_(lines) {}
+
+  int row_count() const override;
+  int column_count() const override { return 4; }
+  Source_cell cell(int row, int column) const override;
+
+private:
+  const std::vector<Invoice_item>& lines_;
+};
+
+}  // namespace valnor
