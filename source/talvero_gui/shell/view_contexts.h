@@ -10,6 +10,7 @@
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/records/invoice_overview.h"
+#include "talvero_engine/voucher_files/vouchers_panel_context.h"
 
 #include <string>
 
@@ -57,13 +58,6 @@ struct Balance_panel_context {
   Simple_date from_date;
   Simple_date to_date;
   Account_number current_account;
-  int cursor_row = 0;
-  int cursor_column = 0;
-};
-
-struct Vouchers_panel_context {
-  // When set, the list opens on the first file of this voucher.
-  Transaction_or_invoice_number transaction_number;
   int cursor_row = 0;
   int cursor_column = 0;
 };
