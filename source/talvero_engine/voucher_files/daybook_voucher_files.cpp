@@ -64,11 +64,12 @@ int Daybook_voucher_files::row_count() const { return static_cast<int>(rows_.siz
 int Daybook_voucher_files::column_count() const { return type_column() + 1; }
 
 Source_cell Daybook_voucher_files::cell(int row, int column) const {
+  check_precondition(column >= 0 && column < column_count(), "Daybook_voucher_files::cell",
+                     "column >= 0 && column < column_count()");
   const Daybook_voucher_record& entry = record(row);
   if (column == number_column()) return {entry.transaction_number.to_text(), Cell_alignment::right};
   const std::string name = original_name(entry);
   if (column == name_column()) return {stem_of(name)};
-  check_precondition(column == type_column(), "Daybook_voucher_files::cell", "column < column_count()");
   return {extension_text(name)};
 }
 
