@@ -5,6 +5,12 @@
 
 namespace valnor {
 
+namespace {
+
+bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+}  // namespace
+
 std::vector<std::string> wrap_lines(std::string_view text) {
   std::vector<std::string> result;
   for (const std::string& line : sanitize_lines(text)) {
@@ -20,8 +26,12 @@ std::vector<std::string> wrap_lines(std::string_view text) {
         result.push_back(utf16_to_utf8(std::u16string_view(rest).substr(0, blank)));
         rest.erase(0, blank + 1);
       } else {
-        result.push_back(utf16_to_utf8(std::u16string_view(rest).substr(0, wrapped_line_width)));
-        rest.erase(0, wrapped_line_width);
+        // A character outside the first plane takes two units; the cut goes before it
+        // rather than between them, which would leave two halves that are no characters.
+        std::size_t cut = wrapped_line_width;
+        if (is_high_surrogate(rest[cut - 1])) --cut;
+        result.push_back(utf16_to_utf8(std::u16string_view(rest).substr(0, cut)));
+        rest.erase(0, cut);
       }
     }
     if (!rest.empty()) result.push_back(utf16_to_utf8(rest));

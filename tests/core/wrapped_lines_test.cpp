@@ -30,6 +30,9 @@ TEST(wrapped_lines_test, breaks_long_lines_at_a_blank_or_after_80_units) {
       {"empty lines stay, line ends of any kind", "a\r\n\rb", {"a", "", "b"}},
       // Units, not bytes: each æ is two bytes and one unit.
       {"Danish letters count once", repeated("æ", 81), {repeated("æ", 80), "æ"}},
+      // U+1F600 takes units 80 and 81: the cut goes before it, never between its halves.
+      {"a two-unit character at the cut", repeated("a", 79) + "\xF0\x9F\x98\x80" + "b",
+       {repeated("a", 79), "\xF0\x9F\x98\x80" "b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

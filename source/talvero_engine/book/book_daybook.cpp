@@ -26,13 +26,6 @@ bool is_inside(const std::filesystem::path& path, const std::filesystem::path& f
   return base_end == base.end();
 }
 
-// The last component of a name written on Linux or on Windows ("C:\Bilag\x.pdf" gives
-// "x.pdf"), as it is: the checks must see the characters the user gave.
-std::string last_component(const std::string& name) {
-  const std::size_t separator = name.find_last_of("/\\");
-  return separator == std::string::npos ? name : name.substr(separator + 1);
-}
-
 }  // namespace
 
 void Book::update_daybook(const std::vector<Daybook_entry>& lines) {
@@ -128,7 +121,8 @@ Daybook_voucher_record Book::change_daybook_voucher_transaction_number(const Day
 void Book::check_voucher_file_names(const Daybook_vouchers& vouchers) {
   for (const Daybook_voucher_record& record : vouchers.voucher_list()) {
     if (!record.transaction_number.is_valid()) continue;
-    const std::string name = last_component(record.original_filename.string());
+    // As it is: the checks must see the characters the user gave.
+    const std::string name(last_file_name_component(record.original_filename.string()));
     if (name.empty()) throw std::runtime_error("Filnavn for en af bilagsfilerne mangler");
     if (!is_usable_voucher_file_name(name))
       throw std::runtime_error(Message_builder()

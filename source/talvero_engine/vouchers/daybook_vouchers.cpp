@@ -249,15 +249,19 @@ Daybook_voucher_record Daybook_vouchers::change_original_filename(const Daybook_
   check_precondition(folder_valid(), "change_original_filename", "folder_valid()");
   logging::log_debug() << "Daybook_vouchers::change_original_filename to " << in_quotes(new_name.string()) << " "
                        << record;
-  const std::string text = safe_file_name_component(new_name.string());
-  const std::string cut = byte_length_limit(max_undecorated_voucher_filename_bytes(), text);
+  // The stem is cleaned and cut on its own, and the record keeps its extension: a cut of the
+  // whole name could take the extension off and leave a dot inside the stem to pass for it
+  // ("Faktura nr. 1234 ….pdf" would become "Faktura nr.pdf").
+  const std::string new_text = new_name.string();
+  const std::string_view component = last_file_name_component(new_text);
+  const Limited_stem stem = limited_voucher_stem(component.substr(0, component.rfind('.')));
   const auto listed = voucher_list_.find(record);
   check_invariant(listed != voucher_list_.end(), "change_original_filename", "erased == 1");
   const Daybook_voucher_record previous = *listed;
   voucher_list_.erase(listed);
   Daybook_voucher_record changed{
       previous.transaction_number, previous.sequence,
-      std::filesystem::path(with_extension(cut, extension_text(previous.original_filename.string()))),
+      std::filesystem::path(stem.stem + extension_text(previous.original_filename.string())),
       previous.stored_filename};
   // The new name may meet another file of the number with the same sequence, which would
   // swallow this entry; it takes the next sequence instead.
@@ -295,7 +299,7 @@ void Daybook_vouchers::copy_all_noclobber(const std::filesystem::path& folder) c
   check_precondition(folder_valid(), "copy_all_noclobber", "folder_valid()");
   for (const Daybook_voucher_record& entry : voucher_list_)
     copy_file_durably(voucher_folder_ / entry.stored_filename,
-                      filename_no_clobber(folder / entry.original_filename.filename()), false);
+                      filename_no_clobber(voucher_file_in_folder(folder, entry.original_filename.string())), false);
 }
 
 void Daybook_vouchers::create_folder() const { create_voucher_folder(voucher_folder_, "Kladdebilagsfolder"); }

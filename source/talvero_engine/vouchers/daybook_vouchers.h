@@ -62,8 +62,8 @@ public:
   // The entry moves to the new number with that number's next sequence; the file stays.
   Daybook_voucher_record change_transaction_number(const Daybook_voucher_record& record,
                                                    const Transaction_or_invoice_number& new_number);
-  // The file-name part of new_name made safe and cut to the stem limit, with the record's
-  // extension in place of its own; sequence and stored file stay.
+  // The stem of new_name's file-name part (all before its last ".") made safe and cut to the
+  // stem limit, then the record's own extension; sequence and stored file stay.
   Daybook_voucher_record change_original_filename(const Daybook_voucher_record& record,
                                                   const std::filesystem::path& new_name);
 
@@ -75,7 +75,9 @@ public:
   // Copies the stored file to target; an existing target is refused.
   void copy(const Daybook_voucher_record& record, const std::filesystem::path& target) const;
   // Copies every file, in list order, into folder under its original name, taking
-  // "<stem>(N)<extension>" where the name is taken. A failure stops the loop; earlier copies stay.
+  // "<stem>(N)<extension>" where the name is taken. A failure stops the loop; earlier copies
+  // stay. An original name that is not one usable file name is refused as
+  // voucher_file_in_folder refuses it.
   void copy_all_noclobber(const std::filesystem::path& folder) const;
 
   // Writes the list durably, creating the folder when it is missing.

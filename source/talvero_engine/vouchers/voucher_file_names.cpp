@@ -36,12 +36,30 @@ std::string make_safe_file_name(std::string_view text) {
   return sanitize_filename(sanitize_utf8(text));
 }
 
+std::string_view last_file_name_component(std::string_view name) {
+  const std::size_t separator = name.find_last_of("/\\");
+  return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
 std::string safe_file_name_component(std::string_view text) {
-  const std::size_t separator = text.find_last_of("/\\");
-  if (separator != std::string_view::npos) text.remove_prefix(separator + 1);
-  std::string name = make_safe_file_name(text);
+  std::string name = make_safe_file_name(last_file_name_component(text));
   if (name == "." || name == "..") name.clear();
   return name;
+}
+
+Limited_stem limited_voucher_stem(std::string_view stem) {
+  const std::string safe = make_safe_file_name(stem);
+  Limited_stem result;
+  result.stem = byte_length_limit(max_undecorated_voucher_filename_bytes(), safe);
+  result.truncated = result.stem.size() != safe.size();
+  return result;
+}
+
+std::filesystem::path voucher_file_in_folder(const std::filesystem::path& folder, std::string_view name) {
+  if (name.empty() || safe_file_name_component(name) != name)
+    throw std::runtime_error(Message_builder() << "Bilagsfilen " << in_quotes(sanitize_utf8(name))
+                                               << " har et navn, der ikke kan bruges som filnavn");
+  return folder / std::filesystem::path(std::string(name));
 }
 
 File_type check_voucher_file_type(const std::filesystem::path& file) {
@@ -54,13 +72,12 @@ File_type check_voucher_file_type(const std::filesystem::path& file) {
 Normalized_filename check_and_build_normalized_filename(const std::filesystem::path& file) {
   const File_type type = check_voucher_file_type(file);
   logging::log_debug() << "check_and_build_normalized_filename: filename " << in_quotes(file.filename().string());
-  const std::string naked = make_safe_file_name(file.filename().stem().string());
-  logging::log_debug() << "check_and_build_normalized_filename: naked_name " << in_quotes(naked);
-  const std::string cut = byte_length_limit(max_undecorated_voucher_filename_bytes(), naked);
-  logging::log_debug() << "check_and_build_normalized_filename: possibly_truncated_naked_name " << in_quotes(cut);
+  const Limited_stem stem = limited_voucher_stem(file.filename().stem().string());
+  logging::log_debug() << "check_and_build_normalized_filename: possibly_truncated_naked_name "
+                       << in_quotes(stem.stem);
   Normalized_filename result;
-  result.truncated = cut.size() != naked.size();
-  result.name = std::filesystem::path(cut + "." + type.extension);
+  result.truncated = stem.truncated;
+  result.name = std::filesystem::path(stem.stem + "." + type.extension);
   logging::log_debug() << "check_and_build_normalized_filename: normalized name path "
                        << in_quotes(result.name.string());
   return result;

@@ -25,10 +25,28 @@ struct Normalized_filename {
 // first, so the result is always valid UTF-8 and can be cut by bytes safely.
 std::string make_safe_file_name(std::string_view text);
 
+// The last component of a name written on Linux or on Windows ("C:\Bilag\x.pdf" gives
+// "x.pdf"), as it is.
+std::string_view last_file_name_component(std::string_view name);
+
 // The last component of a name that may carry a folder written on Linux or on Windows
 // ("C:\Bilag\x.pdf" gives "x.pdf"), made safe. A name that leaves nothing, or only "." or
 // "..", gives the empty text, so what comes out can never step out of its folder.
 std::string safe_file_name_component(std::string_view text);
+
+// A stem made safe and cut to max_undecorated_voucher_filename_bytes at a whole character.
+struct Limited_stem {
+  // The cut removed something; the cleaning alone does not count.
+  bool truncated = false;
+  std::string stem;
+};
+Limited_stem limited_voucher_stem(std::string_view stem);
+
+// folder / name, for a name read from a voucher list that is to become a file outside the
+// book: only one usable file name is accepted, never a path, "." or "..", so the file cannot
+// land anywhere but in the folder. Anything else is refused with std::runtime_error
+// "Bilagsfilen \"<name>\" har et navn, der ikke kan bruges som filnavn".
+std::filesystem::path voucher_file_in_folder(const std::filesystem::path& folder, std::string_view name);
 
 // The file's type by its content; anything but PDF, JPEG, TIFF, PNG or WEBP is refused with
 // "Filen <path> er ikke af typen pdf, tiff, jpg, png eller webp".

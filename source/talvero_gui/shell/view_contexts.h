@@ -11,6 +11,7 @@
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/records/invoice_overview.h"
+#include "talvero_engine/voucher_files/vouchers_panel_context.h"
 
 #include <string>
 
@@ -67,13 +68,6 @@ struct Invoices_panel_context {
   // The invoice the view puts its cursor on; unset for none.
   Invoice_number invoice_number;
   bool show_settled = false;
-};
-
-struct Vouchers_panel_context {
-  // When set, the list opens on the first file of this voucher.
-  Transaction_or_invoice_number transaction_number;
-  int cursor_row = 0;
-  int cursor_column = 0;
 };
 
 // Every view's context, reset as one when the book is dropped.

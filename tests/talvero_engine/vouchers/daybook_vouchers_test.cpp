@@ -302,6 +302,10 @@ TEST(daybook_vouchers_test, a_new_original_name_is_one_safe_component_with_the_o
       {"../../etc/x", "x.pdf"},                       // never a path
       {"C:\\Bilag\\b.jpg", "b.pdf"},
       {"s\xF8ster", "s\xEF\xBF\xBDster.pdf"},         // Latin-1 bytes repaired, not cut in half
+      // The stem is cut, not the whole name: the extension is not lost, and the dot in
+      // "nr." is not taken for one.
+      {"Faktura nr. 1234 " + std::string(60, 'x') + ".pdf", "Faktura nr. 1234 " + std::string(49, 'x') + ".pdf"},
+      {" kvittering .pdf", "kvittering.pdf"},      // the stem is trimmed as a new file's is
   };
   Book_folder book;
   Daybook_vouchers vouchers = book.fresh();

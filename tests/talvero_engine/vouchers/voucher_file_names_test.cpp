@@ -196,6 +196,39 @@ TEST(voucher_file_names_test, no_clobber_finds_the_first_free_name) {
   EXPECT_EQ(filename_no_clobber(folder / "link.pdf"), folder / "link(1).pdf");
 }
 
+// A name read from a voucher list becomes a file outside the book only as one usable name.
+TEST(voucher_file_names_test, names_from_a_list_stay_inside_the_folder_they_are_copied_to) {
+  const fs::path folder = "/ud";
+  struct Case {
+    std::string name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"bilag 0012-1 faktura.pdf", true},  // a posted file's stored name
+      {"kvittering(1).pdf", true},
+      {"", false},                         // no name at all
+      {".", false},                        // the folder itself
+      {"..", false},                       // its parent
+      {"../x.pdf", false},                 // a path, not a name
+      {"a/b.pdf", false},
+      {"a\\b.pdf", false},                // a path written on Windows
+      {"/etc/passwd", false},
+      {"c:x.pdf", false},                  // a character a voucher name may not have
+      {" x.pdf", false},                   // blanks around it, which no list keeps
+      {"s\xF8ster.pdf", false},            // not UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.accepted) {
+      EXPECT_EQ(voucher_file_in_folder(folder, c.name), folder / c.name);
+    } else {
+      const std::string shown = c.name == "s\xF8ster.pdf" ? "s\xEF\xBF\xBDster.pdf" : c.name;
+      expect_runtime_error([&] { voucher_file_in_folder(folder, c.name); },
+                           "Bilagsfilen \"" + shown + "\" har et navn, der ikke kan bruges som filnavn");
+    }
+  }
+}
+
 TEST(voucher_file_names_test, extension_text_treats_a_leading_dot_as_extension) {
   EXPECT_EQ(extension_text("faktura.pdf"), ".pdf");
   EXPECT_EQ(extension_text(".pdf"), ".pdf");
