@@ -132,6 +132,15 @@ Invoice_number Journal::highest_invoice_number() const {
 
 std::vector<Journal_entry> Journal::get_entries(const Book_accounts& book,
                                                 const Account_or_invoice_number& account) const {
+  const Entry_positions positions = entry_positions(book, account);
+  std::vector<Journal_entry> result;
+  result.reserve(positions.size());
+  for (const std::uint32_t position : positions) result.push_back(entries_[position]);
+  return result;
+}
+
+Journal::Entry_positions Journal::entry_positions(const Book_accounts& book,
+                                                  const Account_or_invoice_number& account) const {
   Entry_positions positions;
   if (is_debtor_account(book, account)) {
     for_each_invoice([&](const Account_entries& invoice) {
@@ -141,10 +150,7 @@ std::vector<Journal_entry> Journal::get_entries(const Book_accounts& book,
   } else if (const Account_entries* found = entries_of(account)) {
     positions = found->positions;
   }
-  std::vector<Journal_entry> result;
-  result.reserve(positions.size());
-  for (const std::uint32_t position : positions) result.push_back(entries_[position]);
-  return result;
+  return positions;
 }
 
 template <class Visit>

@@ -141,6 +141,8 @@ public:
   // The entries of an account or invoice by date and sequence number; for the debtor
   // control account, the entries of every invoice.
   std::vector<Journal_entry> get_entries(const Book_accounts& book, const Account_or_invoice_number& account) const;
+  // The same entries as positions in entries(), for views that read only what they show.
+  Entry_positions entry_positions(const Book_accounts& book, const Account_or_invoice_number& account) const;
   // The sum of the entries; for a sum account, the balances of the regular accounts from its
   // sum-from number up to (not including) itself. Unset zero for text accounts and unknown numbers.
   Money balance(const Book_accounts& book, const Account_or_invoice_number& account) const;

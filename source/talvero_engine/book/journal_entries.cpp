@@ -24,17 +24,17 @@ Number number_of(std::uint32_t code) {
   return (code & invoice_kind) != 0 ? Number(Invoice_number(value)) : Number(Other(value));
 }
 
-// YYYY, MM and DD in bits of their own, so the integers order as the dates do; 0 is no date.
-std::uint32_t code_of(const Simple_date& date) {
-  return static_cast<std::uint32_t>(date.year() * 512 + date.month() * 32 + date.day());
-}
-
 Simple_date date_of(std::uint32_t code) {
   if (code == 0) return {};
   return Simple_date(static_cast<int>(code / 512), static_cast<int>(code / 32 % 16), static_cast<int>(code % 32));
 }
 
 }  // namespace
+
+// YYYY, MM and DD in bits of their own; 0 is no date.
+std::uint32_t Journal_entries::date_order(const Simple_date& date) {
+  return static_cast<std::uint32_t>(date.year() * 512 + date.month() * 32 + date.day());
+}
 
 Journal_entry Journal_entries::operator[](std::size_t position) const {
   Journal_entry result;
@@ -79,7 +79,7 @@ void Journal_entries::append(Sequence_number sequence_number, std::string_view t
   if (authors_.empty() || authors_.back().text != time)
     authors_.push_back(Author_run{static_cast<std::uint32_t>(entries_.size()), std::string(time)});
   texts_.append(text);
-  entries_.push_back(Stored_entry{amount, code_of(transaction), code_of(account), code_of(date),
+  entries_.push_back(Stored_entry{amount, code_of(transaction), code_of(account), date_order(date),
                                   static_cast<std::uint32_t>(texts_.size())});
 }
 

@@ -68,6 +68,7 @@ public:
   Simple_date date(std::size_t position) const;
   // The date as an integer that orders as the dates do.
   std::uint32_t date_order(std::size_t position) const { return entries_[position].date; }
+  static std::uint32_t date_order(const Simple_date& date);
   const Money& amount(std::size_t position) const { return entries_[position].amount; }
   Transaction_or_invoice_number transaction(std::size_t position) const;
   Account_or_invoice_number account(std::size_t position) const;

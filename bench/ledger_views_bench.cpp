@@ -1,0 +1,148 @@
+// The ledger views of a large book: the journal view of 200,000 entries in each of its five
+// orders, the account sheet of an account with 50,000 entries, and stepping through accounts
+// with "næste konto". Each must feel instant: under 0.1 s for the journal in any order, under
+// 20 ms for a sheet or a step.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "talvero_engine/book/journal.h"
+#include "talvero_engine/ledger/account_sheet_navigation.h"
+#include "talvero_engine/ledger/account_sheet_rows.h"
+#include "talvero_engine/ledger/journal_rows.h"
+#include "talvero_engine/records/chart_of_accounts.h"
+#include "talvero_engine/vouchers/vouchers.h"
+
+namespace {
+
+using namespace valnor;
+
+constexpr int account_count = 600;
+constexpr int first_account = 1000;
+constexpr int transaction_count = 100'000;  // two entries each
+// Where the cursor stands and the table draws: a screenful of rows.
+constexpr int screen_rows = 40;
+
+const Simple_date first_day(2024, 1, 1);
+const Simple_date last_day(2024, 12, 31);
+
+// Every other transaction has account 1000 on one side, so it has 50,000 entries; the other
+// side is one of the accounts with entries, every third account having none. One transaction in
+// twenty is an invoice.
+class Large_book {
+public:
+  Large_book() {
+    for (int i = 0; i < account_count; ++i)
+      chart_.add_account(Account_description(Account_number(first_account + i), "Konto " + std::to_string(i),
+                                             static_cast<Account_type>(i % 4), "", "", Account_number(), false,
+                                             Erst_account_number()));
+    std::mt19937 random(20240101);
+    std::uniform_int_distribution<int> other(1, account_count - 1);
+    std::uniform_int_distribution<int> ore(-10'000'000, 10'000'000);
+    constexpr int days = 366;
+    int transaction = 0;
+    std::vector<Posted_daybook_entry> posted;
+    for (int day = 0; day < days && transaction < transaction_count; ++day) {
+      std::vector<Posting> postings;
+      const Simple_date date = add_days(first_day, day);
+      const int today = (transaction_count - transaction + (days - day) - 1) / (days - day);
+      for (int i = 0; i < today; ++i, ++transaction) {
+        const Money amount = Money(ore(random) / 100.0);
+        int account = other(random);
+        if (account % 3 == 0) ++account;
+        const Transaction_or_invoice_number voucher =
+            transaction % 20 == 0 ? Transaction_or_invoice_number(Invoice_number(transaction + 1))
+                                  : Transaction_or_invoice_number(Transaction_number(transaction + 1));
+        const Account_or_invoice_number side = transaction % 2 == 0 ? Account_or_invoice_number(Account_number(first_account))
+                                               : transaction % 20 == 1 ? Account_or_invoice_number(Invoice_number(transaction))
+                                                                       : Account_or_invoice_number(Account_number(first_account + other(random)));
+        postings.push_back(Posting{voucher, date, "Bilag " + std::to_string(transaction + 1) + " vedr. indkøb", side, amount});
+        postings.push_back(Posting{voucher, date, "Modpost", Account_number(first_account + account), -amount});
+      }
+      journal_.add([&](const Journal&) { return postings; }, {}, posted);
+    }
+  }
+
+  Ledger_book book() const {
+    return {journal_, chart_, vouchers_, Account_number(), "Stort regnskab", first_day, last_day};
+  }
+
+private:
+  Chart_of_accounts chart_;
+  Journal journal_;
+  Vouchers vouchers_;
+};
+
+const Large_book& large_book() {
+  static const Large_book shared;
+  return shared;
+}
+
+// What a table asks for when it shows the rows from the first one on.
+void draw_screen(const Row_source& rows, int first, benchmark::State& state) {
+  for (int row = first; row < first + screen_rows && row < rows.row_count(); ++row)
+    for (int column = 0; column < rows.column_count(); ++column) benchmark::DoNotOptimize(rows.cell(row, column));
+  state.counters["rows"] = rows.row_count();
+}
+
+// The view opened in an order: the rows sorted, the cursor found and its screen drawn.
+void BM_journal_view_in_order(benchmark::State& state) {
+  const Ledger_book book = large_book().book();
+  const auto order = static_cast<Journal_order>(state.range(0));
+  state.SetLabel(list_text(order));
+  for (auto _ : state) {
+    const Journal_rows rows(book, order, false);
+    const int cursor = rows.cursor_row({}, Sequence_number(150'000));
+    draw_screen(rows, cursor, state);
+  }
+}
+BENCHMARK(BM_journal_view_in_order)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The user picks another order: sorted once, the cursor kept on its entry.
+void BM_journal_order_change(benchmark::State& state) {
+  const Ledger_book book = large_book().book();
+  Journal_rows rows(book, Journal_order::posting_order, true);
+  int order = 0;
+  for (auto _ : state) {
+    const Sequence_number kept = rows.sequence_number(rows.cursor_row({}, Sequence_number(150'000)));
+    order = (order + 1) % 5;
+    rows.set_order(static_cast<Journal_order>(order));
+    draw_screen(rows, rows.cursor_row({}, kept), state);
+  }
+}
+BENCHMARK(BM_journal_order_change)->Unit(benchmark::kMillisecond);
+
+// The sheet of the account with 50,000 entries over the year and over its second half, drawn
+// at its end, where the balance stands.
+void BM_account_sheet(benchmark::State& state) {
+  const Ledger_book book = large_book().book();
+  const Simple_date from = state.range(0) == 0 ? first_day : Simple_date(2024, 7, 1);
+  for (auto _ : state) {
+    const Account_sheet_rows rows(book, {Account_number(first_account), from, last_day, false});
+    draw_screen(rows, rows.row_count() - screen_rows, state);
+  }
+}
+BENCHMARK(BM_account_sheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// "næste konto" a hundred times from the first account, each step showing the sheet it lands on
+// for the first half of the year, in which some accounts have no entries.
+void BM_next_account_100_steps(benchmark::State& state) {
+  const Ledger_book book = large_book().book();
+  const Account_sheet_navigation navigation(book);
+  const Simple_date to(2024, 6, 30);
+  for (auto _ : state) {
+    Account_number account(first_account + 1);
+    for (int step = 0; step < 100; ++step) {
+      account = navigation.next_account(account, to);
+      const Account_sheet_rows rows(book, {account, first_day, to, false});
+      draw_screen(rows, 0, state);
+    }
+    benchmark::DoNotOptimize(account);
+  }
+}
+BENCHMARK(BM_next_account_100_steps)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// How the columns of a printed table share a line: their widths in characters, and a row's
+// cells fitted into them.
+
+#include "printing/print_cell_format.h"
+
+#include <string>
+#include <vector>
+
+namespace valnor {
+
+// Between two cells of a printed line.
+inline constexpr const char* print_column_separator = "  ";
+
+struct Print_column_width {
+  // Characters on paper, where the fitting starts from.
+  int width = 0;
+  // The column may widen or narrow to fill the line.
+  bool fits_line = false;
+};
+
+// Each column starts from its width. When some columns fit themselves to the line, they widen
+// or narrow (none below 5 characters), one character at a time in column order, until the
+// line is exactly line_width characters with the separators. Throws std::runtime_error
+// "Intern fejl: kan ikke reducere feltbredde tilstrækkeligt" when the fixed columns leave
+// less than 5 characters for each of them.
+std::vector<int> fit_print_widths(const std::vector<Print_column_width>& columns, int line_width);
+
+// The cells joined by the separator, each fitted to its column.
+std::string print_line(const std::vector<Print_cell_format>& formats, const std::vector<std::string>& cells);
+
+}  // namespace valnor
