@@ -51,7 +51,9 @@ public:
 
   // Lifecycle, on the main thread.
   // Creates the job folders, takes the upload authority when it is free and then starts the
-  // worker. A folder that cannot be made throws, and the uploader stays unstarted.
+  // worker. A folder that cannot be made throws, and the uploader stays unstarted. Without a
+  // configured backup service (remote_backup_is_configured) it does nothing and stays
+  // unstarted.
   void start();
   // Takes the upload authority if it has become free, and then starts the worker. Does
   // nothing unless waiting_for_authority(). Clean-up errors as the authority is gained throw.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,10 @@ const std::string give_up_message =
 
 void Uploader::start() {
   check_precondition(!started_, "start", "!started");
+  if (!remote_backup_is_configured()) {
+    logging::log_info() << "remote backup not configured";
+    return;
+  }
   create_folders();
   try_get_authority();
   if (have_authority())
@@ -105,7 +110,9 @@ void Uploader::run_worker() {
 }
 
 void Uploader::find_server_address() {
-  const Server_address address = look_up_server_address(configuration_host(), user_agent, stop_flag);
+  const std::optional<Configuration_host> host = configuration_host();
+  check_precondition(host.has_value(), "find_server_address", "remote_backup_is_configured()");
+  const Server_address address = look_up_server_address(*host, user_agent, stop_flag);
   const std::lock_guard lock(mutex);
   server_host = address.host;
   server_port = address.port;
