@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <poll.h>
 #include <unistd.h>
@@ -9,10 +10,14 @@
 namespace valnor::platform {
 namespace {
 
-// Whether the descriptor becomes readable within the time.
+// Whether the descriptor becomes readable within the time. A signal that arrives while poll
+// waits cuts the wait short, as it does an event loop's, which then simply waits again.
 bool readable(int descriptor, int milliseconds) {
   pollfd watched{descriptor, POLLIN, 0};
-  return poll(&watched, 1, milliseconds) == 1 && (watched.revents & POLLIN) != 0;
+  int ready;
+  while ((ready = poll(&watched, 1, milliseconds)) < 0 && errno == EINTR) {
+  }
+  return ready == 1 && (watched.revents & POLLIN) != 0;
 }
 
 // Run in a child of its own (a death test), since the handlers stay for the process's life.

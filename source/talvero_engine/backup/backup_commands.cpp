@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <optional>
+#include <string_view>
 
 namespace valnor {
 
@@ -39,12 +40,46 @@ std::string book_failure_text(const std::string& name, const std::filesystem::pa
 // that; the existing book stays until the restored one stands.
 Book restore_folder(Talvero_user_files* user_files, const Backup_settings* backup_settings,
                     Temporary_settings* temporary_settings, const std::filesystem::path& folder,
-                    const std::string& name, const Replace_question& replace_existing) {
+                    const std::string& name, const Replace_question& replace_existing,
+                    const std::filesystem::path& archive) {
   if (user_files->book_exists(name) && !replace_existing(name)) {
     logging::log_debug() << "restore canceled - \"" << name << "\" already exists";
     return Book();
   }
-  return restore_book(user_files, backup_settings, temporary_settings, folder);
+  Book book = restore_book(user_files, backup_settings, temporary_settings, folder);
+  logging::log_debug() << "backup of \"" << name << "\" restored from \"" << archive.string() << "\"";
+  return book;
+}
+
+// The two single-book restores differ in the words of their boxes only.
+struct Restore_kind {
+  std::string_view archive_kind;
+  std::string lock_title;
+  std::string named_title;
+};
+
+const Restore_kind from_book_backup{"sikkerhedskopi", book_restore_title, book_restore_title};
+const Restore_kind from_system_backup{"systemsikkerhedskopi", restore_from_system_backup_lock_title,
+                                      system_restore_title};
+
+// The box of the failure being handled: the file is named until the book's name is known.
+Command_error restore_failure(const Restore_kind& kind, const std::filesystem::path& archive,
+                              const std::string& name) {
+  try {
+    throw;
+  } catch (const Sentinel::lock_failed& error) {
+    logging::log_debug() << "book restore sentinel_lock exception " << name << ", " << error.what();
+    return Command_error(kind.lock_title, in_use_text(name));
+  } catch (const std::exception& error) {
+    if (name.empty()) {
+      logging::log_error() << "book restore exception when read from file \"" << archive.string()
+                           << "\": " << error.what();
+      return Command_error(book_restore_title, file_failure_text(kind.archive_kind, archive, error.what()));
+    }
+    logging::log_error() << "book restore exception \"" << name << "\" read from file \"" << archive.string()
+                         << "\": " << error.what();
+    return Command_error(kind.named_title, book_failure_text(name, archive, error.what()));
+  }
 }
 
 }  // namespace
@@ -92,23 +127,10 @@ Book restore_book_from_backup_file(Talvero_user_files* user_files, const Backup_
   try {
     const Unpacked_archive unpacked(archive);
     name = read_book_metadata(metadata_file_path(unpacked.folder())).book_name();
-    Book book = restore_folder(user_files, backup_settings, temporary_settings, unpacked.folder(), name,
-                               replace_existing);
-    if (book.is_valid())
-      logging::log_debug() << "backup of \"" << name << "\" restored from \"" << archive.string() << "\"";
-    return book;
-  } catch (const Sentinel::lock_failed& error) {
-    logging::log_debug() << "book restore sentinel_lock exception " << name << ", " << error.what();
-    throw Command_error(book_restore_title, in_use_text(name));
-  } catch (const std::exception& error) {
-    if (name.empty()) {
-      logging::log_error() << "book restore exception when read from file \"" << archive.string()
-                           << "\": " << error.what();
-      throw Command_error(book_restore_title, file_failure_text("sikkerhedskopi", archive, error.what()));
-    }
-    logging::log_error() << "book restore exception \"" << name << "\" read from file \"" << archive.string()
-                         << "\": " << error.what();
-    throw Command_error(book_restore_title, book_failure_text(name, archive, error.what()));
+    return restore_folder(user_files, backup_settings, temporary_settings, unpacked.folder(), name,
+                          replace_existing, archive);
+  } catch (const std::exception&) {
+    throw restore_failure(from_book_backup, archive, name);
   }
 }
 
@@ -125,22 +147,10 @@ Book restore_book_from_system_backup_file(Talvero_user_files* user_files, const 
     if (name.empty()) return Book();
     const std::filesystem::path folder = unpacked.user_files().get_book_folder(name);
     logging::log_debug() << "Restoring \"" << name << "\" from system backup";
-    Book book = restore_folder(user_files, backup_settings, temporary_settings, folder, name, replace_existing);
-    if (book.is_valid())
-      logging::log_debug() << "backup of \"" << name << "\" restored from \"" << archive.string() << "\"";
-    return book;
-  } catch (const Sentinel::lock_failed& error) {
-    logging::log_debug() << "book restore sentinel_lock exception " << name << ", " << error.what();
-    throw Command_error(restore_from_system_backup_lock_title, in_use_text(name));
-  } catch (const std::exception& error) {
-    if (name.empty()) {
-      logging::log_error() << "book restore exception when read from file \"" << archive.string()
-                           << "\": " << error.what();
-      throw Command_error(book_restore_title, file_failure_text("systemsikkerhedskopi", archive, error.what()));
-    }
-    logging::log_error() << "restore of \"" << name << "\" from system backup \"" << archive.string()
-                         << "\": " << error.what();
-    throw Command_error(system_restore_title, book_failure_text(name, archive, error.what()));
+    return restore_folder(user_files, backup_settings, temporary_settings, folder, name, replace_existing,
+                          archive);
+  } catch (const std::exception&) {
+    throw restore_failure(from_system_backup, archive, name);
   }
 }
 

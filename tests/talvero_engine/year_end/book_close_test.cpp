@@ -139,9 +139,10 @@ TEST(book_close_test, makes_the_next_book_with_the_opening_entries_and_marks_the
   content.company_information.set("Firmanavn", "Butikken");
   environment.new_book("Butik 2024", content);
   store_journal(environment.folder(), year_of_trade);
-  Book closing = environment.open("Butik 2024");
-  const std::vector<Daybook_entry> opening = opening_entries(closing, Simple_date(2025, 1, 1)).daybook;
+  std::vector<Daybook_entry> opening;
   {
+    Book closing = environment.open("Butik 2024");
+    opening = opening_entries(closing, Simple_date(2025, 1, 1)).daybook;
     const Book next = Book_close(closing).close("Butik 2025", Simple_date(2025, 12, 31));
     EXPECT_TRUE(next.is_valid());
     EXPECT_TRUE(closing.closed());
