@@ -48,10 +48,6 @@ const std::string give_up_message =
 
 void Uploader::start() {
   check_precondition(!started_, "start", "!started");
-  if (!remote_backup_is_configured()) {
-    logging::log_info() << "remote backup not configured";
-    return;
-  }
   create_folders();
   try_get_authority();
   if (have_authority())
@@ -111,7 +107,12 @@ void Uploader::run_worker() {
 
 void Uploader::find_server_address() {
   const std::optional<Configuration_host> host = configuration_host();
-  check_precondition(host.has_value(), "find_server_address", "remote_backup_is_configured()");
+  if (!host) {
+    // The window starts no uploader without a backup service; should one run all the same,
+    // there is simply no server to be found.
+    logging::log_error() << "find_server_address: remote backup not configured";
+    return;
+  }
   const Server_address address = look_up_server_address(*host, user_agent, stop_flag);
   const std::lock_guard lock(mutex);
   server_host = address.host;

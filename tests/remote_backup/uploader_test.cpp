@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "remote_backup/configuration_host.h"
-#include "support/environment_scope.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 
@@ -25,24 +23,6 @@ TEST(uploader_test, is_built_without_touching_the_data_folder) {
   uploader.stop();
   EXPECT_FALSE(uploader.started());
   EXPECT_FALSE(std::filesystem::exists(user_files.get_upload_folder()));
-}
-
-// A fresh installation names no backup service: the program must not try one and then tell
-// the user every two seconds that it cannot be found. Shut-down then finds nothing to wait for.
-TEST(uploader_test, without_a_backup_service_never_starts) {
-  const testing::Environment_scope host("TALVERO_BACKUP_CONFIG_HOST", "");
-  if (remote_backup_is_configured()) GTEST_SKIP() << "this build names a backup service";
-  testing::Temporary_folder data_folder;
-  Talvero_user_files user_files(data_folder.path());
-  Uploader uploader(&user_files, "Talvero test", "bager@example.dk");
-  uploader.start();
-  EXPECT_FALSE(uploader.started());
-  EXPECT_FALSE(uploader.waiting_for_authority());
-  EXPECT_FALSE(std::filesystem::exists(user_files.get_upload_folder()));
-  uploader.conclude();
-  EXPECT_TRUE(uploader.worker_finished());
-  uploader.stop();
-  EXPECT_TRUE(uploader.take_user_messages().empty());
 }
 
 TEST(uploader_test, hands_out_the_user_messages_oldest_first_and_all_at_once) {

@@ -3,6 +3,7 @@
 #include "support/expect_error.h"
 #include "talvero_engine/voucher_fixtures.h"
 #include "talvero_engine/year_end/opening_entries.h"
+#include "talvero_engine/year_end/post_close_entries_file_name.h"
 #include "talvero_engine/year_end/year_end_test_support.h"
 
 #include <functional>
@@ -202,6 +203,28 @@ TEST(book_close_test, a_close_whose_mark_cannot_be_saved_leaves_no_next_book) {
   // The book is as usable as before: the close can simply be tried again.
   Book_close(closing).close("Butik 2025", Simple_date(2025, 12, 31));
   EXPECT_TRUE(environment.open("Butik 2025").is_valid());
+}
+
+// What is posted in the closed book afterwards travels to the next book in a file the user
+// chooses: exported from the one, imported into the other's daybook after its opening entries.
+TEST(book_close_test, post_close_entries_reach_the_next_book_through_their_file) {
+  Book_environment environment;
+  Book closing = environment.new_book("Butik 2024");
+  Book next = Book_close(closing).close("Butik 2025", Simple_date(2025, 12, 31));
+  const std::vector<Daybook_entry> opening = next.daybook();
+  const std::vector<Daybook_entry> late = {
+      Daybook_entry{"9", "2024-12-30", "Efterpostering", "5310", "", "100,00", "", "1100"}};
+  closing.append_post_close_daybook_entries(late);
+
+  const fs::path file = environment.data / "ud" / (post_close_entries_file_name(closing.name()) + ".csv");
+  fs::create_directories(file.parent_path());
+  closing.transfer_post_close_daybook_entries(file);
+  EXPECT_FALSE(closing.has_post_close_daybook_entries());
+  next.import_daybook_entries(file);
+
+  std::vector<Daybook_entry> expected = opening;
+  expected.insert(expected.end(), late.begin(), late.end());
+  EXPECT_EQ(next.daybook(), expected);
 }
 
 TEST(book_close_test, a_next_book_that_cannot_be_made_leaves_the_old_one_open) {
