@@ -25,7 +25,8 @@ class TLS_client;
 class Talvero_user_files;
 
 // The main window holds one Uploader for the whole run and drives it from the main thread:
-//   start() once the window is built; when started() is then true,
+//   start() once the window is built, when remote_backup_is_configured(); when started() is
+//     then true,
 //     add_books_requiring_upload(), and a 2-second timer that shows take_user_messages();
 //   while waiting_for_authority(), a 10-second timer that calls retry_authority();
 //   add(book) for every changed book it drops while started();
@@ -51,7 +52,8 @@ public:
 
   // Lifecycle, on the main thread.
   // Creates the job folders, takes the upload authority when it is free and then starts the
-  // worker. A folder that cannot be made throws, and the uploader stays unstarted.
+  // worker. A folder that cannot be made throws, and the uploader stays unstarted. Only for a
+  // configured backup service (remote_backup_is_configured).
   void start();
   // Takes the upload authority if it has become free, and then starts the worker. Does
   // nothing unless waiting_for_authority(). Clean-up errors as the authority is gained throw.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -105,7 +106,14 @@ void Uploader::run_worker() {
 }
 
 void Uploader::find_server_address() {
-  const Server_address address = look_up_server_address(configuration_host(), user_agent, stop_flag);
+  const std::optional<Configuration_host> host = configuration_host();
+  if (!host) {
+    // The window starts no uploader without a backup service; should one run all the same,
+    // there is simply no server to be found.
+    logging::log_error() << "find_server_address: remote backup not configured";
+    return;
+  }
+  const Server_address address = look_up_server_address(*host, user_agent, stop_flag);
   const std::lock_guard lock(mutex);
   server_host = address.host;
   server_port = address.port;

@@ -98,17 +98,32 @@ TEST_F(server_address_test, stop_during_the_lookup_empties_the_address_without_a
   EXPECT_EQ(log_.text().find("find_server_address"), std::string::npos) << log_.text();
 }
 
-TEST(configuration_host_test, environment_overrides_the_built_in_host) {
+// A build names no backup service unless it is given one, so a fresh installation has no
+// remote backup and nothing to complain about; the environment can switch it on.
+TEST(configuration_host_test, only_a_host_named_by_the_build_or_the_environment_configures_remote_backup) {
+  const std::string built_in = VALNOR_REMOTE_BACKUP_HOST;
   {
     const testing::Environment_scope host("TALVERO_BACKUP_CONFIG_HOST", "");
+    const testing::Environment_scope port("TALVERO_BACKUP_CONFIG_PORT", "8443");
+    EXPECT_EQ(remote_backup_is_configured(), !built_in.empty());
+    if (built_in.empty()) {
+      EXPECT_EQ(configuration_host(), std::nullopt);
+    } else {
+      EXPECT_EQ(configuration_host()->name, built_in);
+      EXPECT_EQ(configuration_host()->port, "8443");
+    }
+  }
+  {
+    const testing::Environment_scope host("TALVERO_BACKUP_CONFIG_HOST", "127.0.0.1");
     const testing::Environment_scope port("TALVERO_BACKUP_CONFIG_PORT", "");
-    EXPECT_NE(configuration_host().name, "");
-    EXPECT_EQ(configuration_host().port, "443");
+    EXPECT_TRUE(remote_backup_is_configured());
+    EXPECT_EQ(configuration_host()->name, "127.0.0.1");
+    EXPECT_EQ(configuration_host()->port, "443");
   }
   const testing::Environment_scope host("TALVERO_BACKUP_CONFIG_HOST", "127.0.0.1");
   const testing::Environment_scope port("TALVERO_BACKUP_CONFIG_PORT", "8443");
-  EXPECT_EQ(configuration_host().name, "127.0.0.1");
-  EXPECT_EQ(configuration_host().port, "8443");
+  EXPECT_EQ(configuration_host()->name, "127.0.0.1");
+  EXPECT_EQ(configuration_host()->port, "8443");
 }
 
 }  // namespace

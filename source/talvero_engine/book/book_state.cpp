@@ -55,9 +55,12 @@ void Book::set_read_only(bool protect) {
 void Book::set_closed() {
   check_precondition(is_valid(), "set_closed", "is_valid()");
   if (closed_) return;
+  // Marked on a copy, installed once written: a failed save must not leave a book that calls
+  // itself closed while its folder says otherwise, or the year-end close would go ahead.
+  Book_metadata metadata = metadata_;
+  metadata.set_closed(true);
+  save(metadata);
   closed_ = true;
-  metadata_.set_closed(true);
-  save(metadata_);
 }
 
 void Book::check_not_closed() const {

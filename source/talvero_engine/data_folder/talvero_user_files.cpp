@@ -423,6 +423,14 @@ std::filesystem::path Talvero_user_files::get_post_close_entries_folder() const 
   return get_remembered_folder(post_close_entries_folder_key);
 }
 
+std::filesystem::path Talvero_user_files::get_pdf_print_folder() const noexcept {
+  return get_remembered_folder(pdf_print_folder_key);
+}
+
+void Talvero_user_files::set_pdf_print_folder(const std::filesystem::path& folder) noexcept {
+  set_remembered_folder(pdf_print_folder_key, folder);
+}
+
 void Talvero_user_files::save_settings() {
   const Sentinel settings_lock(settings_path_, file_lock_attempts);
   fingerprint_protected_ofile output(std::ios_base::binary, settings_path_);

@@ -125,6 +125,10 @@ public:
   void store_remembered_folder(std::string_view key, const std::filesystem::path& folder);
   void set_restore_folder(const std::filesystem::path& folder) noexcept;
   std::filesystem::path get_post_close_entries_folder() const noexcept;
+  // The folder of the last PDF printout ("pdf_udskrift"): the print dialogue starts there.
+  // The program reads it at start and stores what the run left at shut-down.
+  std::filesystem::path get_pdf_print_folder() const noexcept;
+  void set_pdf_print_folder(const std::filesystem::path& folder) noexcept;
 
   // Removes the remote backup's stamps ("Fjernkopieret", "fjernkopi generation") from every
   // book and advances each book's generation, so that every book is copied again. A book in

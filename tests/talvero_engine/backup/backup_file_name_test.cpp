@@ -33,5 +33,10 @@ TEST(backup_file_name_test, is_the_time_and_the_book_name_made_safe_and_cut) {
   }
 }
 
+TEST(backup_file_name_test, a_system_backup_is_named_by_the_time_alone) {
+  const std::string name = system_backup_file_name(Backup_settings()).string();
+  EXPECT_TRUE(std::regex_match(name, std::regex("[0-9]{8}T[0-9]{6} - system\\.talsysbak"))) << name;
+}
+
 }  // namespace
 }  // namespace valnor

@@ -358,6 +358,7 @@ TEST(talvero_user_files_test, remembers_only_folders_that_exist_and_can_be_store
     // Not UTF-8: stored, it would make the whole settings file unreadable.
     files.set_remembered_folder("læs_bilag", chosen / "navn\xff");
     files.set_restore_folder(chosen.path());
+    files.set_pdf_print_folder(chosen / "bilag");
     EXPECT_EQ(files.get_remembered_folder("kopi_bilag"), std::filesystem::path());
     EXPECT_EQ(files.get_remembered_folder("læs_bilag"), std::filesystem::path());
   }
@@ -365,6 +366,9 @@ TEST(talvero_user_files_test, remembers_only_folders_that_exist_and_can_be_store
   EXPECT_EQ(reopened.get_zoom(), 1.2);
   EXPECT_EQ(reopened.get_remembered_folder("backup"), chosen / "bilag");
   EXPECT_EQ(reopened.get_remembered_folder("restore"), chosen.path());
+  // The PDF folder of the last run is where the next run's print dialogue starts.
+  EXPECT_EQ(reopened.get_remembered_folder("pdf_udskrift"), chosen / "bilag");
+  EXPECT_EQ(reopened.get_pdf_print_folder(), chosen / "bilag");
   EXPECT_EQ(reopened.get_remembered_folder("ukendt"), std::filesystem::path());
 
   std::filesystem::remove(chosen / "bilag");

@@ -1,0 +1,91 @@
+#include "talvero_engine/year_end/book_close.h"
+
+#include "core/logging.h"
+#include "core/message_builder.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/year_end/opening_entries.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace valnor {
+
+namespace {
+
+// Posted lines belong to the journal, which the new book does not take over: lines still
+// waiting in the daybook would be lost. A line holding only a voucher number and a date is
+// what a fresh daybook row looks like, not a posting.
+void check_daybook_is_posted(const Book& book) {
+  if (std::ranges::any_of(book.daybook(), &Daybook_entry::has_content))
+    throw std::runtime_error(
+        "Kassekladden indeholder poster, der ikke er bogførte;\n- du skal bogføre posterne eller slette dem,\n"
+        "før du kan afslutte regnskabet");
+  if (!book.daybook_vouchers().voucher_list().empty())
+    throw std::runtime_error(
+        "Kassekladden indeholder bilagsfiler, der ikke er bogførte;\n- du skal bogføre bilagsfilerne eller "
+        "slette dem,\nfør du kan afslutte regnskabet");
+}
+
+// The book just made goes again, folder and index entry, when the close cannot be completed.
+// Should that fail too, the user must hear of the book that is left.
+void remove_new_book(Talvero_user_files& user_files, Book& next, const std::exception& cause) {
+  const std::string name = next.name();
+  // The lock goes with the emptied book, so the data folder can take it for the removal.
+  next = Book();
+  try {
+    user_files.delete_book(name);
+  } catch (const std::exception& error) {
+    logging::log_error() << "year-end close: the new book \"" << name << "\" could not be removed: " << error.what();
+    throw std::runtime_error(Message_builder() << cause.what() << "\n\nDet ny regnskab \"" << name
+                                               << "\" kunne ikke fjernes igen: " << error.what());
+  }
+}
+
+}  // namespace
+
+Book_close::Book_close(Book& closing) : closing_(closing) {
+  closing_.get_result_account();
+  closing_.get_carried_result_account();
+  start_ = add_days(closing_.end_date(), 1);
+  closing_.check_not_read_only();
+  closing_.check_not_closed();
+  check_daybook_is_posted(closing_);
+}
+
+std::string Book_close::proposed_name() const { return closing_.compose_new_book_name(); }
+
+Simple_date Book_close::proposed_end_date() const { return subtract_days(add_years(start_, 1), 1); }
+
+bool Book_close::end_date_is_wrong(const Simple_date& end) const { return end.is_valid() && end <= start_; }
+
+std::optional<Book_close_problem> Book_close::check(const std::string& name, const Simple_date& end) const {
+  if (!end.is_valid() || end <= start_) return Book_close_problem{Book_close_field::end_date, "Ugyldig slutdato"};
+  if (name.empty()) return Book_close_problem{Book_close_field::name, "Det nye regnskab skal have et navn"};
+  return std::nullopt;
+}
+
+// The new book is complete before the old one is marked: a failure while making it leaves
+// no folder (the book's own rule) and the old book open. Only the mark can fail after that,
+// and then the new book goes, so the user never has a next period's book beside an open one.
+Book Book_close::close(const std::string& name, const Simple_date& end) {
+  if (const std::optional<Book_close_problem> problem = check(name, end))
+    throw std::runtime_error(problem->message);
+  const Opening_entries opening = opening_entries(closing_, start_);
+  const Debtor_settings debtor_settings{closing_.debtor_accounting_is_used(), closing_.get_debtor_account_number(),
+                                        closing_.get_next_invoice_number()};
+  Book next(closing_.get_user_files(), closing_.backup_settings(), closing_.temporary_settings(), name, start_, end,
+            closing_.chart_of_accounts(), closing_.vat_codes(), opening.daybook, closing_.customers(),
+            closing_.products(), opening.invoices, debtor_settings, closing_.company_information());
+  try {
+    closing_.set_closed();
+  } catch (const std::exception& error) {
+    logging::log_error() << "year-end close: \"" << closing_.name() << "\" could not be marked closed: "
+                         << error.what();
+    remove_new_book(*closing_.get_user_files(), next, error);
+    throw;
+  }
+  return next;
+}
+
+}  // namespace valnor
