@@ -209,7 +209,7 @@ Power_cut_calls::Tree Power_cut_calls::state(const std::vector<bool>& kept) cons
         if (moved.empty()) break;
         erase_within(change.to);
         erase_within(change.from);
-        for (const auto& [path, entry] : moved) tree[(change.to / path).lexically_normal()] = entry;
+        for (const auto& [path, entry] : moved) tree[path == "." ? change.to : change.to / path] = entry;
         break;
       }
     }

@@ -225,6 +225,7 @@ public:
     const Run run = fresh_run();
     const Temporary_folder work(folder_for_runs());
     testing::Power_cut_calls calls(run.data(), work / "snit", [&](const fs::path& state) {
+      if (::testing::Test::HasFailure()) return;
       const std::string files = listing(state);
       const Data_folder_state found = open_and_describe(state);
       if (found != before_ && found != after_) ADD_FAILURE() << "a power cut leaves a third state; the files:\n" << files;
