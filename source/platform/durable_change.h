@@ -95,8 +95,6 @@ public:
   // unfinished when the change stands but was not put fully in place or may not last yet.
   void commit();
 
-  // How many steps the change has so far.
-  std::size_t step_count() const noexcept { return steps_.size(); }
 
 private:
   void close() noexcept;

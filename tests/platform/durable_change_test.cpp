@@ -42,17 +42,36 @@ std::map<std::string, std::string> tree_of(const fs::path& folder) {
   return tree;
 }
 
-// The real calls, noting the folder or file of each sync.
+// The real calls, noting the folder or file of each sync, and each sync ("sync <path>") and
+// rename ("rename <target>") in the order they are made.
 class Recorded_syncs : public File_calls {
 public:
   int sync(int descriptor) override {
     char target[PATH_MAX] = {};
     const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
-    if (::readlink(link.c_str(), target, sizeof target - 1) > 0) synced.push_back(target);
+    if (::readlink(link.c_str(), target, sizeof target - 1) > 0) {
+      synced.push_back(target);
+      calls.push_back("sync " + std::string(target));
+    }
     return File_calls::sync(descriptor);
   }
+  int rename(const fs::path& from, const fs::path& to) override {
+    calls.push_back("rename " + to.string());
+    return File_calls::rename(from, to);
+  }
   std::vector<fs::path> synced;
+  std::vector<std::string> calls;
 };
+
+// A folder whose book "1" is to be replaced by the one waiting in "arbejde/nye/1", with
+// "arbejde/gamle" to set the old one aside in.
+void lay_out_a_replacement(const Temporary_folder& folder) {
+  fs::create_directories(folder / "1");
+  write_file(folder / "1" / "bog", "gammel");
+  fs::create_directories(folder / "arbejde" / "gamle");
+  fs::create_directories(folder / "arbejde" / "nye" / "1");
+  write_file(folder / "arbejde" / "nye" / "1" / "bog", "ny");
+}
 
 TEST(durable_change_test, staged_files_removals_and_moves_go_in_place_together_on_commit) {
   const Temporary_folder folder;
@@ -111,11 +130,7 @@ TEST(durable_change_test, a_change_cut_off_after_any_step_is_finished_from_its_r
   for (int done = 0; done <= 3; ++done) {
     SCOPED_TRACE(std::to_string(done) + " steps done");
     const Temporary_folder folder;
-    fs::create_directories(folder / "1");
-    write_file(folder / "1" / "bog", "gammel");
-    fs::create_directories(folder / "arbejde" / "gamle");
-    fs::create_directories(folder / "arbejde" / "nye" / "1");
-    write_file(folder / "arbejde" / "nye" / "1" / "bog", "ny");
+    lay_out_a_replacement(folder);
     {
       // The first step fails, so the record stands with no step done.
       Faulty_file_calls calls([&](const fs::path& to) { return to == folder / "arbejde" / "gamle" / "1"; });
@@ -184,32 +199,12 @@ TEST(durable_change_test, steps_that_reached_the_disk_in_any_order_are_each_fini
   }
 }
 
-// Calls in the order they are made: "sync <folder>", "rename <target>".
-class Recorded_calls : public File_calls {
-public:
-  int sync(int descriptor) override {
-    char target[PATH_MAX] = {};
-    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
-    if (::readlink(link.c_str(), target, sizeof target - 1) > 0) calls.push_back("sync " + std::string(target));
-    return File_calls::sync(descriptor);
-  }
-  int rename(const fs::path& from, const fs::path& to) override {
-    calls.push_back("rename " + to.string());
-    return File_calls::rename(from, to);
-  }
-  std::vector<std::string> calls;
-};
-
 // A step into a place an earlier step emptied is made only once the earlier one lasts: were
 // the later one to reach the disk alone, the place's old content would be lost.
 TEST(durable_change_test, a_step_waits_until_the_step_it_depends_on_lasts) {
   const Temporary_folder folder;
-  fs::create_directories(folder / "1");
-  write_file(folder / "1" / "bog", "gammel");
-  fs::create_directories(folder / "arbejde" / "gamle");
-  fs::create_directories(folder / "arbejde" / "nye" / "1");
-  write_file(folder / "arbejde" / "nye" / "1" / "bog", "ny");
-  Recorded_calls calls;
+  lay_out_a_replacement(folder);
+  Recorded_syncs calls;
   {
     const Scoped_file_calls in_place(calls);
     Durable_change change(folder.path(), record_name);

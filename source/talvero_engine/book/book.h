@@ -153,8 +153,7 @@ public:
 
   // Write protection and closing. Switching the protection records a journal comment and
   // saves; lifting it also gives the book a new identity. Neither is refused for a
-  // protected or closed book. A failing save of the journal leaves the flag and the journal
-  // as they were.
+  // protected or closed book. The comment, the flag and the master data form one change.
   void set_read_only(bool protect);
   void set_closed();
   // Throw std::runtime_error "Regnskabet er afsluttet" or "Regnskabet er skrivebeskyttet".
@@ -174,8 +173,7 @@ public:
   void add_journal_comment(const std::string& text, const Transaction_or_invoice_number& number);
 
   // Daybook, post-close entries, voucher files, company information (book_daybook.cpp). Each
-  // change is written before it is installed, so a failed save leaves the book in memory as
-  // it was; the master data are saved last.
+  // is one change, the master data saved last.
   // Replaces the daybook; writes nothing when the lines equal the daybook line by line.
   void update_daybook(const std::vector<Daybook_entry>& lines);
   // Appends the lines of a daybook file (no checksum needed). Throws std::runtime_error
@@ -204,8 +202,8 @@ public:
   void rename_voucher(Voucher_record record, std::string new_name);
   void update_company_information(const Company_information& information);
 
-  // Debtor accounting and invoice numbers (book_debtors.cpp). Changes are written before
-  // they are installed, the master data last.
+  // Debtor accounting and invoice numbers (book_debtors.cpp). Each is one change, the master
+  // data saved last.
   // Switches debtor accounting on with the asset account as control account (given the
   // shortcut "&deb") and the first invoice number; must not be on already. Refuses a chart
   // with a name or shortcut like an invoice number, an account with postings, of another
@@ -249,11 +247,11 @@ public:
   // stays one below the file's.
   void update_and_save_restore_uuid_and_timestamp();
 
-  // Changes to the customers and products (book_customers.cpp). Each changes a copy, writes
-  // its files (the customer list, then the journal, then the master data) and installs the
-  // copy, and the journal with its comments, only when every file was written: a refusal or a
-  // failed save leaves memory as it was. Refusals throw std::runtime_error; a customer without
-  // an identity, or one the register lacks where it must have it, is an internal error.
+  // Changes to the customers and products (book_customers.cpp). Each is one change of its
+  // files (the customer list, then the journal, then the master data): a refusal or a failed
+  // save leaves memory as it was, the journal's comments included. Refusals throw
+  // std::runtime_error; a customer without an identity, or one the register lacks where it
+  // must have it, is an internal error.
   void add_customer(const Customer& customer);
   // All or none: the first refused customer ends the operation with nothing changed.
   void add_customers(const std::vector<Customer>& customers);
@@ -272,9 +270,9 @@ public:
   void delete_products(const Product& product);
 
   // Changes to the chart of accounts, the VAT codes, the period and the name
-  // (book_chart.cpp). Each writes the changed file and then the master data; memory takes
-  // the change, and the journal its comment, only when every file was written. Refusals
-  // throw std::runtime_error with the text the user sees.
+  // (book_chart.cpp). Each is one change of the changed file and the master data; memory
+  // keeps the change, and the journal its comment, only once it stands. Refusals throw
+  // std::runtime_error with the text the user sees.
   // With debtor accounting on, refuses a name or shortcut that would read as an invoice
   // number ("F" or "f" and a digit).
   void check_account_name(const Account_description& account) const;

@@ -9,7 +9,6 @@ namespace valnor {
 Book::Change::Change(Book& book, Scope scope) : book_(book), scope_(scope), outer_(book.open_change_) {
   if (outer_ != nullptr) {
     check_precondition(scope <= outer_->scope_, "Book::Change", "scope <= outer->scope");
-    steps_at_start_ = outer_->durable().step_count();
   } else {
     if (book_.data_folder_change_unfinished_) {
       // Taking the index lock finishes it.
@@ -33,7 +32,9 @@ Book::Change::~Change() {
   if (outer_ == nullptr) book_.open_change_ = nullptr;
   if (done_) return;
   for (auto put_back = put_back_.rbegin(); put_back != put_back_.rend(); ++put_back) (*put_back)();
-  if (outer_ != nullptr && outer_->durable().step_count() != steps_at_start_) outer_->broken_ = true;
+  // An operation refuses before it opens its change, so a failure here may have written half
+  // of it.
+  if (outer_ != nullptr) outer_->broken_ = true;
 }
 
 void Book::Change::on_failure(const void* thing, std::function<void()> put_back) {

@@ -13,8 +13,9 @@
 
 namespace valnor {
 
-// An operation opens a Change, keeps (copies) each member of the book before it changes it,
-// changes the members, saves the files that hold them (each only staged) and commits. From
+// An operation makes its checks and refusals first; then it opens a Change, keeps (copies)
+// each member of the book before it changes it, changes the members, saves the files that
+// hold them (each only staged) and commits. From
 // the moment the change's record stands the change stands, in memory and on disk; a failure
 // before that puts back every member kept, and nothing on disk has changed.
 //
@@ -51,8 +52,8 @@ public:
   // platform::Durable_change::commit throws; its unfinished leaves the change standing.
   void commit();
 
-  // True when an inner change failed after it had staged files: what was staged is no longer
-  // a whole change, and must not be committed.
+  // True when an inner change failed: what it staged may be half of it, so the outer one must
+  // not be committed. (An operation makes its refusals before it opens its change.)
   bool broken() const { return broken_; }
 
 private:
@@ -64,7 +65,6 @@ private:
   Change* outer_;
   std::optional<Book_folder_change> book_folder_change_;
   std::optional<Talvero_user_files::Index_change> index_change_;
-  std::size_t steps_at_start_ = 0;
   // In the order kept; put back in reverse.
   std::vector<std::function<void()>> put_back_;
   std::set<const void*> kept_;

@@ -146,13 +146,16 @@ void Book::rename(const std::string& new_name) {
   if (name == name_) return;
   check_not_read_only();
   if (name.empty()) throw std::runtime_error("Regnskabets navn er tomt");
+  // Refuses a name that the master data could not hold, or that the index cannot take.
+  Book_metadata renamed = metadata_;
+  renamed.set_book_name(name);
+  user_files_->check_new_book_name(name);
   // The index and the book's own files name the book: they change together, in one change
   // of the data folder, so that the book never opens under a name its master data lack.
   Change change(*this, Change::Scope::data_folder);
   change.keep(journal_);
   change.keep(name_);
-  // Refuses, before the index changes, a name that the master data could not hold.
-  metadata_.set_book_name(name);
+  metadata_ = std::move(renamed);
   user_files_->rename_book(change.index_change(), owner_, name);
   change.on_failure(&owner_, [this, old_name = name_] { owner_.set_name(old_name); });
   owner_.set_name(name);

@@ -77,6 +77,12 @@ std::vector<Book_index_entry>::iterator find_entry(std::vector<Book_index_entry>
   return std::find_if(entries.begin(), entries.end(), [&](const Book_index_entry& entry) { return entry.name == name; });
 }
 
+// A book's new name must not be another book's.
+void refuse_taken_name(std::vector<Book_index_entry>& entries, const std::string& name) {
+  if (find_entry(entries, name) != entries.end())
+    throw std::runtime_error(Message_builder() << "Et regnskab med navnet \"" << name << "\" findes allerede");
+}
+
 }  // namespace
 
 void Talvero_user_files::check_name_can_be_stored(const std::string& name) {
@@ -338,13 +344,18 @@ void Talvero_user_files::rename_book(const Book_owner& owner, const std::string&
   change.commit();
 }
 
+void Talvero_user_files::check_new_book_name(const std::string& new_name) const {
+  check_name_can_be_stored(new_name);
+  std::vector<Book_index_entry> entries = read_index_file();
+  refuse_taken_name(entries, new_name);
+}
+
 void Talvero_user_files::rename_book(Index_change& change, const Book_owner& owner, const std::string& new_name) {
   check_precondition(platform::open_change_covering(index_path_) == &change.change(), "rename_book",
                      "platform::open_change_covering(index_path_) == &change.change()");
   check_name_can_be_stored(new_name);
   std::vector<Book_index_entry> entries = read_index_file();
-  if (find_entry(entries, new_name) != entries.end())
-    throw std::runtime_error(Message_builder() << "Et regnskab med navnet \"" << new_name << "\" findes allerede");
+  refuse_taken_name(entries, new_name);
   const std::string old_name = owner.get_name();
   const auto entry = find_entry(entries, old_name);
   if (entry == entries.end())

@@ -110,6 +110,9 @@ public:
   void rename_book(const Book_owner& owner, const std::string& new_name);
   // The same inside an open change, which puts the index in place with its other files.
   void rename_book(Index_change& change, const Book_owner& owner, const std::string& new_name);
+  // The refusals of rename_book, made without a lock before a change is begun: a name taken
+  // meanwhile is still refused by rename_book.
+  void check_new_book_name(const std::string& new_name) const;
   // Removes the index entry and the folder with everything in it, in one durable change;
   // Sentinel::lock_failed when the book is in use, and nothing changes.
   void delete_book(const std::string& name);
