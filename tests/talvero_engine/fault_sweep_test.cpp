@@ -1,8 +1,10 @@
 // Every change that touches several files of a book or of the data folder, tried as a failing
-// disk and a crash would treat it: each write, sync, rename and removal of the file layer made
-// to fail in turn, and separately the process killed at each of them. After every run a fresh
-// open must find every book opening, each exactly as it was before or after the change, every
-// voucher file listed once and present, and nothing left over of the change.
+// disk, a crash and a power cut would treat it: each file made, write, sync, rename and removal
+// of the file layer made to fail in turn; separately the process killed at each of them; and
+// at each sync the folders a power cut could leave, with any of the unsynced changes lost.
+// After every run a fresh open must find every book opening, each exactly as it was before or
+// after the change, every voucher file listed once and present, and nothing left over of the
+// change.
 
 #include "platform/durable_change.h"
 #include "support/file_faults.h"
