@@ -214,9 +214,10 @@ fingerprint_protected_ofile::~fingerprint_protected_ofile() {
 // with the old checksum and the pending one, which validate_fingerprint accepts; after 4 the
 // new pair. Every state loads, with either the old or the new content. Before step 2 reuses
 // the pending file, a switch left between 3 and 4 is finished, so a write that fails later
-// never takes away the only fingerprint that vouches for the data on disk. Step 3 is the
-// point of no return: a failure after it is logged, never thrown, since the new content is
-// what loads from then on.
+// never takes away the only fingerprint that vouches for the data on disk. From step 3 on the
+// new content is what loads; a failure after it (a folder that could not be synced, the last
+// rename) is still thrown, since the new names may not have reached the disk, but the pending
+// checksum is kept so that the new content keeps loading.
 //
 // Inside a durable change the pair is only staged: the checksum and the data, each synced
 // beside its target, go in place with the change's other files, so no pending checksum is
@@ -231,6 +232,7 @@ void fingerprint_protected_ofile::commit() {
   }
   const bool staged = platform::open_change_covering(path_) != nullptr;
   const std::filesystem::path pending = pending_checksum_path(path_);
+  std::error_code failure_after_rename;
   try {
     const std::string fingerprint = compute_fingerprint(data_->temporary_path());
     if (staged) {
@@ -241,26 +243,34 @@ void fingerprint_protected_ofile::commit() {
     }
     data_->commit();
   } catch (const std::exception& error) {
-    if (!staged) {
-      std::error_code ignored;
-      std::filesystem::remove(pending, ignored);
-    }
-    data_.reset();
     const std::error_code reason = reason_of(error);
-    log_failure(error, reason);
-    throw platform::Durable_file::write_failed(error_text, reason);
+    if (!data_->committed()) {
+      if (!staged) {
+        std::error_code ignored;
+        std::filesystem::remove(pending, ignored);
+      }
+      data_.reset();
+      log_failure(error, reason);
+      throw platform::Durable_file::write_failed(error_text, reason);
+    }
+    failure_after_rename = reason ? reason : std::make_error_code(std::errc::io_error);
   }
   committed_ = true;
-  if (data_->folder_sync_failure())
-    log_failure(platform::Durable_file::write_failed(error_text, {}), data_->folder_sync_failure());
-  if (staged) return;
-  try {
-    if (const std::error_code error = platform::replace_file_durably(pending, checksum_path(path_)))
-      log_failure(platform::Durable_file::write_failed(error_text, {}), error);
-  } catch (const std::exception& error) {
-    // The new data stand with their pending checksum, which vouches for them until the next
-    // write or the next start settles it.
-    log_failure(error, reason_of(error));
+  if (!staged) {
+    try {
+      if (const std::error_code error = platform::replace_file_durably(pending, checksum_path(path_)))
+        if (!failure_after_rename) failure_after_rename = error;
+    } catch (const std::exception& error) {
+      // The new data stand with their pending checksum, which vouches for them until the next
+      // write or the next start settles it.
+      if (!failure_after_rename) failure_after_rename = reason_of(error);
+      if (!failure_after_rename) failure_after_rename = std::make_error_code(std::errc::io_error);
+    }
+  }
+  if (failure_after_rename) {
+    const platform::Durable_file::write_failed failed(error_text, failure_after_rename);
+    log_failure(failed, failure_after_rename);
+    throw failed;
   }
 }
 

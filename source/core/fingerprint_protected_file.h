@@ -71,9 +71,10 @@ public:
   ~fingerprint_protected_ofile() override;
 
   // Closes the stream and puts the data file and its checksum in place. Throws
-  // std::runtime_error "Fejl ved skrivning af filen \"<path>\"" when anything written
-  // failed or cannot be made durable; then the previous pair still loads. Once the new
-  // data file is in place nothing is thrown: the new pair is what loads from then on.
+  // platform::Durable_file::write_failed "Fejl ved skrivning af filen \"<path>\"" when
+  // anything written failed or cannot be made durable. Before the new data file is in place
+  // the previous pair still loads; once it is, the new content loads from then on, and a
+  // failure to make its name last is thrown all the same.
   // While a platform::Durable_change covering the file is open on this thread, the synced
   // pair is handed to it instead and put in place with the change.
   void commit();

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
@@ -22,13 +21,11 @@ void throw_amount_too_large() {
 
 namespace {
 
-// Amounts that pass through a floating-point number (a double, or a text with decimals) are
-// limited to 1e13 kroner either way; well inside 64 bits, and far beyond any real book.
-constexpr double largest_kroner_from_double = 1e13;
-constexpr std::int64_t largest_ore_with_decimals = 1'000'000'000'000'000;
-
-// Whole-kroner texts are limited only by what fits in 64 bits of øre.
-constexpr std::int64_t largest_whole_kroner = std::numeric_limits<std::int64_t>::max() / 100;
+// Amounts read from a text or a double are limited to 1e13 kroner either way: well inside 64
+// bits, far beyond any real book, and exactly where a double still tells every øre apart, so
+// whatever is read prints as a text that reads back.
+constexpr double largest_kroner_from_double = static_cast<double>(Money::largest_kroner);
+constexpr std::int64_t largest_ore = Money::largest_kroner * 100;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -125,19 +122,16 @@ bool split_amount(std::string_view body, Amount_text& amount) {
 
 std::int64_t ore_from(const Amount_text& text) {
   // A text with decimals must mean exactly what Money(double) makes of the same number, so
-  // it shares that limit; whole kroner may use all of 64 bits. Counting in integers gives the
-  // same amount as reading a double and rounding: below 1e15 øre the double's error stays far
-  // under half an øre.
-  const std::int64_t largest_kroner =
-      text.has_decimals ? largest_ore_with_decimals / 100 : largest_whole_kroner;
+  // all texts share that limit. Counting in integers gives the same amount as reading a
+  // double and rounding: below 1e15 øre the double's error stays far under half an øre.
   std::int64_t kroner = 0;
   for (char c : text.kroner) {
     if (c == text.group_separator) continue;
-    if (kroner > (largest_kroner - (c - '0')) / 10) detail::throw_amount_too_large();
+    if (kroner > (Money::largest_kroner - (c - '0')) / 10) detail::throw_amount_too_large();
     kroner = kroner * 10 + (c - '0');
   }
   const std::int64_t ore = kroner * 100 + ore_of(text.ore);
-  if (text.has_decimals && ore > largest_ore_with_decimals) detail::throw_amount_too_large();
+  if (ore > largest_ore) detail::throw_amount_too_large();
   return text.negative ? -ore : ore;
 }
 
@@ -226,16 +220,13 @@ Money::Money(std::string_view text) {
 }
 
 Money typed_amount(std::string_view text) {
-  // Amounts are stored with their decimals, and read back under the decimal limit.
-  const auto refuse = [&]() -> Money {
-    throw std::invalid_argument((Message_builder() << '"' << text << "\" er ikke et gyldigt beløb").str());
-  };
   try {
-    const Money amount(text);
-    if (amount.amount() > largest_ore_with_decimals || amount.amount() < -largest_ore_with_decimals) return refuse();
-    return amount;
+    return Money(text);
   } catch (const std::range_error&) {
-    return refuse();
+    throw std::invalid_argument((Message_builder() << '"' << text << "\" er ikke et gyldigt beløb - et beløb kan højst være "
+                                                   << Money(Money::largest_kroner) << " kr. og mindst "
+                                                   << -Money(Money::largest_kroner) << " kr.")
+                                    .str());
   }
 }
 

@@ -20,6 +20,10 @@ namespace detail {
 // can never silently turn into a different number.
 class Money {
 public:
+  // The largest amount, either way, that is read from a text or a double: 10^13 kroner. Every
+  // amount read prints as a text that reads back as the same amount.
+  static constexpr std::int64_t largest_kroner = 10'000'000'000'000;
+
   // No amount at all.
   Money() = default;
 
@@ -38,7 +42,8 @@ public:
   // An amount as users type it: whole kroner, one or two decimals after ',' or '.', Danish
   // ("2.000.000,13") or English ("2,000,000.13") grouping, blanks around it. An empty text
   // gives no amount. Anything else throws std::invalid_argument with a Danish message; an
-  // amount that does not fit throws std::range_error. Independent of any locale.
+  // amount beyond largest_kroner, with or without decimals, throws std::range_error.
+  // Independent of any locale.
   explicit Money(std::string_view text);
 
   bool is_valid() const { return valid_; }
@@ -84,10 +89,10 @@ private:
   bool valid_ = false;
 };
 
-// An amount as the user types it into a field (Money(text)), held to what every book file
-// can store and read back: at most 10^13 kroner either way. Anything else, a larger amount
-// included, throws std::invalid_argument "\"<text>\" er ikke et gyldigt beløb"; an empty text
-// gives no amount.
+// An amount as the user types it into a field (Money(text)). A text that is no amount throws
+// std::invalid_argument "\"<text>\" er ikke et gyldigt beløb", and one beyond the largest
+// amount "\"<text>\" er ikke et gyldigt beløb - et beløb kan højst være 10.000.000.000.000,00
+// kr. og mindst -10.000.000.000.000,00 kr."; an empty text gives no amount.
 Money typed_amount(std::string_view text);
 
 Money operator+(Money left, const Money& right);

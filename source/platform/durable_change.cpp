@@ -1,9 +1,11 @@
 #include "platform/durable_change.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -57,28 +59,30 @@ fs::path relative_below(const fs::path& folder, const fs::path& path) {
 
 using Step = detail::Change_step;
 
-[[noreturn]] void throw_system_error(const std::string& what, const fs::path& path) {
-  throw fs::filesystem_error(what, path, last_error());
+// "Mappen \"<path>\" kunne ikke slettes (<reason>)": what could not be done, to what, and why.
+[[noreturn]] void throw_system_error(const std::string& noun, const fs::path& path, const std::string& failed) {
+  const std::error_code reason = last_error();
+  throw File_system_error(noun + " " + quoted(path) + " " + failed + " (" + reason.message() + ")", path, reason);
 }
 
-void rename_step(const Step& step) {
-  if (file_calls().rename(step.from, step.to) != 0)
-    throw fs::filesystem_error("rename", step.from, step.to, last_error());
+// A new name lasts once the folder holding it is synced.
+void sync_parent_of(const fs::path& path) {
+  if (const std::error_code error = sync_folder(folder_of(path)))
+    throw File_system_error("Mappen " + quoted(folder_of(path)) + " kunne ikke skrives til disken (" +
+                                error.message() + ")",
+                            folder_of(path), error);
 }
 
-// Steps are done in order, so after a cut the steps before some point are done and the rest
-// are not. The last step that shows itself done marks that point: a rename is done when its
-// source is gone and its target there, a removal when its path is gone. A step's own source
-// exists until it is done, so no later step looks done before it is; earlier steps need no
-// look, which matters where a later step has filled a place an earlier one emptied.
-std::size_t first_step_not_done(const std::vector<Step>& steps) {
-  for (std::size_t position = steps.size(); position > 0; --position) {
-    const Step& step = steps[position - 1];
-    const bool done = step.rename ? !exists_as_anything(step.from) && exists_as_anything(step.to)
-                                  : !exists_as_anything(step.from);
-    if (done) return position;
+// Removes the temporary files of the folder whose names the test accepts.
+template <class Test>
+void discard_matching_temporary_files(const fs::path& folder, const Test& test) noexcept {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::optional<Temporary_file_name> name = read_temporary_file_name(entry->path().filename().string());
+    std::error_code status_error;
+    if (name && test(*name) && entry->symlink_status(status_error).type() == fs::file_type::regular)
+      ::unlink(entry->path().c_str());
   }
-  return 0;
 }
 
 // The Danish words for a failed step, with the system's reason.
@@ -91,27 +95,99 @@ void sync_touched_folder(const fs::path& folder) {
     throw step_error("mappen " + quoted(folder) + " kunne ikke skrives til disken", error);
 }
 
-// Does the steps not yet done, syncs every folder they touched, then removes the record. A
-// rename whose source is gone was done by an earlier finishing that was itself cut off.
-void install(const fs::path& record, const std::vector<Step>& steps) {
-  for (std::size_t position = first_step_not_done(steps); position < steps.size(); ++position) {
-    const Step& step = steps[position];
-    try {
-      if (!step.rename)
-        remove_tree(step.from);
-      else if (exists_as_anything(step.from))
-        rename_step(step);
-    } catch (const fs::filesystem_error& error) {
-      if (step.rename)
-        throw step_error(quoted(step.from) + " kunne ikke flyttes til " + quoted(step.to), error.code());
-      throw step_error(quoted(error.path1()) + " kunne ikke slettes", error.code());
+// The paths a step changes: the source and the target of a move, the path of a removal.
+std::vector<fs::path> paths_of(const Step& step) {
+  if (step.rename) return {step.from, step.to};
+  return {step.from};
+}
+
+// The folders whose listings a step changes.
+std::vector<fs::path> folders_of(const Step& step) {
+  if (step.rename) return {folder_of(step.from), folder_of(step.to)};
+  return {folder_of(step.from)};
+}
+
+bool is_within(const fs::path& inner, const fs::path& outer) {
+  auto [outer_end, inner_at] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  return outer_end == outer.end();
+}
+
+// Whether two steps touch one path, or one a path inside the other's: the later step's
+// effect then hides whether the earlier one was done, or depends on it.
+bool overlap(const Step& earlier, const Step& later) {
+  for (const fs::path& a : paths_of(earlier))
+    for (const fs::path& b : paths_of(later))
+      if (is_within(a, b) || is_within(b, a)) return true;
+  return false;
+}
+
+// Whether each step is done, by what is there now. A step tells by itself: its source is gone
+// (a move's source exists until it is done, and no other step of the change makes it again
+// before the step is synced). A later step that overlaps it was only begun once it was synced,
+// so when that one is done, this one is too, whatever its own look.
+std::vector<bool> steps_done(const std::vector<Step>& steps) {
+  std::vector<bool> done(steps.size(), false);
+  for (std::size_t position = steps.size(); position > 0; --position) {
+    const std::size_t i = position - 1;
+    done[i] = !exists_as_anything(steps[i].from);
+    for (std::size_t later = i + 1; later < steps.size() && !done[i]; ++later)
+      done[i] = done[later] && overlap(steps[i], steps[later]);
+  }
+  return done;
+}
+
+// The steps done since the folders they touched were last synced.
+class Unsynced_steps {
+public:
+  void add(const Step& step) {
+    steps_.push_back(step);
+    for (const fs::path& folder : folders_of(step)) folders_.insert(folder);
+  }
+  // Syncs the folders of the steps that the next one overlaps, so that it is done only once
+  // they last.
+  void sync_before(const Step& next) {
+    const bool depends =
+        std::any_of(steps_.begin(), steps_.end(), [&](const Step& earlier) { return overlap(earlier, next); });
+    if (!depends) return;
+    for (const fs::path& folder : folders_)
+      if (exists_as_anything(folder)) sync_touched_folder(folder);
+    steps_.clear();
+    folders_.clear();
+  }
+
+private:
+  std::vector<Step> steps_;
+  std::set<fs::path> folders_;
+};
+
+void do_step(const Step& step) {
+  try {
+    if (!step.rename) {
+      remove_tree(step.from);
+    } else if (file_calls().rename(step.from, step.to) != 0) {
+      throw step_error(quoted(step.from) + " kunne ikke flyttes til " + quoted(step.to), last_error());
     }
+  } catch (const File_system_error& error) {
+    throw std::runtime_error(error.what());
+  }
+}
+
+// Does the steps not yet done, syncs every folder they touched, then removes the record.
+// Steps already done may not last yet (a process killed before its syncs leaves them only in
+// memory), so they count as unsynced until the first sync.
+void install(const fs::path& record, const std::vector<Step>& steps, const std::vector<bool>& done) {
+  Unsynced_steps unsynced;
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (done[i]) unsynced.add(steps[i]);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (done[i]) continue;
+    unsynced.sync_before(steps[i]);
+    do_step(steps[i]);
+    unsynced.add(steps[i]);
   }
   std::set<fs::path> touched;
-  for (const Step& step : steps) {
-    touched.insert(folder_of(step.from));
-    if (step.rename) touched.insert(folder_of(step.to));
-  }
+  for (const Step& step : steps)
+    for (const fs::path& folder : folders_of(step)) touched.insert(folder);
   for (const fs::path& folder : touched)
     if (exists_as_anything(folder)) sync_touched_folder(folder);
   // Only once every step lasts may the record go: without it nothing could finish them.
@@ -165,6 +241,9 @@ std::string unfinished_text(const fs::path& folder, const std::exception& reason
 
 }  // namespace
 
+File_system_error::File_system_error(const std::string& text, fs::path path, std::error_code reason)
+    : std::runtime_error(text), path_(std::move(path)), reason_(reason) {}
+
 Durable_change::Durable_change(fs::path folder, std::string record_name)
     : folder_(std::move(folder)), record_(folder_ / record_name) {
   if (change_open_on_this_thread != nullptr) throw std::logic_error("Durable_change: a change is already open");
@@ -194,22 +273,38 @@ void Durable_change::rename(const fs::path& from, const fs::path& to) {
   steps_.push_back(Step{true, from, to});
 }
 
-// Nothing there is nothing to remove; noted anyway, the step would look done from the start
-// and hide the steps before it from the one finishing the change.
+// Nothing there is nothing to remove; noted anyway, the step would look done from the start.
 void Durable_change::remove(const fs::path& path) {
   relative_below(folder_, path);
+  drop_staged_file_for(path);
   if (exists_as_anything(path)) steps_.push_back(Step{false, path, {}});
 }
 
 void Durable_change::remove_afterwards(const fs::path& path) { removed_afterwards_.push_back(path); }
 
+// The file staged last for a target is the one that goes in place; an earlier one would be a
+// second step onto the same name, to no purpose.
 void Durable_change::take_staged_file(const fs::path& temporary, const fs::path& target) {
+  drop_staged_file_for(target);
   staged_files_.push_back(temporary);
   staging_folders_.insert(folder_of(temporary));
   rename(temporary, target);
 }
 
-void Durable_change::write_record() const {
+void Durable_change::drop_staged_file_for(const fs::path& target) noexcept {
+  const auto staged = [&](const Step& step) {
+    return step.rename && step.to == target &&
+           std::find(staged_files_.begin(), staged_files_.end(), step.from) != staged_files_.end();
+  };
+  for (auto step = std::find_if(steps_.begin(), steps_.end(), staged); step != steps_.end();
+       step = std::find_if(steps_.begin(), steps_.end(), staged)) {
+    ::unlink(step->from.c_str());
+    staged_files_.erase(std::find(staged_files_.begin(), staged_files_.end(), step->from));
+    steps_.erase(step);
+  }
+}
+
+void Durable_change::write_record() {
   std::string content = std::string(record_heading) + "\n";
   for (const Step& step : steps_) {
     if (step.rename)
@@ -221,12 +316,17 @@ void Durable_change::write_record() const {
   content += std::string(end_mark) + "\t" + std::to_string(steps_.size()) + "\n";
   Durable_file record(record_);
   record.write(content);
-  record.commit();
-  // The record stands for every reader now, but a change must not be put in place before its
-  // record lasts: a power cut could keep the one and lose the other.
-  if (const std::error_code error = record.folder_sync_failure())
-    throw unfinished(
-        unfinished_text(folder_, step_error("mappen " + quoted(folder_) + " kunne ikke skrives til disken", error)));
+  try {
+    record.commit();
+  } catch (const Durable_file::write_failed&) {
+    if (!record.committed()) throw;
+    // The record stands for every reader now, but a change must not be put in place before
+    // its record lasts: a power cut could keep the one and lose the other.
+    recorded_ = true;
+    throw unfinished(unfinished_text(
+        folder_, step_error("mappen " + quoted(folder_) + " kunne ikke skrives til disken", record.folder_sync_failure())));
+  }
+  recorded_ = true;
 }
 
 void Durable_change::commit() {
@@ -242,16 +342,14 @@ void Durable_change::commit() {
         throw Durable_file::write_failed("Fejl ved skrivning af filen " + quoted(record_), error);
     write_record();
   } catch (const unfinished&) {
-    recorded_ = true;
     remove_files_outside();
     throw;
   } catch (const std::exception&) {
     discard_staged_files();
     throw;
   }
-  recorded_ = true;
   try {
-    install(record_, steps_);
+    install(record_, steps_, std::vector<bool>(steps_.size(), false));
   } catch (const std::exception& error) {
     remove_files_outside();
     throw unfinished(unfinished_text(folder_, error));
@@ -280,7 +378,7 @@ void finish_unfinished_change(const fs::path& folder, const std::string& record_
       remove_tree(record);
       return;
     }
-    install(record, *steps);
+    install(record, *steps, steps_done(*steps));
   } catch (const std::exception& error) {
     throw std::runtime_error("Den afbrudte ændring i mappen " + quoted(folder) +
                              " kunne ikke gøres færdig: " + error.what());
@@ -295,14 +393,31 @@ void remove_file(const fs::path& path) {
       change->remove_afterwards(path);
     return;
   }
-  if (file_calls().remove(path, false) != 0 && errno != ENOENT) throw_system_error("unlink", path);
+  if (file_calls().remove(path, false) != 0 && errno != ENOENT) throw_system_error("Filen", path, "kunne ikke slettes");
+}
+
+void rename_file(const fs::path& from, const fs::path& to) {
+  Durable_change* change = open_change_covering(from);
+  if (change != nullptr && open_change_covering(to) == change) {
+    if (!exists_as_anything(from))
+      throw File_system_error("Filen " + quoted(from) + " kunne ikke omdøbes (" +
+                                  std::make_error_code(std::errc::no_such_file_or_directory).message() + ")",
+                              from, std::make_error_code(std::errc::no_such_file_or_directory));
+    change->rename(from, to);
+    return;
+  }
+  if (file_calls().rename(from, to) != 0) throw_system_error("Filen", from, "kunne ikke omdøbes");
+  if (const std::error_code error = sync_folder(folder_of(to)))
+    throw File_system_error("Mappen " + quoted(folder_of(to)) + " kunne ikke skrives til disken (" + error.message() +
+                                ")",
+                            folder_of(to), error);
 }
 
 void remove_tree(const fs::path& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) {
     if (errno == ENOENT) return;
-    throw_system_error("lstat", path);
+    throw_system_error("Filen eller mappen", path, "kunne ikke undersøges");
   }
   const bool folder = S_ISDIR(status.st_mode);
   if (folder) {
@@ -310,41 +425,58 @@ void remove_tree(const fs::path& path) {
     std::vector<fs::path> children;
     for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error))
       children.push_back(entry->path());
-    if (error) throw fs::filesystem_error("remove_tree", path, error);
+    if (error)
+      throw File_system_error("Mappen " + quoted(path) + " kunne ikke gennemgås (" + error.message() + ")", path, error);
     for (const fs::path& child : children) remove_tree(child);
   }
-  if (file_calls().remove(path, folder) != 0 && errno != ENOENT) throw_system_error("remove", path);
+  if (file_calls().remove(path, folder) != 0 && errno != ENOENT)
+    throw_system_error(folder ? "Mappen" : "Filen", path, "kunne ikke slettes");
+}
+
+bool make_folder_if_free(const fs::path& folder) {
+  if (file_calls().make_folder(folder, 0777) == 0) return true;
+  if (errno == EEXIST) return false;
+  throw_system_error("Mappen", folder, "kunne ikke oprettes");
 }
 
 void make_folder_durably(const fs::path& folder) {
-  if (file_calls().make_folder(folder, 0777) != 0) {
-    if (errno != EEXIST) throw_system_error("mkdir", folder);
+  if (!make_folder_if_free(folder)) {
     struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0) throw_system_error("lstat", folder);
-    if (!S_ISDIR(status.st_mode))
-      throw fs::filesystem_error("mkdir", folder, std::make_error_code(std::errc::not_a_directory));
+    if (::lstat(folder.c_str(), &status) != 0) throw_system_error("Mappen", folder, "kunne ikke undersøges");
+    if (!S_ISDIR(status.st_mode)) {
+      const std::error_code reason = std::make_error_code(std::errc::not_a_directory);
+      throw File_system_error("Mappen " + quoted(folder) + " kunne ikke oprettes (" + reason.message() + ")", folder,
+                              reason);
+    }
     return;
   }
-  if (const std::error_code error = sync_folder(folder_of(folder))) throw fs::filesystem_error("fsync", folder, error);
+  sync_parent_of(folder);
 }
 
 void create_empty_file_durably(const fs::path& file) {
-  const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (descriptor < 0) throw_system_error("open", file);
+  const int descriptor = file_calls().create(file, O_WRONLY | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (descriptor < 0) throw_system_error("Filen", file, "kunne ikke oprettes");
   ::close(descriptor);
-  if (const std::error_code error = sync_folder(folder_of(file))) throw fs::filesystem_error("fsync", file, error);
+  sync_parent_of(file);
 }
 
 void discard_temporary_files(const fs::path& folder, const std::string& of_file) noexcept {
-  const std::string prefix = "." + of_file + ".";
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    std::error_code status_error;
-    if (is_temporary_file_name(name) && (of_file.empty() || name.starts_with(prefix)) &&
-        entry->symlink_status(status_error).type() == fs::file_type::regular)
-      ::unlink(entry->path().c_str());
-  }
+  discard_matching_temporary_files(folder, [&](const Temporary_file_name& name) {
+    // The file's checksum and its pending one belong to it too.
+    return of_file.empty() || name.target == of_file || name.target.starts_with(of_file + ".");
+  });
+}
+
+// A process that has ended cannot be asked; kill with no signal tells whether one of that
+// number runs (EPERM: it does, under another user). A number reused by another process keeps
+// the file, which costs nothing.
+void discard_abandoned_temporary_files(const fs::path& folder,
+                                       const std::function<bool(const std::string& target)>& is_ours) noexcept {
+  discard_matching_temporary_files(folder, [&](const Temporary_file_name& name) {
+    if (!is_ours(name.target)) return false;
+    if (name.process <= 0) return false;
+    return ::kill(static_cast<pid_t>(name.process), 0) != 0 && errno == ESRCH;
+  });
 }
 
 }  // namespace valnor::platform

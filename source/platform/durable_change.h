@@ -3,6 +3,7 @@
 // across crashes and I/O errors alike.
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,19 @@
 #include <vector>
 
 namespace valnor::platform {
+
+// A file or folder that the file system would not make, sync, list or remove. The text is a
+// Danish sentence naming it, with the system's reason in brackets.
+class File_system_error : public std::runtime_error {
+public:
+  File_system_error(const std::string& text, std::filesystem::path path, std::error_code reason);
+  const std::filesystem::path& path() const noexcept { return path_; }
+  const std::error_code& code() const noexcept { return reason_; }
+
+private:
+  std::filesystem::path path_;
+  std::error_code reason_;
+};
 
 namespace detail {
 // A step of a change: the rename of a file or folder, or the removal of one (with from alone).
@@ -33,8 +47,16 @@ struct Change_step {
 // folder finishes the change from the record (finish_unfinished_change). Each step is done
 // at most once, so a record can be finished any number of times.
 //
+// A name made, moved or removed lasts only once its folder is synced, and a power cut may
+// keep any of the changes not yet synced and lose the others, whatever their order. So
+// whether a step was done is told by the step itself: a move is done when its source is
+// gone, a removal when its path is. A step that touches a path an earlier step touched (a
+// place an earlier move emptied, a folder that holds an earlier step's file) waits until the
+// folders of the earlier steps are synced, so once it is done they are too.
+//
 // Every step's source must be there when the record is written, and no path may be the
 // source of two steps; a target may be a place that an earlier step of the change empties.
+// A file staged twice for one target goes in place once, with its last content.
 class Durable_change {
 public:
   // The change stands, but it could not be put fully in place; the next finish_unfinished_change
@@ -55,7 +77,8 @@ public:
   const std::filesystem::path& folder() const noexcept { return folder_; }
 
   // Steps, done in the order they are given. Paths lie below the folder. A rename of nothing
-  // throws std::filesystem::filesystem_error; the removal of nothing is no step.
+  // throws std::filesystem::filesystem_error; the removal of nothing is no step. A removal
+  // also takes back a file staged for that path.
   void rename(const std::filesystem::path& from, const std::filesystem::path& to);
   void remove(const std::filesystem::path& path);
 
@@ -69,12 +92,14 @@ public:
 
   // Writes the record and installs the change; closes it on this thread. Throws
   // Durable_file::write_failed when the record could not be written (nothing changed), and
-  // unfinished when the change stands but was not put fully in place.
+  // unfinished when the change stands but was not put fully in place or may not last yet.
   void commit();
+
 
 private:
   void close() noexcept;
-  void write_record() const;
+  void write_record();
+  void drop_staged_file_for(const std::filesystem::path& target) noexcept;
   void remove_files_outside() noexcept;
   void discard_staged_files() noexcept;
 
@@ -97,23 +122,38 @@ void finish_unfinished_change(const std::filesystem::path& folder, const std::st
 
 // Removes the file now, or, while a change is open on this thread, as a step of that change
 // when the change covers it and once the change stands when it does not. A file that is not
-// there is no failure. Throws std::filesystem::filesystem_error.
+// there is no failure. Throws File_system_error.
 void remove_file(const std::filesystem::path& path);
 
+// Gives the file a new name in its folder, durably; while a change covering both names is
+// open on this thread, as a step of that change. Throws File_system_error.
+void rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Removes the file or folder with everything in it; a symbolic link goes itself, never what
-// it points to. Nothing there is no failure. Throws std::filesystem::filesystem_error.
+// it points to. Nothing there is no failure. Throws File_system_error.
 void remove_tree(const std::filesystem::path& path);
 
 // Makes the folder and syncs the folder that holds it, so the new name lasts before anything
-// depends on it. A folder already there is no failure. Throws std::filesystem::filesystem_error.
+// depends on it. A folder already there is no failure. Throws File_system_error.
 void make_folder_durably(const std::filesystem::path& folder);
 
+// Makes the folder unless something has the name already (then false); nothing is synced,
+// for a folder whose name needs to last only once a later sync makes it. Throws
+// File_system_error.
+bool make_folder_if_free(const std::filesystem::path& folder);
+
 // Makes an empty file in one step (nothing else may be there) and syncs the folder that holds
-// it: a mark whose presence alone tells something. Throws std::filesystem::filesystem_error.
+// it: a mark whose presence alone tells something. Throws File_system_error.
 void create_empty_file_durably(const std::filesystem::path& file);
 
 // Removes the temporary files that Durable_file writers cut off in the folder left behind;
 // with a file name, only those of that file.
 void discard_temporary_files(const std::filesystem::path& folder, const std::string& of_file = {}) noexcept;
+
+// The same in a folder that is not the program's own, where another running copy may be
+// writing: only the temporary files of targets that is_ours accepts (by name), and only when
+// the process that wrote them has ended.
+void discard_abandoned_temporary_files(const std::filesystem::path& folder,
+                                       const std::function<bool(const std::string& target)>& is_ours) noexcept;
 
 }  // namespace valnor::platform

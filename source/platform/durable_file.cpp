@@ -61,18 +61,22 @@ std::error_code sync_folder(const std::filesystem::path& folder) {
 }
 
 // ".<target name>.<process id>-<counter>.tmp", as temporary_name_for makes them.
-bool is_temporary_file_name(const std::string& name) {
-  if (!name.starts_with('.') || !name.ends_with(temporary_suffix)) return false;
+std::optional<Temporary_file_name> read_temporary_file_name(const std::string& name) {
+  if (!name.starts_with('.') || !name.ends_with(temporary_suffix)) return std::nullopt;
   const std::string_view stem = std::string_view(name).substr(0, name.size() - temporary_suffix.size());
   const std::size_t dot = stem.rfind('.');
-  if (dot == 0 || dot == std::string_view::npos) return false;
+  if (dot == 0 || dot == std::string_view::npos) return std::nullopt;
   const std::string_view numbers = stem.substr(dot + 1);
   const std::size_t dash = numbers.find('-');
   const auto digits = [](std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string_view::npos;
   };
-  return dash != std::string_view::npos && digits(numbers.substr(0, dash)) && digits(numbers.substr(dash + 1));
+  if (dash == std::string_view::npos || !digits(numbers.substr(0, dash)) || !digits(numbers.substr(dash + 1)))
+    return std::nullopt;
+  return Temporary_file_name{std::string(stem.substr(1, dot - 1)), std::stol(std::string(numbers.substr(0, dash)))};
 }
+
+bool is_temporary_file_name(const std::string& name) { return read_temporary_file_name(name).has_value(); }
 
 Durable_file::write_failed::write_failed(const std::string& text, std::error_code reason)
     : std::runtime_error(text), reason_(reason) {}
@@ -89,7 +93,7 @@ Durable_file::Durable_file(std::filesystem::path target, std::string role)
   // keeps its own permissions, so a book the user has closed off stays closed off.
   for (int attempt = 0; descriptor_ < 0; ++attempt) {
     temporary_ = temporary_name_for(target_);
-    descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    descriptor_ = file_calls().create(temporary_, O_WRONLY | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (descriptor_ < 0 && (errno != EEXIST || attempt == 100))
       throw write_failed("Kunne ikke åbne filen " + quoted(target_), last_error());
   }
@@ -153,7 +157,10 @@ void Durable_file::commit() {
   }
   committed_ = true;
   temporary_.clear();
+  // Until the folder is synced the new name may not be on the disk at all: a sync that fails
+  // can mean exactly that, so the write is not reported as done.
   folder_sync_failure_ = sync_folder(folder_of(target_));
+  if (folder_sync_failure_) fail(folder_sync_failure_);
 }
 
 void write_file_durably(const std::filesystem::path& target, std::string_view bytes, std::string role) {

@@ -3,6 +3,7 @@
 // content goes into a temporary file beside the target and replaces it in one rename.
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,10 +44,10 @@ public:
   void write(std::string_view bytes);
 
   // Syncs the temporary file, renames it over the target and syncs the folder. May be
-  // called once. The rename is the point of no return: a failure before it throws and leaves
-  // the target as it was; once it is done nothing is thrown, since the new content is what
-  // every reader now finds, and a failed sync of the folder after it is kept in
-  // folder_sync_failure() for the caller's log.
+  // called once. A failure before the rename throws and leaves the target as it was. A failed
+  // sync of the folder after it throws too, since the new name may then never reach the disk,
+  // but the new content is what every reader finds from the rename on: committed() tells
+  // the two apart, and folder_sync_failure() holds the reason.
   //
   // While a Durable_change below whose folder the target lies is open on this thread, the
   // synced temporary file is handed to the change instead, which puts it in place with its
@@ -88,5 +89,13 @@ std::filesystem::path folder_of(const std::filesystem::path& path);
 
 // Whether the name is one that Durable_file gives its temporary files.
 bool is_temporary_file_name(const std::string& name);
+
+// What a temporary file's name tells: the name of its target and the process that wrote it.
+struct Temporary_file_name {
+  std::string target;
+  long process = 0;
+};
+// Nothing when the name is not one that Durable_file gives its temporary files.
+std::optional<Temporary_file_name> read_temporary_file_name(const std::string& name);
 
 }  // namespace valnor::platform

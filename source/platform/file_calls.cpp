@@ -14,6 +14,10 @@ File_calls* calls_in_use = &real_calls;
 
 }  // namespace
 
+int File_calls::create(const std::filesystem::path& path, int flags, mode_t mode) {
+  return ::open(path.c_str(), flags | O_CREAT, mode);
+}
+
 ssize_t File_calls::write(int descriptor, const void* bytes, std::size_t count) {
   return ::write(descriptor, bytes, count);
 }

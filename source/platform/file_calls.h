@@ -15,6 +15,8 @@ class File_calls {
 public:
   virtual ~File_calls() = default;
 
+  // open(2) of a new file with O_CREAT and the flags given: a name made in its folder.
+  virtual int create(const std::filesystem::path& path, int flags, mode_t mode);
   // write(2).
   virtual ssize_t write(int descriptor, const void* bytes, std::size_t count);
   // fsync(2) of a file or a folder.

@@ -19,6 +19,7 @@ namespace valnor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_error;
 using testing::expect_runtime_error;
 using testing::read_file;
 using testing::Temporary_folder;
@@ -356,10 +357,11 @@ TEST(fingerprint_protected_file_test, every_state_of_an_interrupted_write_loads)
   }
 }
 
-// The checksum goes in place last. Once the data file has been replaced, a failure to put
-// the checksum in place is no failure of the write: the new content is what loads, vouched
-// for by the pending checksum, and a caller told otherwise would undo files around it.
-TEST(fingerprint_protected_file_test, the_checksum_goes_in_place_last_and_cannot_fail_the_write) {
+// The checksum goes in place last. Once the data file has been replaced, the new content is
+// what loads, vouched for by the pending checksum; a failure to put the checksum in place is
+// still reported, since the disk may not keep what it was told, but the pending checksum
+// stays and keeps vouching for the content.
+TEST(fingerprint_protected_file_test, the_checksum_goes_in_place_last_and_a_failure_there_keeps_the_new_content) {
   const Temporary_folder folder;
   const auto path = folder / "kontoplan.csv";
   write_protected(path, "gammel");
@@ -370,7 +372,8 @@ TEST(fingerprint_protected_file_test, the_checksum_goes_in_place_last_and_cannot
   {
     fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, path);
     file << "ny";
-    EXPECT_NO_THROW(file.commit());
+    expect_error<platform::Durable_file::write_failed>([&] { file.commit(); },
+                                                       "Fejl ved skrivning af filen \"" + path.string() + "\"");
   }
   EXPECT_EQ(read_file(pending_checksum_path(path)), fingerprint_of("ny"));
   EXPECT_EQ(read_protected(path), "ny");

@@ -100,13 +100,12 @@ TEST(money_test, reads_the_forms_users_type) {
       {" 200000000000 ", 20000000000000},         //
       {"\t\n\v\f\r7\r\n", 700},                   // every kind of blank
       {"0,00", 0},                                // valid zero
-      {"20000000000000", 2000000000000000},       // whole kroner are not held to the decimal limit
-      {"20.000.000.000.000", 2000000000000000},   // nor are grouped whole kroner
-      {"10000000000000,00", 1000000000000000},    // the decimal limit itself
+      {"10000000000000", 1000000000000000},       // the limit itself, in whole kroner
+      {"10.000.000.000.000", 1000000000000000},   // grouped
+      {"-10000000000000", -1000000000000000},     //
+      {"10000000000000,00", 1000000000000000},    // with decimals
       {"-10000000000000,00", -1000000000000000},  //
-      {"92233720368547758", 9223372036854775800},    // largest whole kroner
-      {"-92233720368547758", -9223372036854775800},  //
-      {"0000000000000000000000000042", 4200},        // leading zeros do not count toward the limit
+      {"0000000000000000000000000042", 4200},     // leading zeros do not count toward the limit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -225,6 +224,10 @@ TEST(money_test, refuses_amounts_that_do_not_fit) {
       {"decimals above the limit", [] { Money("20000000000000,13"); }},
       {"grouped decimals above the limit", [] { Money("20.000.000.000.000,13"); }},
       {"decimals below the negative limit", [] { Money("-10000000000000,01"); }},
+      {"whole kroner above the limit", [] { Money("10000000000001"); }},
+      {"grouped whole kroner above the limit", [] { Money("20.000.000.000.000"); }},
+      {"whole kroner below the negative limit", [] { Money("-10000000000001"); }},
+      {"whole kroner that fit 64 bits of øre", [] { Money("92233720368547758"); }},
       {"whole kroner beyond 64 bits of øre", [] { Money("92233720368547759"); }},
       {"negative whole kroner beyond 64 bits of øre", [] { Money("-92233720368547759"); }},
       {"whole kroner beyond 64 bits", [] { Money("99999999999999999999"); }},
@@ -269,18 +272,37 @@ TEST(money_test, accepts_amounts_at_the_limits) {
   EXPECT_EQ(smallest_amount().rounded_to_whole().amount(), -9223372036854775800);
 }
 
-// What the user types is held to what the book files store and read back: amounts are
-// stored with their decimals, so whole kroner get the decimal limit too.
+// What the user types is held to what the book files store and read back; a refusal of an
+// amount beyond the limit tells the user the limit.
 TEST(money_test, a_typed_amount_is_one_that_every_book_file_can_hold) {
   EXPECT_EQ(typed_amount("10000000000000").amount(), 1000000000000000);
   EXPECT_EQ(typed_amount("-10.000.000.000.000,00").amount(), -1000000000000000);
   EXPECT_EQ(Money(typed_amount("10000000000000").to_signed_text()).amount(), 1000000000000000);
   EXPECT_FALSE(typed_amount("").is_valid());
   for (const char* text : {"10000000000001", "-10000000000001", "10.000.000.000.000,01", "92233720368547758",
-                           "99999999999999999999", "snavs"}) {
+                           "99999999999999999999"}) {
     SCOPED_TRACE(text);
     expect_error<std::invalid_argument>([&] { typed_amount(text); },
-                                        std::string("\"") + text + "\" er ikke et gyldigt beløb");
+                                        std::string("\"") + text +
+                                            "\" er ikke et gyldigt beløb - et beløb kan højst være "
+                                            "10.000.000.000.000,00 kr. og mindst -10.000.000.000.000,00 kr.");
+  }
+  expect_error<std::invalid_argument>([] { typed_amount("snavs"); }, "\"snavs\" er ikke et gyldigt beløb");
+}
+
+// One limit for every form: whatever a text gives prints as a text that gives it back, the
+// largest amounts either way included, and one øre more is refused in every form.
+TEST(money_test, every_amount_read_prints_as_a_text_that_reads_back) {
+  const Money largest(Money::largest_kroner);
+  for (const Money& amount : {largest, -largest, Money(Money::largest_kroner - 1) + Money("0,99")}) {
+    SCOPED_TRACE(amount.to_signed_text());
+    EXPECT_EQ(Money(amount.to_signed_text()), amount);
+    EXPECT_EQ(Money(amount.to_text(false)), amount.absolute_value());
+  }
+  for (const char* text : {"10000000000000,01", "10.000.000.000.000,01", "10,000,000,000,000.01", "10000000000001",
+                           "10.000.000.000.001", "10,000,000,000,001"}) {
+    SCOPED_TRACE(text);
+    expect_error<std::range_error>([&] { Money{std::string_view(text)}; }, "Money: value too large");
   }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
+#include <sstream>
+#include <sys/wait.h>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -38,17 +42,36 @@ std::map<std::string, std::string> tree_of(const fs::path& folder) {
   return tree;
 }
 
-// The real calls, noting the folder or file of each sync.
+// The real calls, noting the folder or file of each sync, and each sync ("sync <path>") and
+// rename ("rename <target>") in the order they are made.
 class Recorded_syncs : public File_calls {
 public:
   int sync(int descriptor) override {
     char target[PATH_MAX] = {};
     const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
-    if (::readlink(link.c_str(), target, sizeof target - 1) > 0) synced.push_back(target);
+    if (::readlink(link.c_str(), target, sizeof target - 1) > 0) {
+      synced.push_back(target);
+      calls.push_back("sync " + std::string(target));
+    }
     return File_calls::sync(descriptor);
   }
+  int rename(const fs::path& from, const fs::path& to) override {
+    calls.push_back("rename " + to.string());
+    return File_calls::rename(from, to);
+  }
   std::vector<fs::path> synced;
+  std::vector<std::string> calls;
 };
+
+// A folder whose book "1" is to be replaced by the one waiting in "arbejde/nye/1", with
+// "arbejde/gamle" to set the old one aside in.
+void lay_out_a_replacement(const Temporary_folder& folder) {
+  fs::create_directories(folder / "1");
+  write_file(folder / "1" / "bog", "gammel");
+  fs::create_directories(folder / "arbejde" / "gamle");
+  fs::create_directories(folder / "arbejde" / "nye" / "1");
+  write_file(folder / "arbejde" / "nye" / "1" / "bog", "ny");
+}
 
 TEST(durable_change_test, staged_files_removals_and_moves_go_in_place_together_on_commit) {
   const Temporary_folder folder;
@@ -107,11 +130,7 @@ TEST(durable_change_test, a_change_cut_off_after_any_step_is_finished_from_its_r
   for (int done = 0; done <= 3; ++done) {
     SCOPED_TRACE(std::to_string(done) + " steps done");
     const Temporary_folder folder;
-    fs::create_directories(folder / "1");
-    write_file(folder / "1" / "bog", "gammel");
-    fs::create_directories(folder / "arbejde" / "gamle");
-    fs::create_directories(folder / "arbejde" / "nye" / "1");
-    write_file(folder / "arbejde" / "nye" / "1" / "bog", "ny");
+    lay_out_a_replacement(folder);
     {
       // The first step fails, so the record stands with no step done.
       Faulty_file_calls calls([&](const fs::path& to) { return to == folder / "arbejde" / "gamle" / "1"; });
@@ -132,6 +151,129 @@ TEST(durable_change_test, a_change_cut_off_after_any_step_is_finished_from_its_r
     finish_unfinished_change(folder.path(), record_name);  // nothing left to do
     EXPECT_EQ(tree_of(folder.path()), (std::map<std::string, std::string>{{"1/", ""}, {"1/bog", "ny"}}));
   }
+}
+
+// A power cut keeps any of the changes of folders not yet synced, so the steps of a change
+// reach the disk in any order: each is finished by itself, and none is taken as done because
+// a later one is. Here a posting's voucher file moves into the journal's folder, its daybook
+// copy goes and the journal is replaced; every subset of them done by hand is finished whole.
+TEST(durable_change_test, steps_that_reached_the_disk_in_any_order_are_each_finished) {
+  for (unsigned done = 0; done < 8; ++done) {
+    SCOPED_TRACE("steps done: " + std::to_string(done));
+    const Temporary_folder folder;
+    fs::create_directories(folder / "bilag");
+    fs::create_directories(folder / "kladdebilag");
+    write_file(folder / "kladdebilag" / "x.pdf", "x");
+    write_file(folder / "posteringer.csv", "gammel");
+    {
+      // The first step fails, so the record stands with no step done.
+      Faulty_file_calls calls([&](const fs::path& to) { return to == folder / "bilag" / "x.pdf"; });
+      const Scoped_file_calls in_place(calls);
+      Durable_change change(folder.path(), record_name);
+      write_file_durably(folder / "bilag" / "x.pdf", "x");
+      remove_file(folder / "kladdebilag" / "x.pdf");
+      write_file_durably(folder / "posteringer.csv", "ny");
+      EXPECT_THROW(change.commit(), Durable_change::unfinished);
+    }
+    // The steps as the record names them, done by hand in the chosen subset.
+    std::vector<std::vector<std::string>> steps;
+    std::istringstream record(read_file(folder / record_name));
+    for (std::string line; std::getline(record, line);) {
+      std::vector<std::string> fields;
+      std::istringstream parts(line);
+      for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+      if (fields[0] == "R" || fields[0] == "D") steps.push_back(fields);
+    }
+    ASSERT_EQ(steps.size(), 3u);
+    for (unsigned step = 0; step < 3; ++step) {
+      if ((done & (1U << step)) == 0) continue;
+      if (steps[step][0] == "R")
+        fs::rename(folder / steps[step][1], folder / steps[step][2]);
+      else
+        fs::remove(folder / steps[step][1]);
+    }
+
+    finish_unfinished_change(folder.path(), record_name);
+    EXPECT_EQ(tree_of(folder.path()), (std::map<std::string, std::string>{
+                                          {"bilag/", ""}, {"bilag/x.pdf", "x"}, {"kladdebilag/", ""}, {"posteringer.csv", "ny"}}));
+  }
+}
+
+// A step into a place an earlier step emptied is made only once the earlier one lasts: were
+// the later one to reach the disk alone, the place's old content would be lost.
+TEST(durable_change_test, a_step_waits_until_the_step_it_depends_on_lasts) {
+  const Temporary_folder folder;
+  lay_out_a_replacement(folder);
+  Recorded_syncs calls;
+  {
+    const Scoped_file_calls in_place(calls);
+    Durable_change change(folder.path(), record_name);
+    change.rename(folder / "1", folder / "arbejde" / "gamle" / "1");
+    change.rename(folder / "arbejde" / "nye" / "1", folder / "1");
+    change.commit();
+  }
+  const auto at = [&](const std::string& call) {
+    return std::find(calls.calls.begin(), calls.calls.end(), call) - calls.calls.begin();
+  };
+  const auto moved_aside = at("rename " + (folder / "arbejde" / "gamle" / "1").string());
+  const auto moved_in = at("rename " + (folder / "1").string());
+  ASSERT_LT(moved_aside, moved_in);
+  for (const fs::path& synced : {folder.path(), folder / "arbejde" / "gamle"}) {
+    const auto sync = std::find(calls.calls.begin() + moved_aside, calls.calls.end(), "sync " + synced.string());
+    EXPECT_LT(sync - calls.calls.begin(), moved_in) << synced;
+  }
+  EXPECT_EQ(read_file(folder / "1" / "bog"), "ny");
+}
+
+// What the file system refuses reaches the user as a Danish sentence naming the file or
+// folder, with the system's reason.
+TEST(durable_change_test, file_system_failures_are_told_in_danish) {
+  const Temporary_folder folder;
+  const std::string reason = " (" + std::make_error_code(std::errc::io_error).message() + ")";
+  struct Case {
+    const char* what;
+    long failing_call;
+    std::function<void()> action;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a folder made", 1, [&] { make_folder_durably(folder / "ny"); },
+       "Mappen \"" + (folder / "ny").string() + "\" kunne ikke oprettes" + reason},
+      {"the sync after a folder made", 2, [&] { make_folder_durably(folder / "ny2"); },
+       "Mappen \"" + folder.path().string() + "\" kunne ikke skrives til disken" + reason},
+      {"a mark made", 1, [&] { create_empty_file_durably(folder / "mærke"); },
+       "Filen \"" + (folder / "mærke").string() + "\" kunne ikke oprettes" + reason},
+      {"the sync after a mark made", 2, [&] { create_empty_file_durably(folder / "mærke2"); },
+       "Mappen \"" + folder.path().string() + "\" kunne ikke skrives til disken" + reason},
+      {"a file removed", 1, [&] { write_file(folder / "væk", ""), remove_tree(folder / "væk"); },
+       "Filen \"" + (folder / "væk").string() + "\" kunne ikke slettes" + reason},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Faulty_file_calls calls(c.failing_call, Faulty_file_calls::Fault::fail);
+    const Scoped_file_calls in_place(calls);
+    valnor::testing::expect_error<File_system_error>(c.action, c.expected);
+  }
+}
+
+// Another running copy may be writing beside a backup: only the leftovers of ended processes go.
+TEST(durable_change_test, abandoned_temporary_files_of_ended_processes_go) {
+  const Temporary_folder folder;
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string running = std::to_string(::getpid());
+  const std::string dead = std::to_string(ended);
+  for (const std::string& name : {".A.talbak." + dead + "-0.tmp", ".A.talbak." + running + "-0.tmp",
+                                  ".noter.txt." + dead + "-0.tmp", std::string("A.talbak")})
+    write_file(folder / name, "");
+  discard_abandoned_temporary_files(folder.path(),
+                                    [](const std::string& target) { return target.ends_with(".talbak"); });
+  std::set<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{".A.talbak." + running + "-0.tmp", ".noter.txt." + dead + "-0.tmp",
+                                         "A.talbak"}));
 }
 
 TEST(durable_change_test, a_record_that_is_not_whole_is_removed_and_nothing_is_done) {

@@ -104,34 +104,43 @@ TEST(durable_file_test, never_puts_a_file_in_the_place_of_a_device) {
     EXPECT_EQ(entry.path().filename().string().find(".full."), std::string::npos) << entry.path();
 }
 
-// The rename is the point of no return: a failure before it leaves the old file and is
-// thrown; the folder's sync after it cannot take the new file back, so it is kept for the
-// caller's log instead of telling the caller that nothing changed.
-TEST(durable_file_test, fails_before_the_rename_and_never_after_it) {
+// A failure before the rename leaves the old file and is thrown. The folder's sync after it
+// cannot take the new file back, but without it the new name may never reach the disk, so it
+// is thrown too; committed() tells the caller that readers find the new file meanwhile.
+TEST(durable_file_test, every_failure_is_thrown_and_committed_tells_whether_the_new_file_is_in_place) {
   struct Case {
-    long failing_call;  // 1 write, 2 sync of the file, 3 rename, 4 sync of the folder
+    long failing_call;  // 1 made, 2 write, 3 sync of the file, 4 rename, 5 sync of the folder
     const char* content_after;
-    bool thrown;
+    bool committed;
   };
-  const Case cases[] = {{1, "gammel", true}, {2, "gammel", true}, {3, "gammel", true}, {4, "ny", false}};
+  const Case cases[] = {{1, "gammel", false}, {2, "gammel", false}, {3, "gammel", false}, {4, "gammel", false},
+                        {5, "ny", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing_call);
     const Temporary_folder folder;
     write_file(folder / "fil.csv", "gammel");
     valnor::testing::Faulty_file_calls calls(c.failing_call, valnor::testing::Faulty_file_calls::Fault::fail);
     const Scoped_file_calls in_place(calls);
-    Durable_file file(folder / "fil.csv");
+    const std::string expected = c.failing_call == 1
+                                     ? "Kunne ikke åbne filen \"" + (folder / "fil.csv").string() + "\""
+                                     : "Fejl ved skrivning af filen \"" + (folder / "fil.csv").string() + "\"";
     bool thrown = false;
     try {
-      file.write("ny");
-      file.commit();
+      Durable_file file(folder / "fil.csv");
+      try {
+        file.write("ny");
+        file.commit();
+      } catch (const Durable_file::write_failed&) {
+        EXPECT_EQ(file.committed(), c.committed);
+        EXPECT_EQ(file.folder_sync_failure() == std::errc::io_error, c.committed);
+        throw;
+      }
     } catch (const Durable_file::write_failed& error) {
       thrown = true;
-      EXPECT_EQ(error.what(), "Fejl ved skrivning af filen \"" + (folder / "fil.csv").string() + "\"");
+      EXPECT_EQ(error.what(), expected);
     }
-    EXPECT_EQ(thrown, c.thrown);
+    EXPECT_TRUE(thrown);
     EXPECT_EQ(read_file(folder / "fil.csv"), c.content_after);
-    EXPECT_EQ(file.folder_sync_failure() == std::errc::io_error, !c.thrown);
     EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"fil.csv"});
   }
 }

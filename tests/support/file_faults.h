@@ -12,9 +12,9 @@
 
 namespace valnor::testing {
 
-// Counts every write, sync, rename, removal and folder made; the chosen call fails as a full
-// disk (a write) or an I/O error (anything else) would, or kills the process before it is
-// made. The calls before and after it behave as the real ones, except that a sync is counted
+// Counts every file made, write, sync, rename, removal and folder made; the chosen call fails
+// as a full disk (a write) or an I/O error (anything else) would, or kills the process before
+// it is made. The calls before and after it behave as the real ones, except that a sync is counted
 // but not made: no power is cut here, so it could change nothing a test can see, and on a
 // real disk each costs milliseconds. Call 0 is never reached.
 class Faulty_file_calls : public platform::File_calls {
@@ -23,14 +23,18 @@ public:
 
   Faulty_file_calls(long fault_at, Fault fault) : fault_at_(fault_at), fault_(fault) {}
 
-  // Instead of a counted call, every rename to a path and every folder made at a path that
-  // the test picks fails.
+  // Instead of a counted call, every file made, rename to a path and folder made at a path
+  // that the test picks fails.
   explicit Faulty_file_calls(std::function<bool(const std::filesystem::path&)> fail_at)
       : fail_at_(std::move(fail_at)) {}
 
   long calls() const { return calls_; }
   bool reached() const { return fault_at_ > 0 && calls_ >= fault_at_; }
 
+  int create(const std::filesystem::path& path, int flags, mode_t mode) override {
+    if (fail_at_ && fail_at_(path)) return failed(ENOSPC);
+    return fault_here(EIO) ? -1 : File_calls::create(path, flags, mode);
+  }
   ssize_t write(int descriptor, const void* bytes, std::size_t count) override {
     return fault_here(ENOSPC) ? -1 : File_calls::write(descriptor, bytes, count);
   }

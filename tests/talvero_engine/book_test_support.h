@@ -3,6 +3,8 @@
 // and VAT codes, and the means to put a book folder into a chosen state.
 
 #include "core/fingerprint_protected_file.h"
+#include "platform/durable_file.h"
+#include "support/file_faults.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/records/book_metadata.h"
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,24 @@ public:
 
 private:
   std::filesystem::path path_;
+};
+
+// While it lives, every write of the file fails as a full disk would, before anything of it
+// is in place: the temporary file its new content goes into cannot be made. Inside a change
+// of the book that fails the whole change.
+class Unwritable_file {
+public:
+  explicit Unwritable_file(const std::filesystem::path& file)
+      : calls_([file](const std::filesystem::path& path) {
+          const std::optional<platform::Temporary_file_name> name =
+              platform::read_temporary_file_name(path.filename().string());
+          return name && name->target == file.filename().string() && path.parent_path() == file.parent_path();
+        }),
+        in_place_(calls_) {}
+
+private:
+  Faulty_file_calls calls_;
+  platform::Scoped_file_calls in_place_;
 };
 
 // The pending checksum is written before a data file is put in place, so an obstacle there

@@ -1,14 +1,19 @@
 // Every change that touches several files of a book or of the data folder, tried as a failing
-// disk and a crash would treat it: each write, sync, rename and removal of the file layer made
-// to fail in turn, and separately the process killed at each of them. After every run a fresh
-// open must find every book opening, each exactly as it was before or after the change, every
-// voucher file listed once and present, and nothing left over of the change.
+// disk, a crash and a power cut would treat it: each file made, write, sync, rename and removal
+// of the file layer made to fail in turn; separately the process killed at each of them; and
+// at each sync the folders a power cut could leave, with any of the unsynced changes lost.
+// After every run a fresh open must find every book opening, each exactly as it was before or
+// after the change, every voucher file listed once and present, and nothing left over of the
+// change.
 
 #include "platform/durable_change.h"
 #include "support/file_faults.h"
+#include "support/power_cut_calls.h"
 #include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/backup/book_restore.h"
+#include "talvero_engine/book/book_lookups.h"
+#include "talvero_engine/book/editable_master_data.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
 
@@ -38,6 +43,12 @@ using Data_folder_state = std::map<std::string, std::string>;
 
 std::string describe(const Book& book) {
   std::ostringstream text;
+  text << "navn " << book.name() << ", " << book.start_date() << " til " << book.end_date()
+       << (book.read_only() ? ", skrivebeskyttet" : "") << (book.debtor_accounting_is_used() ? ", debitorer" : "")
+       << "\n";
+  for (const auto& [key, value] : book.company_information().entries()) text << "firma " << key << "=" << value << "\n";
+  for (const auto& [number, account] : book.chart_of_accounts().account_descriptions())
+    text << "konto " << account_number_and_name(account) << " " << account.shortcut() << "\n";
   for (const Journal_entry& entry : book.journal().entries())
     text << "journal " << entry.sequence_number.to_text() << " " << entry.transaction.to_text() << " "
          << entry.account.to_text() << " " << entry.amount.to_signed_text() << " " << entry.text << "\n";
@@ -66,6 +77,14 @@ bool is_leftover(const fs::path& path) {
   const std::string name = path.filename().string();
   return platform::is_temporary_file_name(name) || name.ends_with(".checksum.new") || name == ".regnskabsændring" ||
          name == ".datamappeændring" || name == ".oprettes" || name.starts_with("gendannelse");
+}
+
+// Every file and folder below the folder, for a message.
+std::string listing(const fs::path& folder) {
+  std::string text;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    text += entry.path().lexically_relative(folder).string() + (entry.is_directory() ? "/" : "") + "\n";
+  return text;
 }
 
 // Opens the data folder and every book in it afresh, as a new start of the program would,
@@ -200,6 +219,30 @@ public:
     EXPECT_EQ(position, call_count_ + 1);
   }
 
+  // The change is run once while every call is noted; at each sync, and after the last call,
+  // the data folder that a power cut would leave (what was synced, and any choice of what was
+  // not) is opened afresh and found either before or after the change. What a change reported
+  // as done must have made last.
+  void sweep_power_cuts() {
+    const Run run = fresh_run();
+    const Temporary_folder work(folder_for_runs());
+    testing::Power_cut_calls calls(run.data(), work / "snit", [&](const fs::path& state) {
+      if (::testing::Test::HasFailure()) return;
+      const std::string files = listing(state);
+      const Data_folder_state found = open_and_describe(state);
+      if (found != before_ && found != after_) ADD_FAILURE() << "a power cut leaves a third state; the files:\n" << files;
+    });
+    Outcome outcome;
+    {
+      const platform::Scoped_file_calls in_place(calls);
+      outcome = run_change(scenario_, run.data(), run.aside());
+      calls.finish();
+    }
+    EXPECT_EQ(outcome, Outcome::done);
+    calls.check_synced_state([&](const fs::path& state) { EXPECT_EQ(open_and_describe(state), after_); });
+    EXPECT_GT(calls.states_checked(), 2u);
+  }
+
 private:
   // A copy of the starting point for one run.
   class Run {
@@ -316,6 +359,86 @@ const Scenario creating_a_book{
       books.make("Ny", two_transactions);
     },
 };
+
+// A change of the book "A", opened afresh, made on the data folder of book_with_vouchers.
+Scenario change_of_book_a(std::function<void(Book& book)> change) {
+  return Scenario{
+      [](const fs::path& data, const fs::path& aside) {
+        Books books(data);
+        book_with_vouchers(books, "A", aside / "ind");
+      },
+      [change](const fs::path& data, const fs::path&) {
+        Books books(data);
+        Book book = books.open("A");
+        change(book);
+      },
+  };
+}
+
+struct Named_scenario {
+  const char* name;
+  Scenario scenario;
+};
+
+// The changes of a book that touch more than one file, besides the posting and the restores.
+const Named_scenario book_changes[] = {
+    {"renaming", change_of_book_a([](Book& book) { book.rename("A omdøbt"); })},
+    {"a_new_period", change_of_book_a([](Book& book) { book.change_dates(testing::period_start, Simple_date(2025, 1, 31)); })},
+    {"write_protection", change_of_book_a([](Book& book) { book.set_read_only(true); })},
+    {"the_master_data_saved_at_once", change_of_book_a([](Book& book) {
+       const Editable_master_data stored = Editable_master_data::from_book(book);
+       Editable_master_data edited = stored;
+       edited.name = "A omdøbt";
+       edited.end_date = Simple_date(2025, 1, 31);
+       edited.write_protected = true;
+       edited.apply(stored, book, [] { return true; });
+     })},
+    {"company_information", change_of_book_a([](Book& book) {
+       Company_information information;
+       information.set("Firmanavn", "A ApS");
+       book.update_company_information(information);
+     })},
+    {"a_new_account", change_of_book_a([](Book& book) {
+       book.add_account(Account_description(Account_number(5995), "Ny konto", Account_type::asset, "", "",
+                                            Account_number(), false, Erst_account_number()));
+     })},
+    {"the_debtor_module", change_of_book_a([](Book& book) {
+       book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_or_invoice_number(Account_number(5220))),
+                                       Invoice_number(1));
+     })},
+    {"deleting_a_book", change_of_book_a([](Book& book) {
+       const std::string name = book.name();
+       Talvero_user_files* user_files = book.get_user_files();
+       book = Book();
+       user_files->delete_book(name);
+     })},
+};
+
+class book_change_sweep_test : public ::testing::TestWithParam<Named_scenario> {};
+
+TEST_P(book_change_sweep_test, survives_a_failure_at_any_call) { Fault_sweep(GetParam().scenario).sweep_failures(); }
+
+TEST_P(book_change_sweep_test, survives_a_crash_at_any_call) { Fault_sweep(GetParam().scenario).sweep_crashes(); }
+
+TEST_P(book_change_sweep_test, survives_a_power_cut_at_any_sync) { Fault_sweep(GetParam().scenario).sweep_power_cuts(); }
+
+INSTANTIATE_TEST_SUITE_P(fault_sweep_test, book_change_sweep_test, ::testing::ValuesIn(book_changes),
+                         [](const ::testing::TestParamInfo<Named_scenario>& info) { return info.param.name; });
+
+// The changes the sweeps above already try at every call, now at every sync.
+const Named_scenario earlier_changes[] = {
+    {"a_posting_with_two_voucher_files", posting_with_two_voucher_files},
+    {"a_book_restore_over_an_existing_book", book_restore_over_an_existing_book},
+    {"a_system_restore", system_restore},
+    {"creating_a_book", creating_a_book},
+};
+
+class power_cut_test : public ::testing::TestWithParam<Named_scenario> {};
+
+TEST_P(power_cut_test, survives_a_power_cut_at_any_sync) { Fault_sweep(GetParam().scenario).sweep_power_cuts(); }
+
+INSTANTIATE_TEST_SUITE_P(fault_sweep_test, power_cut_test, ::testing::ValuesIn(earlier_changes),
+                         [](const ::testing::TestParamInfo<Named_scenario>& info) { return info.param.name; });
 
 TEST(fault_sweep_test, a_posting_with_two_voucher_files_survives_a_failure_at_any_call) {
   Fault_sweep(posting_with_two_voucher_files).sweep_failures();

@@ -4,6 +4,7 @@
 #include "core/timestamps.h"
 #include "talvero_engine/backup/backup_stamps.h"
 #include "talvero_engine/backup/tar_archive.h"
+#include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_engine/data_folder/user_cancel.h"
 
@@ -16,6 +17,9 @@ namespace {
 void backup_book_folder(const Book_owner& owner, const std::filesystem::path& archive_file,
                         const std::atomic<bool>* stop_flag, bool stamp) {
   logging::log_debug() << "Backup book \"" << owner.get_name() << "\", target " << archive_file.string();
+  // A change of the book left unfinished is finished first, so that the archive holds the
+  // book as it stands and never the record of a change.
+  tidy_book_folder(owner.get_folder());
   Book_metadata metadata = owner.read_metadata();
   metadata.log_contents();
   throw_if_stopped(stop_flag);

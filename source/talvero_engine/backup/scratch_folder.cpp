@@ -3,8 +3,8 @@
 #include "core/checks.h"
 #include "core/temp_directory.h"
 #include "core/uuid_text.h"
+#include "platform/durable_change.h"
 
-#include <system_error>
 
 namespace valnor {
 
@@ -22,10 +22,7 @@ std::filesystem::path make_numbered_folder(const std::filesystem::path& parent, 
     std::filesystem::path candidate = absolute_parent / (prefix + std::to_string(number));
     // Making the folder is the test: another thread or copy of the program may take the
     // same number between a test for existence and the making.
-    std::error_code error;
-    if (std::filesystem::create_directory(candidate, error)) return candidate;
-    if (error && error != std::errc::file_exists)
-      throw std::filesystem::filesystem_error("create_directory", candidate, error);
+    if (platform::make_folder_if_free(candidate)) return candidate;
   }
 }
 

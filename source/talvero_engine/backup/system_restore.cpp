@@ -10,6 +10,7 @@
 #include "talvero_engine/records/book_metadata.h"
 #include "talvero_engine/data_folder/restore_copy.h"
 #include "talvero_engine/backup/scratch_folder.h"
+#include "talvero_engine/backup/unpacked_archive.h"
 
 #include <set>
 #include <stdexcept>
@@ -52,11 +53,15 @@ void remove_work_folder(const fs::path& folder) noexcept {
 
 // The file system's errors in the words of the restore; others with their own text.
 std::runtime_error preparation_error(const std::exception& error) {
-  const auto* file_system = dynamic_cast<const fs::filesystem_error*>(&error);
-  if (file_system == nullptr) return std::runtime_error(error.what());
-  return std::runtime_error(Message_builder() << "Gendannelsen kunne ikke forberedes i mappen "
-                                              << quoted(file_system->path1()) << ": "
-                                              << file_system->code().message());
+  const auto preparation_failed = [](const fs::path& path, const std::error_code& reason) {
+    return std::runtime_error(Message_builder() << "Gendannelsen kunne ikke forberedes i mappen " << quoted(path)
+                                                << ": " << reason.message());
+  };
+  if (const auto* file_system = dynamic_cast<const fs::filesystem_error*>(&error))
+    return preparation_failed(file_system->path1(), file_system->code());
+  if (const auto* file_system = dynamic_cast<const platform::File_system_error*>(&error))
+    return preparation_failed(file_system->path(), file_system->code());
+  return std::runtime_error(error.what());
 }
 
 }  // namespace
@@ -74,6 +79,8 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
   logging::log_debug() << "restore_system from " << source_folder.string();
   const All_books_lock lock(this);
 
+  // Opening the source as a data folder would carry out a record found there.
+  refuse_change_records(source_folder, source_folder);
   const Talvero_user_files source(source_folder);
   const std::vector<Book_index_entry> source_entries = source.read_index_file();
   // A book backup unpacked as a data folder has an empty index; restoring it would delete

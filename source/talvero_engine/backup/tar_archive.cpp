@@ -8,6 +8,7 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/durable_change.h"
 #include "platform/durable_file.h"
 #include "platform/plain_input_file.h"
 #include "talvero_engine/backup/tar_header.h"
@@ -152,6 +153,13 @@ archive::archive(fs::path archive_file, fs::path base_folder, const std::atomic<
       stop_flag_(stop_flag),
       header_text_(header_text) {
   const std::string noise = header_text_.empty() ? std::string() : preamble(header_text_);
+  // What an archive of the same kind, cut off by a crash, left beside its target goes the next
+  // time the folder is written to; one still being written by a running copy stays.
+  const fs::path extension = archive_file_.extension();
+  if (!extension.empty())
+    platform::discard_abandoned_temporary_files(platform::folder_of(archive_file_), [&](const std::string& target) {
+      return fs::path(target).extension() == extension;
+    });
   try {
     output_ = std::make_unique<platform::Durable_file>(archive_file_);
   } catch (const platform::Durable_file::write_failed& error) {

@@ -2,10 +2,13 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
+#include "core/message_builder.h"
 #include "core/temp_directory.h"
 #include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/backup/tar_unpack.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
+#include <stdexcept>
 #include <system_error>
 
 namespace valnor {
@@ -20,11 +23,21 @@ void remove_folder(const std::filesystem::path& folder) noexcept {
 
 }  // namespace
 
+void refuse_change_records(const std::filesystem::path& folder, const std::filesystem::path& backup) {
+  for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (Talvero_user_files::is_change_record_name(entry.path().filename().string()))
+      throw std::runtime_error(Message_builder()
+                               << "Sikkerhedskopien \"" << backup.string() << "\" kan ikke indlæses, da den indeholder \""
+                               << entry.path().lexically_relative(folder).string()
+                               << "\", som aldrig hører til en sikkerhedskopi");
+}
+
 Unpacked_archive::Unpacked_archive(const std::filesystem::path& archive_file) {
   check_precondition(!Temp_directory::dir.empty(), "Unpacked_archive", "!Temp_directory::dir.empty()");
   folder_ = make_numbered_folder(Temp_directory::dir, "unpack");
   try {
     tar::unpack(folder_, archive_file);
+    refuse_change_records(folder_, archive_file);
   } catch (...) {
     remove_folder(folder_);
     throw;

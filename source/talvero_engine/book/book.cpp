@@ -7,6 +7,7 @@
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
 #include "core/version_text.h"
+#include "talvero_engine/book/book_change.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/data_folder/restore_copy.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
@@ -104,7 +105,7 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
                                << "Intern fejl ved åbning af eksisterende regnskab \"" << name << "\"\n"
                                << "I regnskabets stamdata er navnet \"" << name_ << "\"\n"
                                << "Prøv at genskabe regnskabet fra seneste back-up");
-    if (metadata_.file_version() != todays_file_version && !metadata_.is_read_only()) save_all();
+    if (metadata_.file_version() != todays_file_version && !metadata_.is_read_only()) save_in_todays_format();
   } catch (const std::exception& error) {
     logging::log_error() << "Book read existing \"" << name << "\" exception: " << error.what();
     throw;
@@ -124,7 +125,7 @@ Book::Book(Book_owner owner, Talvero_user_files* user_files, const Backup_settin
     files_ = folder_;
     logging::log_debug() << "Book: existing book in folder " << folder_.string();
     read_book_folder();
-    if (metadata_.file_version() != todays_file_version && !metadata_.is_read_only()) save_all();
+    if (metadata_.file_version() != todays_file_version && !metadata_.is_read_only()) save_in_todays_format();
   } catch (const std::exception& error) {
     logging::log_error() << "Book open owned book \"" << owner_name << "\" exception: " << error.what();
     throw;
@@ -165,6 +166,14 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
     logging::log_error() << "Book() exception: " << error.what();
     throw;
   }
+}
+
+// Every file of the book rewritten, the master data stamped with today's format last, in one
+// change: a cut on the way leaves the book in the format it had.
+void Book::save_in_todays_format() {
+  Change change(*this);
+  save_all();
+  change.commit();
 }
 
 Book::~Book() = default;
@@ -214,6 +223,7 @@ void Book::move_from(Book& other) noexcept {
   changed_ = other.changed_;
   stored_file_version_ = other.stored_file_version_;
   files_of_todays_format_written_ = other.files_of_todays_format_written_;
+  data_folder_change_unfinished_ = other.data_folder_change_unfinished_;
 }
 
 bool Book::is_debtor_account(const Account_or_invoice_number& number) const {

@@ -4,6 +4,7 @@
 // file by file as each change is made.
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string_view>
 #include <string>
@@ -45,9 +46,13 @@ class Talvero_user_files;
 //
 // Every operation but the constructors, the move assignment and the plain accessors requires
 // a valid Book (a contract check under the operation's name). A changing operation then
-// refuses a write-protected book, changes a copy where it can fail halfway, writes each file
-// that holds what changed and writes "stamdata.csv" last; that stamps the time of the change
-// and sets changed(), by which the program queues the book for remote backup.
+// refuses a write-protected book, changes the book, writes each file that holds what changed
+// and writes "stamdata.csv" last; that stamps the time of the change and sets changed(), by
+// which the program queues the book for remote backup. The files go in place together in one
+// durable change of the book folder, and memory keeps the change only once it stands: a
+// refusal or a failed write leaves the book, in memory and on disk, as it was. Once it stands
+// a failure to put it fully in place throws platform::Durable_change::unfinished; memory keeps
+// the change then, and it is finished on disk the next time the book is used.
 //
 // The operations are grouped by file: construction (book.cpp), loading (book_load.cpp),
 // saving (book_save.cpp), the write protection, closing and year-end questions
@@ -148,8 +153,7 @@ public:
 
   // Write protection and closing. Switching the protection records a journal comment and
   // saves; lifting it also gives the book a new identity. Neither is refused for a
-  // protected or closed book. A failing save of the journal leaves the flag and the journal
-  // as they were.
+  // protected or closed book. The comment, the flag and the master data form one change.
   void set_read_only(bool protect);
   void set_closed();
   // Throw std::runtime_error "Regnskabet er afsluttet" or "Regnskabet er skrivebeskyttet".
@@ -169,8 +173,7 @@ public:
   void add_journal_comment(const std::string& text, const Transaction_or_invoice_number& number);
 
   // Daybook, post-close entries, voucher files, company information (book_daybook.cpp). Each
-  // change is written before it is installed, so a failed save leaves the book in memory as
-  // it was; the master data are saved last.
+  // is one change, the master data saved last.
   // Replaces the daybook; writes nothing when the lines equal the daybook line by line.
   void update_daybook(const std::vector<Daybook_entry>& lines);
   // Appends the lines of a daybook file (no checksum needed). Throws std::runtime_error
@@ -199,8 +202,8 @@ public:
   void rename_voucher(Voucher_record record, std::string new_name);
   void update_company_information(const Company_information& information);
 
-  // Debtor accounting and invoice numbers (book_debtors.cpp). Changes are written before
-  // they are installed, the master data last.
+  // Debtor accounting and invoice numbers (book_debtors.cpp). Each is one change, the master
+  // data saved last.
   // Switches debtor accounting on with the asset account as control account (given the
   // shortcut "&deb") and the first invoice number; must not be on already. Refuses a chart
   // with a name or shortcut like an invoice number, an account with postings, of another
@@ -244,11 +247,11 @@ public:
   // stays one below the file's.
   void update_and_save_restore_uuid_and_timestamp();
 
-  // Changes to the customers and products (book_customers.cpp). Each changes a copy, writes
-  // its files (the customer list, then the journal, then the master data) and installs the
-  // copy, and the journal with its comments, only when every file was written: a refusal or a
-  // failed save leaves memory as it was. Refusals throw std::runtime_error; a customer without
-  // an identity, or one the register lacks where it must have it, is an internal error.
+  // Changes to the customers and products (book_customers.cpp). Each is one change of its
+  // files (the customer list, then the journal, then the master data): a refusal or a failed
+  // save leaves memory as it was, the journal's comments included. Refusals throw
+  // std::runtime_error; a customer without an identity, or one the register lacks where it
+  // must have it, is an internal error.
   void add_customer(const Customer& customer);
   // All or none: the first refused customer ends the operation with nothing changed.
   void add_customers(const std::vector<Customer>& customers);
@@ -267,9 +270,9 @@ public:
   void delete_products(const Product& product);
 
   // Changes to the chart of accounts, the VAT codes, the period and the name
-  // (book_chart.cpp). Each writes the changed file and then the master data; memory takes
-  // the change, and the journal its comment, only when every file was written. Refusals
-  // throw std::runtime_error with the text the user sees.
+  // (book_chart.cpp). Each is one change of the changed file and the master data; memory
+  // keeps the change, and the journal its comment, only once it stands. Refusals throw
+  // std::runtime_error with the text the user sees.
   // With debtor accounting on, refuses a name or shortcut that would read as an invoice
   // number ("F" or "f" and a digit).
   void check_account_name(const Account_description& account) const;
@@ -286,8 +289,16 @@ public:
   // The book's own dates change nothing, whatever the book's state.
   void change_dates(Simple_date start, Simple_date end);
   // Renames the book in the data folder's index (its folder keeps its name) and gives it a
-  // new identity. A failed save puts the index entry back.
+  // new identity; the index and the book's files change in one durable change of the data
+  // folder.
   void rename(const std::string& new_name);
+
+  // Runs the changes, each made through one of the book's operations, as one change: their
+  // files, the index with them when the name changes, go in place together or not at all. An
+  // operation that refuses before it writes anything ends the run; what the operations before
+  // it changed is put in place, and the refusal goes on to the caller. Any other failure
+  // leaves the book, on disk and in memory, as it was. Holds the index lock meanwhile.
+  void change_as_one(const std::function<void()>& changes);
 
   // Posting (book_commit.cpp). The lines become the book's daybook, are checked once more
   // and posted: the journal, the posted daybook entries, the emptied daybook, the master data
@@ -335,6 +346,15 @@ private:
   // (book_commit.cpp).
   class Posting_in_progress;
 
+  // One change of the book's files (book_change.h).
+  class Change;
+  // Saves the record's file and then the master data, as every change ends.
+  template <class Record>
+  void save_with_master_data(const Record& record) {
+    save(record);
+    save(metadata_);
+  }
+
   void read_book_folder();
   // Whether "posteringer.csv" of a book still stamped with the oldest format already holds
   // today's signs (see book_save.cpp).
@@ -343,6 +363,8 @@ private:
   void save_journal_with_todays_signs(const Journal& journal, const std::filesystem::path& path);
   // Every file but the master data, in the order of save_all.
   void write_every_data_file();
+  // save_all as one change, for a book opened in an older format.
+  void save_in_todays_format();
   void move_from(Book& other) noexcept;
 
   Talvero_user_files* user_files_ = nullptr;
@@ -379,6 +401,11 @@ private:
   // format must be written before a save may stamp it.
   int stored_file_version_ = 0;
   bool files_of_todays_format_written_ = false;
+  // The outermost change open on the book; inner ones join it.
+  Change* open_change_ = nullptr;
+  // A change of the data folder (a new name) stands but was not fully put in place; it is
+  // finished before the next change, which it could otherwise overtake.
+  bool data_folder_change_unfinished_ = false;
 };
 
 }  // namespace valnor

@@ -7,9 +7,9 @@
 
 #include "core/checks.h"
 #include "core/invoice_number.h"
-#include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
+#include "talvero_engine/book/book_change.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 
 namespace valnor {
@@ -62,11 +62,11 @@ void Book::add_account(const Account_description& account) {
   check_precondition(is_valid(), "add_account", "is_valid()");
   check_not_read_only();
   check_account_name(account);
-  Chart_of_accounts chart = chart_of_accounts_;
-  chart.add_account(account);
-  save(chart);
-  save(metadata_);
-  chart_of_accounts_ = std::move(chart);
+  Change change(*this);
+  change.keep(chart_of_accounts_);
+  chart_of_accounts_.add_account(account);
+  save_with_master_data(chart_of_accounts_);
+  change.commit();
 }
 
 void Book::update_account(const Account_description& account) {
@@ -74,9 +74,11 @@ void Book::update_account(const Account_description& account) {
   check_not_read_only();
   Chart_of_accounts chart = chart_of_accounts_;
   change_account(*this, chart, account, "update_account");
-  save(chart);
-  save(metadata_);
+  Change change(*this);
+  change.keep(chart_of_accounts_);
   chart_of_accounts_ = std::move(chart);
+  save_with_master_data(chart_of_accounts_);
+  change.commit();
 }
 
 void Book::update_accounts(const std::vector<Account_description>& accounts) {
@@ -84,9 +86,11 @@ void Book::update_accounts(const std::vector<Account_description>& accounts) {
   check_not_read_only();
   Chart_of_accounts chart = chart_of_accounts_;
   for (const Account_description& account : accounts) change_account(*this, chart, account, "update_accounts");
-  save(chart);
-  save(metadata_);
+  Change change(*this);
+  change.keep(chart_of_accounts_);
   chart_of_accounts_ = std::move(chart);
+  save_with_master_data(chart_of_accounts_);
+  change.commit();
 }
 
 void Book::delete_account(Account_number number) {
@@ -97,30 +101,33 @@ void Book::delete_account(Account_number number) {
     throw std::runtime_error(" Denne konto må ikke slettes, da den benyttes som debitorsamlekonto");
   if (journal_.has_entries(book_accounts(), account))
     throw std::runtime_error("Kontoen kan ikke slettes, da der er posteringer på kontoen.");
-  Chart_of_accounts chart = chart_of_accounts_;
-  chart.delete_account(number);
-  save(chart);
-  save(metadata_);
-  chart_of_accounts_ = std::move(chart);
+  Change change(*this);
+  change.keep(chart_of_accounts_);
+  chart_of_accounts_.delete_account(number);
+  save_with_master_data(chart_of_accounts_);
+  change.commit();
 }
 
 void Book::add_accounts(const std::vector<Account_description>& accounts) {
   check_precondition(is_valid(), "add_accounts", "is_valid()");
   check_not_read_only();
-  Chart_of_accounts chart = chart_of_accounts_;
   for (const Account_description& account : accounts) check_account_name(account);
-  for (const Account_description& account : accounts) chart.add_account(account);
-  save(chart);
-  save(metadata_);
-  chart_of_accounts_ = std::move(chart);
+  // A refusal of any of them puts the whole chart back.
+  Change change(*this);
+  change.keep(chart_of_accounts_);
+  for (const Account_description& account : accounts) chart_of_accounts_.add_account(account);
+  save_with_master_data(chart_of_accounts_);
+  change.commit();
 }
 
 void Book::refresh_vat_codes(const std::filesystem::path& path) {
   check_precondition(is_valid(), "refresh_vat_codes", "is_valid()");
-  const Vat_codes codes(path);
-  save(codes);
-  save(metadata_);
-  vat_codes_ = codes;
+  Vat_codes codes(path);
+  Change change(*this);
+  change.keep(vat_codes_);
+  vat_codes_ = std::move(codes);
+  save_with_master_data(vat_codes_);
+  change.commit();
 }
 
 void Book::change_dates(Simple_date start, Simple_date end) {
@@ -140,23 +147,24 @@ void Book::change_dates(Simple_date start, Simple_date end) {
     throw std::runtime_error(Message_builder() << "Slutdato for regnskabet kan ikke ændres til " << date_text(end)
                                                << "\nda der findes posteringer frem til "
                                                << date_text(journal_.latest_posting_date()));
-  Book_metadata metadata = metadata_;
-  metadata.set_start_date(start);
-  metadata.set_end_date(end);
-  Journal journal = journal_;
+  Change change(*this);
+  change.keep(journal_);
+  change.keep(start_date_);
+  change.keep(end_date_);
   if (start != start_date_)
-    journal.add_comment(Message_builder() << "Startdato ændret fra " << date_text(start_date_) << " til "
-                                          << date_text(start),
-                        whole_book);
+    journal_.add_comment(Message_builder() << "Startdato ændret fra " << date_text(start_date_) << " til "
+                                           << date_text(start),
+                         whole_book);
   if (end != end_date_)
-    journal.add_comment(Message_builder() << "Slutdato ændret fra " << date_text(end_date_) << " til "
-                                          << date_text(end),
-                        whole_book);
-  save(journal);
-  save(metadata);
-  journal_ = std::move(journal);
+    journal_.add_comment(Message_builder() << "Slutdato ændret fra " << date_text(end_date_) << " til "
+                                           << date_text(end),
+                         whole_book);
   start_date_ = start;
   end_date_ = end;
+  metadata_.set_start_date(start);
+  metadata_.set_end_date(end);
+  save_with_master_data(journal_);
+  change.commit();
 }
 
 void Book::rename(const std::string& new_name) {
@@ -165,30 +173,24 @@ void Book::rename(const std::string& new_name) {
   if (name == name_) return;
   check_not_read_only();
   if (name.empty()) throw std::runtime_error("Regnskabets navn er tomt");
-  Book_metadata metadata = metadata_;
-  // Refuses, before the index changes, a name that the master data could not hold.
-  metadata.set_book_name(name);
-  Journal journal = journal_;
-  journal.add_comment(Message_builder() << "Regnskabets navn ændret fra '" << name_ << "' til '" << name << "'",
-                      whole_book);
-  user_files_->rename_book(owner_, name);
+  // Refuses a name that the master data could not hold, or that the index cannot take.
+  Book_metadata renamed = metadata_;
+  renamed.set_book_name(name);
+  user_files_->check_new_book_name(name);
+  // The index and the book's own files name the book: they change together, in one change
+  // of the data folder, so that the book never opens under a name its master data lack.
+  Change change(*this, Change::Scope::data_folder);
+  change.keep(journal_);
+  change.keep(name_);
+  metadata_ = std::move(renamed);
+  user_files_->rename_book(change.index_change(), owner_, name);
+  change.on_failure(&owner_, [this, old_name = name_] { owner_.set_name(old_name); });
   owner_.set_name(name);
-  try {
-    save(journal);
-    save(metadata);
-  } catch (...) {
-    // An index that names the book by a name its master data do not hold would open it under
-    // the wrong name, so the index entry goes back.
-    try {
-      user_files_->rename_book(owner_, name_);
-      owner_.set_name(name_);
-    } catch (const std::exception& error) {
-      logging::log_error() << "could not give the book its old name back in the index: " << error.what();
-    }
-    throw;
-  }
+  journal_.add_comment(Message_builder() << "Regnskabets navn ændret fra '" << name_ << "' til '" << name << "'",
+                       whole_book);
   name_ = name;
-  journal_ = std::move(journal);
+  save_with_master_data(journal_);
+  change.commit();
 }
 
 }  // namespace valnor

@@ -10,8 +10,8 @@
 #include "core/checks.h"
 #include "core/function_trace.h"
 #include "core/message_builder.h"
+#include "talvero_engine/book/book_change.h"
 #include "talvero_engine/records/book_file_names.h"
-#include "talvero_engine/records/book_folder_change.h"
 
 namespace valnor {
 
@@ -24,32 +24,16 @@ Invoice_number successor(const Invoice_number& number) {
 
 }  // namespace
 
-// One posting while it is staged in a durable change of the book folder. What it changes of
-// the book besides the records it posts, the voucher lists and the master data, changes in
-// memory with the staging, and is put back when the posting does not stand.
+// One posting while it is staged in a durable change of the book folder. The voucher lists
+// (the book's and those of the caller's daybook) change in memory with the staging, and are
+// put back with the rest of the book when the posting does not stand.
 class Book::Posting_in_progress {
 public:
   Posting_in_progress(Book& book, Daybook_vouchers& daybook_vouchers)
-      : book_(book),
-        daybook_vouchers_(daybook_vouchers),
-        saved_daybook_vouchers_(daybook_vouchers),
-        saved_vouchers_(book.vouchers_),
-        saved_metadata_(book.metadata_),
-        saved_changed_(book.changed_),
-        saved_file_version_(book.stored_file_version_),
-        saved_files_written_(book.files_of_todays_format_written_),
-        change_(book.files_) {}
-  ~Posting_in_progress() {
-    if (stands_) return;
-    daybook_vouchers_ = std::move(saved_daybook_vouchers_);
-    book_.vouchers_ = std::move(saved_vouchers_);
-    book_.metadata_ = std::move(saved_metadata_);
-    book_.changed_ = saved_changed_;
-    book_.stored_file_version_ = saved_file_version_;
-    book_.files_of_todays_format_written_ = saved_files_written_;
+      : book_(book), daybook_vouchers_(daybook_vouchers), change_(book) {
+    change_.keep(daybook_vouchers_);
+    change_.keep(book.vouchers_);
   }
-  Posting_in_progress(const Posting_in_progress&) = delete;
-  Posting_in_progress& operator=(const Posting_in_progress&) = delete;
 
   // Stages the voucher files of the posted numbers into the journal's voucher folder and out
   // of the daybook's, each with a comment on its number in the journal, and then the journal
@@ -74,26 +58,17 @@ public:
     try {
       change_.commit();
     } catch (const platform::Durable_change::unfinished&) {
-      stands_ = true;
       take();
       throw;
     }
-    stands_ = true;
     take();
   }
 
 private:
   Book& book_;
   Daybook_vouchers& daybook_vouchers_;
-  Daybook_vouchers saved_daybook_vouchers_;
-  Vouchers saved_vouchers_;
-  Book_metadata saved_metadata_;
-  bool saved_changed_;
-  int saved_file_version_;
-  bool saved_files_written_;
-  Book_folder_change change_;
+  Change change_;
   Daybook_voucher_set moved_;
-  bool stands_ = false;
 };
 
 // Every file a posting changes goes in place in one durable change of the book folder: the

@@ -5,6 +5,7 @@
 
 #include "core/checks.h"
 #include "core/message_builder.h"
+#include "talvero_engine/book/book_change.h"
 #include "talvero_engine/book/book_lookups.h"
 
 namespace valnor {
@@ -23,21 +24,20 @@ void Book::add_customer(const Customer& customer) {
   add_customers({customer});
 }
 
-// The comments go into a copy of the journal, so that a failed save leaves no note of a
-// change that never happened.
+// The comments stay in memory only with the customers, so that a failed save leaves no note
+// of a change that never happened.
 void Book::add_customers(const std::vector<Customer>& new_customers) {
   check_precondition(is_valid(), "add_customers", "is_valid()");
   check_not_read_only();
-  Customer_register customers = customers_;
-  for (const Customer& customer : new_customers) customers.add_or_update(customer, false);
-  Journal journal = journal_;
+  Change change(*this);
+  change.keep(customers_);
+  change.keep(journal_);
+  for (const Customer& customer : new_customers) customers_.add_or_update(customer, false);
   for (const Customer& customer : new_customers)
-    journal.add_comment(Message_builder() << "Ny kunde '" << customer.navn << "'", whole_book);
-  save(customers);
-  save(journal);
-  save(metadata_);
-  customers_ = std::move(customers);
-  journal_ = std::move(journal);
+    journal_.add_comment(Message_builder() << "Ny kunde '" << customer.navn << "'", whole_book);
+  save(customers_);
+  save_with_master_data(journal_);
+  change.commit();
 }
 
 void Book::update_customer(const Customer& customer) {
@@ -47,18 +47,17 @@ void Book::update_customer(const Customer& customer) {
                      "customers.uuid_exists ( customer.internal_uuid )");
   check_not_read_only();
   const std::string old_name = customers_.customer_name(customer.internal_uuid);
-  Customer_register customers = customers_;
-  customers.add_or_update(customer, true);
-  save(customers);
-  Journal journal = journal_;
-  const bool renamed = customer.navn != old_name;
-  if (renamed) {
-    journal.add_comment(Message_builder() << "Kunde '" << old_name << "'->'" << customer.navn << "'", whole_book);
-    save(journal);
+  Change change(*this);
+  change.keep(customers_);
+  customers_.add_or_update(customer, true);
+  save(customers_);
+  if (customer.navn != old_name) {
+    change.keep(journal_);
+    journal_.add_comment(Message_builder() << "Kunde '" << old_name << "'->'" << customer.navn << "'", whole_book);
+    save(journal_);
   }
   save(metadata_);
-  customers_ = std::move(customers);
-  if (renamed) journal_ = std::move(journal);
+  change.commit();
 }
 
 void Book::delete_customers(const std::vector<Customer>& doomed) {
@@ -73,17 +72,16 @@ void Book::delete_customers(const std::vector<Customer>& doomed) {
                                << "Kunde '" << customer.navn
                                << "' kan ikke slettes, da der er registreret fakturaer hørende til denne kunde");
   }
-  Customer_register customers = customers_;
-  Journal journal = journal_;
+  Change change(*this);
+  change.keep(customers_);
+  change.keep(journal_);
   for (const Customer& customer : doomed) {
-    customers.erase_by_uuid(customer.internal_uuid);
-    journal.add_comment(Message_builder() << "Slettet kunde '" << customer.navn << "'", whole_book);
+    customers_.erase_by_uuid(customer.internal_uuid);
+    journal_.add_comment(Message_builder() << "Slettet kunde '" << customer.navn << "'", whole_book);
   }
-  save(customers);
-  save(journal);
-  save(metadata_);
-  customers_ = std::move(customers);
-  journal_ = std::move(journal);
+  save(customers_);
+  save_with_master_data(journal_);
+  change.commit();
 }
 
 void Book::add_product(const Product& product) {
@@ -91,38 +89,38 @@ void Book::add_product(const Product& product) {
   check_not_read_only();
   refuse_empty_shortcut(product);
   check_new_product(products_, product);
-  std::vector<Product> products = products_;
-  products.push_back(product);
-  save(products);
-  save(metadata_);
-  products_ = std::move(products);
+  Change change(*this);
+  change.keep(products_);
+  products_.push_back(product);
+  save_with_master_data(products_);
+  change.commit();
 }
 
 void Book::update_product(const Product& product) {
   check_precondition(is_valid(), "update_product", "is_valid()");
   check_not_read_only();
   refuse_empty_shortcut(product);
-  std::vector<Product> products = products_;
-  products.erase(find_product_by_uuid(products, product));
+  Change change(*this);
+  change.keep(products_);
+  products_.erase(find_product_by_uuid(products_, product));
   // The product's own shortcut is out of the list now, so keeping it is no clash.
-  check_new_product(products, product);
-  products.push_back(product);
-  save(products);
-  save(metadata_);
-  products_ = std::move(products);
+  check_new_product(products_, product);
+  products_.push_back(product);
+  save_with_master_data(products_);
+  change.commit();
 }
 
 void Book::delete_products(const Product& product) {
   check_precondition(is_valid(), "delete_products", "is_valid()");
   check_not_read_only();
-  std::vector<Product> products = products_;
   const auto found =
-      std::find_if(products.begin(), products.end(), [&](const Product& p) { return p.uuid == product.uuid; });
-  if (found == products.end()) throw std::runtime_error("Intern fejl: vare ikke fundet");
-  products.erase(found);
-  save(products);
-  save(metadata_);
-  products_ = std::move(products);
+      std::find_if(products_.begin(), products_.end(), [&](const Product& p) { return p.uuid == product.uuid; });
+  if (found == products_.end()) throw std::runtime_error("Intern fejl: vare ikke fundet");
+  Change change(*this);
+  change.keep(products_);
+  products_.erase(found);
+  save_with_master_data(products_);
+  change.commit();
 }
 
 }  // namespace valnor

@@ -7,6 +7,7 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "talvero_engine/book/book_change.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_engine/vouchers/voucher_file_names.h"
@@ -35,9 +36,11 @@ void Book::update_daybook(const std::vector<Daybook_entry>& lines) {
     logging::log_debug() << "update_daybook skipped updating: no change";
     return;
   }
-  save(lines);
+  Change change(*this);
+  change.keep(daybook_);
   daybook_ = lines;
-  save(metadata_);
+  save_with_master_data(daybook_);
+  change.commit();
 }
 
 void Book::import_daybook_entries(const std::filesystem::path& path) {
@@ -49,11 +52,11 @@ void Book::import_daybook_entries(const std::filesystem::path& path) {
   if (!input.is_open() || std::filesystem::is_directory(path))
     throw std::runtime_error(Message_builder() << "Kan ikke åbne filen " << quoted(path));
   const std::vector<Daybook_entry> imported = read_daybook(input);
-  std::vector<Daybook_entry> lines = daybook_;
-  lines.insert(lines.end(), imported.begin(), imported.end());
-  save(lines);
-  daybook_ = std::move(lines);
-  save(metadata_);
+  Change change(*this);
+  change.keep(daybook_);
+  daybook_.insert(daybook_.end(), imported.begin(), imported.end());
+  save_with_master_data(daybook_);
+  change.commit();
 }
 
 bool Book::has_post_close_daybook_entries() const {
@@ -63,11 +66,12 @@ bool Book::has_post_close_daybook_entries() const {
 
 void Book::append_post_close_daybook_entries(const std::vector<Daybook_entry>& lines) {
   check_precondition(is_valid(), "append_post_close_daybook_entries", "is_valid()");
-  std::vector<Daybook_entry> entries = post_close_entries_;
-  entries.insert(entries.end(), lines.begin(), lines.end());
-  save(entries, files_ / post_close_entries_file_name);
-  post_close_entries_ = std::move(entries);
+  Change change(*this);
+  change.keep(post_close_entries_);
+  post_close_entries_.insert(post_close_entries_.end(), lines.begin(), lines.end());
+  save(post_close_entries_, files_ / post_close_entries_file_name);
   save(metadata_);
+  change.commit();
 }
 
 void Book::transfer_post_close_daybook_entries(const std::filesystem::path& path) {
@@ -77,27 +81,37 @@ void Book::transfer_post_close_daybook_entries(const std::filesystem::path& path
     throw std::runtime_error(Message_builder()
                              << "Efterposteringerne kan ikke overføres til en fil i regnskabets egen mappe: "
                              << quoted(path));
+  // The target lies outside the book, so it is written first and on its own: a failure after
+  // it leaves the entries both there and in the book, never in neither.
   save(post_close_entries_, path);
-  const std::vector<Daybook_entry> none;
-  save(none, files_ / post_close_entries_file_name);
+  Change change(*this);
+  change.keep(post_close_entries_);
   post_close_entries_.clear();
+  save(post_close_entries_, files_ / post_close_entries_file_name);
   if (!read_only_) save(metadata_);
+  change.commit();
 }
 
 Voucher_add_result Book::add_daybook_voucher(const Transaction_or_invoice_number& number,
                                              const std::filesystem::path& file) {
   check_precondition(is_valid(), "add_daybook_voucher", "is_valid()");
   check_not_read_only();
+  Change change(*this);
+  change.keep(daybook_vouchers_);
   Voucher_add_result result = daybook_vouchers_.add(number, file);
   save(metadata_);
+  change.commit();
   return result;
 }
 
 void Book::remove_daybook_voucher(const Daybook_voucher_record& record) {
   check_precondition(is_valid(), "remove_daybook_voucher", "is_valid()");
   check_not_read_only();
+  Change change(*this);
+  change.keep(daybook_vouchers_);
   daybook_vouchers_.remove(record);
   save(metadata_);
+  change.commit();
 }
 
 // The master data are stamped before the list changes, so a change that fails halfway is
@@ -106,16 +120,24 @@ Daybook_voucher_record Book::change_daybook_voucher_original_filename(const Dayb
                                                                       std::filesystem::path new_name) {
   check_precondition(is_valid(), "change_daybook_voucher_original_filename", "is_valid()");
   check_not_read_only();
+  Change change(*this);
+  change.keep(daybook_vouchers_);
   save(metadata_);
-  return daybook_vouchers_.change_original_filename(record, new_name);
+  Daybook_voucher_record changed = daybook_vouchers_.change_original_filename(record, new_name);
+  change.commit();
+  return changed;
 }
 
 Daybook_voucher_record Book::change_daybook_voucher_transaction_number(const Daybook_voucher_record& record,
                                                                        const Transaction_or_invoice_number& number) {
   check_precondition(is_valid(), "change_daybook_voucher_transaction_number", "is_valid()");
   check_not_read_only();
+  Change change(*this);
+  change.keep(daybook_vouchers_);
   save(metadata_);
-  return daybook_vouchers_.change_transaction_number(record, number);
+  Daybook_voucher_record changed = daybook_vouchers_.change_transaction_number(record, number);
+  change.commit();
+  return changed;
 }
 
 void Book::check_voucher_file_names(const Daybook_vouchers& vouchers) {
@@ -135,19 +157,26 @@ void Book::check_voucher_file_names(const Daybook_vouchers& vouchers) {
   }
 }
 
+// The file's new name, the list, the journal's comment and the master data go in place
+// together.
 void Book::rename_voucher(Voucher_record record, std::string new_name) {
+  Change change(*this);
+  change.keep(vouchers_);
   vouchers_.rename_voucher(
       [this](const std::string& text, const Transaction_or_invoice_number& number) { add_journal_comment(text, number); },
       record, std::move(new_name));
   save(metadata_);
+  change.commit();
 }
 
 void Book::update_company_information(const Company_information& information) {
   check_precondition(is_valid(), "update_company_information", "is_valid()");
   check_not_read_only();
-  save(information);
+  Change change(*this);
+  change.keep(company_information_);
   company_information_ = information;
-  save(metadata_);
+  save_with_master_data(company_information_);
+  change.commit();
 }
 
 }  // namespace valnor

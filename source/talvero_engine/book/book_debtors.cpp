@@ -5,6 +5,7 @@
 #include "core/checks.h"
 #include "core/invoice_number.h"
 #include "core/message_builder.h"
+#include "talvero_engine/book/book_change.h"
 #include "talvero_engine/book/book_lookups.h"
 
 namespace valnor {
@@ -45,19 +46,21 @@ void Book::activate_debtor_accounting(const Account_description& account, Invoic
                                                << account_number_and_name(holder));
   if (!first.is_valid()) throw std::runtime_error("Første fakturanummer er ikke gyldigt");
 
-  Chart_of_accounts chart = chart_of_accounts_;
-  chart.update_account(Account_description(account.number(), account.name(), account.type(),
-                                           std::string(debtor_shortcut), "", Account_number(),
-                                           account.show_balance(), Erst_account_number()));
-  Book_metadata metadata = metadata_;
-  metadata.set("Debitorregnskab i brug", "ja");
-  metadata.set_next_invoice_number(first);
-  save(chart);
-  chart_of_accounts_ = std::move(chart);
-  save(metadata);
+  Change change(*this);
+  change.keep(chart_of_accounts_);
+  change.keep(debtor_accounting_used_);
+  change.keep(debtor_account_);
+  change.keep(next_invoice_number_);
+  chart_of_accounts_.update_account(Account_description(account.number(), account.name(), account.type(),
+                                                        std::string(debtor_shortcut), "", Account_number(),
+                                                        account.show_balance(), Erst_account_number()));
+  metadata_.set("Debitorregnskab i brug", "ja");
+  metadata_.set_next_invoice_number(first);
   debtor_accounting_used_ = true;
   debtor_account_ = account.number();
   next_invoice_number_ = first;
+  save_with_master_data(chart_of_accounts_);
+  change.commit();
 }
 
 Account_description Book::get_debtor_account() const {
@@ -71,15 +74,15 @@ void Book::change_next_invoice_number(Invoice_number number) {
   if (!number.is_valid()) throw std::runtime_error("Ugyldig værdi for næste fakturanummer");
   if (number == next_invoice_number_) return;
   const std::string old_text = next_invoice_number_.is_valid() ? next_invoice_number_.to_text() : "";
-  Journal journal = journal_;
-  journal.add_comment("Næste fakturanummer ændret fra " + old_text + " til " + number.to_text(),
-                      Transaction_or_invoice_number());
-  Book_metadata metadata = metadata_;
-  metadata.set_next_invoice_number(number);
-  save(journal);
-  journal_ = std::move(journal);
-  save(metadata);
+  Change change(*this);
+  change.keep(journal_);
+  change.keep(next_invoice_number_);
+  journal_.add_comment("Næste fakturanummer ændret fra " + old_text + " til " + number.to_text(),
+                       Transaction_or_invoice_number());
+  metadata_.set_next_invoice_number(number);
   next_invoice_number_ = number;
+  save_with_master_data(journal_);
+  change.commit();
 }
 
 std::vector<Invoice_overview> Book::get_invoices_with_balances() const {

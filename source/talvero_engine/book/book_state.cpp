@@ -5,6 +5,7 @@
 
 #include "core/checks.h"
 #include "core/message_builder.h"
+#include "talvero_engine/book/book_change.h"
 
 namespace valnor {
 
@@ -36,31 +37,32 @@ void Book::set_read_only(bool protect) {
   check_precondition(is_valid(), "set_read_only", "is_valid()");
   if (protect == read_only_) return;
   const int loaded_file_version = metadata_.file_version();
-  // Recorded on copies, installed once written: a failed save leaves neither a false comment
-  // nor a flag that the folder does not hold.
-  Journal journal = journal_;
-  journal.add_comment(protect ? "Skrivebeskyttet" : "Skrivebeskyttelse ophævet", Transaction_or_invoice_number());
-  Book_metadata metadata = metadata_;
-  metadata.set_read_only(protect);
-  save(journal);
-  journal_ = std::move(journal);
-  save(metadata);
+  // The comment, the flag and the master data go together: the journal never tells of a
+  // protection that the folder does not hold.
+  Change change(*this);
+  change.keep(journal_);
+  change.keep(read_only_);
+  journal_.add_comment(protect ? "Skrivebeskyttet" : "Skrivebeskyttelse ophævet", Transaction_or_invoice_number());
   read_only_ = protect;
-  if (protect) return;
-  // A book set free is a copy of its own: it must not pass for the protected original.
-  update_and_save_restore_uuid_and_timestamp();
-  if (loaded_file_version != todays_file_version) save_all();
+  metadata_.set_read_only(protect);
+  save_with_master_data(journal_);
+  if (!protect) {
+    // A book set free is a copy of its own: it must not pass for the protected original.
+    update_and_save_restore_uuid_and_timestamp();
+    if (loaded_file_version != todays_file_version) save_all();
+  }
+  change.commit();
 }
 
 void Book::set_closed() {
   check_precondition(is_valid(), "set_closed", "is_valid()");
   if (closed_) return;
-  // Marked on a copy, installed once written: a failed save must not leave a book that calls
-  // itself closed while its folder says otherwise, or the year-end close would go ahead.
-  Book_metadata metadata = metadata_;
-  metadata.set_closed(true);
-  save(metadata);
+  Change change(*this);
+  change.keep(closed_);
   closed_ = true;
+  metadata_.set_closed(true);
+  save(metadata_);
+  change.commit();
 }
 
 void Book::check_not_closed() const {

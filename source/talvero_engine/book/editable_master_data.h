@@ -30,8 +30,9 @@ struct Editable_master_data {
   // without that nothing changes. Then, each through the book's own operation: the
   // protection lifted first, so that the rest is allowed; the name; the period; the next
   // invoice number (with debtor accounting); and the protection set last, after the other
-  // changes. The first refusal stops the rest and reaches the caller; what was changed before
-  // it stays changed.
+  // changes. They are one change of the book (Book::change_as_one): the first refusal stops
+  // the rest and reaches the caller, and what was changed before it stays changed; any other
+  // failure changes nothing.
   void apply(const Editable_master_data& stored, Book& book,
              const std::function<bool()>& confirm_lifting_protection) const;
 };

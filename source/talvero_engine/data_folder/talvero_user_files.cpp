@@ -11,6 +11,7 @@
 #include "core/version_text.h"
 #include "platform/durable_change.h"
 #include "platform/durable_file.h"
+#include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/text_constants.h"
 
 #include <algorithm>
@@ -76,6 +77,12 @@ std::vector<Book_index_entry>::iterator find_entry(std::vector<Book_index_entry>
   return std::find_if(entries.begin(), entries.end(), [&](const Book_index_entry& entry) { return entry.name == name; });
 }
 
+// A book's new name must not be another book's.
+void refuse_taken_name(std::vector<Book_index_entry>& entries, const std::string& name) {
+  if (find_entry(entries, name) != entries.end())
+    throw std::runtime_error(Message_builder() << "Et regnskab med navnet \"" << name << "\" findes allerede");
+}
+
 }  // namespace
 
 void Talvero_user_files::check_name_can_be_stored(const std::string& name) {
@@ -130,6 +137,7 @@ void Talvero_user_files::tidy() const {
   platform::discard_temporary_files(user_file_dir_, std::string(change_record_name));
   std::error_code error;
   std::vector<std::filesystem::path> leftovers;
+  std::vector<std::filesystem::path> empty_folders;
   for (std::filesystem::directory_iterator entry(user_file_dir_, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename().string();
@@ -137,9 +145,23 @@ void Talvero_user_files::tidy() const {
     if (entry->symlink_status(status_error).type() != std::filesystem::file_type::directory) continue;
     const bool restore_work = name.starts_with(restore_work_prefix) &&
                               folder_number_from_text(name.substr(restore_work_prefix.size())).has_value();
-    const bool being_made = folder_number_from_text(name).has_value() &&
-                            std::filesystem::exists(entry->path() / being_made_mark, status_error);
+    const bool numbered = folder_number_from_text(name).has_value();
+    const bool being_made = numbered && std::filesystem::exists(entry->path() / being_made_mark, status_error);
     if (restore_work || being_made) leftovers.push_back(entry->path());
+    else if (numbered && std::filesystem::is_empty(entry->path(), status_error) && !status_error)
+      empty_folders.push_back(entry->path());
+  }
+  // A making cut off between the folder and its mark leaves an empty folder that the index
+  // does not list. With an index that cannot be read nothing is known to be left over.
+  if (!empty_folders.empty()) {
+    try {
+      std::set<std::filesystem::path> listed;
+      for (const Book_index_entry& entry : read_index_file()) listed.insert(book_folder(user_file_dir_, entry.folder_number));
+      for (const std::filesystem::path& folder : empty_folders)
+        if (!listed.contains(folder)) leftovers.push_back(folder);
+    } catch (const std::exception& failure) {
+      logging::log_error() << "Talvero_user_files: " << failure.what();
+    }
   }
   for (const std::filesystem::path& folder : leftovers) {
     std::error_code lock_error;
@@ -312,12 +334,28 @@ Book_owner Talvero_user_files::owner_of(const std::string& name, std::filesystem
                     name, std::move(folder), 1);
 }
 
+Talvero_user_files::Index_change::Index_change(const Talvero_user_files& user_files)
+    : index_lock_(user_files.lock_index()),
+      change_(user_files.user_file_dir_, std::string(change_record_name)) {}
+
 void Talvero_user_files::rename_book(const Book_owner& owner, const std::string& new_name) {
+  Index_change change(*this);
+  rename_book(change, owner, new_name);
+  change.commit();
+}
+
+void Talvero_user_files::check_new_book_name(const std::string& new_name) const {
   check_name_can_be_stored(new_name);
-  const Sentinel index_lock = lock_index();
   std::vector<Book_index_entry> entries = read_index_file();
-  if (find_entry(entries, new_name) != entries.end())
-    throw std::runtime_error(Message_builder() << "Et regnskab med navnet \"" << new_name << "\" findes allerede");
+  refuse_taken_name(entries, new_name);
+}
+
+void Talvero_user_files::rename_book(Index_change& change, const Book_owner& owner, const std::string& new_name) {
+  check_precondition(platform::open_change_covering(index_path_) == &change.change(), "rename_book",
+                     "platform::open_change_covering(index_path_) == &change.change()");
+  check_name_can_be_stored(new_name);
+  std::vector<Book_index_entry> entries = read_index_file();
+  refuse_taken_name(entries, new_name);
   const std::string old_name = owner.get_name();
   const auto entry = find_entry(entries, old_name);
   if (entry == entries.end())
@@ -350,6 +388,10 @@ void Talvero_user_files::remove_book_folder(const std::string& name, Sentinel* c
   change.remove(folder);
   change.commit();
   if (caller_lock != nullptr) *caller_lock = Sentinel();
+}
+
+bool Talvero_user_files::is_change_record_name(const std::string& name) {
+  return name == change_record_name || name == book_change_record_name;
 }
 
 double Talvero_user_files::get_zoom() const noexcept {

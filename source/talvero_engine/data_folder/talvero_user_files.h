@@ -3,6 +3,7 @@
 
 #include "core/key_value_file.h"
 #include "core/sentinel.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/data_folder/book_owner.h"
 
 #include <atomic>
@@ -39,6 +40,24 @@ public:
   explicit Talvero_user_files(const std::filesystem::path& user_file_dir);
   Talvero_user_files(Talvero_user_files&&) = default;
   Talvero_user_files& operator=(Talvero_user_files&&) = default;
+
+  // A change of the index together with files below the data folder (a book's own files),
+  // made under the index lock in one durable change: while it is open on this thread every
+  // file written or removed below the data folder is only staged, and commit() puts them all
+  // in place, or nothing is changed. A change cut off is finished by whoever next takes the
+  // index lock.
+  class Index_change {
+  public:
+    // Takes the index lock (see lock_index). Throws Sentinel::lock_failed.
+    explicit Index_change(const Talvero_user_files& user_files);
+    platform::Durable_change& change() { return change_; }
+    // Throws as platform::Durable_change::commit.
+    void commit() { change_.commit(); }
+
+  private:
+    Sentinel index_lock_;
+    platform::Durable_change change_;
+  };
 
   std::filesystem::path get_user_file_dir() const { return user_file_dir_; }
   // The remote backup's job folders; nothing here makes or reads it.
@@ -85,8 +104,15 @@ public:
   void install_book(Book_owner& owner, const Book_owner* replaced = nullptr);
   // The book's folder under its lock, with keep set; Sentinel::lock_failed when it is in use.
   Book_owner open_book(const std::string& name);
-  // Changes the name in the index only; the owner is left as it is.
+  // Changes the name in the index only, in a change of its own; the owner is left as it is.
+  // Refuses "Et regnskab med navnet \"<name>\" findes allerede" and a name that the index
+  // cannot hold.
   void rename_book(const Book_owner& owner, const std::string& new_name);
+  // The same inside an open change, which puts the index in place with its other files.
+  void rename_book(Index_change& change, const Book_owner& owner, const std::string& new_name);
+  // The refusals of rename_book, made without a lock before a change is begun: a name taken
+  // meanwhile is still refused by rename_book.
+  void check_new_book_name(const std::string& new_name) const;
   // Removes the index entry and the folder with everything in it, in one durable change;
   // Sentinel::lock_failed when the book is in use, and nothing changes.
   void delete_book(const std::string& name);
@@ -103,9 +129,15 @@ public:
   // "Regnskabet \"<name>\"\nkunne ikke låses - regnskabet er i brug" when a book is in use,
   // the backup's index errors, "Regnskabet \"<name>\" i sikkerhedskopien kan ikke
   // indlæses:\n<reason>" for a damaged book, and refuses a folder that holds one unpacked
-  // book backup instead. Should a book fail to move back, the error names the folder in
+  // book backup instead, or the record of a change anywhere (refuse_change_records, before
+  // anything there is read). Should a book fail to move back, the error names the folder in
   // which the books that were here are kept.
   void restore_system(const std::filesystem::path& source_folder);
+
+  // Whether a file name is that of the record of a change, of the data folder or of a book
+  // folder. A record belongs to the folder it was written in: one found in a backup is data
+  // from elsewhere, never to be carried out.
+  static bool is_change_record_name(const std::string& name);
 
   // The text-size factor: 1.0 unless the stored value is above 0.5; at most maximum_zoom.
   double get_zoom() const noexcept;

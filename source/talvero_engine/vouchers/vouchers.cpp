@@ -5,6 +5,7 @@
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/durable_change.h"
 #include "core/text_cleaning.h"
 #include "talvero_engine/vouchers/file_copy.h"
 #include "core/function_trace.h"
@@ -289,7 +290,7 @@ void Vouchers::rename_voucher(const Add_journal_comment& add_journal_comment, co
   // a file twice.
   if (something_exists(to))
     throw std::runtime_error(Message_builder() << "Filen " << in_quotes(new_stored) << " findes allerede");
-  std::filesystem::rename(from, to);
+  platform::rename_file(from, to);
 
   const std::set<Voucher_record> previous = voucher_list_;
   voucher_list_.erase(record);
@@ -298,7 +299,7 @@ void Vouchers::rename_voucher(const Add_journal_comment& add_journal_comment, co
     save();
   } catch (const std::exception&) {
     voucher_list_ = previous;
-    call_ignoring_exceptions([&] { std::filesystem::rename(to, from); });
+    call_ignoring_exceptions([&] { platform::rename_file(to, from); });
     throw;
   }
 
@@ -309,13 +310,13 @@ void Vouchers::rename_voucher(const Add_journal_comment& add_journal_comment, co
     // list on disk and the file's name are switched back together; when that cannot be
     // done the renamed state stands, which is consistent on disk too.
     call_ignoring_exceptions([&] {
-      std::filesystem::rename(to, from);
+      platform::rename_file(to, from);
       std::set<Voucher_record> renamed = std::exchange(voucher_list_, previous);
       try {
         save();
       } catch (const std::exception&) {
         voucher_list_ = std::move(renamed);
-        std::filesystem::rename(from, to);
+        platform::rename_file(from, to);
       }
     });
     throw;

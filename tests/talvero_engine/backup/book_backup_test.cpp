@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <set>
+#include <string>
 
 namespace valnor {
 namespace {
@@ -53,6 +57,30 @@ TEST(book_backup_test, a_stamped_backup_holds_the_book_with_the_stamp_it_gives_t
   EXPECT_EQ(read_file(archive).substr(0, 36), "128\ntalbak - Talvero sikkerhedskopi\n");
   EXPECT_TRUE(environment.temporary.is_empty());
   EXPECT_NO_THROW(environment.books.open("Butik 2024"));
+}
+
+// A backup killed while it wrote leaves its unfinished archive beside the target; the next
+// backup into that folder removes it, and only it: not what a running backup writes, not
+// another program's file.
+TEST(book_backup_test, the_next_backup_removes_what_a_killed_backup_left_in_the_folder) {
+  Backup_environment environment;
+  environment.add_book("Butik");
+  const pid_t killed = ::fork();
+  if (killed == 0) ::_exit(0);
+  ASSERT_GT(killed, 0);
+  ::waitpid(killed, nullptr, 0);
+  const std::string left_by_killed = ".Butik 2023.talbak." + std::to_string(killed) + "-0.tmp";
+  const std::string being_written = ".Butik 2022.talbak." + std::to_string(::getpid()) + "-99.tmp";
+  const std::string not_ours = ".noter.txt." + std::to_string(killed) + "-0.tmp";
+  for (const std::string& name : {left_by_killed, being_written, not_ours}) write_file(environment.target / name, "x");
+  {
+    const Book_owner owner = environment.user_files().open_book("Butik");
+    Talvero_user_files::backup_book(owner, environment.target / "Butik.talbak", nullptr, true, nullptr);
+  }
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(environment.target.path()))
+    left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"Butik.talbak", being_written, not_ours}));
 }
 
 // The remote backup copies a book without marking it.

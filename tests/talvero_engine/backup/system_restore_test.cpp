@@ -30,6 +30,7 @@ using testing::expect_runtime_error;
 using testing::Faulty_file_calls;
 using testing::folder_contents;
 using testing::Program_temporary_folder;
+using testing::read_file;
 using testing::Temporary_folder;
 using testing::write_file;
 using testing::write_system_backup;
@@ -198,6 +199,40 @@ TEST_F(system_restore_test, refuses_a_book_backup_and_leaves_the_data_folder_as_
 
   expect_runtime_error([&] { restore_archive(outside / "antik.talbak"); },
                        "Sikkerhedskopien indeholder kun ét regnskab og kan ikke indlæses som systemsikkerhedskopi");
+  EXPECT_EQ(tree_of(current.data.path()), before);
+}
+
+// A record of a change belongs to the folder it was written in. One that came with a backup
+// (here one that would delete a book's master data) is never carried out: the backup is
+// refused, naming it, and neither the backup's copy nor the data folder changes.
+TEST_F(system_restore_test, a_backup_carrying_the_record_of_a_change_is_refused_and_the_record_never_run) {
+  Book_environment source;
+  source.new_book("Antik");
+  const std::string record = "talvero-ændring\t1\nD\t1/stamdata.csv\nslut\t1\n";
+  write_file(source.data / ".datamappeændring", record);
+  const fs::path archive = outside / "system.talsysbak";
+  {
+    tar::archive writer(archive, source.data.path(), nullptr, backup_header_text);
+    for (const char* name : {"index.csv", "index.csv.checksum", ".datamappeændring"})
+      writer.add_file(source.data / name, nullptr);
+    writer.add_folder(source.folder(1), nullptr);
+    writer.commit();
+  }
+  const std::map<std::string, std::string> before = tree_of(current.data.path());
+
+  expect_runtime_error([&] { restore_archive(archive); },
+                       "Sikkerhedskopien \"" + archive.string() +
+                           "\" kan ikke indlæses, da den indeholder \".datamappeændring\", som aldrig hører til en "
+                           "sikkerhedskopi");
+  EXPECT_EQ(tree_of(current.data.path()), before);
+
+  // Handed the folder itself, the restore refuses it before anything there is read.
+  expect_runtime_error([&] { current.user_files.restore_system(source.data.path()); },
+                       "Sikkerhedskopien \"" + source.data.path().string() +
+                           "\" kan ikke indlæses, da den indeholder \".datamappeændring\", som aldrig hører til en "
+                           "sikkerhedskopi");
+  EXPECT_EQ(read_file(source.data / ".datamappeændring"), record);
+  EXPECT_TRUE(fs::exists(source.folder(1) / "stamdata.csv"));
   EXPECT_EQ(tree_of(current.data.path()), before);
 }
 

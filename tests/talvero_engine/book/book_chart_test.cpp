@@ -18,8 +18,7 @@ using testing::Book_content;
 using testing::Book_environment;
 using testing::folder_contents;
 using testing::journal_with_one_sale;
-using testing::Obstacle;
-using testing::pending_checksum_of;
+using testing::Unwritable_file;
 using testing::read_file;
 using testing::rewrite_book_file;
 using testing::stored_metadata;
@@ -167,7 +166,7 @@ TEST(book_chart_test, a_failed_chart_save_leaves_the_chart_in_memory_as_it_was) 
   Book book = environment.new_book("A");
   const Chart_of_accounts chart = book.chart_of_accounts();
   {
-    const Obstacle obstacle(pending_checksum_of(book.folder() / "kontoplan.csv"));
+    const Unwritable_file unwritable(book.folder() / "kontoplan.csv");
     EXPECT_THROW(book.add_account(account(1150, "Andet salg", Account_type::income)), std::runtime_error);
   }
   EXPECT_EQ(summary(book.chart_of_accounts()), summary(chart));
@@ -256,7 +255,7 @@ TEST(book_chart_test, a_failed_save_of_new_dates_leaves_no_comment_and_the_old_d
   const std::string journal = read_file(book.folder() / "posteringer.csv");
   const std::size_t entries = book.journal().entries().size();
   {
-    const Obstacle obstacle(pending_checksum_of(book.folder() / "posteringer.csv"));
+    const Unwritable_file unwritable(book.folder() / "posteringer.csv");
     EXPECT_THROW(book.change_dates(Simple_date(2024, 2, 1), Simple_date(2024, 12, 31)), std::runtime_error);
   }
   EXPECT_EQ(book.journal().entries().size(), entries);
@@ -298,7 +297,7 @@ TEST(book_chart_test, a_failed_save_of_a_new_name_puts_the_index_back) {
     expect_refusal([&] { book.rename("B"); }, "Et regnskab med navnet \"B\" findes allerede");
     const std::size_t entries = book.journal().entries().size();
     {
-      const Obstacle obstacle(pending_checksum_of(book.folder() / "posteringer.csv"));
+      const Unwritable_file unwritable(book.folder() / "posteringer.csv");
       EXPECT_THROW(book.rename("C"), std::runtime_error);
     }
     EXPECT_EQ(book.name(), "A");

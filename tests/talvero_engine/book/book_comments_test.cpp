@@ -14,8 +14,7 @@ using testing::Book_environment;
 using testing::journal_with_one_sale;
 using testing::expect_runtime_error;
 using testing::folder_contents;
-using testing::Obstacle;
-using testing::pending_checksum_of;
+using testing::Unwritable_file;
 using testing::read_file;
 using testing::rewrite_book_file;
 using testing::write_file;
@@ -61,7 +60,7 @@ TEST(book_comments_test, a_failed_save_leaves_no_comment_in_memory_or_on_disk) {
       entries = book.journal().entries().size();
       const auto before = folder_contents(book.folder());
       {
-        const Obstacle obstacle(pending_checksum_of(book.folder() / "posteringer.csv"));
+        const Unwritable_file unwritable(book.folder() / "posteringer.csv");
         EXPECT_THROW(c.change(book), std::runtime_error);
       }
       EXPECT_EQ(book.journal().entries().size(), entries);

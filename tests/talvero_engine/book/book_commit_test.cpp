@@ -270,7 +270,8 @@ TEST(book_commit_test, an_amount_the_journal_cannot_hold_is_refused_and_the_larg
 
   testing::expect_error<Journal::daybook_error>(
       [&] { book.commit_daybook_and_vouchers(lines("10000000000001"), book.daybook_vouchers(), committed, moved); },
-      "Kassekladde linje 1: \"10000000000001\" er ikke et gyldigt beløb");
+      "Kassekladde linje 1: \"10000000000001\" er ikke et gyldigt beløb - et beløb kan højst være "
+      "10.000.000.000.000,00 kr. og mindst -10.000.000.000.000,00 kr.");
   EXPECT_FALSE(committed);
   EXPECT_EQ(posting_count(book.journal()), 0u);
 

@@ -15,8 +15,7 @@ namespace {
 using testing::Book_content;
 using testing::Book_environment;
 using testing::folder_contents;
-using testing::Obstacle;
-using testing::pending_checksum_of;
+using testing::Unwritable_file;
 using testing::read_file;
 
 Customer customer(const std::string& number, const std::string& name) {
@@ -177,7 +176,7 @@ TEST(book_customers_test, a_failed_save_leaves_the_customers_and_the_journal_as_
     const std::string journal = read_file(book.folder() / "posteringer.csv");
     const std::size_t entries = book.journal().entries().size();
     {
-      const Obstacle obstacle(pending_checksum_of(book.folder() / c.blocked_file));
+      const Unwritable_file unwritable(book.folder() / c.blocked_file);
       EXPECT_THROW(c.change(book), std::runtime_error);
     }
     EXPECT_EQ(names(book.customers()), (std::vector<std::string>{"Hansen", "Jensen"}));
@@ -276,7 +275,7 @@ TEST(book_customers_test, a_failed_product_save_leaves_the_products_as_they_were
     Book book = environment.new_book("A", content);
     const auto files = folder_contents(book.folder());
     {
-      const Obstacle obstacle(pending_checksum_of(book.folder() / "varer.csv"));
+      const Unwritable_file unwritable(book.folder() / "varer.csv");
       EXPECT_THROW(change(book), std::runtime_error);
     }
     EXPECT_EQ(book.products(), content.products);

@@ -16,6 +16,7 @@ using testing::Book_content;
 using testing::expect_runtime_error;
 using testing::folder_contents;
 using testing::Obstacle;
+using testing::Unwritable_file;
 using testing::pending_checksum_of;
 using testing::read_file;
 using testing::Temporary_folder;
@@ -189,7 +190,7 @@ TEST(book_daybook_test, company_information_is_replaced_whole_and_a_failed_save_
   {
     Book book = environment.open("A");
     {
-      const Obstacle obstacle(pending_checksum_of(book.folder() / "firma.csv"));
+      const Unwritable_file unwritable(book.folder() / "firma.csv");
       EXPECT_THROW(book.update_company_information(information), std::runtime_error);
     }
     EXPECT_EQ(book.company_information().get("Navn"), "Gammel ApS");

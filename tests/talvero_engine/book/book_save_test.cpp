@@ -21,6 +21,7 @@ using testing::expect_error;
 using testing::folder_contents;
 using testing::journal_with_one_sale;
 using testing::Obstacle;
+using testing::Unwritable_file;
 using testing::pending_checksum_of;
 using testing::read_file;
 using testing::remove_book_files;
@@ -173,14 +174,14 @@ TEST(book_save_test, a_book_of_the_oldest_format_is_brought_up_to_date_with_its_
 TEST(book_save_test, an_update_of_the_oldest_format_cut_off_at_any_step_still_loads_with_the_right_signs) {
   struct Case {
     const char* step;
-    const char* obstacle;
+    const char* file;
   };
   const Case cases[] = {
       {"the marker cannot be written", "posteringer.csv.fortegn"},
-      {"the journal cannot be written", "posteringer.csv.checksum.new"},
-      {"a new file after the journal cannot be written", "kunder.csv.checksum.new"},
-      {"the last voucher list cannot be written", "bilag.csv.checksum.new"},
-      {"the stamp cannot be written", "stamdata.csv.checksum.new"},
+      {"the journal cannot be written", "posteringer.csv"},
+      {"a new file after the journal cannot be written", "kunder.csv"},
+      {"the last voucher list cannot be written", "bilag.csv"},
+      {"the stamp cannot be written", "stamdata.csv"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
@@ -188,7 +189,7 @@ TEST(book_save_test, an_update_of_the_oldest_format_cut_off_at_any_step_still_lo
     environment.new_book("Gammel");
     make_older_format(environment.folder(), 1);
     {
-      const Obstacle obstacle(environment.folder() / c.obstacle);
+      const Unwritable_file unwritable(environment.folder() / c.file);
       EXPECT_THROW(environment.open("Gammel"), std::runtime_error);
       // Still the old format, whatever part of the journal's update was done.
       EXPECT_EQ(stored_metadata(environment.folder(), "Filversion"), "1");
@@ -219,7 +220,7 @@ TEST(book_save_test, a_protected_book_of_an_older_format_is_stamped_only_after_i
     make_older_format(environment.folder(), c.version);
     set_stored_metadata(environment.folder(), "Skrivebeskyttet", "ja");
     {
-      const Obstacle obstacle(pending_checksum_of(environment.folder() / "fakturaer.csv"));
+      const Unwritable_file unwritable(environment.folder() / "fakturaer.csv");
       Book book = environment.open("Gammel");
       EXPECT_THROW(c.change(book), std::runtime_error);
       EXPECT_EQ(stored_metadata(environment.folder(), "Filversion"), std::to_string(c.version));

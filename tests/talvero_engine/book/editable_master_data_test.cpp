@@ -1,7 +1,9 @@
 #include "talvero_engine/book/editable_master_data.h"
 
 #include "talvero_engine/book_test_support.h"
+#include "platform/durable_file.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "talvero_engine/book/book.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,36 @@ TEST(editable_master_data_test, the_first_refusal_stops_the_rest_and_keeps_what_
   edited.apply(Editable_master_data::from_book(book), book, [] { return true; });
   EXPECT_EQ(book.get_next_invoice_number(), Invoice_number(100));
   EXPECT_TRUE(book.read_only());
+}
+
+// The name, the period and the protection saved in one press are one change: a write that
+// fails before the change stands leaves the book, its index entry and its journal as they were.
+TEST(editable_master_data_test, the_values_saved_at_once_go_in_place_together_or_not_at_all) {
+  Book_environment environment;
+  Book book = environment.new_book("Firma");
+  const Editable_master_data stored = Editable_master_data::from_book(book);
+  Editable_master_data edited = stored;
+  edited.name = "Firma A/S";
+  edited.end_date = Simple_date(2025, 1, 31);
+  edited.write_protected = true;
+  const std::string index = testing::read_file(environment.data / "index.csv");
+  const std::string master_data = testing::read_file(book.folder() / "stamdata.csv");
+  const std::size_t entries = book.journal().entries().size();
+  testing::Faulty_file_calls calls(
+      [&](const std::filesystem::path& to) { return to.filename() == ".datamappeændring"; });
+  {
+    const platform::Scoped_file_calls in_place(calls);
+    EXPECT_THROW(edited.apply(stored, book, [] { return true; }), platform::Durable_file::write_failed);
+  }
+  EXPECT_EQ(Editable_master_data::from_book(book), stored);
+  EXPECT_EQ(book.journal().entries().size(), entries);
+  EXPECT_EQ(testing::read_file(environment.data / "index.csv"), index);
+  EXPECT_EQ(testing::read_file(book.folder() / "stamdata.csv"), master_data);
+
+  edited.apply(stored, book, [] { return true; });
+  EXPECT_EQ(Editable_master_data::from_book(book), edited);
+  EXPECT_EQ(environment.user_files.get_book_names(), std::vector<std::string>{"Firma A/S"});
+  EXPECT_NE(testing::read_file(book.folder() / "stamdata.csv").find("2025-01-31"), std::string::npos);
 }
 
 TEST(editable_master_data_test, without_debtor_accounting_the_invoice_number_is_left_alone) {

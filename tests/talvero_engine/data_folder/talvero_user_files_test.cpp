@@ -1,6 +1,7 @@
 #include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/fingerprint_protected_file.h"
+#include "platform/file_calls.h"
 #include "support/expect_error.h"
 #include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
@@ -441,6 +442,8 @@ TEST(talvero_user_files_test, taking_the_index_lock_removes_what_cut_off_work_le
   write_file(data / ".index.csv.4242-7.tmp", "halv");
   write_file(data / "index.csv.checksum.new", "ikke indeksets fingeraftryk");
   for (const char* folder : {"2", "3", "gendannelse1"}) std::filesystem::create_directories(data / folder / "bilag");
+  // A making cut off between the folder and its mark.
+  std::filesystem::create_directory(data / "4");
   write_file(data / "2" / ".oprettes", "");
   write_file(data / "2" / "kontoplan.csv", "halvfærdig");
   write_file(data / "3" / ".oprettes", "");
@@ -453,6 +456,42 @@ TEST(talvero_user_files_test, taking_the_index_lock_removes_what_cut_off_work_le
   for (const auto& entry : std::filesystem::directory_iterator(data.path())) left.insert(entry.path().filename());
   EXPECT_EQ(left, (std::set<std::string>{"1", "3", "index.csv", "index.csv.checksum", "~3.lock"}));
   EXPECT_EQ(read_file(data / "index.csv"), index);
+}
+
+// The folder of a new book is made and its name synced before anything goes into it; a sync
+// that fails is told in Danish, and the book is not made.
+TEST(talvero_user_files_test, a_new_book_whose_folder_cannot_be_synced_is_refused_in_danish) {
+  Temporary_folder data;
+  Talvero_user_files files(data.path());
+  // Fails the sync of the data folder once the book's folder has been made in it.
+  class Failing_sync : public platform::File_calls {
+  public:
+    explicit Failing_sync(std::filesystem::path data) : data_(std::move(data)) {}
+    int make_folder(const std::filesystem::path& path, mode_t mode) override {
+      made_ = made_ || path.parent_path() == data_;
+      return File_calls::make_folder(path, mode);
+    }
+    int sync(int descriptor) override {
+      if (made_ && std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor)) == data_) {
+        errno = EIO;
+        return -1;
+      }
+      return File_calls::sync(descriptor);
+    }
+
+  private:
+    std::filesystem::path data_;
+    bool made_ = false;
+  } calls(std::filesystem::canonical(data.path()));
+  {
+    const platform::Scoped_file_calls in_place(calls);
+    expect_error<platform::File_system_error>(
+        [&] { files.create_book("Ny"); },
+        "Mappen \"" + data.path().string() + "\" kunne ikke skrives til disken (" +
+            std::make_error_code(std::errc::io_error).message() + ")");
+  }
+  EXPECT_FALSE(std::filesystem::exists(data / "1"));
+  EXPECT_TRUE(files.get_book_names().empty());
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_gui/shell/simple_selection_table.h"
 #include "talvero_gui/shell/view_titles.h"
-#include "core/fingerprint_protected_file.h"
 #include "support/expect_error.h"
 
 #include <algorithm>
@@ -476,9 +475,8 @@ TEST_F(Main_window_test, a_daybook_that_cannot_be_saved_stays_on_screen_with_its
       {"&Luk", [&] { window().file_close_handler(); }},
   };
   {
-    // The checksum goes first; with a folder in its place nothing of the daybook is written.
-    const std::filesystem::path obstacle = pending_checksum_path(daybook_file);
-    std::filesystem::create_directories(obstacle / "x");
+    // Every write of the daybook fails, as on a full disk.
+    const testing::Unwritable_file unwritable(daybook_file);
     for (const Attempt& attempt : attempts) {
       SCOPED_TRACE(attempt.gesture);
       testing::Modal_answers answer = testing::answer_modal_with("Luk");
@@ -496,7 +494,6 @@ TEST_F(Main_window_test, a_daybook_that_cannot_be_saved_stays_on_screen_with_its
       EXPECT_TRUE(window().shown());
       EXPECT_EQ(testing::read_file(daybook_file), stored);
     }
-    std::filesystem::remove_all(obstacle);
   }
   press_key(window(), '5', FL_ALT);
   EXPECT_EQ(window().showing(), V::journal);
