@@ -146,11 +146,11 @@ BENCHMARK(customer_list_fill)->Unit(benchmark::kMillisecond);
 
 void invoice_list_fill(benchmark::State& state) {
   const Book& book = debtor_book();
-  const auto order = static_cast<Invoices_panel_context::Sort_order>(state.range(0));
+  const auto order = static_cast<Invoice_order>(state.range(0));
   state.SetLabel(std::string(sort_order_label(order)));
   int rows = 0;
   for (auto _ : state) {
-    const Invoice_rows list(book, Invoices_panel_context{order, {}, true});
+    const Invoice_rows list(book, order, true);
     rows = list.row_count();
     benchmark::DoNotOptimize(list.cell(0, Invoice_rows::saldo));
   }

@@ -9,32 +9,29 @@ namespace valnor {
 
 namespace {
 
-using Sort_order = Invoices_panel_context::Sort_order;
-
 constexpr Column_heading headings[] = {{"", "nummer"},        {"", "kunde"}, {"", "dato"},
                                        {"forfalds-", "dato"}, {"", "total"}, {"", "saldo"}};
 
 }  // namespace
 
-std::vector<Invoice_overview> listed_invoices(std::vector<Invoice_overview> rows,
-                                              const Invoices_panel_context& context) {
-  if (!context.show_settled)
-    std::erase_if(rows, [](const Invoice_overview& row) { return row.open_balance.is_null(); });
-  sort_invoice_overview(rows, context.sort_order);
+std::vector<Invoice_overview> listed_invoices(std::vector<Invoice_overview> rows, Invoice_order order,
+                                              bool show_settled) {
+  if (!show_settled) std::erase_if(rows, [](const Invoice_overview& row) { return row.open_balance.is_null(); });
+  sort_invoice_overview(rows, order);
   return rows;
 }
 
-std::string_view invoice_list_heading(Sort_order order) {
+std::string_view invoice_list_heading(Invoice_order order) {
   switch (order) {
-    case Sort_order::priority:
+    case Invoice_order::priority:
       return "Fakturaer - prioritet orden";
-    case Sort_order::number:
+    case Invoice_order::number:
       return "Fakturaer - nummerorden";
-    case Sort_order::customer:
+    case Invoice_order::customer:
       return "Fakturaer - ordnet efter kunde";
-    case Sort_order::balance:
+    case Invoice_order::balance:
       return "Fakturaer - ordnet efter saldo";
-    case Sort_order::due_date:
+    case Invoice_order::due_date:
       return "Fakturaer - ordnet efter forfaldsdato";
   }
   report_internal_error("invoice_list_heading", std::string_view("ukendt sorteringsorden"));
@@ -42,8 +39,8 @@ std::string_view invoice_list_heading(Sort_order order) {
 
 Invoice_rows::Invoice_rows(std::vector<Invoice_overview> rows) : rows_(std::move(rows)) {}
 
-Invoice_rows::Invoice_rows(const Book& book, const Invoices_panel_context& context)
-    : rows_(listed_invoices(book.get_invoices_with_balances(), context)) {}
+Invoice_rows::Invoice_rows(const Book& book, Invoice_order order, bool show_settled)
+    : rows_(listed_invoices(book.get_invoices_with_balances(), order, show_settled)) {}
 
 int Invoice_rows::row_count() const { return static_cast<int>(rows_.size()); }
 

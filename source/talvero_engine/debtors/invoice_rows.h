@@ -15,13 +15,13 @@ namespace valnor {
 
 class Book;
 
-// The rows the invoices view lists: those of every invoice, or, unless the context shows the
-// settled ones, only those whose open balance is not zero; sorted in the context's order.
-std::vector<Invoice_overview> listed_invoices(std::vector<Invoice_overview> rows,
-                                              const Invoices_panel_context& context);
+// The rows the invoices view lists: those of every invoice, or, unless the settled ones are
+// shown, only those whose open balance is not zero; sorted in the order.
+std::vector<Invoice_overview> listed_invoices(std::vector<Invoice_overview> rows, Invoice_order order,
+                                              bool show_settled);
 
 // The print heading of an order, "Fakturaer - prioritet orden" and so on.
-std::string_view invoice_list_heading(Invoices_panel_context::Sort_order order);
+std::string_view invoice_list_heading(Invoice_order order);
 
 class Invoice_rows : public Row_source {
  public:
@@ -30,8 +30,8 @@ class Invoice_rows : public Row_source {
 
   // Shows the rows in the order given.
   explicit Invoice_rows(std::vector<Invoice_overview> rows);
-  // The book's invoices as the context lists them.
-  Invoice_rows(const Book& book, const Invoices_panel_context& context);
+  // The book's invoices as listed_invoices lists them.
+  Invoice_rows(const Book& book, Invoice_order order, bool show_settled);
 
   int row_count() const override;
   int column_count() const override { return columns; }

@@ -8,7 +8,6 @@
 namespace valnor {
 namespace {
 
-using Sort_order = Invoices_panel_context::Sort_order;
 using testing::Book_environment;
 using testing::debtor_book;
 using testing::make_customer;
@@ -46,37 +45,37 @@ std::vector<Invoice_overview> sample_rows() {
 
 TEST(invoice_rows_test, each_order_lists_the_open_invoices_or_all_of_them) {
   struct Case {
-    Sort_order order;
+    Invoice_order order;
     bool show_settled;
     std::vector<int> expected;
   };
   const Case cases[] = {
       // Open before settled, however old; equal due dates by balance, the credit note last.
-      {Sort_order::priority, false, {4, 1, 2, 5}},
-      {Sort_order::priority, true, {4, 1, 2, 5, 3}},
-      {Sort_order::number, false, {1, 2, 4, 5}},
-      {Sort_order::number, true, {1, 2, 3, 4, 5}},
+      {Invoice_order::priority, false, {4, 1, 2, 5}},
+      {Invoice_order::priority, true, {4, 1, 2, 5, 3}},
+      {Invoice_order::number, false, {1, 2, 4, 5}},
+      {Invoice_order::number, true, {1, 2, 3, 4, 5}},
       // Bo, Ærø, Åse; within a customer the larger balance first.
-      {Sort_order::customer, true, {4, 5, 2, 1, 3}},
-      {Sort_order::balance, true, {4, 1, 5, 3, 2}},
-      {Sort_order::due_date, true, {3, 4, 1, 2, 5}},
-      {Sort_order::due_date, false, {4, 1, 2, 5}},
+      {Invoice_order::customer, true, {4, 5, 2, 1, 3}},
+      {Invoice_order::balance, true, {4, 1, 5, 3, 2}},
+      {Invoice_order::due_date, true, {3, 4, 1, 2, 5}},
+      {Invoice_order::due_date, false, {4, 1, 2, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(invoice_list_heading(c.order));
     SCOPED_TRACE(c.show_settled);
-    EXPECT_EQ(numbers_of(listed_invoices(sample_rows(), Invoices_panel_context{c.order, {}, c.show_settled})),
+    EXPECT_EQ(numbers_of(listed_invoices(sample_rows(), c.order, c.show_settled)),
               c.expected);
   }
 }
 
 TEST(invoice_rows_test, each_order_has_its_print_heading) {
-  const std::pair<Sort_order, std::string_view> cases[] = {
-      {Sort_order::priority, "Fakturaer - prioritet orden"},
-      {Sort_order::number, "Fakturaer - nummerorden"},
-      {Sort_order::customer, "Fakturaer - ordnet efter kunde"},
-      {Sort_order::balance, "Fakturaer - ordnet efter saldo"},
-      {Sort_order::due_date, "Fakturaer - ordnet efter forfaldsdato"},
+  const std::pair<Invoice_order, std::string_view> cases[] = {
+      {Invoice_order::priority, "Fakturaer - prioritet orden"},
+      {Invoice_order::number, "Fakturaer - nummerorden"},
+      {Invoice_order::customer, "Fakturaer - ordnet efter kunde"},
+      {Invoice_order::balance, "Fakturaer - ordnet efter saldo"},
+      {Invoice_order::due_date, "Fakturaer - ordnet efter forfaldsdato"},
   };
   for (const auto& [order, heading] : cases) EXPECT_EQ(invoice_list_heading(order), heading);
 }
@@ -111,10 +110,10 @@ TEST(invoice_rows_test, lists_the_books_invoices_with_their_open_balances) {
                                 {{"F1", "2024-01-05", "Faktura", "F1", "800,00"},
                                  {"F2", "2024-01-06", "Faktura", "F2", "300,00"},
                                  {"3", "2024-01-20", "Betaling", "F2", "-300,00", "5310"}});
-  const Invoice_rows open(book, Invoices_panel_context{});
+  const Invoice_rows open(book, Invoice_order::priority, false);
   ASSERT_EQ(open.row_count(), 1);
   EXPECT_EQ(open.cell(0, Invoice_rows::saldo).text, "800,00");
-  const Invoice_rows all(book, Invoices_panel_context{Sort_order::priority, {}, true});
+  const Invoice_rows all(book, Invoice_order::priority, true);
   ASSERT_EQ(all.row_count(), 2);
   EXPECT_EQ(all.overview(1).number, Invoice_number(2));
   const Invoice_rows selection(book.get_invoices_with_balances());

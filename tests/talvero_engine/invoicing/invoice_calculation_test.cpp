@@ -196,11 +196,12 @@ TEST(invoice_calculation_test, refuses_vat_codes_that_an_invoice_cannot_use) {
 
 // Sums past what a book file can store are refused with the amount error, never posted.
 TEST(invoice_calculation_test, refuses_sums_past_what_a_book_can_store) {
+  const std::string limit = " - et beløb kan højst være 10.000.000.000.000,00 kr. og mindst -10.000.000.000.000,00 kr.";
   expect_error<std::invalid_argument>(
       [] { calculate({line(1010, "", "6.000.000.000.000,00"), line(1010, "", "6.000.000.000.000,00")}); },
-      "\"12.000.000.000.000,00\" er ikke et gyldigt beløb");
+      "\"12.000.000.000.000,00\" er ikke et gyldigt beløb" + limit);
   expect_error<std::invalid_argument>([] { calculate({line(1010, "U25", "9.000.000.000.000,00")}); },
-                                      "\"11.250.000.000.000,00\" er ikke et gyldigt beløb");
+                                      "\"11.250.000.000.000,00\" er ikke et gyldigt beløb" + limit);
 }
 
 // Over random invoices of every kind of line: the entries balance, and the totals are the

@@ -32,7 +32,7 @@ inline void remap(Chart_of_accounts& chart, int number, int erst) {
 
 // Results below 5001, assets up to 6500, liabilities above; two marked headings, and a text
 // with a ";".
-inline Erst_chart small_erst_chart() {
+inline Erst_chart balance_erst_chart() {
   std::istringstream input(
       "\"1000\";\"Overskrift\";\"RESULTATOPGØRELSE\"\n"
       "\"1010\";;\"Salg af varer og ydelser\"\n"

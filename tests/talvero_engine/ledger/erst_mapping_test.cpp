@@ -20,7 +20,7 @@ using testing::expect_runtime_error;
 using testing::kr;
 using testing::ledger_account;
 using testing::remap;
-using testing::small_erst_chart;
+using testing::balance_erst_chart;
 
 // "<ERST number> [<accounts>] <balance> -> <rounded balance>", an amount that is not valid left out.
 std::vector<std::string> described(const Erst_account_records& records) {
@@ -51,7 +51,7 @@ struct Added {
 };
 
 Erst_mapping mapping_of(const std::vector<Added>& added) {
-  Erst_mapping mapping(small_erst_chart());
+  Erst_mapping mapping(balance_erst_chart());
   for (const Added& each : added)
     mapping.add_account(ledger_account(each.account, "Konto", type_for(each.erst), each.erst), kr(each.balance));
   return mapping;
@@ -105,7 +105,7 @@ TEST(erst_mapping_test, rounds_each_sum_and_puts_the_difference_on_the_rounding_
 }
 
 TEST(erst_mapping_test, records_carry_the_standard_row_and_the_accounts_as_added) {
-  Erst_mapping mapping(small_erst_chart());
+  Erst_mapping mapping(balance_erst_chart());
   mapping.add_account(ledger_account(1110, "Andet salg", Account_type::income, 1010), kr("2"));
   mapping.add_account(ledger_account(1100, "Salg", Account_type::income, 1010), kr("1"));
   const Erst_account_records records = mapping.get_account_records();
@@ -138,7 +138,7 @@ TEST(erst_mapping_test, a_refused_account_leaves_the_mapping_as_it_was) {
       {ledger_account(5710, "Lån", Account_type::liability, 6480),
        "Konto 5710 henviser til ERST-konto 6480, der ikke er en passivkonto."},
   };
-  Erst_mapping mapping(small_erst_chart());
+  Erst_mapping mapping(balance_erst_chart());
   mapping.add_account(ledger_account(1100, "Salg", Account_type::income, 1010), kr("-10,60"));
   const std::vector<std::string> before = described(mapping.get_account_records());
   for (const Refusal& refusal : refusals) {
@@ -155,7 +155,7 @@ TEST(erst_mapping_test, a_refused_account_leaves_the_mapping_as_it_was) {
 }
 
 Erst_overview overview_of(const Chart_of_accounts& chart, const Journal& journal, Simple_date last_day) {
-  return erst_overview(journal, Book_accounts{chart, Account_number(debtor_account)}, last_day, small_erst_chart());
+  return erst_overview(journal, Book_accounts{chart, Account_number(debtor_account)}, last_day, balance_erst_chart());
 }
 
 // The balances at the year's end of the small book: the debtor control account holds the

@@ -18,8 +18,7 @@ namespace {
 using testing::Book_content;
 using testing::Book_environment;
 using testing::folder_contents;
-using testing::Obstacle;
-using testing::pending_checksum_of;
+using testing::Unwritable_file;
 using testing::small_erst_chart;
 using testing::stored_metadata;
 
@@ -134,7 +133,7 @@ TEST(erst_number_update_test, an_update_that_cannot_be_saved_or_is_refused_chang
   const auto files = folder_contents(book.folder());
   const Erst_number_update update = update_taking_all(book, erst_chart);
   {
-    const Obstacle obstacle(pending_checksum_of(book.folder() / "kontoplan.csv"));
+    const Unwritable_file unwritable(book.folder() / "kontoplan.csv");
     EXPECT_THROW(update.apply(book), std::runtime_error);
   }
   EXPECT_EQ(folder_contents(book.folder()), files);

@@ -22,14 +22,14 @@ using testing::kr;
 using testing::ledger_account;
 using testing::names_in;
 using testing::read_file;
-using testing::small_erst_chart;
+using testing::balance_erst_chart;
 using testing::Temporary_folder;
 using testing::write_file;
 
 // 1.000,40, -500,50 and -499,90 round to 1.000, -501 and -500, so the rounding row takes +1;
 // two standard accounts are at zero, one of them with a ";" in its text.
 Erst_account_records example_records() {
-  Erst_mapping mapping(small_erst_chart());
+  Erst_mapping mapping(balance_erst_chart());
   mapping.add_account(ledger_account(1100, "Salg", Account_type::income, 1010), kr("1000,40"));
   mapping.add_account(ledger_account(1210, "Varekøb", Account_type::expense, 1610), kr("0"));
   mapping.add_account(ledger_account(5310, "Bank", Account_type::asset, 6480), kr("-500,50"));
@@ -59,7 +59,7 @@ TEST(erst_report_file_test, writes_the_report_byte_for_byte) {
 }
 
 TEST(erst_report_file_test, a_report_without_accounts_holds_the_rounding_row) {
-  EXPECT_EQ(erst_report_text(Erst_mapping(small_erst_chart()).get_account_records()),
+  EXPECT_EQ(erst_report_text(Erst_mapping(balance_erst_chart()).get_account_records()),
             "KONTONUMMER_20230131;KONTONAVN_20230131;VAERDI_20230131\n"
             "2720;Øreafrunding/kassedifferencer;0\n");
 }
@@ -84,15 +84,25 @@ TEST(erst_report_file_test, a_failed_write_leaves_no_report) {
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"optaget.csv"});
   fs::remove(occupied);
 
-  // A full disk at the write, an I/O error at the sync or at the rename.
+  // The temporary file cannot be made, a full disk at the write, an I/O error at the sync or
+  // at the rename.
   const fs::path path = folder / "indberetning.csv";
   write_file(path, "forrige\n");
-  for (const long call : {1L, 2L, 3L}) {
-    SCOPED_TRACE(call);
-    Faulty_file_calls calls(call, Faulty_file_calls::Fault::fail);
+  struct Case {
+    long call;
+    std::string message;
+  };
+  const Case cases[] = {
+      {1, "Kunne ikke åbne filen \"" + path.string() + "\""},
+      {2, "Fejl ved skrivning af filen \"" + path.string() + "\""},
+      {3, "Fejl ved skrivning af filen \"" + path.string() + "\""},
+      {4, "Fejl ved skrivning af filen \"" + path.string() + "\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    Faulty_file_calls calls(c.call, Faulty_file_calls::Fault::fail);
     const platform::Scoped_file_calls in_place(calls);
-    expect_runtime_error([&] { write_erst_report_file(path, example_records()); },
-                         lead + "Fejl ved skrivning af filen \"" + path.string() + "\"");
+    expect_runtime_error([&] { write_erst_report_file(path, example_records()); }, lead + c.message);
     EXPECT_TRUE(calls.reached());
     EXPECT_EQ(read_file(path), "forrige\n");
     EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"indberetning.csv"});

@@ -12,10 +12,10 @@ namespace {
 
 using testing::kr;
 using testing::ledger_account;
-using testing::small_erst_chart;
+using testing::balance_erst_chart;
 
 TEST(erst_report_rows_test, each_standard_account_follows_the_accounts_that_feed_it) {
-  Erst_mapping mapping(small_erst_chart());
+  Erst_mapping mapping(balance_erst_chart());
   mapping.add_account(ledger_account(1100, "Salg", Account_type::income, 1010), kr("-1234,56"));
   mapping.add_account(ledger_account(1110, "Andet salg", Account_type::income, 1010), kr("0,10"));
   mapping.add_account(ledger_account(5310, "Bank", Account_type::asset, 6480), kr("1234,46"));

@@ -274,7 +274,7 @@ TEST(daybook_voucher_files_test, a_failed_removal_is_reported_and_leaves_the_fil
   const std::set<std::string> stored = fixture.stored_files();
 
   {
-    const testing::Obstacle obstacle(testing::pending_checksum_of(fixture.list().list_file()));
+    const testing::Unwritable_file unwritable(fixture.list().list_file());
     expect_runtime_error([&] { files.remove(files.records(0, 1)); },
                          "Fejl ved skrivning af filen \"" + fixture.list().list_file().string() + "\"");
   }

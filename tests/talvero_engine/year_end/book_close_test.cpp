@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 using testing::Book_content;
 using testing::Book_environment;
 using testing::expect_runtime_error;
-using testing::Obstacle;
-using testing::pending_checksum_of;
+using testing::Unwritable_file;
 using testing::store_journal;
 using testing::stored_metadata;
 using testing::year_of_trade;
@@ -191,7 +190,7 @@ TEST(book_close_test, a_close_whose_mark_cannot_be_saved_leaves_no_next_book) {
   Book closing = environment.open("Butik 2024");
   const auto before = testing::folder_contents(closing.folder());
   {
-    const Obstacle obstacle(pending_checksum_of(closing.folder() / "stamdata.csv"));
+    const Unwritable_file unwritable(closing.folder() / "stamdata.csv");
     const std::string message = testing::message_of<std::runtime_error>(
         [&] { Book_close(closing).close("Butik 2025", Simple_date(2025, 12, 31)); });
     EXPECT_TRUE(message.starts_with("Fejl ved skrivning af ")) << message;
