@@ -16,8 +16,11 @@
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/vouchers/continued_error_report.h"
 #include "talvero_gui/daybook/daybook_panel.h"
+#include "talvero_gui/debtors/debtor_views.h"
+#include "talvero_gui/ledger/ledger_views.h"
 #include "talvero_gui/shell/metadata_panel.h"
 #include "talvero_gui/shell/talvero_main_window.h"
+#include "talvero_gui/vouchers/voucher_views.h"
 #include "ui_toolkit/dispatch/event_loop.h"
 #include "ui_toolkit/dispatch/internal_error_box.h"
 #include "ui_toolkit/style/screen_resolution.h"
@@ -137,8 +140,11 @@ int run_talvero(int argc, char** argv) {
     rescale_ui_style(ui_style(), text_size_of_run(options, user_files));
     if (options.purge_upload_data) user_files.purge_upload_data();
 
-    install_daybook_view();
     install_metadata_view();
+    install_daybook_view();
+    install_voucher_views();
+    install_ledger_views();
+    install_debtor_views();
     const std::string user_agent = std::string(user_agent_product) + "/" + std::string(program_version);
     logging::log_info() << "user_agent_string is \"" << user_agent << '"';
     {

@@ -1,0 +1,7 @@
+#include "talvero_gui/debtors/debtor_views.h"
+
+namespace valnor {
+
+void install_debtor_views() {}
+
+}  // namespace valnor

@@ -1,0 +1,7 @@
+#include "talvero_gui/vouchers/voucher_views.h"
+
+namespace valnor {
+
+void install_voucher_views() {}
+
+}  // namespace valnor
