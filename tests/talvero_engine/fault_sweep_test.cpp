@@ -4,7 +4,7 @@
 // at each sync the folders a power cut could leave, with any of the unsynced changes lost.
 // After every run a fresh open must find every book opening, each exactly as it was before or
 // after the change, every voucher file listed once and present, and nothing left over of the
-// change.
+// change; and a book the change leaves open must show in memory what that open finds.
 
 #include "platform/durable_change.h"
 #include "support/file_faults.h"
@@ -22,11 +22,13 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace valnor {
@@ -127,19 +129,51 @@ void copy_folder(const fs::path& from, const fs::path& to) {
   fs::copy(from, to, fs::copy_options::recursive);
 }
 
+// The book a change was made on as memory holds it once the change has returned or thrown:
+// its name and its description. Nothing for a change that leaves no book open.
+using Book_in_memory = std::optional<std::pair<std::string, std::string>>;
+
 // One change to sweep: the data folder it starts from, made once, and the change itself, run
-// on a copy of it. The change makes its own objects, as a run of the program would.
+// on a copy of it. The change makes its own objects, as a run of the program would, and notes
+// the book it leaves open.
 struct Scenario {
   std::function<void(const fs::path& data, const fs::path& aside)> prepare;
-  std::function<void(const fs::path& data, const fs::path& aside)> change;
+  std::function<void(const fs::path& data, const fs::path& aside, Book_in_memory& memory)> change;
 };
+
+// Makes the change on the open book and notes the book as memory then holds it, whether the
+// change returns or throws.
+void change_noting_memory(Book& book, const std::function<void(Book& book)>& change, Book_in_memory& memory) {
+  const auto note = [&] {
+    if (book.is_valid()) memory.emplace(book.name(), describe(book));
+  };
+  try {
+    change(book);
+  } catch (...) {
+    note();
+    throw;
+  }
+  note();
+}
+
+// The book in memory must be the one of that name that a fresh open finds in the state.
+void expect_memory_shows(const Book_in_memory& memory, const Data_folder_state& state) {
+  if (!memory) return;
+  const auto stored = state.find(memory->first);
+  if (stored == state.end())
+    ADD_FAILURE() << "the book in memory, \"" << memory->first << "\", is not in the data folder";
+  else
+    EXPECT_EQ(memory->second, stored->second) << "the book in memory";
+}
 
 // How a run ended, as the caller of the change saw it.
 enum class Outcome { done, nothing_changed, unfinished };
 
-Outcome run_change(const Scenario& scenario, const fs::path& data, const fs::path& aside) {
+Outcome run_change(const Scenario& scenario, const fs::path& data, const fs::path& aside,
+                   Book_in_memory& memory) {
+  memory.reset();
   try {
-    scenario.change(data, aside);
+    scenario.change(data, aside, memory);
     return Outcome::done;
   } catch (const platform::Durable_change::unfinished&) {
     return Outcome::unfinished;
@@ -158,17 +192,20 @@ public:
     before_ = open_and_describe(before.data());
     const Run after = fresh_run();
     Faulty_file_calls counting(0, Faulty_file_calls::Fault::fail);
+    Book_in_memory memory;
     {
       const platform::Scoped_file_calls calls(counting);
-      EXPECT_EQ(run_change(scenario_, after.data(), after.aside()), Outcome::done);
+      EXPECT_EQ(run_change(scenario_, after.data(), after.aside(), memory), Outcome::done);
     }
     after_ = open_and_describe(after.data());
+    expect_memory_shows(memory, after_);
     EXPECT_NE(before_, after_) << "the change changes nothing";
     call_count_ = counting.calls();
   }
 
   // The Nth call fails: a failure before the change stands must say that nothing changed, and
-  // leave exactly the data folder of before; once it stands, the caller is told so.
+  // leave exactly the data folder of before, and the book in memory as it was; once it stands,
+  // the caller is told so, and memory shows the change.
   void sweep_failures() {
     long position = 1;
     for (;; ++position) {
@@ -176,16 +213,16 @@ public:
       const Run run = fresh_run();
       Faulty_file_calls calls(position, Faulty_file_calls::Fault::fail);
       Outcome outcome;
+      Book_in_memory memory;
       {
         const platform::Scoped_file_calls in_place(calls);
-        outcome = run_change(scenario_, run.data(), run.aside());
+        outcome = run_change(scenario_, run.data(), run.aside(), memory);
       }
       if (!calls.reached()) break;
       const Data_folder_state state = open_and_describe(run.data());
-      if (outcome == Outcome::nothing_changed)
-        EXPECT_EQ(state, before_);
-      else
-        EXPECT_EQ(state, after_);
+      const Data_folder_state& expected = outcome == Outcome::nothing_changed ? before_ : after_;
+      EXPECT_EQ(state, expected);
+      expect_memory_shows(memory, expected);
       if (::testing::Test::HasFailure()) return;
     }
     EXPECT_EQ(position, call_count_ + 1);
@@ -203,7 +240,8 @@ public:
       if (child == 0) {
         Faulty_file_calls calls(position, Faulty_file_calls::Fault::kill);
         const platform::Scoped_file_calls in_place(calls);
-        ::_exit(run_change(scenario_, run.data(), run.aside()) == Outcome::done ? 0 : 1);
+        Book_in_memory memory;
+        ::_exit(run_change(scenario_, run.data(), run.aside(), memory) == Outcome::done ? 0 : 1);
       }
       int status = 0;
       ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -233,9 +271,10 @@ public:
       if (found != before_ && found != after_) ADD_FAILURE() << "a power cut leaves a third state; the files:\n" << files;
     });
     Outcome outcome;
+    Book_in_memory memory;
     {
       const platform::Scoped_file_calls in_place(calls);
-      outcome = run_change(scenario_, run.data(), run.aside());
+      outcome = run_change(scenario_, run.data(), run.aside(), memory);
       calls.finish();
     }
     EXPECT_EQ(outcome, Outcome::done);
@@ -303,18 +342,24 @@ void book_with_vouchers(Books& books, const std::string& name, const fs::path& f
   }
 }
 
+void prepare_book_with_vouchers(const fs::path& data, const fs::path& aside) {
+  Books books(data);
+  book_with_vouchers(books, "A", aside / "ind");
+}
+
+void post_the_daybook(Book& book) {
+  bool committed = false;
+  Daybook_voucher_set moved;
+  book.commit_daybook_and_vouchers(book.daybook(), book.daybook_vouchers(), committed, moved);
+}
+
 const Scenario posting_with_two_voucher_files{
-    [](const fs::path& data, const fs::path& aside) {
-      Books books(data);
-      book_with_vouchers(books, "A", aside / "ind");
-    },
-    [](const fs::path& data, const fs::path&) {
+    prepare_book_with_vouchers,
+    [](const fs::path& data, const fs::path&, Book_in_memory& memory) {
       Books books(data);
       books.temporary_settings.allow_old_vouchers = true;
       Book book = books.open("A");
-      bool committed = false;
-      Daybook_voucher_set moved;
-      book.commit_daybook_and_vouchers(book.daybook(), book.daybook_vouchers(), committed, moved);
+      change_noting_memory(book, post_the_daybook, memory);
     },
 };
 
@@ -334,7 +379,7 @@ const Scenario book_restore_over_an_existing_book{
       fs::create_directory(aside / "backup");
       books_and_a_backup(data, aside);
     },
-    [](const fs::path& data, const fs::path& aside) {
+    [](const fs::path& data, const fs::path& aside, Book_in_memory&) {
       Books books(data);
       // An unpacked book backup is the book's folder; the first book of a data folder has folder 1.
       restore_book(&books.user_files, &books.backup_settings, &books.temporary_settings, aside / "backup" / "1");
@@ -346,33 +391,45 @@ const Scenario system_restore{
       fs::create_directory(aside / "backup");
       books_and_a_backup(data, aside);
     },
-    [](const fs::path& data, const fs::path& aside) { Talvero_user_files(data).restore_system(aside / "backup"); },
+    [](const fs::path& data, const fs::path& aside, Book_in_memory&) {
+      Talvero_user_files(data).restore_system(aside / "backup");
+    },
 };
 
 const Scenario creating_a_book{
-    [](const fs::path& data, const fs::path& aside) {
-      Books books(data);
-      book_with_vouchers(books, "A", aside / "ind");
-    },
-    [](const fs::path& data, const fs::path&) {
+    prepare_book_with_vouchers,
+    [](const fs::path& data, const fs::path&, Book_in_memory&) {
       Books books(data);
       books.make("Ny", two_transactions);
     },
 };
 
-// A change of the book "A", opened afresh, made on the data folder of book_with_vouchers.
-Scenario change_of_book_a(std::function<void(Book& book)> change) {
+// The same book with its daybook posted: its voucher files are posted ones.
+void prepare_posted_book_with_vouchers(const fs::path& data, const fs::path& aside) {
+  prepare_book_with_vouchers(data, aside);
+  Books books(data);
+  books.temporary_settings.allow_old_vouchers = true;
+  Book book = books.open("A");
+  post_the_daybook(book);
+}
+
+// A change of the book "A", opened afresh, made on the data folder that prepare makes; the
+// change may take files from aside.
+Scenario change_of_book_a(std::function<void(const fs::path& data, const fs::path& aside)> prepare,
+                          std::function<void(Book& book, const fs::path& aside)> change) {
   return Scenario{
-      [](const fs::path& data, const fs::path& aside) {
-        Books books(data);
-        book_with_vouchers(books, "A", aside / "ind");
-      },
-      [change](const fs::path& data, const fs::path&) {
+      std::move(prepare),
+      [change](const fs::path& data, const fs::path& aside, Book_in_memory& memory) {
         Books books(data);
         Book book = books.open("A");
-        change(book);
+        change_noting_memory(book, [&](Book& changed) { change(changed, aside); }, memory);
       },
   };
+}
+
+// A change of the book "A" of book_with_vouchers.
+Scenario change_of_book_a(std::function<void(Book& book)> change) {
+  return change_of_book_a(prepare_book_with_vouchers, [change](Book& book, const fs::path&) { change(book); });
 }
 
 struct Named_scenario {
@@ -405,6 +462,22 @@ const Named_scenario book_changes[] = {
     {"the_debtor_module", change_of_book_a([](Book& book) {
        book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_or_invoice_number(Account_number(5220))),
                                        Invoice_number(1));
+     })},
+    {"removing_a_daybook_voucher_file", change_of_book_a([](Book& book) {
+       book.remove_daybook_voucher(*book.daybook_vouchers().voucher_list().begin());
+     })},
+    {"adding_a_daybook_voucher_file", change_of_book_a(prepare_book_with_vouchers, [](Book& book, const fs::path& aside) {
+       book.add_daybook_voucher(testing::number("2"), aside / "ind" / "husleje.pdf");
+     })},
+    {"renumbering_a_daybook_voucher_file", change_of_book_a([](Book& book) {
+       book.change_daybook_voucher_transaction_number(*book.daybook_vouchers().voucher_list().begin(),
+                                                      testing::number("2"));
+     })},
+    {"renaming_a_daybook_voucher_file", change_of_book_a([](Book& book) {
+       book.change_daybook_voucher_original_filename(*book.daybook_vouchers().voucher_list().begin(), "andet.pdf");
+     })},
+    {"renaming_a_posted_voucher_file", change_of_book_a(prepare_posted_book_with_vouchers, [](Book& book, const fs::path&) {
+       book.rename_voucher(*book.vouchers().voucher_list().begin(), "omdøbt");
      })},
     {"deleting_a_book", change_of_book_a([](Book& book) {
        const std::string name = book.name();

@@ -214,8 +214,12 @@ void Daybook_vouchers::remove_no_save(const Daybook_voucher_record& record) {
   const std::filesystem::path path = voucher_folder_ / listed->stored_filename;
   voucher_list_.erase(listed);
   logging::log_debug() << "Daybook_vouchers::remove_no_save removing " << in_quotes(path.string());
-  if (!std::filesystem::remove(path))
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path))) {
     logging::log_info() << "Daybook_vouchers::remove_no_save: filen var allerede slettet";
+    return;
+  }
+  // Inside a change of the book folder the file goes with the list that no longer names it.
+  platform::remove_file(path);
 }
 
 void Daybook_vouchers::clear() {

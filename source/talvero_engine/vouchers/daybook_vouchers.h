@@ -54,7 +54,8 @@ public:
   void remove(const Daybook_voucher_record& record);
   // The same for several entries, with one save of the list.
   void remove(const Daybook_voucher_set& records);
-  // Drops the entry and deletes its file; the caller saves the list.
+  // Drops the entry and deletes its file; the caller saves the list. While a change of the
+  // book folder is open, the deletion waits for the change like the list's save does.
   void remove_no_save(const Daybook_voucher_record& record);
   // Removes every entry and file, saving the empty list before any file goes.
   void clear();

@@ -272,15 +272,30 @@ TEST(daybook_voucher_files_test, a_failed_removal_is_reported_and_leaves_the_fil
   fixture.book.add_daybook_voucher(number("12"), fixture.source("kvittering.pdf"));
   Daybook_voucher_files files(fixture.book, nullptr, number(""));
   const std::set<std::string> stored = fixture.stored_files();
+  const fs::path list_file = fixture.list().list_file();
+  const fs::path master_data = fixture.book.folder() / "stamdata.csv";
 
-  {
-    const testing::Unwritable_file unwritable(fixture.list().list_file());
-    expect_runtime_error([&] { files.remove(files.records(0, 1)); },
-                         "Fejl ved skrivning af filen \"" + fixture.list().list_file().string() + "\"");
+  // The list's own new file cannot be made, or the master data's once the list and the
+  // removal of the stored file are staged: either way the removal never stands.
+  struct Case {
+    fs::path unwritable;
+    std::string error;
+  };
+  const Case cases[] = {
+      {list_file, "kladdebilagsfil \"" + list_file.string() + "\" kunne ikke oprettes"},
+      {master_data,
+       "Fejl ved skrivning af metadata til filen \"" + master_data.string() + "\": filen kunne ikke oprettes"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.unwritable.filename().string());
+    {
+      const testing::Unwritable_file unwritable(test.unwritable);
+      expect_runtime_error([&] { files.remove(files.records(0, 1)); }, test.error);
+    }
+    ASSERT_EQ(files.row_count(), 1);
+    EXPECT_EQ(fixture.stored_files(), stored);
+    EXPECT_EQ(original_names(fixture.reread()), std::vector<std::string>{"kvittering.pdf"});
   }
-  EXPECT_EQ(files.row_count(), 1);
-  EXPECT_EQ(fixture.stored_files(), stored);
-  EXPECT_EQ(original_names(fixture.reread()), std::vector<std::string>{"kvittering.pdf"});
 
   fixture.book.set_read_only(true);
   expect_runtime_error([&] { files.remove(files.records(0, 1)); }, "Regnskabet er skrivebeskyttet");

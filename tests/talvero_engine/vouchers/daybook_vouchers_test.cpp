@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/fingerprint_protected_file.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
+#include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/vouchers/continued_error_report.h"
 #include "talvero_engine/voucher_fixtures.h"
 
@@ -248,6 +250,53 @@ TEST(daybook_vouchers_test, removing_a_file_already_gone_only_drops_the_entry) {
   EXPECT_EQ(vouchers.voucher_list().size(), 1u);
   vouchers.remove_no_save(*vouchers.voucher_list().begin());
   EXPECT_TRUE(vouchers.voucher_list().empty());
+}
+
+// Inside a change of the book folder no removal reaches the disk before the change stands:
+// a change dropped leaves the list and every file as they were; one committed leaves the
+// list and the files agreeing.
+TEST(daybook_vouchers_test, removals_inside_a_change_of_the_book_folder_wait_for_it) {
+  struct Case {
+    const char* name;
+    std::function<void(Daybook_vouchers&)> remove;
+  };
+  const Case cases[] = {
+      {"remove", [](Daybook_vouchers& vouchers) { vouchers.remove(*vouchers.voucher_list().begin()); }},
+      {"remove_no_save",
+       [](Daybook_vouchers& vouchers) {
+         vouchers.remove_no_save(*vouchers.voucher_list().begin());
+         vouchers.save();
+       }},
+      {"clear", [](Daybook_vouchers& vouchers) { vouchers.clear(); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Book_folder book;
+    Daybook_vouchers vouchers = book.fresh();
+    vouchers.add(number("12"), book.source("faktura.pdf", testing::pdf_bytes));
+    vouchers.add(number("13"), book.source("kvittering.pdf", testing::pdf_bytes));
+    const std::set<std::string> stored = book.folder_names();
+    const std::string list = read_file(book.list());
+
+    {
+      Daybook_vouchers changed = vouchers;
+      const Book_folder_change dropped(book.root.path());
+      test.remove(changed);
+      EXPECT_EQ(book.folder_names(), stored);
+    }
+    EXPECT_EQ(book.folder_names(), stored);
+    EXPECT_EQ(read_file(book.list()), list);
+
+    Book_folder_change change(book.root.path());
+    test.remove(vouchers);
+    change.commit();
+    const Daybook_vouchers reread = book.reread();
+    EXPECT_TRUE(same_entries(reread, vouchers));
+    std::set<std::string> listed;
+    for (const Daybook_voucher_record& record : reread.voucher_list()) listed.insert(record.stored_filename);
+    EXPECT_EQ(book.folder_names(), listed);
+    EXPECT_LT(listed.size(), stored.size());
+  }
 }
 
 TEST(daybook_vouchers_test, clear_empties_the_list_before_any_file_goes) {
