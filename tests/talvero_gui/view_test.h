@@ -31,6 +31,7 @@ public:
   const Installation& installation() const override { return installation_; }
   Talvero_user_files& user_files() override { return environment_.user_files; }
   View_contexts& contexts() override { return contexts_; }
+  Transaction_or_invoice_number voucher_to_show() const override { return voucher_to_show_; }
 
   void show_account(Account_number account) override { requests.push_back("kontokort " + account.to_text()); }
   void show_daybook() override { requests.push_back("kassekladde"); }
@@ -53,6 +54,8 @@ public:
   Book book_;
   // The views asked for, in order, as "kontokort 1100", "kassekladde" and so on.
   std::vector<std::string> requests;
+  // The voucher the posted voucher files view is built for, as the test sets it.
+  Transaction_or_invoice_number voucher_to_show_;
 
 private:
   Book_environment& environment_;

@@ -13,6 +13,7 @@
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/records/text_constants.h"
+#include "talvero_engine/voucher_files/posted_voucher_files_fixture.h"
 #include "talvero_engine/voucher_files/recorded_opener.h"
 #include "talvero_engine/voucher_fixtures.h"
 
@@ -27,8 +28,7 @@ using testing::write_file;
 using Cursor_cell = Posted_voucher_files::Cursor_cell;
 using Existing_file = Posted_voucher_files::Existing_file;
 
-const std::vector<std::string> stored_names = {"bilag 0001-1 kvittering.pdf", "bilag 0002-1 bilag.pdf",
-                                               "bilag 0002-2 husleje.pdf"};
+const std::vector<std::string>& stored_names = testing::posted_voucher_file_names;
 
 // A book of 2024 whose daybook was posted with one file for voucher 1 and two for voucher 2.
 struct Posted_book {
@@ -38,21 +38,9 @@ struct Posted_book {
 
   Posted_book() {
     environment.temporary_settings.allow_old_vouchers = true;
-    book.add_daybook_voucher(number("1"), source("kvittering.pdf", "kvittering"));
-    book.add_daybook_voucher(number("2"), source("husleje.pdf", "husleje"));
-    book.add_daybook_voucher(number("2"), source("bilag.pdf", "bilag"));
-    bool committed = false;
-    Daybook_voucher_set moved;
-    book.commit_daybook_and_vouchers({{"1", "5/3 2024", "Salg", "5310", "", "1.000,00", "", "1100"},
-                                      {"2", "6/3 2024", "Tab", "2340", "", "500,00", "", "5310"}},
-                                     book.daybook_vouchers(), committed, moved);
+    testing::post_daybook_with_voucher_files(book, sources.path());
   }
 
-  // A voucher file: a PDF header, then a word that tells the files apart.
-  fs::path source(const std::string& name, const std::string& word) const {
-    write_file(sources / name, testing::pdf_bytes + word);
-    return sources / name;
-  }
   const fs::path& voucher_folder() const { return book.vouchers().voucher_folder(); }
   Talvero_user_files& settings() { return environment.user_files; }
 };

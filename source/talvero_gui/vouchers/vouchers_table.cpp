@@ -1,0 +1,60 @@
+#include "talvero_gui/vouchers/vouchers_table.h"
+
+#include "talvero_gui/vouchers/context_menu_entry.h"
+#include "ui_toolkit/style/column_kind.h"
+
+namespace valnor {
+
+Vouchers_table::Vouchers_table(int x, int y, int w, int h, const Vouchers& vouchers, Vouchers_panel_context& context,
+                               const Transaction_or_invoice_number& number, Callback* show,
+                               Callback* export_selected)
+    : General_display_table(x, y, w, h, Posted_voucher_files::name_column + 1, Style::cell_cursor),
+      files_(vouchers, context, number),
+      show_(show),
+      export_selected_(export_selected) {
+  col_header(1);
+  row_header(0);
+  set_column_data(Posted_voucher_files::number_column, "bilags-", "nummer", FL_ALIGN_RIGHT,
+                  column_chars(Column_kind::transaction_number), nullptr);
+  set_column_data(Posted_voucher_files::name_column, "filnavn", "", FL_ALIGN_LEFT, column_chars(Column_kind::text),
+                  nullptr);
+  set_auto_fit_column(Posted_voucher_files::name_column);
+  on_activate = show_;
+  show_rows(&files_);
+  if (number_rows() == 0) return;
+  if (const std::optional<Posted_voucher_files::Cursor_cell> cell = files_.cursor_after_update()) {
+    cursor_to(cell->row, cell->column);
+  } else {
+    // The voucher asked for has no file: the cursor stays where it is, and its row, not the
+    // one of an earlier visit, is the one "Vis fil" opens.
+    const Table_position cursor = cursor_position();
+    files_.cursor_moved(cursor.row, cursor.column);
+  }
+}
+
+Vouchers_table::~Vouchers_table() = default;
+
+std::set<Voucher_record> Vouchers_table::selected_records() const {
+  if (number_rows() == 0) return {};
+  const Table_selection selection = internal_get_selection();
+  return files_.records(selection.row_begin, selection.row_end);
+}
+
+std::vector<Fl_Menu_Item> Vouchers_table::context_menu_items(int, int, int, const Table_selection& selection) {
+  const auto entry = [this](const char* text, Callback* action) {
+    return context_menu_entry(menu_entry(Menu_entry::copy), text, action);
+  };
+  Fl_Menu_Item export_entry =
+      entry(selection.rows() == 1 ? "&Eksportér fil" : "&Eksportér valgte filer", export_selected_);
+  export_entry.flags |= FL_MENU_DIVIDER;
+  return {entry("&Vis fil", show_), export_entry, menu_entry(Menu_entry::select_all), menu_entry(Menu_entry::copy)};
+}
+
+void Vouchers_table::cursor_moved(int row, int column) { files_.cursor_moved(row, column); }
+
+bool Vouchers_table::print_key() {
+  Printable_table_base::print();
+  return true;
+}
+
+}  // namespace valnor
