@@ -7,6 +7,7 @@
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -15,13 +16,19 @@
 
 namespace valnor::testing {
 
-// Keeps the message boxes instead of showing them. A box is answered with the button the
-// test names for its title, else as if it was closed with button 1 (a question's Enter).
+// Keeps the message boxes instead of showing them. A box is answered with the next of the
+// answers in order while there are any, else with the button the test names for its title,
+// else as if it was closed with button 1 (a question's Enter).
 class Shown_boxes {
 public:
   Shown_boxes()
       : previous_(replace_message_box([this](const Message_box& box) {
           boxes.push_back(box);
+          if (!answers_in_order.empty()) {
+            const int next = answers_in_order.front();
+            answers_in_order.pop_front();
+            return next;
+          }
           const auto answer = answers.find(box.title);
           return answer == answers.end() ? 1 : answer->second;
         })) {}
@@ -35,6 +42,9 @@ public:
     return titles;
   }
 
+  // The numbers of the buttons that answer the next boxes, whatever their titles (questions
+  // are all titled "Talvero").
+  std::deque<int> answers_in_order;
   // By title: the number of the button that answers the box.
   std::map<std::string, int> answers;
   std::vector<Message_box> boxes;

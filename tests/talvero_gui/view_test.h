@@ -24,11 +24,11 @@ namespace valnor::testing {
 class Test_view_host : public View_host {
 public:
   Test_view_host(Book_environment& environment, const Installation& installation)
-      : environment_(environment), installation_(installation) {}
+      : environment_(environment), installation_(&installation) {}
 
   Book& book() override { return book_; }
   Temporary_settings& temporary_settings() override { return environment_.temporary_settings; }
-  const Installation& installation() const override { return installation_; }
+  const Installation& installation() const override { return *installation_; }
   Talvero_user_files& user_files() override { return environment_.user_files; }
   View_contexts& contexts() override { return contexts_; }
   Transaction_or_invoice_number voucher_to_show() const override { return voucher_to_show_; }
@@ -50,6 +50,10 @@ public:
     requests.push_back("kundens fakturaer " + customer_id);
   }
 
+  // Another installation from now on (one with charts of the test's own); it must outlive the
+  // views shown.
+  void use_installation(const Installation& installation) { installation_ = &installation; }
+
   // The book the views work on; the test opens it.
   Book book_;
   // The views asked for, in order, as "kontokort 1100", "kassekladde" and so on.
@@ -59,7 +63,7 @@ public:
 
 private:
   Book_environment& environment_;
-  const Installation& installation_;
+  const Installation* installation_;
   View_contexts contexts_;
 };
 
