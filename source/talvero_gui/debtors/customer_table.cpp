@@ -41,7 +41,7 @@ void Customer_table::show_customers(const Customer_rows* rows, int row) {
   options_.rows = rows;
   draw_rows_from(rows);
   sync_fltk_rows();
-  go_to_row(0 <= row && row < number_rows() ? row : 0);
+  cursor_to(0 <= row && row < number_rows() ? row : 0, 0);
   redraw();
 }
 

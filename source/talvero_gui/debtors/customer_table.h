@@ -38,8 +38,8 @@ public:
   // the width the other columns leave. The cursor starts on the first row.
   Customer_table(int x, int y, int w, int h, const Options& options);
 
-  // Shows the rows, with the cursor on the row (the first when there is no such row) and the
-  // focus in the table. The rows are as options.rows.
+  // Shows the rows, with the cursor on the row (the first when there is no such row). The rows
+  // are as options.rows.
   void show_customers(const Customer_rows* rows, int row);
 
   // Copies of the customers of the selected rows, in row order; none without rows.

@@ -115,6 +115,7 @@ void Customers_panel::refresh_list(const std::string& customer_id) {
   table_->show_customers(rows.get(), row.value_or(0));
   rows_ = std::move(rows);
   remembered_id_ = row ? customer_id : std::string();
+  table_->take_focus();
 }
 
 void Customers_panel::add_customer() {

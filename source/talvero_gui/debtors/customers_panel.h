@@ -26,7 +26,7 @@ public:
   ~Customers_panel() override;
 
   // Reloads the list from the book, with the cursor on the customer of this identity (the
-  // first row when there is none), and remembers it.
+  // first row when there is none) and the focus in the table, and remembers it.
   void refresh_list(const std::string& customer_id);
 
   // "&Ny kunde", "&Redigér kunde", "Vis &kunde", "Slet kunde (DEL)": through the customer

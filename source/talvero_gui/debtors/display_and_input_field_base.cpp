@@ -48,7 +48,10 @@ void Display_and_input_field_base::set_read_only(bool read_only) {
   visible_focus(read_only ? 0 : 1);
 }
 
+// A window that goes away hides its inputs, and an input that hides reports a change not yet
+// reported: no owner is to hear of it then.
 void Display_and_input_field_base::do_callback() {
+  if (!visible_r()) return;
   show_label();
   Generic_input_field::do_callback();
 }
@@ -58,7 +61,12 @@ void Display_and_input_field_base::start_input() {
   input_->take_focus();
 }
 
-void Display_and_input_field_base::end_input() { input_->hide(); }
+// The change was reported, or is replaced by the text the field was given: hiding the input
+// must not report it again.
+void Display_and_input_field_base::end_input() {
+  input_->text_field()->input()->clear_changed();
+  input_->hide();
+}
 
 void Display_and_input_field_base::show_label() {
   set_label_text(*label_, label_text());

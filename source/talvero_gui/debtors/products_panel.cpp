@@ -69,6 +69,7 @@ void Products_panel::update(const std::string& focus_uuid) {
   table_->update(rows.get(), focus_uuid);
   rows_ = std::move(rows);
   remembered_uuid_ = focus_uuid;
+  table_->take_focus();
 }
 
 // A product the book refuses (a shortcut already used, a write-protected book) is shown, and

@@ -23,7 +23,7 @@ public:
   ~Products_panel() override;
 
   // Reloads the list from the book, with the cursor on the product of this identity (the
-  // first row when there is none), and remembers it.
+  // first row when there is none) and the focus in the table, and remembers it.
   void update(const std::string& focus_uuid);
 
   // "&Ny vare", "&Redigér vare", a double click, "Slet vare (DEL)": through the product

@@ -30,7 +30,7 @@ void Products_table::update(const Product_rows* rows, const std::string& focus_u
   draw_rows_from(rows);
   sync_fltk_rows();
   const std::optional<int> focus_row = rows ? rows->row_of(focus_uuid) : std::nullopt;
-  go_to_row(focus_row.value_or(0));
+  cursor_to(focus_row.value_or(0), 0);
   redraw();
 }
 

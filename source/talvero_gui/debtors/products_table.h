@@ -35,7 +35,7 @@ public:
   Products_table(int x, int y, int w, int h, const Options& options);
 
   // Shows the rows, with the cursor on the product of this identity (the first row when there
-  // is none) and the focus in the table. The rows are as options.rows.
+  // is none). The rows are as options.rows.
   void update(const Product_rows* rows, const std::string& focus_uuid);
 
   // Copies of the products of the selected rows, in row order; none without rows.

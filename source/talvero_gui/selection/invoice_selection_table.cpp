@@ -31,7 +31,7 @@ void Invoice_selection_table::update(const Invoice_rows* rows, const Invoice_num
   draw_rows_from(rows);
   sync_fltk_rows();
   const std::optional<int> focus_row = rows ? rows->row_of(focus) : std::nullopt;
-  go_to_row(focus_row.value_or(0));
+  cursor_to(focus_row.value_or(0), 0);
   redraw();
 }
 
