@@ -1,0 +1,56 @@
+#include "talvero_gui/debtors/products_table.h"
+
+#include "talvero_gui/selection/action_menu_entry.h"
+#include "talvero_gui/selection/listed_columns.h"
+
+namespace valnor {
+
+namespace {
+
+// In the order of Product_rows' columns.
+constexpr Column_look columns[Product_rows::columns] = {
+    {FL_ALIGN_LEFT, Column_kind::shortcut}, {FL_ALIGN_LEFT, Column_kind::text},
+    {FL_ALIGN_LEFT, Column_kind::unit},     {FL_ALIGN_RIGHT, Column_kind::amount},
+    {FL_ALIGN_LEFT, Column_kind::account_number}, {FL_ALIGN_LEFT, Column_kind::vat_code}};
+
+}  // namespace
+
+Products_table::Products_table(int x, int y, int w, int h, const Options& options)
+    : Selection_table_base(x, y, w, h, Product_rows::columns, options.style), options_(options) {
+  row_header(0);
+  col_header(1);
+  set_listed_columns(*this, &Product_rows::heading, columns);
+  set_auto_fit_column(Product_rows::genvej);
+  set_key_column(Product_rows::genvej);
+  update(options.rows, {});
+}
+
+void Products_table::update(const Product_rows* rows, const std::string& focus_uuid) {
+  options_.rows = rows;
+  draw_rows_from(rows);
+  sync_fltk_rows();
+  const std::optional<int> focus_row = rows ? rows->row_of(focus_uuid) : std::nullopt;
+  cursor_to(focus_row.value_or(0), 0);
+  redraw();
+}
+
+std::vector<Product> Products_table::selected_products() const {
+  const Table_selection s = internal_get_selection();
+  if (!options_.rows || s.rows() == 0) return {};
+  return options_.rows->products(s.row_begin, s.row_end - 1);
+}
+
+std::vector<Fl_Menu_Item> Products_table::context_menu_items(int, int, int, const Table_selection&) {
+  std::vector<Fl_Menu_Item> items;
+  if (!options_.read_only) {
+    const Fl_Menu_Item& like = menu_entry(Menu_entry::copy);
+    if (options_.edit) items.push_back(action_menu_entry(like, "&Redigér vare", 0, options_.edit));
+    if (options_.delete_selected) items.push_back(action_menu_entry(like, "&Slet vare", 0, options_.delete_selected));
+    if (!items.empty()) items.back().flags |= FL_MENU_DIVIDER;
+  }
+  items.push_back(menu_entry(Menu_entry::copy));
+  items.push_back(menu_entry(Menu_entry::copy_all));
+  return items;
+}
+
+}  // namespace valnor
