@@ -41,6 +41,7 @@ public:
   const Installation& installation() const override { return installation_; }
   Talvero_user_files& user_files() override { return book_.user_files(); }
   View_contexts& contexts() override { return contexts_; }
+  Transaction_or_invoice_number voucher_to_show() const override { return {}; }
   void show_account(Account_number) override {}
   void show_daybook() override {}
   void show_journal(Transaction_or_invoice_number) override {}
