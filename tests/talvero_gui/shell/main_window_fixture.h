@@ -136,6 +136,9 @@ protected:
   static std::filesystem::path resources() { return VALNOR_RESOURCES_DIR; }
   const std::filesystem::path& data_folder() const { return data_folder_; }
   std::filesystem::path upload_folder() const { return data_folder_ / "up"; }
+  // No other copy holds the remote backup's authority: a window built afterwards takes it and
+  // starts its worker.
+  void free_upload_authority() { upload_authority_.lock = Sentinel(); }
 
 private:
   // Another running copy holds the remote backup's authority, so this window queues jobs

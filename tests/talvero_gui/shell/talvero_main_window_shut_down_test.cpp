@@ -12,9 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +33,36 @@ using testing::clicking;
 
 constexpr const char* autobackup_title = "Sikkerhedskopiering af ændrede regnskaber";
 constexpr const char* remote_end_title = "Fjernsikkerhedskopiering afsluttes";
+
+// A server on this machine that takes connections and never says a word: the remote backup's
+// first question, for the server's address, waits for the answer until the server goes.
+class Silent_server {
+public:
+  Silent_server() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(socket_, 8) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      throw std::runtime_error("ingen lyttende sokkel");
+    port_ = std::to_string(ntohs(address.sin_port));
+  }
+  ~Silent_server() { go(); }
+  Silent_server(const Silent_server&) = delete;
+  Silent_server& operator=(const Silent_server&) = delete;
+
+  const std::string& port() const { return port_; }
+  // The connection waiting for it is reset, and a new one is refused.
+  void go() {
+    if (socket_ >= 0) ::close(socket_);
+    socket_ = -1;
+  }
+
+private:
+  int socket_;
+  std::string port_;
+};
 
 class Shut_down_test : public testing::Main_window_test {
 protected:
@@ -149,6 +186,41 @@ TEST_F(Shut_down_test, a_stopped_automatic_backup_is_reported_and_the_window_clo
   EXPECT_EQ(shown.boxes[0].message, "Automatisk sikkerhedskopiering afbrudt");
   EXPECT_TRUE(archives().empty());
   EXPECT_FALSE(window().shown());
+}
+
+// The remote backup is still at work when the window closes: "Vent et øjeblik" stays, and
+// neither Escape nor the close box ends it, until the backup has ended; what it had to say
+// meanwhile is shown last.
+TEST_F(Shut_down_test, a_running_remote_backup_is_waited_for_stopped_and_heard) {
+  Silent_server server;
+  const testing::Environment_scope server_port("TALVERO_BACKUP_CONFIG_PORT", server.port());
+  free_upload_authority();
+  testing::show_and_wait(window());
+  ASSERT_TRUE(window().uploader().started());
+  ASSERT_FALSE(window().uploader().waiting_for_authority());
+  const testing::Shown_boxes shown;
+  const testing::Modal_answers user({{remote_end_title, [&](Fl_Window& indicator) {
+                                        testing::save_screenshot(indicator, "fjernsikkerhedskopiering_afsluttes");
+                                        window().uploader().add_user_message("Serveren svarer ikke");
+                                        testing::press_key(indicator, FL_Escape);
+                                        indicator.do_callback();
+                                        EXPECT_TRUE(indicator.shown());
+                                        EXPECT_FALSE(window().uploader().worker_finished());
+                                        // The backup gives up on the server and ends.
+                                        server.go();
+                                      }}});
+  close_window();
+  EXPECT_FALSE(window().shown());
+  EXPECT_TRUE(window().uploader().worker_finished());
+  ASSERT_EQ(user.windows_answered(), 1u);
+  const std::vector<std::string> texts = user.texts();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const std::string& text) { return text.starts_with("Vent et øjeblik\n"); }))
+      << ::testing::PrintToString(texts);
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].title, "Problem ved fjernsikkerhedskopiering");
+  EXPECT_EQ(shown.boxes[0].message, "Serveren svarer ikke");
+  EXPECT_EQ(shown.boxes[0].timeout_seconds, 10.0);
 }
 
 // Lines the book cannot take keep the program running with them on screen; nothing of the

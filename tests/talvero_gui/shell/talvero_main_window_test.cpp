@@ -568,6 +568,25 @@ TEST_F(Main_window_test, the_remote_backups_problems_are_shown_every_two_seconds
   EXPECT_TRUE(window().uploader().take_user_messages().empty());
 }
 
+// Messages queued at once come one box after another, oldest first, each closing by itself;
+// the poll goes on after its boxes.
+TEST_F(Main_window_test, the_remote_backups_messages_come_oldest_first_and_the_poll_goes_on) {
+  window();
+  const testing::Shown_boxes shown;
+  const std::vector<std::string> messages = {"Første", "Anden", "Tredje"};
+  for (const std::string& message : messages) window().uploader().add_user_message(message);
+  ASSERT_TRUE(testing::run_until([&] { return shown.boxes.size() == 3; }));
+  for (std::size_t index = 0; index < 3; ++index) {
+    EXPECT_EQ(shown.boxes[index].title, "Problem ved fjernsikkerhedskopiering");
+    EXPECT_EQ(shown.boxes[index].message, messages[index]);
+    EXPECT_EQ(shown.boxes[index].icon, "!");
+    EXPECT_EQ(shown.boxes[index].timeout_seconds, 10.0);
+  }
+  window().uploader().add_user_message("Fjerde");
+  ASSERT_TRUE(testing::run_until([&] { return shown.boxes.size() == 4; }));
+  EXPECT_EQ(shown.boxes[3].message, "Fjerde");
+}
+
 TEST_F(Main_window_test, the_show_operations_set_what_their_view_opens_on) {
   Book& book = open_new_book("Firma");
   book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_number(5220)), Invoice_number(1));
