@@ -30,6 +30,11 @@ using V = Now_showing_type;
 
 const std::vector<std::string> items_without_book = {
     "&Filer > Opret &nyt regnskab",
+    "&Filer > Opret s&ikkerhedskopi > Enkelt &regnskab",
+    "&Filer > Opret s&ikkerhedskopi > S&ystem",
+    "&Filer > In&dlæs fra sikkerhedskopi > Enkelt &regnskab",
+    "&Filer > In&dlæs fra sikkerhedskopi > Enkelt regnskab fra s&ystemsikkerhedskopi",
+    "&Filer > In&dlæs fra sikkerhedskopi > Gendan &alt fra systemsikkerhedskopi",
     "&Filer > &Luk",
     "&Indstillinger > &Midlertidige indstillinger",
     "&Indstillinger > &Opsætning af automatisk sikkerhedskopiering",
@@ -212,17 +217,27 @@ TEST_F(Main_window_test, the_menu_follows_the_state_of_the_book) {
   views_of_a_book.insert(views_of_a_book.end(), items_without_book.begin(), items_without_book.end());
   views_of_a_book.erase(std::find(views_of_a_book.begin(), views_of_a_book.end(), "&Filer > &Luk"));
   const std::string activation = "&Debitormodul > &Aktivér debitormodul";
+  const std::string close = "F&unktioner > &Afslut regnskab";
+  const std::string import = "F&unktioner > &Importér fil med efterposteringer fra foregående regnskabsperiode";
+  const std::string export_ = "F&unktioner > &Eksportér fil med efterposteringer";
   const Case cases[] = {
-      {"an open book", [](Book&) {}, {activation}},
+      {"an open book", [](Book&) {}, {activation, close, import}},
       {"with the debtor module",
        [](Book& book) {
          book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_number(5220)),
                                          Invoice_number(1));
        },
        {"&Vis > Fa&kturaer/Kreditnotaer", "&Debitormodul > &Varer", "&Debitormodul > &Kunder",
-        "&Debitormodul > K&undekonto", "&Debitormodul > &Redigér faste fakturadata"}},
+        "&Debitormodul > K&undekonto", "&Debitormodul > &Redigér faste fakturadata", close, import}},
       {"read-only", [](Book& book) { book.set_read_only(true); }, {activation}},
-      {"closed", [](Book& book) { book.set_closed(); }, {activation}},
+      {"closed", [](Book& book) { book.set_closed(); }, {activation, import}},
+      {"closed, with post-close entries",
+       [](Book& book) {
+         book.set_closed();
+         book.append_post_close_daybook_entries(
+             {Daybook_entry{"9", "2024-12-30", "Efterpostering", "5310", "", "100,00", "", "1100"}});
+       },
+       {activation, import, export_}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
@@ -281,14 +296,14 @@ TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
   };
   const Case cases[] = {
       {'f', "Filer", "menu_filer", {"Åbn eksisterende regnskab", "Opret nyt regnskab", "Opret sikkerhedskopi",
-                      "  Enkelt regnskab (grå)", "  System (grå)", "Indlæs fra sikkerhedskopi",
-                      "  Enkelt regnskab (grå)", "  Enkelt regnskab fra systemsikkerhedskopi (grå)",
-                      "  Gendan alt fra systemsikkerhedskopi (grå)", "Luk"}},
+                      "  Enkelt regnskab", "  System", "Indlæs fra sikkerhedskopi",
+                      "  Enkelt regnskab", "  Enkelt regnskab fra systemsikkerhedskopi",
+                      "  Gendan alt fra systemsikkerhedskopi", "Luk"}},
       {'v', "Vis", "menu_vis", {"Stamdata for regnskab", "Kassekladde (grå)", "Kontoplan", "Kontokort", "Posteringsjournal",
                     "Resultat og balance", "Fakturaer/Kreditnotaer", "Bilagsfiler", "Momskoder",
                     "Oversigt over anvendte bilagsnumre"}},
-      {'u', "Funktioner", "menu_funktioner", {"Afslut regnskab (grå)", "Eksportér fil med efterposteringer (grå)",
-                           "Importér fil med efterposteringer fra foregående regnskabsperiode (grå)"}},
+      {'u', "Funktioner", "menu_funktioner", {"Afslut regnskab", "Eksportér fil med efterposteringer (grå)",
+                           "Importér fil med efterposteringer fra foregående regnskabsperiode"}},
       {'d', "Debitormodul", "menu_debitormodul", {"Aktivér debitormodul (grå)", "Varer", "Kunder", "Kundekonto",
                              "Ny faktura/kreditnota (grå)", "Bogfør eksisterende faktura/kreditnota (grå)",
                              "Redigér faste fakturadata"}},
@@ -551,6 +566,25 @@ TEST_F(Main_window_test, the_remote_backups_problems_are_shown_every_two_seconds
   EXPECT_EQ(answer.title(), "Problem ved fjernsikkerhedskopiering");
   EXPECT_EQ(answer.texts()[1], "Serveren svarer ikke");
   EXPECT_TRUE(window().uploader().take_user_messages().empty());
+}
+
+// Messages queued at once come one box after another, oldest first, each closing by itself;
+// the poll goes on after its boxes.
+TEST_F(Main_window_test, the_remote_backups_messages_come_oldest_first_and_the_poll_goes_on) {
+  window();
+  const testing::Shown_boxes shown;
+  const std::vector<std::string> messages = {"Første", "Anden", "Tredje"};
+  for (const std::string& message : messages) window().uploader().add_user_message(message);
+  ASSERT_TRUE(testing::run_until([&] { return shown.boxes.size() == 3; }));
+  for (std::size_t index = 0; index < 3; ++index) {
+    EXPECT_EQ(shown.boxes[index].title, "Problem ved fjernsikkerhedskopiering");
+    EXPECT_EQ(shown.boxes[index].message, messages[index]);
+    EXPECT_EQ(shown.boxes[index].icon, "!");
+    EXPECT_EQ(shown.boxes[index].timeout_seconds, 10.0);
+  }
+  window().uploader().add_user_message("Fjerde");
+  ASSERT_TRUE(testing::run_until([&] { return shown.boxes.size() == 4; }));
+  EXPECT_EQ(shown.boxes[3].message, "Fjerde");
 }
 
 TEST_F(Main_window_test, the_show_operations_set_what_their_view_opens_on) {
