@@ -1,6 +1,7 @@
 #include "talvero_gui/ledger/balance_panel.h"
 
 #include "gui_support/pixels.h"
+#include "support/pdf_checks.h"
 #include "talvero_gui/ledger/balance_view_fixture.h"
 #include "talvero_gui/ledger/erst_report_dialogue.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
@@ -14,6 +15,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,26 @@ TEST_F(Balance_view_test, a_typed_period_is_taken_when_both_dates_are_valid) {
   EXPECT_NE(to_input.color(), rgb_to_fl_color(ui_style().invalid_colours.background));
   EXPECT_EQ(context().options.to_date, Simple_date(2024, 12, 31));
   EXPECT_TRUE(holds_row(shown_rows(), {"1160", "El", "300,00", "", "300,00", ""}));
+}
+
+// The printout is headed by the period and the book's name, over the rows on screen.
+TEST_F(Balance_view_test, the_printout_names_the_period_and_the_book) {
+  open_balance_book("Firma 2024");
+  show_balance();
+  testing::type_into(panel().to_field(), "2024-04-30");
+  testing::press_key(window(), FL_Tab);
+  const testing::Temporary_folder out;
+  const testing::Pdf_folder_scope last_folder(out.path());
+  const testing::Chosen_file chooser((out / "balance.pdf").string());
+  testing::Modal_answers answers(std::map<std::string, std::string>{{"Talvero - udskrift", "Gem som PDF (Enter)"}});
+  panel().print();
+  testing::expect_valid_pdf(out / "balance.pdf");
+  const std::string printed = testing::pdf_text(out / "balance.pdf");
+  EXPECT_NE(printed.find("Resultat og balance for perioden 2024-01-01 til 2024-04-30"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Firma 2024"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Debitorer"), std::string::npos) << printed;
+  // El's only entry is in May.
+  EXPECT_EQ(printed.find("1160"), std::string::npos) << printed;
 }
 
 TEST_F(Balance_view_test, f12_sets_the_auditors_boxes_and_copies_three_columns) {
