@@ -54,8 +54,6 @@ Balance_panel::Balance_panel(View_host& host)
       update_call_(hold_callback([this] { update_from_fields(); })),
       show_account_call_(hold_callback([this] { show_account_handler(); })) {
   logging::log_debug() << "Balance_panel ctor";
-  const int noted_row = context_.cursor_row;
-  const int noted_column = context_.cursor_column;
   if (!context_.options.from_date.is_valid()) context_.options.from_date = book_.start_date();
   if (!context_.options.to_date.is_valid()) context_.options.to_date = book_.end_date();
 
@@ -100,9 +98,6 @@ Balance_panel::Balance_panel(View_host& host)
   from_field_->set_text(context_.options.from_date.to_text());
   to_field_->set_text(context_.options.to_date.to_text());
   set_boxes(context_.options);
-  context_.cursor_row = noted_row;
-  context_.cursor_column = noted_column;
-  table_->take_focus();
   update_from_fields();
 }
 
@@ -143,7 +138,7 @@ void Balance_panel::update_from_fields() {
     context_.options = options;
     set_print_headings();
     set_title();
-    table_->show(std::move(rows));
+    table_->set_rows(std::move(rows));
     table_->take_focus();
   } catch (const std::exception& error) {
     show_program_error(std::string("Fejl ved beregning af resultat og balance:\n") + error.what());

@@ -25,8 +25,8 @@ Balance_table::Balance_table(int x, int y, int w, int h, const Balance_options& 
 
 Balance_table::~Balance_table() = default;
 
-void Balance_table::show(Balance_rows rows) {
-  check_precondition(rows.column_count() == number_columns(), "Balance_table::show",
+void Balance_table::set_rows(Balance_rows rows) {
+  check_precondition(rows.column_count() == number_columns(), "Balance_table::set_rows",
                      "rows.column_count() == number_columns()");
   const int noted_row = context_.cursor_row;
   const int noted_column = context_.cursor_column;

@@ -25,7 +25,7 @@ public:
 
   // Shows the rows, which have the table's columns, with the cursor on the first row of the
   // remembered account or the one after it, else on the remembered row.
-  void show(Balance_rows rows);
+  void set_rows(Balance_rows rows);
 
   // The regular account of the cursor's row; unset on a sum, a heading, a blank line, and
   // while no rows are shown.
