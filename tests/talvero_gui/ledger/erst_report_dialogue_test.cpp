@@ -145,10 +145,12 @@ TEST_F(Erst_report_dialogue_test, a_folder_that_cannot_take_the_file_gives_the_e
     const char* what;
     const char* chosen;
     bool obstacle;
+    const char* reason;
   };
   const Case cases[] = {
-      {"the folder does not exist", "mangler/rapport.csv", false},
-      {"a folder stands where the file goes, and the user lets it be replaced", "rapport.csv", true},
+      {"the folder does not exist", "mangler/rapport.csv", false, "Mappen findes ikke."},
+      {"a folder stands where the file goes, and the user lets it be replaced", "rapport.csv", true,
+       "Der står en mappe med samme navn."},
   };
   int number = 0;
   for (const Case& c : cases) {
@@ -172,6 +174,7 @@ TEST_F(Erst_report_dialogue_test, a_folder_that_cannot_take_the_file_gives_the_e
     EXPECT_EQ(boxes.boxes.back().message.rfind("Fejl ved oprettelse af indberetningsfil:\n", 0), 0u);
     EXPECT_NE(boxes.boxes.back().message.find((target / c.chosen).string()), std::string::npos)
         << boxes.boxes.back().message;
+    EXPECT_TRUE(boxes.boxes.back().message.ends_with(std::string("\n") + c.reason)) << boxes.boxes.back().message;
     EXPECT_EQ(testing::folder_contents(target), before);
     EXPECT_EQ(fs::exists(target / c.chosen), c.obstacle);
     EXPECT_TRUE(dialogue().shown());
