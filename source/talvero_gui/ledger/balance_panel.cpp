@@ -177,9 +177,14 @@ void Balance_panel::whole_year() {
 }
 
 void Balance_panel::show_account_handler() {
+  logging::log_debug() << "Balance_panel::show_account_handler entry";
   const Account_number account = table_->account_at_cursor();
   logging::log_debug() << "Balance_panel::show_account_handler account " << account.to_text();
-  if (account.is_valid()) host_.show_account(account);
+  if (account.is_valid()) {
+    logging::log_debug() << "Balance_panel::show_account_handler calling dispatcher";
+    host_.show_account(account);
+  }
+  logging::log_debug() << "Balance_panel::show_account_handler exit";
 }
 
 void Balance_panel::copy_all_handler() {
