@@ -44,7 +44,9 @@ Account_number Balance_table::account_at_cursor() const { return account_at(curs
 std::vector<Fl_Menu_Item> Balance_table::context_menu_items(int row, int column, int kind,
                                                             const Table_selection& selection) {
   std::vector<Fl_Menu_Item> items = General_display_table::context_menu_items(row, column, kind, selection);
-  if (!account_at(row).is_valid()) return items;
+  // The action shows the cursor's account. A click inside a selection of several rows leaves
+  // the cursor where it was, so the entry is offered only where it shows the row clicked.
+  if (row != cursor_position().row || !account_at(row).is_valid()) return items;
   Fl_Menu_Item show_account = menu_entry(Menu_entry::copy);
   show_account.text = "Vis &konto";
   show_account.shortcut_ = 0;

@@ -31,7 +31,7 @@ public:
   // while no rows are shown.
   Account_number account_at_cursor() const;
 
-  // "Vis &konto" leads the menu on a regular account's row.
+  // "Vis &konto" leads the menu on a regular account's row when the cursor stands in it.
   std::vector<Fl_Menu_Item> context_menu_items(int row, int column, int kind,
                                                const Table_selection& selection) override;
   // Remembers the account, row and column of the cursor in the context.

@@ -244,6 +244,12 @@ TEST_F(Balance_view_test, a_regular_accounts_row_opens_its_sheet_and_other_rows_
   ASSERT_STREQ(menu.front().label(), "Vis &konto");
   menu.front().do_callback(&table());
   EXPECT_EQ(host.requests, (std::vector<std::string>{"kontokort 1160", "kontokort 5200", "kontokort 5200"}));
+
+  // A click inside a selection of several rows leaves the cursor on the debtors: the bank's row
+  // offers no sheet, which would be the debtors'.
+  const int bank = row_of("5100");
+  ASSERT_EQ(table().account_at_cursor(), Account_number(5200));
+  EXPECT_STRNE(table().context_menu_items(bank, 0, Table_position::cell, {}).front().label(), "Vis &konto");
 }
 
 // The accounts with entries that cannot be mapped, one line each in account order, in one box;
