@@ -1,6 +1,7 @@
 #include "talvero_gui/ledger/balance_panel.h"
 
 #include "gui_support/dialogue_answers.h"
+#include "gui_support/pixels.h"
 #include "talvero_gui/ledger/balance_table.h"
 #include "talvero_gui/shell/main_window_fixture.h"
 #include "talvero_gui/shell/view_contexts.h"
@@ -35,6 +36,12 @@ TEST_F(Main_window_test, result_and_balance_is_offered_and_leads_to_an_accounts_
   ASSERT_EQ(window().showing(), Now_showing_type::balance);
   EXPECT_STREQ(window().label(), "Talvero - Firma - Resultat og balance for perioden 2024-01-01 til 2024-12-31");
   auto& panel = dynamic_cast<Balance_panel&>(*window().shown_panel());
+  testing::save_screenshot(window(), "balance_in_main_window");
+  // The view fills the client area under the menu bar, its last row of controls on screen too.
+  EXPECT_EQ(panel.y() + panel.h(), window().h());
+  const Fl_Group& controls = *panel.child(1)->as_group();
+  for (int i = 0; i < controls.children(); ++i)
+    EXPECT_LE(controls.child(i)->y() + controls.child(i)->h(), window().h()) << controls.child(i)->label();
 
   // Every account of the standard chart with entries has its standard account: F11 goes
   // straight to the question.
