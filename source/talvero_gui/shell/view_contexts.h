@@ -10,6 +10,7 @@
 #include "core/invoice_number.h"
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
+#include "talvero_engine/ledger/balance_rows.h"
 #include "talvero_engine/records/invoice_overview.h"
 #include "talvero_engine/voucher_files/vouchers_panel_context.h"
 
@@ -50,14 +51,9 @@ struct Account_sheet_context {
 };
 
 struct Balance_panel_context {
-  bool blank_line_after_sum_accounts = true;
-  bool show_all_accounts = false;
-  bool hide_text_and_sum_accounts = false;
-  bool signed_amounts = false;
-  bool hide_movement = false;
-  // The zero dates stand for the book's whole period.
-  Simple_date from_date;
-  Simple_date to_date;
+  // The boxes and the period; the zero dates stand for the book's whole period.
+  Balance_options options;
+  // The account of the row under the cursor, which the view comes back to.
   Account_number current_account;
   int cursor_row = 0;
   int cursor_column = 0;

@@ -636,7 +636,7 @@ TEST_F(Main_window_test, the_show_operations_set_what_their_view_opens_on) {
   EXPECT_FALSE(contexts.account_sheet.account.is_valid());
   EXPECT_EQ(contexts.customer_list_id, "");
   EXPECT_EQ(contexts.invoices.sort_order, Invoice_order::priority);
-  EXPECT_TRUE(contexts.balance.blank_line_after_sum_accounts);
+  EXPECT_TRUE(contexts.balance.options.blank_line_after_sum_accounts);
 }
 
 TEST_F(Main_window_test, a_view_that_fails_to_build_leaves_the_client_area_empty) {
