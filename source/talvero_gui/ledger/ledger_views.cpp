@@ -1,7 +1,13 @@
 #include "talvero_gui/ledger/ledger_views.h"
 
+#include "talvero_gui/ledger/account_sheet_panel.h"
+#include "talvero_gui/shell/view_catalogue.h"
+#include "talvero_gui/shell/view_host.h"
+
 namespace valnor {
 
-void install_ledger_views() {}
+void install_ledger_views() {
+  install_view(Now_showing_type::account, [](View_host& host) -> Panel* { return new Account_sheet_panel(host); });
+}
 
 }  // namespace valnor
