@@ -1,6 +1,7 @@
 #include "talvero_gui/ledger/ledger_views.h"
 
 #include "talvero_gui/ledger/account_sheet_panel.h"
+#include "talvero_gui/ledger/journal_panel.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_host.h"
 
@@ -8,6 +9,7 @@ namespace valnor {
 
 void install_ledger_views() {
   install_view(Now_showing_type::account, [](View_host& host) -> Panel* { return new Account_sheet_panel(host); });
+  install_view(Now_showing_type::journal, [](View_host& host) -> Panel* { return new Journal_panel(host); });
 }
 
 }  // namespace valnor

@@ -243,7 +243,7 @@ TEST_F(Account_sheet_panel_test, keeps_the_cursor_cell_while_the_sheet_is_the_sa
 TEST_F(Account_sheet_panel_test, jumps_from_an_entry_to_its_voucher_in_the_journal_and_its_files) {
   open_book_with();
   Account_sheet_panel& shown = show_sheet(konto(1020));
-  double_click_cell(table(), 1, 2);
+  click_cell(table(), 1, 2, true);
   EXPECT_EQ(host.requests, std::vector<std::string>{"posteringsjournal 3"});
 
   testing::press_key(window(), FL_Down);
@@ -261,7 +261,7 @@ TEST_F(Account_sheet_panel_test, jumps_from_an_entry_to_its_voucher_in_the_journ
 
   host.requests.clear();
   enter(shown.from_field(), "2024-03-01");
-  double_click_cell(table(), 0, 1);
+  click_cell(table(), 0, 1, true);
   menu = table().context_menu_items(0, 0, Table_position::cell, {});
   menu[0].do_callback(&table());
   menu[1].do_callback(&table());

@@ -34,20 +34,21 @@ inline const std::string stamp = "2024-12-01T08:00:00Z|bogholder|pc";
 // Accounts of the ledger chart: 1000 Salg has no entries, 1020 Andet salg is where the
 // sales go, 2000 Varekøb has entries in November only, 3000 Husleje one in February, 5000
 // Bank the other sides, 5600 Debitorer is the debtor control account, which the invoice F3
-// is posted on, and 6000 has none. Entry 1 is the creation comment.
+// is posted on, and 6000 has none. Entry 1 is the creation comment; the invoice was posted
+// after the purchase of November, and the rent's voucher is numbered after the purchase's.
 inline const std::vector<Stored_entry> standard_entries = {
     {"1", "2024-01-15", "Salg januar", "1020", "-1.000,00"},  //  2
     {"1", "2024-01-15", "Salg januar", "5000", "1.000,00"},   //  3
-    {"2", "2024-02-01", "Husleje februar", "3000", "500,00"}, //  4
-    {"2", "2024-02-01", "Husleje februar", "5000", "-500,00"},//  5
+    {"6", "2024-02-01", "Husleje februar", "3000", "500,00"}, //  4
+    {"6", "2024-02-01", "Husleje februar", "5000", "-500,00"},//  5
     {"3", "2024-03-10", "Salg marts", "1020", "-250,50"},     //  6
     {"3", "2024-03-10", "Salg marts", "5000", "250,50"},      //  7
     {"4", "2024-03-10", "Returvare", "1020", "100,00"},       //  8
     {"4", "2024-03-10", "Returvare", "5000", "-100,00"},      //  9
-    {"F3", "2024-04-01", "Faktura 3", "F3", "625,00"},        // 10
-    {"F3", "2024-04-01", "Faktura 3", "1020", "-625,00"},     // 11
-    {"5", "2024-11-20", "Varekøb", "2000", "2.000,00"},       // 12
-    {"5", "2024-11-20", "Varekøb", "5000", "-2.000,00"},      // 13
+    {"5", "2024-11-20", "Varekøb", "2000", "2.000,00"},       // 10
+    {"5", "2024-11-20", "Varekøb", "5000", "-2.000,00"},      // 11
+    {"F3", "2024-04-01", "Faktura 3", "F3", "625,00"},        // 12
+    {"F3", "2024-04-01", "Faktura 3", "1020", "-625,00"},     // 13
 };
 
 class Ledger_view_test : public View_test {
@@ -60,6 +61,7 @@ protected:
   void TearDown() override {
     View_test::TearDown();
     install_view(Now_showing_type::account, {});
+    install_view(Now_showing_type::journal, {});
   }
 
   // A book "Firma" of 2024 over the ledger chart, with debtor accounting, whose journal holds
@@ -89,13 +91,14 @@ protected:
     return texts;
   }
 
-  // The cell of the table as the user double-clicks it.
-  static void double_click_cell(Expanding_input_table& table, int row, int column) {
+  // The cell of the table as the user clicks it, or double-clicks it.
+  static void click_cell(Expanding_input_table& table, int row, int column, bool double_click = false) {
     int x = 0;
     for (int c = 0; c < column; ++c) x += table.col_width(c);
+    x += table.col_width(column) / 2;
     const int y = table.col_header_height() + row * table.row_height(row) + table.row_height(row) / 2;
-    click_at(table, x + table.col_width(column) / 2, y);
-    click_at(table, x + table.col_width(column) / 2, y, FL_LEFT_MOUSE, true);
+    click_at(table, x, y);
+    if (double_click) click_at(table, x, y, FL_LEFT_MOUSE, true);
   }
 
   std::string title() { return window().label() ? window().label() : ""; }
