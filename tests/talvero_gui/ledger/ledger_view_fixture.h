@@ -62,6 +62,7 @@ protected:
     View_test::TearDown();
     install_view(Now_showing_type::account, {});
     install_view(Now_showing_type::journal, {});
+    install_menu_dialogue(Command::print_account_sheets, {});
   }
 
   // A book "Firma" of 2024 over the ledger chart, with debtor accounting, whose journal holds
