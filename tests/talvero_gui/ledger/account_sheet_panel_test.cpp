@@ -2,7 +2,7 @@
 
 #include "support/pdf_checks.h"
 #include "talvero_gui/ledger/account_sheet_table.h"
-#include "talvero_gui/ledger/ledger_view_fixture.h"
+#include "talvero_gui/ledger/journal_views_fixture.h"
 #include "talvero_gui/selection/account_number_input_field.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 
@@ -19,7 +19,7 @@ namespace {
 using testing::konto;
 using testing::stamp;
 
-class Account_sheet_panel_test : public testing::Ledger_view_test {
+class Account_sheet_panel_test : public testing::Journal_views_test {
 protected:
   // The sheet of the account as the main window shows it after "Vis konto": the whole period.
   Account_sheet_panel& show_sheet(Account_or_invoice_number account) {
@@ -129,9 +129,9 @@ TEST_F(Account_sheet_panel_test, shows_the_opening_balance_and_the_running_balan
   testing::press_key(window(), FL_F + 12);
   ASSERT_EQ(table().number_columns(), 7);
   EXPECT_EQ(table().get_column_layout(3).bottom, "bevægelse");
-  EXPECT_EQ(testing::Ledger_view_test::row_texts(table(), 0),
+  EXPECT_EQ(testing::Journal_views_test::row_texts(table(), 0),
             (std::vector<std::string>{"", "2024-03-01", "", "", "-1.000,00", "", ""}));
-  EXPECT_EQ(testing::Ledger_view_test::row_texts(table(), 2),
+  EXPECT_EQ(testing::Journal_views_test::row_texts(table(), 2),
             (std::vector<std::string>{"4", "2024-03-10", "Returvare", "100,00", "-1.150,50", "8", stamp}));
   EXPECT_TRUE(context().signed_amounts);
   testing::save_screenshot(window(), "kontokort_med_fortegn");

@@ -2,7 +2,7 @@
 
 #include "support/pdf_checks.h"
 #include "talvero_gui/ledger/journal_table.h"
-#include "talvero_gui/ledger/ledger_view_fixture.h"
+#include "talvero_gui/ledger/journal_views_fixture.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 
 #include <FL/Fl.H>
@@ -17,7 +17,7 @@ namespace {
 
 using testing::stamp;
 
-class Journal_panel_test : public testing::Ledger_view_test {
+class Journal_panel_test : public testing::Journal_views_test {
 protected:
   Journal_panel& show_journal() { return show_view<Journal_panel>(Now_showing_type::journal); }
 

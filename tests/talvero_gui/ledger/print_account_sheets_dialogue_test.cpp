@@ -1,7 +1,7 @@
 #include "talvero_gui/ledger/print_account_sheets_dialogue.h"
 
 #include "support/pdf_checks.h"
-#include "talvero_gui/ledger/ledger_view_fixture.h"
+#include "talvero_gui/ledger/journal_views_fixture.h"
 #include "talvero_gui/selection/account_number_input_field.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "ui_toolkit/windows/modal_run.h"
@@ -38,10 +38,10 @@ void type_fields(Print_account_sheets_dialogue& dialogue, const Typed_fields& fi
   if (fields.signed_amounts) testing::press_key(dialogue, FL_F + 12);
 }
 
-class Print_account_sheets_dialogue_test : public testing::Ledger_view_test {
+class Print_account_sheets_dialogue_test : public testing::Journal_views_test {
 protected:
   void SetUp() override {
-    Ledger_view_test::SetUp();
+    Journal_views_test::SetUp();
     open_book_with();
   }
 
@@ -84,7 +84,7 @@ protected:
 
   void TearDown() override {
     dialogue_.reset();
-    Ledger_view_test::TearDown();
+    Journal_views_test::TearDown();
   }
 
   std::filesystem::path pdf() const { return folder_ / "kontokort.pdf"; }

@@ -1,7 +1,8 @@
 #pragma once
-// The ledger views alone in a bare window over the test's host, on a small book whose journal
-// the test writes as the program would have: a chart with posting, heading and sum accounts,
-// entries in a known order with known posting stamps, and one invoice.
+// The views of the journal's entries (account sheets, their printing, the journal) alone in a
+// bare window over the test's host, on a small book whose journal the test writes as the program
+// would have: a chart with posting, heading and sum accounts, entries in a known order with
+// known posting stamps, and one invoice.
 
 #include "gui_support/dialogue_answers.h"
 #include "gui_support/gestures.h"
@@ -51,7 +52,7 @@ inline const std::vector<Stored_entry> standard_entries = {
     {"F3", "2024-04-01", "Faktura 3", "1020", "-625,00"},     // 13
 };
 
-class Ledger_view_test : public View_test {
+class Journal_views_test : public View_test {
 protected:
   void SetUp() override {
     View_test::SetUp();
