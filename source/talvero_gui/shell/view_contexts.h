@@ -11,6 +11,7 @@
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/ledger/balance_rows.h"
+#include "talvero_engine/ledger/journal_order.h"
 #include "talvero_engine/records/invoice_overview.h"
 #include "talvero_engine/voucher_files/vouchers_panel_context.h"
 
@@ -26,7 +27,7 @@ struct Daybook_position {
 };
 
 struct Journal_panel_context {
-  enum class Sort_order { posting_order = 0, date_order = 1, voucher_order = 2, amount_order = 3, account_order = 4 };
+  using Sort_order = Journal_order;
 
   Sort_order sort_order = Sort_order::posting_order;
   // When set, the journal opens on the first entry of this voucher.
