@@ -175,10 +175,15 @@ void Daybook_panel::set_print_headings() {
 
 void Daybook_panel::update_balance_text() {
   if (!balance_display_) return;
-  const Money& imbalance = table_->imbalance();
-  std::string text = imbalance.is_null()
-                         ? std::string("Kladden er i balance\n")
-                         : "Kladden er ikke i balance; ubalancen er " + debit_credit_prefix(imbalance) + "\n";
+  // An amount the posting refuses counts for nothing, so while one is left the daybook is
+  // not said to balance: each is named instead, as the posting would name it.
+  std::string text;
+  for (const std::string& refused : table_->refused_amounts()) text += refused + "\n";
+  if (text.empty()) {
+    const Money& imbalance = table_->imbalance();
+    text = imbalance.is_null() ? std::string("Kladden er i balance\n")
+                               : "Kladden er ikke i balance; ubalancen er " + debit_credit_prefix(imbalance) + "\n";
+  }
   for (const auto& [number, shown] : table_->shown_account_balances())
     text += number.to_text() + ", " + shown.account.name() + ": " + debit_credit_prefix(shown.running_balance) + "\n";
   balance_buffer_.text(text.c_str());
