@@ -23,7 +23,8 @@ Warnings_dialogue::Warnings_dialogue(const std::string& warnings, bool* go_on)
   *go_on_ = false;
   const Ui_style& style = ui_style();
   const Area area = inner_area();
-  display_ = add_widget<Fl_Text_Display>(area.x, area.y, area.w, area.h - style.button_row_height);
+  // The list takes all the room above the buttons.
+  display_ = add_widget<Fl_Text_Display>(area.x, area.y, area.w, area.h - style.widget_height - style.gap);
   Fl_Text_Buffer& buffer = hold_text_buffer();
   buffer.text(warnings.c_str());
   display_->buffer(buffer);

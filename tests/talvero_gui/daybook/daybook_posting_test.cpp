@@ -246,6 +246,40 @@ TEST_F(Daybook_posting_test, amounts_up_to_the_largest_are_shown_whole_and_one_b
   EXPECT_EQ(postings_in(book().journal()), 0u);
 }
 
+// Both windows give the room above their buttons to the list they show, the simulated entries
+// as tall as the main window; the entries' table has the keys as the window opens.
+TEST_F(Daybook_posting_test, the_posting_windows_give_their_room_to_their_lists_and_the_entries_the_keys) {
+  open_book_with("Bog", two_vouchers);
+  show_daybook();
+  const Ui_style& style = ui_style();
+  const auto bottom = [](const Fl_Widget& widget) { return widget.y() + widget.h(); };
+  testing::Modal_answers answers(std::map<std::string, std::string>{
+      {warnings_title, "&Ja, det er meningen!"}, {"Talvero - Bog - Kassekladde posteret", "Luk (Esc)"}});
+  bool looked_at_entries = false;
+  answers.look = [&](Fl_Window& dialogue) {
+    if (auto* entries = dynamic_cast<Accounting_entries_dialogue*>(&dialogue)) {
+      looked_at_entries = true;
+      EXPECT_EQ(dialogue.h(), style.panel_height);
+      const Fl_Button* close = testing::find_button(dialogue, "Luk (Esc)");
+      ASSERT_NE(close, nullptr);
+      EXPECT_EQ(bottom(entries->table()) + style.gap, close->y());
+      EXPECT_GE(entries->table().h(), 12 * entries->table().row_height(0));
+      EXPECT_EQ(Fl::focus(), &entries->table());
+      // ctrl+K copies every entry, without a click first.
+      EXPECT_EQ(testing::press_key(dialogue, 'k', FL_CTRL), 1);
+    } else {
+      const Fl_Button* go_on = testing::find_button(dialogue, "&Ja, det er meningen!");
+      auto* list = testing::find_widget<Fl_Text_Display>(dialogue);
+      ASSERT_NE(go_on, nullptr);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(bottom(*list) + style.gap, go_on->y());
+    }
+  };
+  testing::press_key(window(), FL_F + 8);
+  EXPECT_EQ(answers.titles().size(), 2u);
+  EXPECT_TRUE(looked_at_entries);
+}
+
 TEST_F(Daybook_posting_test, the_warnings_dialogue_lists_the_possible_mistakes) {
   open_book_with("Bog", two_vouchers);
   show_daybook();
