@@ -3,10 +3,14 @@
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
 #include "talvero_gui/daybook/daybook_view_fixture.h"
+#include "ui_toolkit/fields/selection_input_field.h"
+
+#include <FL/Fl_Input.H>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -94,6 +98,62 @@ TEST_F(Daybook_view_test, a_typed_account_brings_its_vat_code_and_an_emptied_one
   table().cursor_to(0, Column::account);
   testing::press_key(window(), FL_Delete);
   EXPECT_EQ(table().get_plain_text(0, Column::vat_code), "");
+}
+
+// Pixels dark enough to be text on the white of an input.
+int dark_pixels(Fl_Widget& widget) {
+  const testing::Pixels pixels = testing::read_pixels(widget);
+  int dark = 0;
+  for (int y = 0; y < pixels.h; ++y)
+    for (int x = 0; x < pixels.w; ++x) {
+      const Rgb colour = pixels.at(x, y);
+      dark += colour.r + colour.g + colour.b < 240 ? 1 : 0;
+    }
+  return dark;
+}
+
+// The account cells' editors are a text field with a "..." button: while a cell is edited the
+// field shows, in the cells' font, what is typed and what is chosen in "Vælg konto" (F2).
+TEST_F(Daybook_view_test, the_account_cells_show_what_is_typed_and_what_is_chosen) {
+  open_book_with("Bog", {sale_line});
+  show_daybook();
+  const Ui_style& style = ui_style();
+  for (const int column : {Column::account, Column::contra_account}) {
+    SCOPED_TRACE(column);
+    table().cursor_to(0, column);
+    for (const char key : std::string("11")) testing::press_key(window(), key);
+    ASSERT_TRUE(table().is_editing());
+    auto* editor = dynamic_cast<Selection_input_field*>(table().get_column_layout(column).editor);
+    ASSERT_NE(editor, nullptr);
+    Fl_Input& input = *editor->text_field()->input();
+    testing::run_until([] { return false; }, 0.1);
+    testing::save_screenshot(window(), "daybook_account_editor_" + std::to_string(column));
+    EXPECT_EQ(std::string(input.value()), "11");
+    // The field covers the cell but for the button, and the digits are drawn in it.
+    EXPECT_EQ(input.w(), editor->w() - editor->h());
+    EXPECT_EQ(input.textfont(), style.font);
+    EXPECT_EQ(input.textsize(), style.font_size);
+    EXPECT_GT(dark_pixels(input), 0);
+
+    // F2 chooses an account in the list (Enter takes only an account that can be posted on);
+    // the field shows the choice at once.
+    const testing::Modal_answers choose([](Fl_Window& list) {
+      for (int downs = 0; downs < 20 && list.shown(); ++downs) {
+        testing::press_key(list, FL_Down);
+        testing::press_key(list, FL_Enter);
+      }
+      if (list.shown()) testing::press_key(list, FL_Escape);
+    });
+    testing::press_key(window(), FL_F + 2);
+    EXPECT_TRUE(choose.answered());
+    ASSERT_TRUE(table().is_editing());
+    const std::string chosen = input.value();
+    EXPECT_FALSE(chosen.empty());
+    testing::run_until([] { return false; }, 0.1);
+    EXPECT_GT(dark_pixels(input), 0);
+    testing::press_key(window(), FL_Enter);
+    EXPECT_EQ(table().get_plain_text(0, column), chosen);
+  }
 }
 
 TEST_F(Daybook_view_test, a_new_line_is_prefilled_with_the_next_free_voucher_and_the_latest_date) {
