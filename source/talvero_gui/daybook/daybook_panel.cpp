@@ -165,6 +165,8 @@ void Daybook_panel::save_before_leaving() {
   table_->clear_dirty();
 }
 
+void Daybook_panel::focus_when_shown() { table_->take_focus(); }
+
 void Daybook_panel::print() { table_->Printable_table_base::print(); }
 
 void Daybook_panel::set_print_headings() {
