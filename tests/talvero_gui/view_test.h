@@ -31,6 +31,7 @@ public:
   const Installation& installation() const override { return installation_; }
   Talvero_user_files& user_files() override { return environment_.user_files; }
   View_contexts& contexts() override { return contexts_; }
+  void set_title(const std::string& title) override { this->title = title; }
 
   void show_account(Account_number account) override { requests.push_back("kontokort " + account.to_text()); }
   void show_daybook() override { requests.push_back("kassekladde"); }
@@ -53,6 +54,8 @@ public:
   Book book_;
   // The views asked for, in order, as "kontokort 1100", "kassekladde" and so on.
   std::vector<std::string> requests;
+  // The title the view set last.
+  std::string title;
 
 private:
   Book_environment& environment_;

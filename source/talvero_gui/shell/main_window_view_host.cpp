@@ -17,6 +17,8 @@ Talvero_user_files& Main_window_view_host::user_files() { return window_.user_fi
 
 View_contexts& Main_window_view_host::contexts() { return window_.contexts(); }
 
+void Main_window_view_host::set_title(const std::string& title) { window_.copy_label(title.c_str()); }
+
 void Main_window_view_host::show_later(Now_showing_type kind, std::function<void(Talvero_main_window&)> show) {
   Talvero_main_window& window = window_;
   dispatch_later([&window, kind, show = std::move(show)] {

@@ -21,6 +21,7 @@ public:
   const Installation& installation() const override;
   Talvero_user_files& user_files() override;
   View_contexts& contexts() override;
+  void set_title(const std::string& title) override;
 
   void show_account(Account_number account) override;
   void show_daybook() override;

@@ -27,6 +27,8 @@ public:
   virtual const Installation& installation() const = 0;
   virtual Talvero_user_files& user_files() = 0;
   virtual View_contexts& contexts() = 0;
+  // The main window's title, for a view whose title follows what it shows.
+  virtual void set_title(const std::string& title) = 0;
 
   // The way to another view. The asking view is replaced only once the event that asked
   // has been handled, so a view may ask from its own handlers; a view that is not offered

@@ -125,6 +125,20 @@ TEST_F(Metadata_panel_test, each_field_is_changed_through_the_book) {
   EXPECT_EQ(window().user_files().get_book_names(), std::vector<std::string>{"Firma A/S 2024"});
 }
 
+// The user types the new name straight away, and once saved it stands in the window's title.
+TEST_F(Metadata_panel_test, the_name_is_typed_at_once_and_a_saved_name_stands_in_the_title) {
+  Metadata_panel& panel = show_master_data();
+  EXPECT_TRUE(panel.name_field().contains(Fl::focus()));
+  for (const char key : std::string(" A/S")) {
+    press_key(window(), FL_End);
+    press_key(window(), key);
+  }
+  EXPECT_EQ(panel.name_field().get_text(), "Firma 2024 A/S");
+  click(panel.save_button());
+  EXPECT_EQ(window().book().name(), "Firma 2024 A/S");
+  EXPECT_STREQ(window().label(), "Talvero - Firma 2024 A/S - Stamdata");
+}
+
 TEST_F(Metadata_panel_test, lifting_the_write_protection_is_asked_once_and_declining_changes_nothing) {
   Metadata_panel& panel = show_master_data([](Book& book) { book.set_read_only(true); });
   const std::size_t comments_before = comments().size();
