@@ -280,8 +280,8 @@ TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {'f', "Filer", "menu_filer", {"Åbn eksisterende regnskab", "Opret nyt regnskab", "Opret sikkerhedskopi",
-                      "  Enkelt regnskab (grå)", "  System (grå)", "Indlæs fra sikkerhedskopi",
+      {'f', "Filer", "menu_filer", {"Åbn eksisterende regnskab", "Opret nyt regnskab", "Opret sikkerhedskopi (grå)",
+                      "  Enkelt regnskab (grå)", "  System (grå)", "Indlæs fra sikkerhedskopi (grå)",
                       "  Enkelt regnskab (grå)", "  Enkelt regnskab fra systemsikkerhedskopi (grå)",
                       "  Gendan alt fra systemsikkerhedskopi (grå)", "Luk"}},
       {'v', "Vis", "menu_vis", {"Stamdata for regnskab", "Kassekladde (grå)", "Kontoplan", "Kontokort", "Posteringsjournal",
@@ -304,6 +304,53 @@ TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
     EXPECT_GE(Menu_screenshot(window(), c.letter, c.screenshot).saved(), 1);
   }
   EXPECT_EQ(window().showing(), V::daybook);
+}
+
+// A submenu with nothing to offer is grey and does not open; it comes alive with its first
+// command.
+TEST_F(Main_window_test, a_submenu_whose_items_are_all_inactive_is_inactive_itself) {
+  testing::show_and_wait(window());
+  const auto submenu = [this](const char* label) -> const Fl_Menu_Item& {
+    const Fl_Menu_Item* item = window().menu_bar()->find_item(label);
+    EXPECT_NE(item, nullptr) << label;
+    return *item;
+  };
+  EXPECT_FALSE(submenu("&Filer/Opret s&ikkerhedskopi").active());
+  EXPECT_FALSE(submenu("&Filer/In&dlæs fra sikkerhedskopi").active());
+  EXPECT_TRUE(submenu("&Filer").active());
+  // In the pulled-down menu its letter opens nothing: no window comes on screen.
+  struct Menu_windows {
+    int before = 0;
+    int after = 0;
+    static int shown() {
+      int count = 0;
+      for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+        count += window->shown() ? 1 : 0;
+      return count;
+    }
+    static void press(void* data) {
+      Fl_Window* menu = Fl::grab();
+      if (!menu) return;
+      static_cast<Menu_windows*>(data)->before = shown();
+      press_key(*menu, 'i');
+      Fl::add_timeout(0.3, count, data);
+    }
+    static void count(void* data) {
+      static_cast<Menu_windows*>(data)->after = shown();
+      if (Fl_Window* menu = Fl::grab()) press_key(*menu, FL_Escape);
+    }
+  } menu_windows;
+  Fl::add_timeout(0.2, Menu_windows::press, &menu_windows);
+  press_key(window(), 'f', FL_ALT);
+  Fl::remove_timeout(Menu_windows::press, &menu_windows);
+  Fl::remove_timeout(Menu_windows::count, &menu_windows);
+  EXPECT_GT(menu_windows.before, 1);
+  EXPECT_EQ(menu_windows.after, menu_windows.before);
+
+  command_in(window().commands(), Command::system_backup) = [] {};
+  window().conditionally_activate_menu_items();
+  EXPECT_TRUE(submenu("&Filer/Opret s&ikkerhedskopi").active());
+  EXPECT_FALSE(submenu("&Filer/In&dlæs fra sikkerhedskopi").active());
 }
 
 // A native file chooser does not stop the window's events, so the menu ignores them while one
