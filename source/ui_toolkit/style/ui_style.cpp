@@ -137,6 +137,10 @@ void apply_ui_colours() {
   Fl::background(component(s.background.r), component(s.background.g), component(s.background.b));
   Fl::background2(component(s.background2.r), component(s.background2.g), component(s.background2.b));
   Fl::foreground(component(s.foreground.r), component(s.foreground.g), component(s.foreground.b));
+  // FLTK shades its dividers (between menu entries) and engraved frames (table headings) with
+  // this one; from a light background its own shade is too pale to be seen.
+  const auto shaded = [&](int value) { return component(value * 55 / 100); };
+  Fl::set_color(FL_DARK3, shaded(s.background.r), shaded(s.background.g), shaded(s.background.b));
 }
 
 int digit_width(int font, int size, int n) {

@@ -275,5 +275,79 @@ TEST_F(Daybook_view_test, an_account_cell_offers_to_show_its_account_sheet) {
   EXPECT_EQ(host.requests, std::vector<std::string>{"kontokort 1100"});
 }
 
+// A right-aligned credit amount and the account beside it, as drawn: half the style's gap is
+// kept free inside either cell, so the two texts never meet.
+TEST_F(Daybook_view_test, a_cells_text_keeps_a_margin_from_the_next_cells_text) {
+  open_book_with("Bog", {{"1", "2024-03-05", "Salg", "1100", "-", "", "12.500,00", "5310"}});
+  show_daybook();
+  table().cursor_to(0, Column::text);
+  testing::show_and_wait(window());
+  testing::save_screenshot(window(), "daybook_cell_margins");
+
+  // The row's band, and the columns' left edges, in the table's own pixels.
+  const testing::Pixels pixels = testing::read_pixels(table());
+  const int top = Fl::box_dy(table().box()) + (table().col_header() ? table().col_header_height() : 0);
+  int left = Fl::box_dx(table().box()) + (table().row_header() ? table().row_header_width() : 0);
+  for (int column = 0; column < Column::credit; ++column) left += table().col_width(column);
+  const int border = left + table().col_width(Column::credit);
+  const auto has_text = [&](int x) {
+    for (int y = top; y < top + table().row_height(0); ++y) {
+      const Rgb colour = pixels.at(x, y);
+      if (colour.r + colour.g + colour.b < 240) return true;
+    }
+    return false;
+  };
+  int amount_end = left;
+  for (int x = left; x < border; ++x)
+    if (has_text(x)) amount_end = x + 1;
+  int account_start = border + table().col_width(Column::contra_account);
+  for (int x = account_start - 1; x >= border; --x)
+    if (has_text(x)) account_start = x;
+  EXPECT_GT(amount_end, left) << "intet beløb tegnet";
+  EXPECT_GE(border - amount_end, ui_style().gap / 2);
+  EXPECT_GE(account_start - border, ui_style().gap / 2);
+}
+
+// A colour's relative luminance, as contrast between colours is reckoned for the eye.
+double luminance(const Rgb& colour) {
+  const auto linear = [](int component) {
+    const double c = component / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+// The menu key opens the account cell's menu; the dividers after "Vis Konto" and after
+// "Fjern linje" stand out from the menu's background as lines across it.
+TEST_F(Daybook_view_test, the_context_menus_dividers_are_seen) {
+  open_book_with("Bog", {sale_line});
+  show_daybook();
+  table().cursor_to(0, Column::account);
+  struct Menu {
+    int dividers = -1;
+    static void look(void* data) {
+      Fl_Window* menu = Fl::grab();
+      if (!menu) return;
+      testing::save_screenshot(*menu, "daybook_context_menu");
+      const testing::Pixels pixels = testing::read_pixels(*menu);
+      const Rgb background = pixels.most_common();
+      int& dividers = static_cast<Menu*>(data)->dividers;
+      dividers = 0;
+      // A row well inside the frame whose pixels all contrast with the background.
+      for (int y = 4; y < pixels.h - 4; ++y) {
+        bool line = true;
+        for (int x = 4; x < pixels.w - 4 && line; ++x)
+          line = (luminance(background) + 0.05) / (luminance(pixels.at(x, y)) + 0.05) >= 3.0;
+        dividers += line ? 1 : 0;
+      }
+      testing::press_key(*menu, FL_Escape);
+    }
+  } menu;
+  Fl::add_timeout(0.3, Menu::look, &menu);
+  testing::press_key(window(), FL_Menu);
+  Fl::remove_timeout(Menu::look, &menu);
+  EXPECT_EQ(menu.dividers, 2);
+}
+
 }  // namespace
 }  // namespace valnor
