@@ -353,6 +353,44 @@ TEST_F(Main_window_test, a_submenu_whose_items_are_all_inactive_is_inactive_itse
   EXPECT_FALSE(submenu("&Filer/In&dlæs fra sikkerhedskopi").active());
 }
 
+// However the daybook is reached, from the book list, by Alt and its digit or through the menu,
+// the view on screen has the keys: what the user types goes into it without a click first.
+TEST_F(Main_window_test, the_view_shown_has_the_keys_however_it_was_reached) {
+  create_book("Firma 2024");
+  testing::show_and_wait(window());
+  const testing::Shown_boxes boxes;
+  const auto expect_typing_reaches_the_daybook = [this](char key) {
+    ASSERT_TRUE(testing::run_until([this] { return window().showing() == V::daybook; }));
+    Fl_Input& text = daybook_panel().text();
+    EXPECT_EQ(Fl::focus(), &text);
+    const std::string before = text.value();
+    press_key(window(), FL_End);
+    press_key(window(), key);
+    EXPECT_EQ(std::string(text.value()), before + key);
+  };
+
+  press_key(window(), FL_Enter);
+  expect_typing_reaches_the_daybook('a');
+  EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Sikkerhedskopiering anbefales"});
+
+  press_key(window(), '5', FL_ALT);
+  ASSERT_EQ(window().showing(), V::journal);
+  press_key(window(), '2', FL_ALT);
+  expect_typing_reaches_the_daybook('b');
+
+  press_key(window(), '5', FL_ALT);
+  // "Vis" pulled down with Alt+V, and "Kassekladde" picked by its letter.
+  struct Pick {
+    static void daybook(void*) {
+      if (Fl_Window* menu = Fl::grab()) press_key(*menu, 'a');
+    }
+  };
+  Fl::add_timeout(0.2, Pick::daybook);
+  press_key(window(), 'v', FL_ALT);
+  Fl::remove_timeout(Pick::daybook);
+  expect_typing_reaches_the_daybook('c');
+}
+
 // A native file chooser does not stop the window's events, so the menu ignores them while one
 // is open.
 TEST_F(Main_window_test, the_menu_does_nothing_while_a_file_chooser_is_open) {
