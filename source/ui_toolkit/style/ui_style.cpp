@@ -8,6 +8,7 @@
 #include <FL/fl_draw.H>
 #include <gsl/narrow>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -93,7 +94,9 @@ Ui_style make_ui_style(int font, int base_size, double zoom, double dpi_factor, 
   s.width_70 = digit_width(s, 70);
   s.width_10b = digit_width(s, 10);
   s.widget_height = floor_to_int(s.font_size * 1.7);
-  s.panel_width = (s.width_40 + s.row_height) * 3 + 2 * s.margin_x;
+  // At the largest text sizes the views' width would pass a small screen: they lay out in the
+  // screen's width instead, as they do in its height.
+  s.panel_width = std::min((s.width_40 + s.row_height) * 3 + 2 * s.margin_x, work_area_width());
   s.panel_height = floor_to_int(work_area_height() * 0.6666666666666666);
   s.tall_widget_height = floor_to_int(s.text_height * 1.8);
   s.small_dialogue_width = digit_width(s, 60) + 2 * s.margin_x;

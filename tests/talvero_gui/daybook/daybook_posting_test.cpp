@@ -5,6 +5,8 @@
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
 #include "talvero_gui/daybook/daybook_view_fixture.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
+#include "gui_support/layout_checks.h"
 
 #include <FL/fl_draw.H>
 
@@ -278,6 +280,36 @@ TEST_F(Daybook_posting_test, the_posting_windows_give_their_room_to_their_lists_
   testing::press_key(window(), FL_F + 8);
   EXPECT_EQ(answers.titles().size(), 2u);
   EXPECT_TRUE(looked_at_entries);
+}
+
+// At each text size the daybook and both posting windows stay on the screen with nothing cut
+// off or lying over anything else, and what is typed shows in its cell.
+TEST_F(Daybook_posting_test, the_daybook_and_its_posting_windows_are_readable_at_every_text_size) {
+  open_book_with("Bog", two_vouchers);
+  for (const double zoom : {0.8, 1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const std::string size = std::to_string(static_cast<int>(zoom * 10));
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    show_daybook();
+    table().cursor_to(1, Column::text);
+    for (const char key : std::string("Ny tekst")) testing::press_key(window(), key);
+    testing::expect_readable_layout(window());
+    testing::save_screenshot(window(), "daybook_text_size_" + size);
+    testing::press_key(window(), FL_Enter);
+    EXPECT_EQ(table().get_plain_text(1, Column::text), "Ny tekst");
+
+    testing::Modal_answers answers(std::map<std::string, std::string>{
+        {warnings_title, "&Ja, det er meningen!"}, {"Talvero - Bog - Kassekladde posteret", "Luk (Esc)"}});
+    answers.look = [&](Fl_Window& dialogue) {
+      testing::expect_readable_layout(dialogue);
+      const bool entries = dynamic_cast<Accounting_entries_dialogue*>(&dialogue) != nullptr;
+      testing::save_screenshot(dialogue, (entries ? "daybook_simulated_entries_" : "daybook_warnings_") + size);
+    };
+    testing::press_key(window(), FL_F + 8);
+    EXPECT_EQ(answers.titles().size(), 2u);
+  }
+  EXPECT_EQ(postings_in(book().journal()), 0u);
 }
 
 TEST_F(Daybook_posting_test, the_warnings_dialogue_lists_the_possible_mistakes) {
