@@ -3,6 +3,7 @@
 #include "gui_support/dialogue_answers.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
 #include "support/cups_server_scope.h"
 #include "support/pdf_checks.h"
@@ -212,6 +213,37 @@ TEST_F(Print_dialogue_test, without_a_print_service_the_user_is_told_so_and_a_pd
   });
   EXPECT_EQ(run_print_dialogue(132), nullptr);
   EXPECT_EQ(offered, (std::vector<std::string>{"Printeren på kontoret", "lager"}));
+}
+
+// At each text size the print dialogue and the list of printers stay on the screen with every
+// caption whole and nothing lying over anything else.
+TEST_F(Print_dialogue_test, the_dialogue_and_the_printer_list_are_readable_at_every_text_size) {
+  const Offered_printers printers([] {
+    return std::vector<Print_destination>{{"HP_LaserJet_M15w", "", "", true, "Printeren på kontoret"}};
+  });
+  const Ui_style normal = ui_style();
+  for (const double zoom : {0.8, 1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const std::string size = std::to_string(static_cast<int>(zoom * 10));
+    rescale_ui_style(ui_style(), zoom);
+    int looked_at = 0;
+    std::optional<testing::Modal_answers> printer_list;
+    auto dialogue = testing::Modal_answers([&](Fl_Window& window) {
+      testing::expect_readable_layout(window);
+      testing::save_screenshot(window, "print_dialogue_" + size);
+      ++looked_at;
+      printer_list.emplace([&](Fl_Window& list_window) {
+        testing::expect_readable_layout(list_window);
+        testing::save_screenshot(list_window, "printer_choice_" + size);
+        ++looked_at;
+        testing::press_key(list_window, FL_Escape);
+      });
+      testing::click(*testing::find_button(window, "&Udskriv"));
+    });
+    EXPECT_EQ(run_print_dialogue(132), nullptr);
+    EXPECT_EQ(looked_at, 2);
+    set_ui_style(normal);
+  }
 }
 
 TEST_F(Print_dialogue_test, no_printers_or_a_cancelled_choice_give_no_printer) {
