@@ -282,8 +282,8 @@ TEST_F(Daybook_posting_test, the_posting_windows_give_their_room_to_their_lists_
   EXPECT_TRUE(looked_at_entries);
 }
 
-// At each text size the daybook and both posting windows stay on the screen with nothing cut
-// off or lying over anything else, and what is typed shows in its cell.
+// At each text size the daybook, its list of accounts and both posting windows stay on the
+// screen with nothing cut off or lying over anything else, and what is typed shows in its cell.
 TEST_F(Daybook_posting_test, the_daybook_and_its_posting_windows_are_readable_at_every_text_size) {
   open_book_with("Bog", two_vouchers);
   for (const double zoom : {0.8, 1.0, 1.4}) {
@@ -298,6 +298,20 @@ TEST_F(Daybook_posting_test, the_daybook_and_its_posting_windows_are_readable_at
     testing::save_screenshot(window(), "daybook_text_size_" + size);
     testing::press_key(window(), FL_Enter);
     EXPECT_EQ(table().get_plain_text(1, Column::text), "Ny tekst");
+
+    // "Vælg konto" from the account cell being edited.
+    table().cursor_to(1, Column::account);
+    const testing::Modal_answers choose([&](Fl_Window& list) {
+      testing::expect_readable_layout(list);
+      testing::save_screenshot(list, "daybook_choose_account_" + size);
+      testing::press_key(list, FL_Escape);
+    });
+    testing::press_key(window(), FL_F + 2);
+    ASSERT_TRUE(table().is_editing());
+    testing::press_key(window(), FL_F + 2);
+    EXPECT_TRUE(choose.answered());
+    testing::press_key(window(), FL_Escape);
+    EXPECT_FALSE(table().is_editing());
 
     testing::Modal_answers answers(std::map<std::string, std::string>{
         {warnings_title, "&Ja, det er meningen!"}, {"Talvero - Bog - Kassekladde posteret", "Luk (Esc)"}});
