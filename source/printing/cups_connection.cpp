@@ -36,6 +36,13 @@ std::runtime_error no_printer_error() {
                             without_printer);
 }
 
+// A service with no queues says none were found; anything else that answers is no print
+// service at all (a printer given as the server, say).
+std::runtime_error no_destinations_error(ipp_status_t status) {
+  if (status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND) return no_printer_error();
+  return no_print_service_error();
+}
+
 std::runtime_error printer_refused_error(const std::string& printer, const std::string& reason) {
   return std::runtime_error("Printeren \"" + printer + "\" afviste udskriften:\n" + reason + without_printer);
 }

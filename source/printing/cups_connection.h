@@ -31,6 +31,9 @@ private:
 std::runtime_error no_print_service_error();
 // The service answers but has no printer set up.
 std::runtime_error no_printer_error();
+// When the service lists no printer, after the request answered with the status: no printer
+// set up where the service answered as one does, no print service otherwise.
+std::runtime_error no_destinations_error(ipp_status_t status);
 // The printer, named as the user knows it, refused the job for the reason it gave.
 std::runtime_error printer_refused_error(const std::string& printer, const std::string& reason);
 // The job was handed over, but the printer cannot be reached or has been stopped, so the job

@@ -34,13 +34,7 @@ std::vector<Print_destination> print_destinations() {
                             option(destination, "device-uri"), destination.is_default != 0,
                             option(destination, "printer-info")});
   }
-  // A service with no queues says none were found; anything else that answers is no print
-  // service at all (a printer given as the server, say).
-  if (destinations.empty()) {
-    const ipp_status_t status = cupsLastError();
-    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND) throw no_printer_error();
-    throw no_print_service_error();
-  }
+  if (destinations.empty()) throw no_destinations_error(cupsLastError());
   return destinations;
 }
 
