@@ -7,6 +7,7 @@
 #include <FL/Fl_Browser_.H>
 #include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Table.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/fl_draw.H>
@@ -78,6 +79,17 @@ void expect_caption_fits(Fl_Widget& widget) {
   EXPECT_LE(h, room_h) << name_of(widget) << " er for lav til sin tekst";
 }
 
+// A text display whose lines must be scrolled sideways to be read.
+void expect_no_sideways_scrolling(Fl_Widget& widget) {
+  auto* display = dynamic_cast<Fl_Text_Display*>(&widget);
+  if (!display) return;
+  for (int i = 0; i < display->children(); ++i) {
+    const auto* bar = dynamic_cast<const Fl_Scrollbar*>(display->child(i));
+    EXPECT_FALSE(bar && bar->type() == FL_HORIZONTAL && bar->visible())
+        << name_of(widget) << " skal rulles til siden for at kunne læses";
+  }
+}
+
 bool overlap(const Fl_Widget& a, const Fl_Widget& b) {
   return a.x() < b.x() + b.w() && b.x() < a.x() + a.w() && a.y() < b.y() + b.h() && b.y() < a.y() + a.h();
 }
@@ -99,6 +111,7 @@ void expect_readable_layout(Fl_Window& window) {
                 widget.y() + widget.h() <= window.h())
         << name_of(widget) << " når uden for \"" << title << "\"";
     expect_caption_fits(widget);
+    expect_no_sideways_scrolling(widget);
     for (std::size_t j = i + 1; j < widgets.size(); ++j)
       EXPECT_FALSE(overlap(widget, *widgets[j])) << name_of(widget) << " og " << name_of(*widgets[j])
                                                 << " ligger over hinanden i \"" << title << "\"";

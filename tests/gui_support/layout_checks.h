@@ -1,7 +1,8 @@
 #pragma once
 // What a person sees wrong in a window on screen, found from its widgets: a window past the
 // screen's work area, a widget past its window's edge, two widgets over each other, a caption
-// cut off by its widget. Each is a test failure that names the widget by its caption.
+// cut off by its widget, a text that must be scrolled sideways to be read. Each is a test
+// failure that names the widget by its caption.
 
 #include <FL/Fl_Window.H>
 

@@ -102,6 +102,8 @@ Daybook_panel::Daybook_panel(View_host& host)
   balance_display_ = add_widget<Fl_Text_Display>(area.x, area.y + table_height + style.gap, area.w, balance_height);
   balance_display_->buffer(balance_buffer_);
   balance_display_->color(rgb_to_fl_color(style.background2));
+  // A long line, such as a refused amount's, wraps instead of hiding its end to the right.
+  balance_display_->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
   build_buttons(area.x, area.y + table_height + balance_height + 2 * style.gap, area.w);
   resizable(table_);
   end();

@@ -29,6 +29,7 @@ Warnings_dialogue::Warnings_dialogue(const std::string& warnings, bool* go_on)
   buffer.text(warnings.c_str());
   display_->buffer(buffer);
   display_->color(rgb_to_fl_color(style.background2));
+  display_->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
   Place place;
   place.y = area.y + area.h - style.widget_height;
   create<Button>(&place, style.width_40, style.widget_height, "&Ja, det er meningen!", &accept_call);

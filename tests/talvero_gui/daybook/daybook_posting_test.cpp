@@ -199,6 +199,8 @@ TEST_F(Daybook_posting_test, amounts_up_to_the_largest_are_shown_whole_and_one_b
       "10.000.000.000.000,00 kr. og mindst -10.000.000.000.000,00 kr.";
   EXPECT_EQ(balance_text(), named + "\n5300, Kasse: 0,00\n5310, Bank: 0,00\n");
   testing::show_and_wait(window());
+  // The long line is read without scrolling sideways.
+  testing::expect_readable_layout(window());
   testing::save_screenshot(window(), "daybook_amount_refused");
   testing::press_key(window(), FL_F + 8);
   ASSERT_EQ(boxes.boxes.size(), 1u);
