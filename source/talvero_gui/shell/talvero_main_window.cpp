@@ -200,6 +200,7 @@ void Talvero_main_window::conditionally_activate_menu_items() {
     if (!has_menu_item(command)) continue;
     set_command_item_active(command, command_active(command, state, Now_showing_type::none) && commands_[index]);
   }
+  match_submenus_to_their_items(menu_table_);
   logging::log_debug() << "conditionally_activate_menu_items done";
 }
 

@@ -64,6 +64,9 @@ public:
     text_->clear_changed();
   }
 
+  // As the real daybook gives its table the keys.
+  void focus_when_shown() override { text_->take_focus(); }
+
   Fl_Input& text() { return *text_; }
 
 private:

@@ -321,6 +321,91 @@ TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
   EXPECT_EQ(window().showing(), V::daybook);
 }
 
+// A submenu with nothing to offer is grey and does not open; it comes alive with its first
+// command.
+TEST_F(Main_window_test, a_submenu_whose_items_are_all_inactive_is_inactive_itself) {
+  testing::show_and_wait(window());
+  const auto submenu = [this](const char* label) -> const Fl_Menu_Item& {
+    const Fl_Menu_Item* item = window().menu_bar()->find_item(label);
+    EXPECT_NE(item, nullptr) << label;
+    return *item;
+  };
+  EXPECT_FALSE(submenu("&Filer/Opret s&ikkerhedskopi").active());
+  EXPECT_FALSE(submenu("&Filer/In&dlæs fra sikkerhedskopi").active());
+  EXPECT_TRUE(submenu("&Filer").active());
+  // In the pulled-down menu its letter opens nothing: no window comes on screen.
+  struct Menu_windows {
+    int before = 0;
+    int after = 0;
+    static int shown() {
+      int count = 0;
+      for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+        count += window->shown() ? 1 : 0;
+      return count;
+    }
+    static void press(void* data) {
+      Fl_Window* menu = Fl::grab();
+      if (!menu) return;
+      static_cast<Menu_windows*>(data)->before = shown();
+      press_key(*menu, 'i');
+      Fl::add_timeout(0.3, count, data);
+    }
+    static void count(void* data) {
+      static_cast<Menu_windows*>(data)->after = shown();
+      if (Fl_Window* menu = Fl::grab()) press_key(*menu, FL_Escape);
+    }
+  } menu_windows;
+  Fl::add_timeout(0.2, Menu_windows::press, &menu_windows);
+  press_key(window(), 'f', FL_ALT);
+  Fl::remove_timeout(Menu_windows::press, &menu_windows);
+  Fl::remove_timeout(Menu_windows::count, &menu_windows);
+  EXPECT_GT(menu_windows.before, 1);
+  EXPECT_EQ(menu_windows.after, menu_windows.before);
+
+  command_in(window().commands(), Command::system_backup) = [] {};
+  window().conditionally_activate_menu_items();
+  EXPECT_TRUE(submenu("&Filer/Opret s&ikkerhedskopi").active());
+  EXPECT_FALSE(submenu("&Filer/In&dlæs fra sikkerhedskopi").active());
+}
+
+// However the daybook is reached, from the book list, by Alt and its digit or through the menu,
+// the view on screen has the keys: what the user types goes into it without a click first.
+TEST_F(Main_window_test, the_view_shown_has_the_keys_however_it_was_reached) {
+  create_book("Firma 2024");
+  testing::show_and_wait(window());
+  const testing::Shown_boxes boxes;
+  const auto expect_typing_reaches_the_daybook = [this](char key) {
+    ASSERT_TRUE(testing::run_until([this] { return window().showing() == V::daybook; }));
+    Fl_Input& text = daybook_panel().text();
+    EXPECT_EQ(Fl::focus(), &text);
+    const std::string before = text.value();
+    press_key(window(), FL_End);
+    press_key(window(), key);
+    EXPECT_EQ(std::string(text.value()), before + key);
+  };
+
+  press_key(window(), FL_Enter);
+  expect_typing_reaches_the_daybook('a');
+  EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Sikkerhedskopiering anbefales"});
+
+  press_key(window(), '5', FL_ALT);
+  ASSERT_EQ(window().showing(), V::journal);
+  press_key(window(), '2', FL_ALT);
+  expect_typing_reaches_the_daybook('b');
+
+  press_key(window(), '5', FL_ALT);
+  // "Vis" pulled down with Alt+V, and "Kassekladde" picked by its letter.
+  struct Pick {
+    static void daybook(void*) {
+      if (Fl_Window* menu = Fl::grab()) press_key(*menu, 'a');
+    }
+  };
+  Fl::add_timeout(0.2, Pick::daybook);
+  press_key(window(), 'v', FL_ALT);
+  Fl::remove_timeout(Pick::daybook);
+  expect_typing_reaches_the_daybook('c');
+}
+
 // A native file chooser does not stop the window's events, so the menu ignores them while one
 // is open.
 TEST_F(Main_window_test, the_menu_does_nothing_while_a_file_chooser_is_open) {
