@@ -324,6 +324,12 @@ TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
 // A submenu with nothing to offer is grey and does not open; it comes alive with its first
 // command.
 TEST_F(Main_window_test, a_submenu_whose_items_are_all_inactive_is_inactive_itself) {
+  // The backup and restore items are offered by their handlers: without any, each submenu
+  // holds only inactive items.
+  for (const Command command : {Command::book_backup, Command::system_backup, Command::book_restore,
+                                Command::book_restore_from_system_backup, Command::system_restore})
+    command_in(window().commands(), command) = nullptr;
+  window().conditionally_activate_menu_items();
   testing::show_and_wait(window());
   const auto submenu = [this](const char* label) -> const Fl_Menu_Item& {
     const Fl_Menu_Item* item = window().menu_bar()->find_item(label);
