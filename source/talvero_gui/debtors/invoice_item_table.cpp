@@ -3,6 +3,8 @@
 #include "talvero_gui/selection/action_menu_entry.h"
 #include "ui_toolkit/style/column_kind.h"
 
+#include <cstdlib>
+
 namespace valnor {
 
 Invoice_item_table::Invoice_item_table(int x, int y, int w, int h, const std::vector<Invoice_item>& lines,
@@ -16,8 +18,10 @@ Invoice_item_table::Invoice_item_table(int x, int y, int w, int h, const std::ve
   col_header(1);
   set_column_data(Invoice_item_rows::text_column, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text),
                   nullptr);
+  // The account's name is read beside its number: a text column's width, but fixed, so that
+  // the line's text alone takes what is left.
   set_column_data(Invoice_item_rows::account_column, "", "konto", FL_ALIGN_LEFT,
-                  column_chars(Column_kind::account_entry_display), nullptr);
+                  std::abs(column_chars(Column_kind::text)), nullptr);
   set_column_data(Invoice_item_rows::vat_code_column, "moms-", "kode", FL_ALIGN_CENTER,
                   column_chars(Column_kind::vat_code), nullptr);
   set_column_data(Invoice_item_rows::amount_column, "beløb", "u/moms", FL_ALIGN_RIGHT,
