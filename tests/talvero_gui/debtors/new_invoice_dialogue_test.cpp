@@ -329,6 +329,21 @@ TEST_F(New_invoice_dialogue_test, a_refused_double_posting_keeps_the_files_for_t
   EXPECT_STREQ(shown.number_display().label(), "F3");
 }
 
+// A preview that cannot be written says why and opens nothing.
+TEST_F(New_invoice_dialogue_test, a_preview_of_an_incomplete_invoice_says_what_is_missing) {
+  open_invoice_book();
+  New_invoice_dialogue& shown = open_new_invoice();
+  add_line(the_fee);
+  const testing::Recorded_opener viewer;
+  const testing::Shown_boxes boxes;
+  testing::press_key(shown, FL_F + 8);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].title, "generering af faktura mislykkedes");
+  EXPECT_EQ(boxes.boxes[0].message, "Kunde ikke valgt");
+  EXPECT_TRUE(viewer.opened().empty());
+  EXPECT_TRUE(shown.shown());
+}
+
 // Escape asks before an invoice with a customer or a line is thrown away; an empty one goes
 // without a question.
 TEST_F(New_invoice_dialogue_test, closing_asks_only_when_there_is_something_to_lose) {
