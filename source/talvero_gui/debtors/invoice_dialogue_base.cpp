@@ -57,7 +57,7 @@ void Invoice_dialogue_base::build_header(Place& place) {
 }
 
 void Invoice_dialogue_base::build_lines_and_totals(Place& place, Callback& voucher_files, Callback* preview,
-                                                   Callback& commit) {
+                                                   bool with_note, Callback& commit) {
   const Ui_style& style = ui_style();
   const Area& area = inner_area();
   const int captions_height = 2 * style.text_height + style.margin_x;
@@ -81,9 +81,10 @@ void Invoice_dialogue_base::build_lines_and_totals(Place& place, Callback& vouch
 
   for (const char* text : total_captions)
     create<Label>(&place, style.width_15, captions_height, text, FL_ALIGN_BOTTOM | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-  create<Label>(&place, area.x + area.w - place.x, captions_height + style.row_height,
-                "Du kan rette fakturalinjer og ændre rækkefølgen af disse\n- højreklik med musen eller brug menutasten",
-                FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  if (with_note)
+    create<Label>(&place, area.x + area.w - place.x, captions_height + style.row_height,
+                  "Du kan rette fakturalinjer og ændre rækkefølgen af disse\n- højreklik med musen eller brug menutasten",
+                  FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   place.next_row(captions_height);
   for (White_label*& total : totals_) {
     total = create<White_label>(&place, style.width_15, style.widget_height, "");

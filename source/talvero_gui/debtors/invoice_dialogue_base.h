@@ -69,8 +69,10 @@ protected:
   // "Nummer" with the note and "KREDITNOTA", then "Kunde"; both recalculate when they change.
   void build_header(Place& place);
   // The lines' table over what is left above the rows under it, the buttons (F3, F4 and,
-  // when given, F8), the totals with their captions and the note, and "Bogfør (F10)".
-  void build_lines_and_totals(Place& place, Callback& voucher_files, Callback* preview, Callback& commit);
+  // when given, F8), the totals with their captions (and, when asked, the note on how the
+  // lines are changed), and "Bogfør (F10)".
+  void build_lines_and_totals(Place& place, Callback& voucher_files, Callback* preview, bool with_note,
+                              Callback& commit);
   // A caption at the left of a row.
   void caption(Place& place, const char* text) const;
   // Recalculates when a field changes.

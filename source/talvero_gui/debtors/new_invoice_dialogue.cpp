@@ -42,7 +42,7 @@ New_invoice_dialogue::New_invoice_dialogue(Book& book, const Installation& insta
   reference_ = create<Any_input_field>(&place, style.width_40, style.widget_height, &update_call());
   place.next_row(style.row_height);
   build_lines_and_totals(place, hold_callback([this] { show_voucher_files(); }),
-                         &hold_callback([this] { preview(); }), hold_callback([this] { commit(); }));
+                         &hold_callback([this] { preview(); }), true, hold_callback([this] { commit(); }));
   end();
 
   show_cleaned();

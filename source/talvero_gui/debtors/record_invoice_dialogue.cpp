@@ -32,7 +32,7 @@ Record_invoice_dialogue::Record_invoice_dialogue(Book& book)
   caption(place, "Forfaldsdato");
   due_date_ = create<Interpreted_input_field<Simple_date>>(&place, style.width_10, style.widget_height, &update_call());
   place.next_row(style.row_height);
-  build_lines_and_totals(place, hold_callback([this] { show_voucher_files(); }), nullptr,
+  build_lines_and_totals(place, hold_callback([this] { show_voucher_files(); }), nullptr, false,
                          hold_callback([this] { commit(); }));
   end();
 
