@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_view_host.h"
 #include "debtor_book.h"
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_gui/debtors/customer_table.h"
@@ -15,7 +16,6 @@
 #include "talvero_gui/debtors/invoices_panel.h"
 #include "talvero_gui/selection/invoice_selection_table.h"
 #include "talvero_gui/shell/view_contexts.h"
-#include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/style/screen_resolution.h"
 #include "ui_toolkit/style/system_font.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -32,32 +32,6 @@ namespace {
 
 using namespace valnor;
 
-// What the views reach of their host: the book and the contexts. They ask for no other view
-// here.
-class Bench_host : public View_host {
-public:
-  Book& book() override { return book_.book(); }
-  Temporary_settings& temporary_settings() override { return book_.temporary_settings(); }
-  const Installation& installation() const override { return installation_; }
-  Talvero_user_files& user_files() override { return book_.user_files(); }
-  View_contexts& contexts() override { return contexts_; }
-  Transaction_or_invoice_number voucher_to_show() const override { return {}; }
-  void set_title(const std::string&) override {}
-  void show_account(Account_number) override {}
-  void show_daybook() override {}
-  void show_journal(Transaction_or_invoice_number) override {}
-  void show_vouchers(Transaction_or_invoice_number) override {}
-  void show_invoice(Invoice_number) override {}
-  void show_customer(std::string) override {}
-  void show_customer_account_sheet(std::string) override {}
-  void show_invoices_of_customer(std::string) override {}
-
-private:
-  bench::Debtor_book book_;
-  Installation installation_{(bench::debtor_resources.parent_path() / "talvero").string(), book_.folder()};
-  View_contexts contexts_;
-};
-
 // The program's style, the book and a window of the views' size on the display, once for
 // every measure.
 struct Shown_window {
@@ -73,7 +47,6 @@ struct Shown_window {
     window->end();
     window->show();
     while (!window->shown() || !window->visible()) Fl::wait(0.01);
-    host.book();
   }
 
   // Builds the view in the window and draws it, as the main window shows it.
@@ -88,7 +61,9 @@ struct Shown_window {
     return *view;
   }
 
-  Bench_host host;
+  bench::Debtor_book debtors;
+  Installation installation{(bench::debtor_resources.parent_path() / "talvero").string(), debtors.folder()};
+  bench::Bench_view_host host{debtors.book(), debtors.temporary_settings(), debtors.user_files(), installation};
   std::unique_ptr<Window> window;
 };
 

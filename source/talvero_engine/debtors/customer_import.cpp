@@ -51,8 +51,9 @@ Customer_import read_customer_import(std::istream& input, const Customer_registe
                                             << "' findes allerede\n- posten overspringes\n";
         continue;
       }
+      // The register stores the fields trimmed; the book is to get the customer as stored.
       earlier.add_or_update(customer, false);
-      result.customers.push_back(customer);
+      result.customers.push_back(earlier.get_by_uuid(customer.internal_uuid));
     } catch (const std::exception& error) {
       logging::log_debug() << "line " << line << ": " << error.what();
       throw std::runtime_error(Message_builder() << "Linje " << line << ": " << error.what());

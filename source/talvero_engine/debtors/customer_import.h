@@ -21,8 +21,8 @@ inline constexpr std::string_view customer_import_instructions =
     "I  cvr\nJ  note 1\nK  note 2\nØverste linje overspringes (overskrift)";
 
 struct Customer_import {
-  // The customers to add, in file order, each with a new random uuid; book.add_customers takes
-  // them all or none.
+  // The customers to add, in file order, each with a new random uuid and its fields trimmed;
+  // book.add_customers takes them all or none.
   std::vector<Customer> customers;
   // One paragraph per row left out because its name or shortcut is taken: "Linje <n>: Kunde
   // med navn eller genvej '<x>' findes allerede\n- posten overspringes\n". Empty when none.

@@ -196,7 +196,6 @@ void Customers_panel::import_customers() {
   const std::filesystem::path path =
       choose_file_to_open("Vælg csv-fil med kundeinformation", "csv-fil\t*.csv", std::filesystem::path());
   if (!path.empty()) {
-    logging::log_debug() << "additional customers from " << path.string();
     try {
       const Customer_import import = read_customer_import_file(path, book_.customers());
       if (!import.skipped.empty()) show_information("Visse poster i filen overspringes", import.skipped);

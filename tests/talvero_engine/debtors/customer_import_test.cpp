@@ -63,6 +63,7 @@ TEST(customer_import_test, checks_each_row_against_the_book_and_the_rows_before_
        {"a/Anna"},
        "Linje 5: Kunde med navn eller genvej 'anna' findes allerede\n- posten overspringes\n"},
       {"a name that is its own shortcut", header + "Ib;ib\n", {"Ib/ib"}, ""},
+      {"blanks around the fields are trimmed", header + " k1 ;  Kunde 1 \n", {"k1/Kunde 1"}, ""},
       {"TAB separators, CR LF line ends and a byte-order mark",
        "\xEF\xBB\xBFgenvej\tnavn\temail\r\nk1\tKunde 1\tk1@example.dk\r\nk2\tKunde 2\r\n",
        {"k1/Kunde 1", "k2/Kunde 2"},

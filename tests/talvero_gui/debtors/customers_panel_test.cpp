@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,36 @@ TEST_F(Customers_panel_test, the_context_menu_offers_what_the_selection_and_the_
   testing::press_key(window(), FL_Delete);
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_EQ(book().customers().all_customers().size(), 5u);
+}
+
+TEST_F(Customers_panel_test, opens_again_on_the_customer_left_and_without_customers_the_buttons_do_nothing) {
+  open_five();
+  show_customers();
+  select("Øst");
+  leave_view();
+  EXPECT_EQ(host.contexts().customer_list_id, "u-oest");
+  show_customers();
+  ASSERT_EQ(table().get_result().size(), 1u);
+  EXPECT_EQ(table().get_result().front().navn, "Øst og Vest");
+  leave_view();
+
+  open_debtor_book({}, {}, {}, {}, "Tom");
+  show_customers();
+  EXPECT_EQ(table().number_rows(), 0);
+  EXPECT_TRUE(table().get_result().empty());
+  testing::Shown_boxes boxes;
+  {
+    // Any dialogue that comes is a failure, and is closed.
+    const testing::Modal_answers no_dialogue(std::map<std::string, std::string>{});
+    for (const char* caption :
+         {"Vis kundek&onto", "Vis fak&turaer", "Vis &kunde", "&Redigér kunde", "Slet kunde (DEL)"})
+      press(caption);
+    EXPECT_FALSE(no_dialogue.answered());
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_TRUE(host.requests.empty());
+  leave_view();
+  EXPECT_EQ(host.contexts().customer_list_id, "");
 }
 
 // Each rule of "&Gem" as the user meets it: typed into the dialogue, the box it shows, and

@@ -13,6 +13,7 @@
 #include "ui_toolkit/windows/window.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 
 #include <gtest/gtest.h>
@@ -199,6 +200,18 @@ TEST_F(Customer_field_test, fits_its_place_at_the_largest_text_size) {
   EXPECT_EQ(label_text(), "Åge Ås");
   EXPECT_LE(field().x() + field().w(), field_window().w());
   testing::save_screenshot(field_window(), "customer_field_largest_text");
+
+  // The list it opens fits the screen too.
+  const testing::Modal_answers list([](Fl_Window& window) {
+    EXPECT_LE(window.w(), 1280);
+    Fl_Button* ok = testing::find_button(window, "OK (Enter)");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_LE(ok->y() + ok->h(), window.h());
+    testing::save_screenshot(window, "customer_selection_largest_text");
+    testing::click_button_or_close(window, "Fortryd (Esc)");
+  });
+  field().customer_input().select();
+  EXPECT_TRUE(list.answered());
 }
 
 const std::vector<Product> products = {make_product("p-1", "Kaffe", "Kaffe, 1 kg", 1100),

@@ -7,8 +7,10 @@
 #include "talvero_gui/selection/account_selection_table.h"
 #include "talvero_gui/selection/invoice_selection_table.h"
 #include "talvero_gui/selection/select_account_or_invoice.h"
+#include "ui_toolkit/style/ui_style.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,39 @@ TEST_F(Account_or_invoice_selection_test, a_book_with_invoices_offers_them_besid
       select_answered(book, title, [](Fl_Window& window) { testing::press_key(window, FL_Escape); });
   EXPECT_TRUE(cancelled.is_account());
   EXPECT_FALSE(cancelled.is_valid());
+}
+
+// The largest text size, for one test; the style of the run comes back afterwards.
+class Largest_text {
+public:
+  Largest_text() { rescale_ui_style(ui_style(), 1.4); }
+  ~Largest_text() { set_ui_style(saved_); }
+  Largest_text(const Largest_text&) = delete;
+  Largest_text& operator=(const Largest_text&) = delete;
+
+private:
+  const Ui_style saved_ = ui_style();
+};
+
+TEST_F(Account_or_invoice_selection_test, fits_the_screen_at_the_largest_text_size) {
+  testing::Book_environment environment;
+  const Book book = testing::debtor_book(environment, {make_customer("u-bo", "bo", "Bo Berg")},
+                                         {make_invoice("u-bo", 7, testing::period_end, Money(400))},
+                                         {{"F7", "2024-03-01", "Faktura F7", "F7", "400,00"}});
+  const Largest_text largest;
+  std::string title;
+  select_answered(book, title, [](Fl_Window& window) {
+    testing::click_button_or_close(window, "Vis &Fakturaer");
+    EXPECT_LE(window.w(), 1280);
+    for (const char* caption : {"Vis &Konti", "Vis &Fakturaer", "Fortryd (Esc)", "OK (Enter)"}) {
+      Fl_Button* button = testing::find_button(window, caption);
+      ASSERT_NE(button, nullptr) << caption;
+      EXPECT_LE(button->x() + button->w(), window.w()) << caption;
+      EXPECT_LE(button->y() + button->h(), window.h()) << caption;
+    }
+    testing::save_screenshot(window, "account_or_invoice_selection_largest_text");
+    testing::press_key(window, FL_Escape);
+  });
 }
 
 TEST_F(Account_or_invoice_selection_test, without_invoices_only_the_accounts_are_offered) {
