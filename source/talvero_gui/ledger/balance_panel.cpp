@@ -94,7 +94,6 @@ Balance_panel::Balance_panel(View_host& host)
   controls->end();
   resizable(table_);
   end();
-  fit_to_parent();
 
   from_field_->set_text(context_.options.from_date.to_text());
   to_field_->set_text(context_.options.to_date.to_text());

@@ -1,15 +1,13 @@
 #include "ui_toolkit/windows/panel.h"
 
-#include "ui_toolkit/style/ui_style.h"
-
 namespace valnor {
 
 namespace {
 
-Area panel_rectangle() {
-  const Area parent = current_group_area("Panel");
-  return {parent.x, parent.y, ui_style().panel_width, ui_style().panel_height};
-}
+// A view fills the area it is built in: in the main window that is smaller than the style's
+// panel size by the menu bar, and a view laid out to the full size would put its lowest row of
+// controls below the window's edge.
+Area panel_rectangle() { return current_group_area("Panel"); }
 
 }  // namespace
 
@@ -20,13 +18,6 @@ Panel::Panel(const Area& area) : Tab_corrected_group(area.x, area.y, area.w, are
 }
 
 Panel::~Panel() { silence_callbacks(); }
-
-void Panel::fit_to_parent() {
-  if (const Fl_Group* const shown_in = parent()) {
-    resize(shown_in->x(), shown_in->y(), shown_in->w(), shown_in->h());
-    inner_area_ = inner_area_of(*this);
-  }
-}
 
 void Panel::save_before_leaving() {}
 

@@ -46,8 +46,10 @@ TEST_F(Modal_run_test, a_dialogue_and_a_panel_lay_out_inside_the_margins) {
   const Panel* view = new Panel();
   EXPECT_EQ(view->x(), 10);
   EXPECT_EQ(view->y(), 40);
-  EXPECT_EQ(view->w(), style.panel_width);
-  EXPECT_EQ(view->h(), style.panel_height);
+  // It fills the area it is built in, not the style's panel size, so nothing of it lies below
+  // the window's edge.
+  EXPECT_EQ(view->w(), 780);
+  EXPECT_EQ(view->h(), 550);
   EXPECT_EQ(view->inner_area().x, 10 + style.margin_x);
   client.end();
   main_window.end();
