@@ -28,6 +28,10 @@ const std::string posting_error_title = "Kassekladden kunne ikke bogføres";
 const std::string drop_error_title = "Fejl ved tilføjelse af bilag";
 const std::string files_added_title = "Bilagsfiler tilføjet";
 
+// The middle of a daybook line in the main window, counted from 1, at the normal text size:
+// below the menu bar and the table's headings, one row height a line.
+int line_y(int line) { return 88 + 24 * (line - 1); }
+
 std::string daybook_title(const std::string& book) { return "Talvero - " + book + " - Kassekladde"; }
 
 // A daybook line as the user types it, cell by cell: bilag, dato, tekst, konto, moms, debet,
@@ -111,6 +115,14 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   type_lines(talvero, daybook, first_quarter);
   talvero.screenshot(daybook, "tur_kassekladde");
 
+  // A receipt dropped on the third line becomes the file of voucher 3.
+  const testing::Temporary_folder sources;
+  testing::write_file(sources / "kvittering 3.pdf", "%PDF-1.4\n% bilag\n");
+  talvero.drop_files(daybook, 300, line_y(3), {sources / "kvittering 3.pdf"});
+  talvero.window(files_added_title);
+  EXPECT_EQ(talvero.last_message(files_added_title), "\"kvittering 3.pdf\" tilføjet til bilag 3\n");
+  talvero.answer(files_added_title, {"Return"});
+
   // F10 posts: the warnings (no voucher files) are accepted, the printout declined.
   talvero.keys(daybook, {"F10"});
   talvero.answer(warnings_title, {"alt+j"});
@@ -127,6 +139,8 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   Temporary_settings temporary_settings;
   Book book(&user_files, &backup_settings, &temporary_settings, std::string("Demo ApS"));
   EXPECT_TRUE(book.daybook().empty());
+  ASSERT_EQ(book.vouchers().voucher_list().size(), 1u);
+  EXPECT_TRUE(book.daybook_vouchers().voucher_list().empty());
   const auto balance = [&](int account) {
     return book.journal().balance(book.book_accounts(), Account_or_invoice_number(Account_number(account))).to_text(true);
   };
@@ -180,21 +194,27 @@ TEST_F(Bookkeeping_year_test, bad_input_is_refused_in_danish_and_nothing_stored_
       Typed_line line;
       std::string message;
     };
+    const std::string lead = "Fejl ved bogføring af kassekladde:\nKassekladde linje 1: ";
     const Case cases[] = {
         {"an amount with two decimal commas",
          {"3", "2/1 2025", "Salg", "1100", "S25", "", "12,3,4", "5310"},
-         "12,3,4"},
-        {"a date that does not exist", {"3", "31-02-2025", "Salg", "1100", "S25", "", "100,00", "5310"}, "31-02-2025"},
-        {"an account the chart lacks", {"3", "2/1 2025", "Salg", "4711", "S25", "", "100,00", "5310"}, "4711"},
-        {"a voucher that does not balance", {"3", "2/1 2025", "Salg", "1100", "S25", "", "100,00", ""}, "balance"},
+         lead + "\"12,3,4\" er ikke et gyldigt beløb"},
+        {"a date that does not exist",
+         {"3", "31-02-2025", "Salg", "1100", "S25", "", "100,00", "5310"},
+         lead + "Datoen er ikke valid"},
+        {"an account the chart lacks",
+         {"3", "2/1 2025", "Salg", "4711", "S25", "", "100,00", "5310"},
+         lead + "Konto \"4711\" er ikke gyldig"},
+        {"a voucher that does not balance",
+         {"3", "2/1 2025", "Salg", "1100", "S25", "", "100,00", ""},
+         lead + "Bilagsnummer 3 balancerer ikke for datoen 2025-01-02 - ubalancen er -100,00 kr"},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.description);
       type_lines(talvero, daybook, {c.line});
       talvero.keys(daybook, {"F10"});
       talvero.window(posting_error_title);
-      EXPECT_NE(talvero.last_message(posting_error_title).find(c.message), std::string::npos)
-          << talvero.last_message(posting_error_title);
+      EXPECT_EQ(talvero.last_message(posting_error_title), c.message);
       talvero.answer(posting_error_title, {"Return"});
       EXPECT_EQ(testing::read_file(folder / "posteringer.csv"), journal);
       // The line goes again, for the next case to start on an empty daybook.
@@ -203,16 +223,15 @@ TEST_F(Bookkeeping_year_test, bad_input_is_refused_in_danish_and_nothing_stored_
 
     talvero.drop_files(daybook, 200, 120, {sources / "noter.txt"});
     talvero.window(drop_error_title);
-    EXPECT_NE(talvero.last_message(drop_error_title).find("\"noter.txt\""), std::string::npos)
-        << talvero.last_message(drop_error_title);
+    EXPECT_EQ(talvero.last_message(drop_error_title), "Disse filer blev ikke tilføjet:\n\"noter.txt\": x\n");
     talvero.answer(drop_error_title, {"Return"});
     EXPECT_EQ(talvero.close_and_wait(talvero.window(daybook_title("Demo ApS"))), 0) << talvero.errors();
   }
   EXPECT_EQ(testing::read_file(folder / "posteringer.csv"), journal);
 
-  // A changed amount: the file no longer matches its checksum.
+  // A changed text: the file no longer matches its checksum.
   std::string damaged = journal;
-  damaged.replace(damaged.find("8000"), 4, "8001");
+  damaged.replace(damaged.find("Varekøb"), std::string("Varekøb").size(), "Varekob");
   testing::write_file(folder / "posteringer.csv", damaged);
   Talvero_driver talvero(display, home);
   const unsigned long book_list = talvero.window(book_list_title);

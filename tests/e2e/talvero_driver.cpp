@@ -143,8 +143,8 @@ void Talvero_driver::click(unsigned long window, int x, int y) {
 
 void Talvero_driver::drop_files(unsigned long window, int x, int y, const std::vector<std::filesystem::path>& files) {
   ASSERT_NE(window, 0u);
-  // The pointer goes where the files are dropped, as it does when a user drags them.
-  xdotool({"mousemove", "--window", window_id(window), std::to_string(x), std::to_string(y)});
+  // The files come from another program's window: the pointer has left this one.
+  xdotool({"mousemove", "1279", "1023"});
   drop_files_on(x_->display, window, x, y, files, default_bound);
 }
 
