@@ -42,6 +42,7 @@ public:
   Talvero_user_files& user_files() override { return book_.user_files(); }
   View_contexts& contexts() override { return contexts_; }
   Transaction_or_invoice_number voucher_to_show() const override { return {}; }
+  void set_title(const std::string&) override {}
   void show_account(Account_number) override {}
   void show_daybook() override {}
   void show_journal(Transaction_or_invoice_number) override {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/uuid_text.h"
+#include "spread_journal.h"
 #include "talvero_engine/records/chart_of_accounts.h"
 #include "talvero_engine/book/journal.h"
 
@@ -28,34 +29,21 @@ const Simple_date last_day(2024, 12, 31);
 // A journal file of 100,000 entries over 500 accounts, written once and removed at exit.
 class Large_journal {
 public:
-  Large_journal() : folder_(std::filesystem::temp_directory_path() / ("talvero-journal-bench-" + new_uuid_text())) {
+  Large_journal()
+      : folder_(std::filesystem::temp_directory_path() / ("talvero-journal-bench-" + new_uuid_text())),
+        chart_(bench::numbered_chart(first_account, account_count)) {
     std::filesystem::create_directories(folder_);
-    for (int i = 0; i < account_count; ++i)
-      chart_.add_account(Account_description(Account_number(first_account + i), "Konto " + std::to_string(i),
-                                             static_cast<Account_type>(i % 4), "", "", Account_number(), false,
-                                             Erst_account_number()));
-
-    // Each day's transactions are posted together, in date order through the year, as a book
-    // that posts its daybook every day would have them.
     std::mt19937 random(20240101);
     std::uniform_int_distribution<int> account(0, account_count - 1);
     std::uniform_int_distribution<int> ore(1, 10'000'000);
-    constexpr int days = 366;
-    int transaction = 0;
-    std::vector<Posted_daybook_entry> posted;
-    for (int day = 0; day < days && transaction < transaction_count; ++day) {
-      std::vector<Posting> postings;
-      const Simple_date date = add_days(first_day, day);
-      const int today = (transaction_count - transaction + (days - day) - 1) / (days - day);
-      for (int i = 0; i < today; ++i, ++transaction) {
-        const Money amount = Money(ore(random) / 100.0);
-        const Transaction_number voucher(transaction + 1);
-        postings.push_back(Posting{voucher, date, "Bilag " + std::to_string(transaction + 1) + " vedr. indkøb",
-                                   Account_number(first_account + account(random)), amount});
-        postings.push_back(Posting{voucher, date, "Betaling", Account_number(first_account + account(random)), -amount});
-      }
-      journal_.add([&](const Journal&) { return postings; }, {}, posted);
-    }
+    journal_ = bench::spread_journal(first_day, transaction_count, [&](int transaction, const Simple_date& date,
+                                                                       std::vector<Posting>& postings) {
+      const Money amount = Money(ore(random) / 100.0);
+      const Transaction_number voucher(transaction + 1);
+      postings.push_back(Posting{voucher, date, "Bilag " + std::to_string(transaction + 1) + " vedr. indkøb",
+                                 Account_number(first_account + account(random)), amount});
+      postings.push_back(Posting{voucher, date, "Betaling", Account_number(first_account + account(random)), -amount});
+    });
     write_journal_file(path(), journal_);
   }
 

@@ -9,23 +9,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/uuid_text.h"
+#include "service_journal.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/ledger/balance_rows.h"
 #include "talvero_engine/ledger/erst_mapping.h"
 #include "talvero_engine/ledger/erst_report_file.h"
 #include "talvero_engine/ledger/erst_report_rows.h"
-#include "talvero_engine/records/book_file_names.h"
 
 namespace {
 
@@ -35,70 +33,9 @@ namespace fs = std::filesystem;
 const fs::path resources = VALNOR_RESOURCES_DIR;
 const Simple_date first_day(2024, 1, 1);
 const Simple_date last_day(2024, 12, 31);
-const Account_number bank(5310);
-const Account_number debtors(5220);
-const Account_number sales_vat(5810);
 
 Chart_of_accounts service_chart() {
   return Chart_of_accounts(resources / "kontoplaner" / "Servicevirksomhed, enkeltmand.csv");
-}
-
-// About `entries` entries spread evenly over the year, each day's posted together as a daybook
-// would post them: expenses paid from the bank on every expense account of the chart, invoices
-// with VAT on the income accounts, and their payments.
-Journal service_journal(const Chart_of_accounts& chart, int entries) {
-  std::vector<Account_number> income;
-  std::vector<Account_number> expenses;
-  for (const auto& [number, account] : chart.account_descriptions()) {
-    if (account.type() == Account_type::income) income.push_back(number);
-    if (account.type() == Account_type::expense) expenses.push_back(number);
-  }
-  std::mt19937 random(20240101);
-  const auto pick = [&](const std::vector<Account_number>& accounts) {
-    return accounts[std::uniform_int_distribution<std::size_t>(0, accounts.size() - 1)(random)];
-  };
-  std::uniform_int_distribution<std::int64_t> ore(100, 2'000'000);
-
-  Journal journal;
-  journal.add_comment("Regnskab oprettet", Transaction_or_invoice_number());
-  std::vector<Posted_daybook_entry> posted;
-  std::vector<Posting> day;
-  const auto post_day = [&] {
-    if (!day.empty()) journal.add([&](const Journal&) { return day; }, {}, posted);
-    day.clear();
-  };
-  int vouchers = 0;
-  int invoices = 0;
-  int paid = 0;
-  for (int made = 1; made < entries;) {
-    const Simple_date date = add_days(first_day, static_cast<int>(static_cast<long long>(made) * 366 / entries));
-    if (!day.empty() && !(day.front().date == date)) post_day();
-    const auto add = [&](Transaction_or_invoice_number voucher, const char* text, Account_or_invoice_number account,
-                         Money amount) {
-      day.push_back(Posting{voucher, date, text, account, amount});
-      ++made;
-    };
-    const Money amount = Money(static_cast<double>(ore(random)) / 100);
-    const int kind = std::uniform_int_distribution<int>(0, 99)(random);
-    if (kind < 55) {
-      const Transaction_number voucher(++vouchers);
-      add(voucher, "Udgift", pick(expenses), amount);
-      add(voucher, "Udgift", bank, -amount);
-    } else if (kind < 80 || paid == invoices) {
-      const Invoice_number invoice(++invoices);
-      const Money vat = amount * 0.25;
-      add(invoice, "Faktura", invoice, amount + vat);
-      add(invoice, "Faktura", pick(income), -amount);
-      add(invoice, "Faktura", sales_vat, -vat);
-    } else {
-      const Transaction_number voucher(++vouchers);
-      const Invoice_number settled(++paid);
-      add(voucher, "Indbetaling", bank, amount);
-      add(voucher, "Indbetaling", settled, -amount);
-    }
-  }
-  post_day();
-  return journal;
 }
 
 std::string book_name(int entries) { return "Bog med " + std::to_string(entries) + " poster"; }
@@ -120,14 +57,9 @@ public:
 
   Book open(int entries) {
     const std::string name = book_name(entries);
-    if (!user_files_->book_exists(name)) {
-      const Debtor_settings debtor_settings{true, debtors, Invoice_number(1)};
-      const Chart_of_accounts chart = service_chart();
-      const Book created(&*user_files_, &backup_settings_, &temporary_settings_, name, first_day, last_day, chart,
-                         Vat_codes(), {}, Customer_register(), {}, Invoice_list(), debtor_settings,
-                         Company_information());
-      write_journal_file(created.folder() / journal_file_name, service_journal(chart, entries));
-    }
+    if (!user_files_->book_exists(name))
+      bench::make_service_book(*user_files_, backup_settings_, temporary_settings_, name, service_chart(), first_day,
+                               last_day, entries);
     return Book(&*user_files_, &backup_settings_, &temporary_settings_, name);
   }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "spread_journal.h"
 #include "talvero_engine/book/journal.h"
 #include "talvero_engine/ledger/account_sheet_navigation.h"
 #include "talvero_engine/ledger/account_sheet_rows.h"
@@ -34,36 +35,24 @@ const Simple_date last_day(2024, 12, 31);
 // twenty is an invoice.
 class Large_book {
 public:
-  Large_book() {
-    for (int i = 0; i < account_count; ++i)
-      chart_.add_account(Account_description(Account_number(first_account + i), "Konto " + std::to_string(i),
-                                             static_cast<Account_type>(i % 4), "", "", Account_number(), false,
-                                             Erst_account_number()));
+  Large_book() : chart_(bench::numbered_chart(first_account, account_count)) {
     std::mt19937 random(20240101);
     std::uniform_int_distribution<int> other(1, account_count - 1);
     std::uniform_int_distribution<int> ore(-10'000'000, 10'000'000);
-    constexpr int days = 366;
-    int transaction = 0;
-    std::vector<Posted_daybook_entry> posted;
-    for (int day = 0; day < days && transaction < transaction_count; ++day) {
-      std::vector<Posting> postings;
-      const Simple_date date = add_days(first_day, day);
-      const int today = (transaction_count - transaction + (days - day) - 1) / (days - day);
-      for (int i = 0; i < today; ++i, ++transaction) {
-        const Money amount = Money(ore(random) / 100.0);
-        int account = other(random);
-        if (account % 3 == 0) ++account;
-        const Transaction_or_invoice_number voucher =
-            transaction % 20 == 0 ? Transaction_or_invoice_number(Invoice_number(transaction + 1))
-                                  : Transaction_or_invoice_number(Transaction_number(transaction + 1));
-        const Account_or_invoice_number side = transaction % 2 == 0 ? Account_or_invoice_number(Account_number(first_account))
-                                               : transaction % 20 == 1 ? Account_or_invoice_number(Invoice_number(transaction))
-                                                                       : Account_or_invoice_number(Account_number(first_account + other(random)));
-        postings.push_back(Posting{voucher, date, "Bilag " + std::to_string(transaction + 1) + " vedr. indkøb", side, amount});
-        postings.push_back(Posting{voucher, date, "Modpost", Account_number(first_account + account), -amount});
-      }
-      journal_.add([&](const Journal&) { return postings; }, {}, posted);
-    }
+    journal_ = bench::spread_journal(first_day, transaction_count, [&](int transaction, const Simple_date& date,
+                                                                       std::vector<Posting>& postings) {
+      const Money amount = Money(ore(random) / 100.0);
+      int account = other(random);
+      if (account % 3 == 0) ++account;
+      const Transaction_or_invoice_number voucher =
+          transaction % 20 == 0 ? Transaction_or_invoice_number(Invoice_number(transaction + 1))
+                                : Transaction_or_invoice_number(Transaction_number(transaction + 1));
+      const Account_or_invoice_number side = transaction % 2 == 0 ? Account_or_invoice_number(Account_number(first_account))
+                                             : transaction % 20 == 1 ? Account_or_invoice_number(Invoice_number(transaction))
+                                                                     : Account_or_invoice_number(Account_number(first_account + other(random)));
+      postings.push_back(Posting{voucher, date, "Bilag " + std::to_string(transaction + 1) + " vedr. indkøb", side, amount});
+      postings.push_back(Posting{voucher, date, "Modpost", Account_number(first_account + account), -amount});
+    });
   }
 
   Ledger_book book() const {

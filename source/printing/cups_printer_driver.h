@@ -18,8 +18,9 @@ public:
   Cups_printer_driver(Print_destination destination, int characters_per_line, bool portrait);
   ~Cups_printer_driver() override;
 
-  // Throws std::runtime_error "Kunne ikke åbne printeren: <CUPS's reason>" when the job
-  // cannot be handed over.
+  // Throws std::runtime_error with a Danish text (cups_connection.h) when no print service
+  // answers, when the printer refuses the job, and when the job, handed over, waits because
+  // the printer cannot be reached or was stopped; a waiting job stays in the queue.
   void end_document() override;
 
 private:

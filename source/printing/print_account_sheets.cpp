@@ -52,6 +52,8 @@ void write_sheet(Text_printer& printer, const std::vector<std::string>& headings
       cells[static_cast<std::size_t>(column)] = rows.cell(row, column).text;
     formatter << print_line(formats, cells) << '\n';
   }
+  // A sheet whose entries all lie after the period has no rows, and still its page.
+  if (rows.row_count() == 0) formatter << '\f';
 }
 
 }  // namespace

@@ -31,9 +31,10 @@ std::vector<Print_destination> print_destinations() {
     // so the queue itself is all the user needs to choose.
     if (destination.instance) continue;
     destinations.push_back({destination.name, option(destination, "printer-uri-supported"),
-                            option(destination, "device-uri"), destination.is_default != 0});
+                            option(destination, "device-uri"), destination.is_default != 0,
+                            option(destination, "printer-info")});
   }
-  if (destinations.empty()) throw printer_error();
+  if (destinations.empty()) throw no_destinations_error(cupsLastError());
   return destinations;
 }
 

@@ -8,6 +8,7 @@
 #include "core/version_text.h"
 #include "platform/file_calls.h"
 #include "platform/program_path.h"
+#include "platform/shut_down_signals.h"
 #include "self_check/self_check_run.h"
 #include "talvero/program_options.h"
 #include "talvero_engine/book/backup_settings.h"
@@ -124,6 +125,9 @@ int run_talvero(int argc, char** argv) {
 
     if (std::signal(SIGABRT, fatal_signal_handler) == SIG_ERR)
       throw std::runtime_error("Initialiseringsfejl: opsætning af signal handler for SIG_ERR fejlede");
+    // A logout, a kill or ^C from here on waits for the main window, which ends the run as
+    // its close button does; a second one ends the program at once.
+    platform::install_shut_down_signals();
     if (options.trap_requested) throw Provoked_fault();
     if (options.throw_requested) throw std::runtime_error("du bad selv om det!");
 

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -25,6 +26,8 @@ namespace {
 struct X_free {
   void operator()(void* data) const { XFree(data); }
 };
+
+static_assert(Private_display::shift_held == ShiftMask && Private_display::alt_held == Mod1Mask);
 
 // _NET_WM_NAME in UTF-8 when the window has it, else WM_NAME.
 std::string title_of(Display* display, Window window) {
@@ -66,6 +69,36 @@ std::vector<std::pair<Window, std::string>> titled_windows(Display* display) {
   return found;
 }
 
+// The event as the server sends it when the user acts in the window: to the window itself,
+// the pointer over it.
+template <class Event>
+void address(Display* display, Window window, Event& event) {
+  event.display = display;
+  event.window = window;
+  event.root = DefaultRootWindow(display);
+  event.subwindow = None;
+  event.time = CurrentTime;
+  event.same_screen = True;
+}
+
+void send(Display* display, Window window, XEvent& event, long mask) {
+  XSendEvent(display, window, True, mask, &event);
+  XFlush(display);
+}
+
+// The key symbol of a letter, a digit or a blank, and whether it needs Shift.
+std::pair<std::string, bool> key_of(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (c == ' ') return {"space", false};
+  if (std::isalnum(byte)) return {std::string(1, c), std::isupper(byte) != 0};
+  throw std::runtime_error(std::string("tegnet kan ikke tastes: ") + c);
+}
+
+// A window can go between the listing of the windows and a question about it; Xlib's own
+// handler would then end the test program, leaving the program under test behind. The
+// question's answer is empty, and the window is passed over.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
 bool has_two_colours(const std::vector<unsigned char>& rgb) {
   for (std::size_t i = 3; i + 2 < rgb.size(); i += 3)
     if (!std::equal(rgb.begin() + static_cast<long>(i), rgb.begin() + static_cast<long>(i) + 3, rgb.begin()))
@@ -102,6 +135,7 @@ Private_display::Private_display() {
   name_ = ":" + number;
   display_ = XOpenDisplay(name_.c_str());
   if (!display_) throw std::runtime_error("kunne ikke forbinde til " + name_);
+  XSetErrorHandler(ignore_errors);
 }
 
 Private_display::~Private_display() {
@@ -178,6 +212,40 @@ void Private_display::close_window(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
+}
+
+void Private_display::press_key(unsigned long window, const std::string& key, unsigned int modifiers) {
+  const KeySym symbol = XStringToKeysym(key.c_str());
+  const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display_, symbol);
+  if (code == 0) throw std::runtime_error("ukendt tast: " + key);
+  XEvent event{};
+  address(display_, window, event.xkey);
+  event.xkey.keycode = code;
+  event.xkey.state = modifiers;
+  event.xkey.type = KeyPress;
+  send(display_, window, event, KeyPressMask);
+  event.xkey.type = KeyRelease;
+  send(display_, window, event, KeyReleaseMask);
+}
+
+void Private_display::type_text(unsigned long window, const std::string& text) {
+  for (const char c : text) {
+    const auto [key, shift] = key_of(c);
+    press_key(window, key, shift ? shift_held : 0);
+  }
+}
+
+void Private_display::click(unsigned long window, int x, int y) {
+  XEvent event{};
+  address(display_, window, event.xbutton);
+  event.xbutton.x = x;
+  event.xbutton.y = y;
+  event.xbutton.button = Button1;
+  event.xbutton.type = ButtonPress;
+  send(display_, window, event, ButtonPressMask);
+  event.xbutton.type = ButtonRelease;
+  event.xbutton.state = Button1Mask;
+  send(display_, window, event, ButtonReleaseMask);
 }
 
 }  // namespace valnor::testing

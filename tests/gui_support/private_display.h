@@ -35,6 +35,16 @@ public:
   std::filesystem::path save_screenshot(unsigned long window, const std::string& name);
   // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
   void close_window(unsigned long window);
+  // The modifiers a key can be pressed with: X's ShiftMask and Mod1Mask.
+  static constexpr unsigned int shift_held = 1U << 0;
+  static constexpr unsigned int alt_held = 1U << 3;
+  // A key pressed and released in the window: an X key symbol ("Return", "Tab", "a"), with
+  // the modifiers held.
+  void press_key(unsigned long window, const std::string& key, unsigned int modifiers = 0);
+  // Typed into the window one key at a time: letters, digits and blanks.
+  void type_text(unsigned long window, const std::string& text);
+  // The left mouse button pressed and released at the point, relative to the window.
+  void click(unsigned long window, int x, int y);
 
 private:
   pid_t server_ = -1;

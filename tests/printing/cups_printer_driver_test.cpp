@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "support/cups_server_scope.h"
@@ -21,8 +22,17 @@ std::unique_ptr<Text_printer> printer_for(const Print_destination& destination, 
       std::make_unique<Text_printer::Implementation>(make_cups_printer_driver(destination, 132, portrait)));
 }
 
-std::string cups_error_prefix(const std::string& message) {
-  return message.substr(0, message.find(':') + 2);
+const std::string no_service =
+    "Der kører ingen udskriftstjeneste (CUPS), som udskriften kan sendes til, så der kan ikke udskrives på en "
+    "printer.\n(";
+const std::string without_printer =
+    "\n\nUdskriften kan stadig gemmes som PDF-fil med \"Gem som PDF\"; det kræver ingen printer.";
+
+// The message says what is wrong, CUPS's reason after it, and the way that needs no printer.
+void expect_told(const std::string& message, const std::string& lead) {
+  EXPECT_TRUE(message.starts_with(lead)) << message;
+  EXPECT_TRUE(message.ends_with(without_printer)) << message;
+  EXPECT_GE(message.size(), lead.size() + std::string(without_printer).size()) << message;
 }
 
 TEST(cups_printer_driver_test, a_printout_reaches_the_printer_as_one_pdf_job_in_bold_courier) {
@@ -60,9 +70,7 @@ TEST(cups_printer_driver_test, without_a_cups_service_the_user_is_told_why) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const Cups_server_scope server(c.server);
-    const std::string message = testing::message_of<std::runtime_error>([] { print_destinations(); });
-    EXPECT_EQ(cups_error_prefix(message), "Kunne ikke åbne printeren: ");
-    EXPECT_GT(message.size(), cups_error_prefix(message).size()) << message;
+    expect_told(testing::message_of<std::runtime_error>([] { print_destinations(); }), no_service);
   }
 }
 
@@ -72,9 +80,40 @@ TEST(cups_printer_driver_test, a_printer_that_cannot_be_reached_fails_the_printo
   const Cups_server_scope scope(server);
   auto printer = printer_for({"Væk", "ipp://" + server + "/ipp/print", "", false}, true);
   *printer << "Kommer aldrig frem\n";
-  const std::string message = testing::message_of<std::runtime_error>([&] { printer->finish(); });
-  EXPECT_EQ(cups_error_prefix(message), "Kunne ikke åbne printeren: ");
+  expect_told(testing::message_of<std::runtime_error>([&] { printer->finish(); }), no_service);
   EXPECT_TRUE(temporary_folder.is_empty());
+}
+
+// The printer is named as the user knows it, by its description. One that refuses the job
+// gives its reason; one that cannot be reached keeps the job waiting in its queue without a
+// word, and the user hears of it as the job is handed over, the job staying to come out later.
+TEST(cups_printer_driver_test, a_printer_that_refuses_or_keeps_the_job_waiting_is_named_with_what_is_wrong) {
+  struct Case {
+    const char* label;
+    Test_ipp_printer::Options printer;
+    std::string told;
+    std::size_t documents_kept;
+  };
+  const Case cases[] = {
+      {"a printer that takes no PDF", {"image/jpeg", ""},
+       "Printeren \"Printeren på kontoret\" afviste udskriften:\nUnsupported document-format mimeMediaType value.", 0},
+      {"a printer stopped", {"application/pdf", "echo 'STATE: +paused' >&2\nsleep 5"},
+       "Udskriften er sendt til printeren \"Printeren på kontoret\", men printeren kan ikke nås eller er standset, så "
+       "udskriften venter i printerkøen og kommer først ud, når printeren er klar igen.",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const testing::Program_temporary_folder temporary_folder;
+    const Test_ipp_printer ipp_printer(c.printer);
+    const Cups_server_scope server(ipp_printer.server());
+    auto printer = printer_for({"kontoret", ipp_printer.uri(), "", true, "Printeren på kontoret"}, false);
+    *printer << "Til kontoret\n";
+    expect_told(testing::message_of<std::runtime_error>([&] { printer->finish(); }), c.told);
+    EXPECT_EQ(ipp_printer.documents(c.documents_kept, std::chrono::seconds(c.documents_kept ? 20 : 0)).size(),
+              c.documents_kept);
+    EXPECT_TRUE(temporary_folder.is_empty());
+  }
 }
 
 }  // namespace

@@ -74,6 +74,18 @@ TEST_F(Print_test, each_account_with_entries_gets_its_own_pages_in_number_order)
   at("900,00");
 }
 
+// The purchases begin in February: their sheet for January has its headings and no rows.
+TEST_F(Print_test, an_account_without_entries_in_the_period_has_a_sheet_without_rows) {
+  print({"1000", "2000", "2024-01-01", "2024-01-31", false});
+  const std::string text = testing::pdf_text(pdf);
+  EXPECT_EQ(testing::pdf_info(pdf, "Pages"), "2");
+  const std::size_t purchases = text.find("Konto 2000: Varekøb");
+  ASSERT_NE(purchases, std::string::npos) << text;
+  EXPECT_NE(text.find("2024-01-01 til 2024-01-31 Testbog", purchases), std::string::npos) << text;
+  EXPECT_NE(text.find("bilagsnr", purchases), std::string::npos) << text;
+  EXPECT_EQ(text.find("2024-02-01", purchases), std::string::npos) << text;
+}
+
 TEST_F(Print_test, a_printout_without_any_sheet_delivers_nothing) {
   write_file(pdf, "den forrige udskrift");
   testing::expect_runtime_error([&] { print({"6000", "1000", "2024-01-01", "2024-12-31", false}); },

@@ -70,10 +70,17 @@ Started_program::~Started_program() { stop(); }
 void Started_program::stop() {
   if (!running()) return;
   ::kill(pid_, SIGTERM);
+  // The program ends its run in order on SIGTERM, which may wait for a box on screen.
+  if (wait(30.0) || !running()) return;
+  ::kill(pid_, SIGKILL);
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   status_ = status;
+}
+
+void Started_program::send_signal(int signal_number) {
+  if (running()) ::kill(pid_, signal_number);
 }
 
 bool Started_program::running() {

@@ -30,8 +30,11 @@ public:
   // in time or ended through a signal.
   std::optional<int> wait(double bound_seconds);
   bool running();
-  // Ends it with SIGTERM, as a system shutting down does, and waits for its end.
+  // Ends it with SIGTERM, as a system shutting down does, and waits for its end; one that
+  // does not end in time is killed.
   void stop();
+  // Sends the signal and returns at once.
+  void send_signal(int signal_number);
 
   std::string output() const { return read_file(folder_ / "stdout"); }
   std::string errors() const { return read_file(folder_ / "stderr"); }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -59,7 +60,7 @@ int unused_port() {
   return ntohs(address.sin_port);
 }
 
-Test_ipp_printer::Test_ipp_printer() : port_(unused_port()) {
+Test_ipp_printer::Test_ipp_printer(const Options& options) : port_(unused_port()) {
   const fs::path bus_socket = folder_ / "bus";
   bus_ = std::make_unique<Started_program>(
       "dbus-daemon",
@@ -69,10 +70,17 @@ Test_ipp_printer::Test_ipp_printer() : port_(unused_port()) {
     throw std::runtime_error("the message bus did not start: " + bus_->errors());
 
   fs::create_directory(folder_ / "spool");
+  std::vector<std::string> arguments{"-r", "off", "-n", "localhost", "-p", std::to_string(port_), "-d",
+                                     (folder_ / "spool").string(), "-k", "-f", options.formats};
+  if (!options.job_script.empty()) {
+    const fs::path script = folder_ / "job-script";
+    std::ofstream(script) << "#!/bin/sh\n" << options.job_script << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+    arguments.insert(arguments.end(), {"-c", script.string()});
+  }
+  arguments.push_back("Talvero testprinter");
   printer_ = std::make_unique<Started_program>(
-      "ippeveprinter",
-      std::vector<std::string>{"-r", "off", "-n", "localhost", "-p", std::to_string(port_), "-d",
-                               (folder_ / "spool").string(), "-k", "-f", "application/pdf", "Talvero testprinter"},
+      "ippeveprinter", arguments,
       std::vector<Environment_change>{{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + bus_socket.string()}});
   if (!holds_within(std::chrono::seconds(10), [&] { return accepts_connections(port_) || !printer_->running(); }) ||
       !printer_->running())

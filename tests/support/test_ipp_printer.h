@@ -21,7 +21,17 @@ int unused_port();
 // services.
 class Test_ipp_printer {
 public:
-  Test_ipp_printer();
+  struct Options {
+    // The document formats the printer takes.
+    std::string formats = "application/pdf";
+    // When not empty, a shell script the printer runs for each job, as a printer driver: the
+    // job is processing while it runs, and what it writes as "STATE: +paused" on its error
+    // output becomes the printer's state reason.
+    std::string job_script;
+  };
+
+  Test_ipp_printer() : Test_ipp_printer(Options{}) {}
+  explicit Test_ipp_printer(const Options& options);
   ~Test_ipp_printer();
 
   // "127.0.0.1:<port>", as a CUPS server name.

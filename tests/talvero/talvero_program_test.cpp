@@ -5,9 +5,13 @@
 #include "gui_support/private_display.h"
 #include "support/started_program.h"
 #include "support/temporary_folder.h"
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/records/daybook_entry.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +148,61 @@ TEST(talvero_program_test, starts_on_the_book_list_and_closes_with_0) {
                            "no upload authority!", "Fl::run() ended, retval 0", "returning from main, retval 0"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_TRUE(std::filesystem::is_regular_file(data / "Talvero" / "index.csv"));
+}
+
+// A logout, a kill or ^C ends the program as its close button does, also while a dialogue is
+// open: the lines typed into the daybook are saved, and the run's temporary folder goes.
+TEST(talvero_program_test, a_signal_ends_the_run_in_order_and_keeps_the_typed_lines) {
+  Private_display display;
+  Temporary_folder data;
+  Temporary_folder temporary;
+  const std::filesystem::path data_folder = data / "Talvero";
+  std::filesystem::create_directories(data_folder);
+  {
+    Talvero_user_files user_files(data_folder);
+    const Backup_settings backup_settings;
+    Temporary_settings temporary_settings;
+    const std::filesystem::path resources = VALNOR_RESOURCES_DIR;
+    Book(&user_files, &backup_settings, &temporary_settings, "Firma", Simple_date(2024, 1, 1), Simple_date(2024, 12, 31),
+         Chart_of_accounts(resources / "kontoplaner" / "Servicevirksomhed, enkeltmand.csv"),
+         Vat_codes(resources / "momskoder.csv"), {}, {}, {}, {}, {}, {});
+  }
+  // No backup service: nothing to wait for but the program's own work.
+  Started_program program(TALVERO_PROGRAM, {"--log", (data / "talvero.log").string(), "--debug"},
+                          {{"APPDATA", data.path().string()},
+                           {"DISPLAY", display.name()},
+                           {"TMPDIR", temporary.path().string()},
+                           {"TALVERO_BACKUP_CONFIG_HOST", std::nullopt}});
+  const std::optional<unsigned long> book_list = display.wait_for_window("Talvero - Vælg regnskab");
+  ASSERT_TRUE(book_list.has_value()) << log_of(data);
+  display.press_key(*book_list, "Return");
+  const std::optional<unsigned long> advice = display.wait_for_window("Sikkerhedskopiering anbefales");
+  ASSERT_TRUE(advice.has_value()) << ::testing::PrintToString(display.window_titles());
+  display.close_window(*advice);
+  const std::optional<unsigned long> daybook = display.wait_for_window("Talvero - Firma - Kassekladde");
+  ASSERT_TRUE(daybook.has_value()) << ::testing::PrintToString(display.window_titles());
+  // The text of the first line, as the user clicks into it and types; then the about box,
+  // from the menu, which leaves the daybook on screen as it is.
+  display.click(*daybook, 278, 87);
+  display.type_text(*daybook, "Husleje marts");
+  display.press_key(*daybook, "Return");
+  display.press_key(*daybook, "h", Private_display::alt_held);
+  display.press_key(*daybook, "o");
+  const std::optional<unsigned long> about = display.wait_for_window("Talvero - Om Talvero");
+  ASSERT_TRUE(about.has_value()) << ::testing::PrintToString(display.window_titles());
+  display.save_screenshot(*about, "talvero_om_talvero_ved_signal");
+
+  program.send_signal(SIGTERM);
+  EXPECT_EQ(program.wait(bound_seconds), 0) << program.errors() << log_of(data);
+  const std::vector<Daybook_entry> saved = read_daybook_file(data_folder / "1" / "kassekladde.csv", "kassekladde");
+  ASSERT_EQ(saved.size(), 1u) << log_of(data);
+  EXPECT_EQ(saved[0].tekst, "Husleje marts");
+  // Nothing of the run is left in the temporary folder.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.path()))
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
+  const std::string log = log_of(data);
+  for (const char* line : {"Fl::run() ended, retval 0", "no remote backup configured"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ public:
   Talvero_user_files& user_files() override { return environment_.user_files; }
   View_contexts& contexts() override { return contexts_; }
   Transaction_or_invoice_number voucher_to_show() const override { return voucher_to_show_; }
+  void set_title(const std::string& title) override { this->title = title; }
 
   void show_account(Account_number account) override { requests.push_back("kontokort " + account.to_text()); }
   void show_daybook() override { requests.push_back("kassekladde"); }
@@ -60,6 +61,8 @@ public:
   std::vector<std::string> requests;
   // The voucher the posted voucher files view is built for, as the test sets it.
   Transaction_or_invoice_number voucher_to_show_;
+  // The title the view set last.
+  std::string title;
 
 private:
   Book_environment& environment_;

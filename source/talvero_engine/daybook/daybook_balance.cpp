@@ -3,6 +3,7 @@
 #include "core/account_or_invoice_number.h"
 #include "core/simple_date.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/book/journal.h"
 #include "talvero_engine/records/vat_code_spec.h"
 
 #include <optional>
@@ -12,12 +13,14 @@ namespace valnor {
 
 namespace {
 
-// An amount field that does not read, or is empty, adds nothing.
-Money amount_of(const std::string& text) {
+// An amount field that is empty, or that the posting would refuse, adds nothing; the refusal
+// is named with the line's number counted from 1, as the check names it.
+Money amount_of(const std::string& text, std::size_t index, std::vector<std::string>& refused) {
   try {
     const Money amount = typed_amount(text);
     return amount.is_valid() ? amount : Money(0);
-  } catch (const std::invalid_argument&) {
+  } catch (const std::invalid_argument& error) {
+    refused.emplace_back(Journal::daybook_error(error.what(), static_cast<int>(index) + 1).what());
     return Money(0);
   }
 }
@@ -61,7 +64,8 @@ Daybook_balance recompute_daybook_balance(const Book& book, const std::vector<Da
 
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const Daybook_entry& line = lines[index];
-    const Money amount = amount_of(line.til_debet) - amount_of(line.fra_kredit);
+    const Money amount = amount_of(line.til_debet, index, result.refused_amounts) -
+                         amount_of(line.fra_kredit, index, result.refused_amounts);
     result.imbalance += amount;
 
     const std::optional<Account_description> account = account_of(book, line.konto);

@@ -40,10 +40,16 @@ struct Daybook_balance {
   // The VAT codes the lines get (line index, code): the account's own code where the VAT
   // field is empty, and an empty field where the line names no account.
   std::vector<std::pair<std::size_t, std::string>> vat_code_changes;
+  // The amounts the posting would refuse, each as the posting's check names it
+  // ("Kassekladde linje 3: \"99999999999999\" er ikke et gyldigt beløb - …"), in line
+  // order. Such an amount adds nothing to the figures above, so while any is left the
+  // daybook cannot be said to balance.
+  std::vector<std::string> refused_amounts;
 };
 
 // Recomputes from the lines' texts as the table holds them in their plain forms. A line's
-// amount is its debit less its credit, an amount that does not read counting as zero. VAT is
+// amount is its debit less its credit; an amount is what the posting takes for one
+// (typed_amount), and one it would refuse counts as zero and is named. VAT is
 // taken out of the amount on the account's side only, at the rate of the line's date (today
 // when the date does not read); the contra account gets the whole amount. The running
 // balances start again from the journal balances.

@@ -30,28 +30,40 @@ Balance_options auditor_setting(Balance_options options) {
   return options;
 }
 
-Balance_rows::Balance_rows(const Journal& journal, const Book_accounts& accounts, const Balance_options& options) {
-  column_kinds_ = {Column::account, Column::name};
+std::vector<Balance_rows::Column> Balance_rows::column_kinds(const Balance_options& options) {
+  std::vector<Column> kinds = {Column::account, Column::name};
   if (options.signed_amounts) {
-    if (!options.hide_movement) column_kinds_.push_back(Column::movement);
-    column_kinds_.push_back(Column::balance);
+    if (!options.hide_movement) kinds.push_back(Column::movement);
+    kinds.push_back(Column::balance);
   } else {
-    if (!options.hide_movement) column_kinds_.insert(column_kinds_.end(), {Column::debit_movement, Column::credit_movement});
-    column_kinds_.insert(column_kinds_.end(), {Column::debit_balance, Column::credit_balance});
+    if (!options.hide_movement) kinds.insert(kinds.end(), {Column::debit_movement, Column::credit_movement});
+    kinds.insert(kinds.end(), {Column::debit_balance, Column::credit_balance});
   }
-  for (const Column kind : column_kinds_) {
-    switch (kind) {
-      case Column::account: columns_.push_back({"konto", "", Cell_alignment::right, 9}); break;
-      case Column::name: columns_.push_back({"kontonavn", "", Cell_alignment::left, -25}); break;
-      case Column::debit_movement: columns_.push_back({"bevægelse", "debet", Cell_alignment::right, 13}); break;
-      case Column::credit_movement: columns_.push_back({"bevægelse", "kredit", Cell_alignment::right, 13}); break;
-      case Column::debit_balance: columns_.push_back({"saldo", "debet", Cell_alignment::right, 13}); break;
-      case Column::credit_balance: columns_.push_back({"saldo", "kredit", Cell_alignment::right, 13}); break;
-      case Column::movement: columns_.push_back({"bevægelse", "", Cell_alignment::right, 14}); break;
-      case Column::balance: columns_.push_back({"saldo", "", Cell_alignment::right, 14}); break;
-    }
-  }
+  return kinds;
+}
 
+Column_definition Balance_rows::definition(Column column) {
+  switch (column) {
+    case Column::account: return {"konto", "", Cell_alignment::right, 9};
+    case Column::name: return {"kontonavn", "", Cell_alignment::left, -25};
+    case Column::debit_movement: return {"bevægelse", "debet", Cell_alignment::right, 13};
+    case Column::credit_movement: return {"bevægelse", "kredit", Cell_alignment::right, 13};
+    case Column::debit_balance: return {"saldo", "debet", Cell_alignment::right, 13};
+    case Column::credit_balance: return {"saldo", "kredit", Cell_alignment::right, 13};
+    case Column::movement: return {"bevægelse", "", Cell_alignment::right, 14};
+    case Column::balance: return {"saldo", "", Cell_alignment::right, 14};
+  }
+  return {};
+}
+
+std::vector<Column_definition> Balance_rows::columns_for(const Balance_options& options) {
+  std::vector<Column_definition> definitions;
+  for (const Column kind : column_kinds(options)) definitions.push_back(definition(kind));
+  return definitions;
+}
+
+Balance_rows::Balance_rows(const Journal& journal, const Book_accounts& accounts, const Balance_options& options)
+    : column_kinds_(column_kinds(options)), columns_(columns_for(options)) {
   const Period_balances balances(journal, accounts, options.from_date, options.to_date);
   const Chart_of_accounts::Accounts& chart = accounts.chart.account_descriptions();
   // Headings at which sums start: true while none of those sums is listed. A heading that no

@@ -62,6 +62,9 @@ public:
   Source_cell cell(int row, int column) const override;
 
   const std::vector<Column_definition>& columns() const { return columns_; }
+  // The columns the options give, before any rows are computed: a view builds its table
+  // from them.
+  static std::vector<Column_definition> columns_for(const Balance_options& options);
 
   // The regular account of the row, whose account sheet a double click or "Vis konto" opens
   // and which the view remembers as its current account; unset for a sum, a heading, a
@@ -83,6 +86,8 @@ private:
     Movement_and_balance figures;
   };
 
+  static std::vector<Column> column_kinds(const Balance_options& options);
+  static Column_definition definition(Column column);
   static std::string text(const Row& row, Column column);
 
   std::vector<Column> column_kinds_;

@@ -1,6 +1,7 @@
 #include "talvero_engine/ledger/erst_report_file.h"
 
 #include "core/csv.h"
+#include "core/file_error_reason.h"
 #include "core/logging.h"
 #include "core/text_cleaning.h"
 #include "platform/durable_file.h"
@@ -31,7 +32,9 @@ void write_erst_report_file(const std::filesystem::path& path, const Erst_accoun
     platform::write_file_durably(path, bytes);
   } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << error.what() << ": " << error.reason().message();
-    throw std::runtime_error(std::string("Fejl ved oprettelse af indberetningsfil:\n") + error.what());
+    std::string message = std::string("Fejl ved oprettelse af indberetningsfil:\n") + error.what();
+    if (const std::string reason = file_error_reason(error.reason()); !reason.empty()) message += "\n" + reason;
+    throw std::runtime_error(message);
   }
 }
 

@@ -30,15 +30,16 @@ Accounting_entries_table::~Accounting_entries_table() = default;
 
 Accounting_entries_dialogue::Accounting_entries_dialogue(const std::string& title, const Book& book,
                                                          const std::vector<Posting>& postings, bool* commit_requested)
-    : Dialogue_window(ui_style().wide_dialogue_width, ui_style().dialogue_height, true, title, -1.0),
+    : Dialogue_window(ui_style().wide_dialogue_width, ui_style().panel_height, true, title, -1.0),
       commit_requested_(commit_requested) {
   Callback& close_call = hold_callback([this] { hide(); });
   Callback& print_call = hold_callback([this] { print(); });
   Callback& commit_call = hold_callback([this] { request_commit(); });
   const Ui_style& style = ui_style();
   const Area area = inner_area();
-  table_ = add_widget<Accounting_entries_table>(area.x, area.y, area.w, area.h - style.button_row_height, book,
-                                                postings);
+  // As tall as the main window, the table taking all the room above the buttons.
+  table_ = add_widget<Accounting_entries_table>(area.x, area.y, area.w, area.h - style.widget_height - style.gap,
+                                                book, postings);
   table_->add_print_heading(title);
   Place place;
   place.y = area.y + area.h - style.widget_height;
@@ -52,6 +53,11 @@ Accounting_entries_dialogue::Accounting_entries_dialogue(const std::string& titl
 }
 
 Accounting_entries_dialogue::~Accounting_entries_dialogue() = default;
+
+void Accounting_entries_dialogue::show() {
+  Dialogue_window::show();
+  table_->take_focus();
+}
 
 void Accounting_entries_dialogue::request_commit() {
   *commit_requested_ = true;

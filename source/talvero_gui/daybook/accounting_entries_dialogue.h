@@ -31,6 +31,10 @@ public:
                               bool* commit_requested);
   ~Accounting_entries_dialogue() override;
 
+  // The table takes the focus as the dialogue comes on screen, so its keys (ctrl+K copies
+  // every entry) work at once.
+  void show() override;
+
   void request_commit();
   void print();
   Accounting_entries_table& table() const { return *table_; }

@@ -102,6 +102,8 @@ Daybook_panel::Daybook_panel(View_host& host)
   balance_display_ = add_widget<Fl_Text_Display>(area.x, area.y + table_height + style.gap, area.w, balance_height);
   balance_display_->buffer(balance_buffer_);
   balance_display_->color(rgb_to_fl_color(style.background2));
+  // A long line, such as a refused amount's, wraps instead of hiding its end to the right.
+  balance_display_->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
   build_buttons(area.x, area.y + table_height + balance_height + 2 * style.gap, area.w);
   resizable(table_);
   end();
@@ -165,6 +167,8 @@ void Daybook_panel::save_before_leaving() {
   table_->clear_dirty();
 }
 
+void Daybook_panel::focus_when_shown() { table_->take_focus(); }
+
 void Daybook_panel::print() { table_->Printable_table_base::print(); }
 
 void Daybook_panel::set_print_headings() {
@@ -175,10 +179,15 @@ void Daybook_panel::set_print_headings() {
 
 void Daybook_panel::update_balance_text() {
   if (!balance_display_) return;
-  const Money& imbalance = table_->imbalance();
-  std::string text = imbalance.is_null()
-                         ? std::string("Kladden er i balance\n")
-                         : "Kladden er ikke i balance; ubalancen er " + debit_credit_prefix(imbalance) + "\n";
+  // An amount the posting refuses counts for nothing, so while one is left the daybook is
+  // not said to balance: each is named instead, as the posting would name it.
+  std::string text;
+  for (const std::string& refused : table_->refused_amounts()) text += refused + "\n";
+  if (text.empty()) {
+    const Money& imbalance = table_->imbalance();
+    text = imbalance.is_null() ? std::string("Kladden er i balance\n")
+                               : "Kladden er ikke i balance; ubalancen er " + debit_credit_prefix(imbalance) + "\n";
+  }
   for (const auto& [number, shown] : table_->shown_account_balances())
     text += number.to_text() + ", " + shown.account.name() + ": " + debit_credit_prefix(shown.running_balance) + "\n";
   balance_buffer_.text(text.c_str());

@@ -34,6 +34,8 @@ public:
 
   // Hands a changed table's lines to the book; the book's errors reach the caller.
   void save_before_leaving() override;
+  // The table answers the keys as soon as the daybook is on screen, however it was reached.
+  void focus_when_shown() override;
   void print() override;
   void set_print_headings();
   void update_balance_text();

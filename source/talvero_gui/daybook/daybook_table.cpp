@@ -136,6 +136,7 @@ void Daybook_table::updated() {
       Expanding_input_table::set_display_data(static_cast<int>(row), vat_code, make_display_element(vat_code, code));
     imbalance_ = balance.imbalance;
     balances_ = std::move(balance.balances);
+    refused_amounts_ = std::move(balance.refused_amounts);
     if (balance_action && *balance_action) (*balance_action)();
   } catch (const std::exception& error) {
     report_internal_error("Daybook_table::updated()", std::string(error.what()));

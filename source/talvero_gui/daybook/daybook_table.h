@@ -51,6 +51,8 @@ public:
 
   const Money& imbalance() const { return imbalance_; }
   const Shown_account_balances& shown_account_balances() const { return balances_; }
+  // The amounts the posting would refuse, as its check names them.
+  const std::vector<std::string>& refused_amounts() const { return refused_amounts_; }
   bool dirty() const { return dirty_; }
   void clear_dirty() { dirty_ = false; }
 
@@ -89,6 +91,7 @@ private:
   Shown_account_balances start_balances_;
   Shown_account_balances balances_;
   Money imbalance_{0};
+  std::vector<std::string> refused_amounts_;
   Dropped_voucher_files dropped_;
   bool dirty_ = false;
   Callback show_account_call_;

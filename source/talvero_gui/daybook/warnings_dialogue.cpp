@@ -23,11 +23,13 @@ Warnings_dialogue::Warnings_dialogue(const std::string& warnings, bool* go_on)
   *go_on_ = false;
   const Ui_style& style = ui_style();
   const Area area = inner_area();
-  display_ = add_widget<Fl_Text_Display>(area.x, area.y, area.w, area.h - style.button_row_height);
+  // The list takes all the room above the buttons.
+  display_ = add_widget<Fl_Text_Display>(area.x, area.y, area.w, area.h - style.widget_height - style.gap);
   Fl_Text_Buffer& buffer = hold_text_buffer();
   buffer.text(warnings.c_str());
   display_->buffer(buffer);
   display_->color(rgb_to_fl_color(style.background2));
+  display_->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
   Place place;
   place.y = area.y + area.h - style.widget_height;
   create<Button>(&place, style.width_40, style.widget_height, "&Ja, det er meningen!", &accept_call);

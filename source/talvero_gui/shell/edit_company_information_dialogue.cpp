@@ -7,6 +7,7 @@
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace valnor {
@@ -47,11 +48,20 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
   if (result_) *result_ = false;
   const Ui_style& style = ui_style();
   const int wide_label = style.width_25 * 12 / 10;
+  const int right = inner_area().x + inner_area().w;
   Place place;
+  // A piece that would reach past the dialogue's right edge starts the next row: at the
+  // largest text size the rows wrap instead of pushing the dialogue past the screen. A piece
+  // wider than a whole row is narrowed to it.
+  const auto room_for = [&](int width) {
+    if (place.x != place.x0 && place.x + width > right) place.next_row(style.row_height);
+    return std::min(width, right - place.x);
+  };
   std::size_t next = 0;
   const auto labelled_field = [&](const char* label, int label_width, const char* key, int width) {
+    room_for(label_width + style.gap + width);
     create<Label>(&place, label_width, style.widget_height, label, one_line_alignment);
-    Any_input_field* field = create<Any_input_field>(&place, width, style.widget_height, nullptr);
+    Any_input_field* field = create<Any_input_field>(&place, room_for(width), style.widget_height, nullptr);
     fields_.at(next++) = {key, field};
   };
   labelled_field("Officielt navn:", style.width_15, "firmanavn", style.width_40);
@@ -68,19 +78,22 @@ Edit_company_information_dialogue::Edit_company_information_dialogue(Book& book,
   labelled_field("Konto:", style.width_10, "firmabankkonto", wide_label);
   place.next_row(style.row_height);
   labelled_field("FI-kreditornummer:", style.width_15, "fik-kreditor", style.width_10);
-  use_fi_code_ = create<FLButton<Fl_Check_Button>>(&place, style.width_25, style.widget_height, "Benyt FI-kode",
-                                                   nullptr, 0);
+  use_fi_code_ = create<FLButton<Fl_Check_Button>>(&place, room_for(style.width_25), style.widget_height,
+                                                   "Benyt FI-kode", nullptr, 0);
   place.next_row(style.row_height);
   labelled_field("Sædvanlig betalingsfrist, dage:", wide_label, "respit", style.width_10);
   place.next_row(style.row_height);
   labelled_field("Standardhilsen:", style.width_15, "hilsen", style.width_40);
   place.next_row(style.row_height);
-  create<Label>(&place, 2 * style.width_50, style.widget_height,
+  create<Label>(&place, room_for(2 * style.width_50), style.widget_height,
                 "Linjeskift i standardhilsen kan indsættes med \"\\n\", f.eks. \"Med venlig hilsen\\n\"",
                 one_line_alignment);
   place.next_row(style.row_height);
   create<Cancel_button>(&place, style.width_15, style.widget_height, cancel_caption, &cancel_call);
   create<Button>(&place, style.width_15, style.widget_height, "&Gem", &save_call);
+  // Rows that wrapped make the dialogue taller.
+  const int height = place.y + style.row_height + style.margin_y;
+  if (height > h()) size(w(), height);
   end();
   check_postcondition(next == fields_.size(), "Edit_company_information_dialogue", "every field is made");
 

@@ -114,6 +114,40 @@ std::vector<Fl_Menu_Item> make_main_menu(Command_table& commands) {
   return menu.finish();
 }
 
+namespace {
+
+// The items of one menu, from the index of its first item to its terminator, submenus settled
+// first. Answers the index after the terminator; any_active tells whether the menu offers
+// anything.
+std::size_t match_menu(std::vector<Fl_Menu_Item>& items, std::size_t index, bool nested, bool& any_active) {
+  any_active = false;
+  while (index < items.size() && items[index].label()) {
+    Fl_Menu_Item& item = items[index];
+    if (item.flags & FL_SUBMENU) {
+      bool inner_active = false;
+      index = match_menu(items, index + 1, true, inner_active);
+      if (nested) {
+        if (inner_active)
+          item.activate();
+        else
+          item.deactivate();
+      }
+      any_active = any_active || inner_active;
+    } else {
+      any_active = any_active || item.active();
+      ++index;
+    }
+  }
+  return index + 1;
+}
+
+}  // namespace
+
+void match_submenus_to_their_items(std::vector<Fl_Menu_Item>& items) {
+  bool any_active = false;
+  match_menu(items, 0, false, any_active);
+}
+
 void main_menu_callback(Fl_Widget*, void* data) {
   if (open_file_chooser_count() != 0) return;
   const auto* command = static_cast<const std::function<void()>*>(data);

@@ -20,6 +20,11 @@ namespace valnor {
 // table.
 std::vector<Fl_Menu_Item> make_main_menu(Command_table& commands);
 
+// A submenu inside a menu whose items are all inactive becomes inactive itself, so it neither
+// opens nor looks as if it offered something; it becomes active again with any item. The
+// menus of the bar stay active.
+void match_submenus_to_their_items(std::vector<Fl_Menu_Item>& items);
+
 // Runs the command of the item picked; nothing while a file chooser is open (it does not stop
 // the window's events), and nothing for a command whose function object is empty.
 void main_menu_callback(Fl_Widget* widget, void* data);

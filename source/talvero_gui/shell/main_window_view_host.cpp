@@ -18,6 +18,7 @@ Talvero_user_files& Main_window_view_host::user_files() { return window_.user_fi
 View_contexts& Main_window_view_host::contexts() { return window_.contexts(); }
 
 Transaction_or_invoice_number Main_window_view_host::voucher_to_show() const { return window_.voucher_to_show(); }
+void Main_window_view_host::set_title(const std::string& title) { window_.copy_label(title.c_str()); }
 
 void Main_window_view_host::show_later(Now_showing_type kind, std::function<void(Talvero_main_window&)> show) {
   Talvero_main_window& window = window_;

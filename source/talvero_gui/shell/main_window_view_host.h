@@ -22,6 +22,7 @@ public:
   Talvero_user_files& user_files() override;
   View_contexts& contexts() override;
   Transaction_or_invoice_number voucher_to_show() const override;
+  void set_title(const std::string& title) override;
 
   void show_account(Account_number account) override;
   void show_daybook() override;

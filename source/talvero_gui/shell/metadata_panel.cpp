@@ -8,6 +8,7 @@
 #include "talvero_gui/shell/field_changes.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_host.h"
+#include "talvero_gui/shell/view_titles.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
 #include "ui_toolkit/widgets/widget_factory.h"
@@ -16,9 +17,10 @@
 
 namespace valnor {
 
-Metadata_panel::Metadata_panel(Book& book)
-    : book_(book),
-      stored_(Editable_master_data::from_book(book)) {
+Metadata_panel::Metadata_panel(View_host& host)
+    : host_(host),
+      book_(host.book()),
+      stored_(Editable_master_data::from_book(book_)) {
   Callback& refresh_call = hold_callback([this] { refresh(); });
   Callback& save_call = hold_callback([this] { save_handler(); });
   Callback& changed_call = hold_callback([this] { changed_handler(); });
@@ -44,9 +46,9 @@ Metadata_panel::Metadata_panel(Book& book)
   place.next_row(style.row_height);
   last_remote_copy_ = create<Label>(&place, style.width_50, style.widget_height, "", one_line_alignment);
   place.next_row(style.row_height);
-  if (book.debtor_accounting_is_used()) {
+  if (book_.debtor_accounting_is_used()) {
     create<Label>(&place, 2 * style.width_50, style.widget_height,
-                  "Debitorregnskab benyttes, samlekonto er " + account_number_and_name(book.get_debtor_account()),
+                  "Debitorregnskab benyttes, samlekonto er " + account_number_and_name(book_.get_debtor_account()),
                   one_line_alignment);
     place.next_row(style.row_height);
     create<Label>(&place, style.width_25, style.widget_height, "Næste fakturanummer", one_line_alignment);
@@ -56,7 +58,7 @@ Metadata_panel::Metadata_panel(Book& book)
                   one_line_alignment);
     place.next_row(style.row_height);
   }
-  if (book.closed()) {
+  if (book_.closed()) {
     create<Label>(&place, style.width_50, style.widget_height, "Regnskabet er afsluttet", one_line_alignment);
     place.next_row(style.row_height);
   }
@@ -72,9 +74,10 @@ Metadata_panel::Metadata_panel(Book& book)
   report_every_change(*start_field_);
   report_every_change(*end_field_);
   if (invoice_number_field_) report_every_change(*invoice_number_field_);
-  group->take_focus();
   refresh();
 }
+
+void Metadata_panel::focus_when_shown() { name_field_->take_focus(); }
 
 void Metadata_panel::refresh() {
   name_field_->set_text(stored_.name);
@@ -137,6 +140,9 @@ void Metadata_panel::save_handler() {
     stored_ = Editable_master_data::from_book(book_);
     changed_handler();
   }
+  // A new name stands in the title at once, also when a later change was refused.
+  if (const std::optional<std::string> title = view_title(Now_showing_type::metadata, book_.name()))
+    host_.set_title(*title);
 }
 
 void Metadata_panel::print() {
@@ -158,7 +164,7 @@ void Metadata_panel::print() {
 }
 
 void install_metadata_view() {
-  install_view(Now_showing_type::metadata, [](View_host& host) -> Panel* { return new Metadata_panel(host.book()); });
+  install_view(Now_showing_type::metadata, [](View_host& host) -> Panel* { return new Metadata_panel(host); });
 }
 
 }  // namespace valnor

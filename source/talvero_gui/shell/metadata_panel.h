@@ -14,10 +14,12 @@
 namespace valnor {
 
 class Book;
+class View_host;
 
 class Metadata_panel : public Panel {
 public:
-  explicit Metadata_panel(Book& book);
+  // On the host's book, which outlives the panel.
+  explicit Metadata_panel(View_host& host);
 
   // The stored values into the widgets, the time stamps anew from the book.
   void refresh();
@@ -26,9 +28,12 @@ public:
   // with debtor accounting, an invoice number.
   void changed_handler();
   // The edited values to the book in their order (Editable_master_data::apply); then the
-  // view shows what the book holds. A refusal is shown in the error box "Fejl ved ændring af
-  // stamdata", and the widgets keep what was typed.
+  // view shows what the book holds, and the window's title the book's name. A refusal is
+  // shown in the error box "Fejl ved ændring af stamdata", and the widgets keep what was
+  // typed.
   void save_handler();
+  // The name field, where the user starts.
+  void focus_when_shown() override;
   // Through the print dialogue, under the headings "Stamdata" and the book's name.
   void print() override;
 
@@ -44,6 +49,7 @@ public:
 private:
   Editable_master_data edited_values() const;
 
+  View_host& host_;
   Book& book_;
   Editable_master_data stored_;
   Any_input_field* name_field_ = nullptr;

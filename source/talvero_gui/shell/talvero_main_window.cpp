@@ -7,6 +7,7 @@
 #include "core/environment.h"
 #include "core/function_trace.h"
 #include "core/logging.h"
+#include "remote_backup/configuration_host.h"
 #include "talvero_engine/data_folder/standard_charts.h"
 #include "talvero_engine/records/chart_of_accounts.h"
 #include "talvero_engine/records/erst_chart.h"
@@ -17,6 +18,7 @@
 #include "talvero_gui/shell/view_titles.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
+#include "ui_toolkit/dispatch/shut_down_requests.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/hourglass_cursor.h"
@@ -59,23 +61,28 @@ Talvero_main_window::Talvero_main_window(const Installation& installation, Talve
       temporary_settings_(temporary_settings),
       user_files_(std::move(user_files)),
       uploader_(&user_files_, user_agent, upload_user_identity()),
-      authority_retry_call_([this] { retry_upload_authority(); }) {
+      authority_retry_call_([this] { retry_upload_authority(); }),
+      shut_down_retry_call_([this] { shut_down_on_request(); }) {
   Function_trace trace("valnor::Talvero_main_window::Talvero_main_window");
   bind_commands();
   set_program_icon(*this);
   build_window();
   program_erst_chart() = Erst_chart(installation_.erst_chart_file());
   check_standard_charts();
-  pdf_print_folder = user_files_.get_remembered_folder(pdf_print_folder_key);
+  pdf_print_folder = user_files_.get_pdf_print_folder();
   show_book_select();
   show(argc, argv);
   // Showing with the command line reads FLTK's default colours from the X resources; the
   // program's own go back.
   apply_ui_colours();
   start_remote_backup();
+  // Last: a window that failed to be built answers nothing.
+  answer_shut_down_requests([this] { shut_down_on_request(); });
 }
 
 Talvero_main_window::~Talvero_main_window() {
+  stop_answering_shut_down_requests();
+  Fl::remove_timeout(timeout_trampoline, &shut_down_retry_call_);
   Fl::remove_timeout(timeout_trampoline, &command_in(commands_, Command::remote_backup_poll));
   Fl::remove_timeout(timeout_trampoline, &authority_retry_call_);
   // The panels refer to the book and to their contexts, and the menu bar to the menu table.
@@ -97,6 +104,16 @@ void Talvero_main_window::bind_commands() {
   command_in(commands_, Command::about) = [this] { help_about_handler(); };
   command_in(commands_, Command::help) = [this] { help_help_handler(); };
   command_in(commands_, Command::remote_backup_poll) = [this] { uploader_poll_tick(); };
+  command_in(commands_, Command::book_backup) = [this] { book_backup_handler(); };
+  command_in(commands_, Command::system_backup) = [this] { system_backup_handler(); };
+  command_in(commands_, Command::book_restore) = [this] { book_restore_handler(); };
+  command_in(commands_, Command::book_restore_from_system_backup) = [this] {
+    book_restore_from_system_backup_handler();
+  };
+  command_in(commands_, Command::system_restore) = [this] { system_restore_handler(); };
+  command_in(commands_, Command::year_end_close) = [this] { book_close_handler(); };
+  command_in(commands_, Command::export_post_close_entries) = [this] { post_close_entries_export_handler(); };
+  command_in(commands_, Command::import_post_close_entries) = [this] { daybook_entries_import_handler(); };
   bind_view_command(Command::master_data, Now_showing_type::metadata, &Talvero_main_window::show_metadata);
   bind_view_command(Command::daybook, Now_showing_type::daybook, &Talvero_main_window::show_daybook);
   bind_view_command(Command::chart_of_accounts, Now_showing_type::layout, &Talvero_main_window::show_layout);
@@ -183,6 +200,7 @@ void Talvero_main_window::conditionally_activate_menu_items() {
     if (!has_menu_item(command)) continue;
     set_command_item_active(command, command_active(command, state, Now_showing_type::none) && commands_[index]);
   }
+  match_submenus_to_their_items(menu_table_);
   logging::log_debug() << "conditionally_activate_menu_items done";
 }
 
@@ -231,11 +249,16 @@ void Talvero_main_window::print_handler() {
 }
 
 void Talvero_main_window::start_remote_backup() {
-  const Hourglass_cursor busy;
-  uploader_.start();
-  if (uploader_.started()) uploader_.add_books_requiring_upload();
-  if (uploader_.waiting_for_authority())
-    Fl::add_timeout(authority_retry_seconds, timeout_trampoline, &authority_retry_call_);
+  if (remote_backup_is_configured()) {
+    const Hourglass_cursor busy;
+    uploader_.start();
+    if (uploader_.started()) uploader_.add_books_requiring_upload();
+    if (uploader_.waiting_for_authority())
+      Fl::add_timeout(authority_retry_seconds, timeout_trampoline, &authority_retry_call_);
+  } else {
+    logging::log_info() << "no remote backup configured";
+  }
+  // Polled in either case; without a started uploader nothing is ever queued.
   Fl::add_timeout(poll_seconds, timeout_trampoline, &command_in(commands_, Command::remote_backup_poll));
 }
 

@@ -30,6 +30,7 @@
 
 #include <FL/Fl_Menu_Item.H>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -62,6 +63,19 @@ public:
   // Escape shows the previous view again, unless that was the book list; it never reaches
   // FLTK's own handling, so it never closes the window.
   int handle(int event) override;
+
+  // The shut-down, by every way of closing the window (talvero_main_window_shut_down.cpp):
+  // the print dialogue's folder is stored, the view left (a daybook that cannot be saved
+  // keeps the window open, and nothing else happens), the book dropped, the changed books
+  // backed up into the automatic-backup folder behind the wait indicator, and the remote
+  // backup, when it was started, lets its queue go out behind "Vent et øjeblik" and stops;
+  // what it still has to say is shown. Then the window is hidden, which ends the event loop.
+  void hide() override;
+  // What a signal asking the program to end runs from the event loop: the dialogues open are
+  // closed as their close box closes them (a wait indicator's task is let end), and once the
+  // code that opened them has returned, the window closes as "&Luk" closes it. Nothing while
+  // the shut-down is under way.
+  void shut_down_on_request();
 
   // (Re)makes the menu bar and an empty client area in the current style; a view shown goes
   // as it is, so the caller leaves it first.
@@ -119,6 +133,8 @@ public:
   void file_open_handler();
   // Closes the open book and then the window, which ends the program.
   void file_close_handler();
+  // The open book's daybook, or the book list when no book is open.
+  void show_daybook_or_book_list();
   // Prints the view on screen, if it can print.
   void print_handler();
 
@@ -132,6 +148,28 @@ public:
   // Deletes the books selected in the book list, after the user confirmed; a book in use is
   // reported and the others go. Requires the book list.
   void book_delete_handler();
+
+  // The backup and restore commands (talvero_main_window_backup_commands.cpp). Each leaves
+  // the view and closes the open book first. A backup runs behind the wait indicator, where
+  // the user may stop it; a restore replaces a book of the same name only when the user says
+  // so, and the existing book stays until the restored one stands. Afterwards the book list,
+  // or the restored book's daybook.
+  void book_backup_handler();
+  void system_backup_handler();
+  void book_restore_handler();
+  void book_restore_from_system_backup_handler();
+  // Every book replaced by those of a system backup, after the user confirmed.
+  void system_restore_handler();
+
+  // The year-end commands (talvero_main_window_year_end_commands.cpp). Require an open book.
+  // The close, after the user confirmed, through the year-end dialogue; after a close the
+  // book list, otherwise the view left.
+  void book_close_handler();
+  // The closed book's post-close entries into a file for the next period's book. Requires
+  // such entries.
+  void post_close_entries_export_handler();
+  // The lines of such a file added to the daybook, which is then shown.
+  void daybook_entries_import_handler();
 
   // The dialogues of the settings, the company information and the help menu
   // (talvero_main_window_settings_commands.cpp). Those that edit the book or the settings
@@ -177,6 +215,7 @@ private:
   void bind_view_command(Command command, Now_showing_type kind, void (Talvero_main_window::*show)());
   void bind_menu_dialogues();
   void check_standard_charts() const;
+  // The remote backup starts only where a backup service is configured.
   void start_remote_backup();
   void retry_upload_authority();
   void set_command_item_active(Command command, bool active);
@@ -189,6 +228,20 @@ private:
   // What the shown view holds handed to the book; false when that failed and the user was
   // told.
   bool save_shown_view();
+
+  // The first step of the backup and restore commands: the view left and the book closed;
+  // false when the daybook could not be saved.
+  bool close_book_for_backup_command();
+  // The two single-book restores: the backup file chosen, its book restored and opened, and
+  // a failure reported; then the restored book's daybook, or the book list.
+  void restore_one_book(const std::string& chooser_title, const std::string& filter,
+                        const std::function<Book(const std::filesystem::path&)>& restore);
+  // A restored book becomes the open one, and the user is told; an invalid one (the user kept
+  // the existing book, or chose none) changes nothing.
+  void take_restored_book(Book restored);
+  // The shut-down's steps after the book is closed.
+  void back_up_changed_books();
+  void end_remote_backup();
 
   const Installation& installation_;
   const Backup_settings& backup_settings_;
@@ -210,6 +263,8 @@ private:
 
   Command_table commands_;
   Callback authority_retry_call_;
+  Callback shut_down_retry_call_;
+  bool shutting_down_ = false;
   // The menu bar shows these items in place; they live as long as the window.
   std::vector<Fl_Menu_Item> menu_table_;
 };

@@ -42,14 +42,6 @@ void recommend_backup(const Book& book) {
   }
 }
 
-// The open book's daybook, or the book list when no book is open.
-void show_daybook_or_book_list(Talvero_main_window& window) {
-  if (window.book().is_valid())
-    window.show_daybook();
-  else
-    window.show_book_select();
-}
-
 // The commands of the book list run only while it is on screen.
 void check_book_list(const Talvero_main_window& window, std::string_view function) {
   check_precondition(window.showing() == Now_showing_type::select, function, "showing == Now_showing_type::select");
@@ -88,7 +80,7 @@ void Talvero_main_window::file_new_handler() {
     run_modal(dialogue);
   }
   logging::log_debug() << "file_new_handler new book name " << book_.name();
-  dispatch_later([this] { show_daybook_or_book_list(*this); });
+  dispatch_later([this] { show_daybook_or_book_list(); });
 }
 
 void Talvero_main_window::book_select_handler() {
@@ -106,7 +98,7 @@ void Talvero_main_window::book_select_handler() {
     }
     recommend_backup(book_);
   });
-  dispatch_later([this] { show_daybook_or_book_list(*this); });
+  dispatch_later([this] { show_daybook_or_book_list(); });
 }
 
 void Talvero_main_window::book_delete_handler() {

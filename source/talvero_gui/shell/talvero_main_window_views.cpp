@@ -309,6 +309,13 @@ void Talvero_main_window::show_book_select() {
   });
 }
 
+void Talvero_main_window::show_daybook_or_book_list() {
+  if (book_.is_valid())
+    show_daybook();
+  else
+    show_book_select();
+}
+
 Simple_selection_table* Talvero_main_window::book_select_table() const {
   return book_list_ ? &book_list_->table() : nullptr;
 }

@@ -10,6 +10,8 @@
 #include "core/invoice_number.h"
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
+#include "talvero_engine/ledger/balance_rows.h"
+#include "talvero_engine/ledger/journal_order.h"
 #include "talvero_engine/records/invoice_overview.h"
 #include "talvero_engine/voucher_files/vouchers_panel_context.h"
 
@@ -25,7 +27,7 @@ struct Daybook_position {
 };
 
 struct Journal_panel_context {
-  enum class Sort_order { posting_order = 0, date_order = 1, voucher_order = 2, amount_order = 3, account_order = 4 };
+  using Sort_order = Journal_order;
 
   Sort_order sort_order = Sort_order::posting_order;
   // When set, the journal opens on the first entry of this voucher.
@@ -50,14 +52,9 @@ struct Account_sheet_context {
 };
 
 struct Balance_panel_context {
-  bool blank_line_after_sum_accounts = true;
-  bool show_all_accounts = false;
-  bool hide_text_and_sum_accounts = false;
-  bool signed_amounts = false;
-  bool hide_movement = false;
-  // The zero dates stand for the book's whole period.
-  Simple_date from_date;
-  Simple_date to_date;
+  // The boxes and the period; the zero dates stand for the book's whole period.
+  Balance_options options;
+  // The account of the row under the cursor, which the view comes back to.
   Account_number current_account;
   int cursor_row = 0;
   int cursor_column = 0;

@@ -29,6 +29,8 @@ public:
   virtual View_contexts& contexts() = 0;
   // The voucher the posted voucher files were last asked for; unset when all of them were.
   virtual Transaction_or_invoice_number voucher_to_show() const = 0;
+  // The main window's title, for a view whose title follows what it shows.
+  virtual void set_title(const std::string& title) = 0;
 
   // The way to another view. The asking view is replaced only once the event that asked
   // has been handled, so a view may ask from its own handlers; a view that is not offered

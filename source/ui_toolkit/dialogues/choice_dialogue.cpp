@@ -68,6 +68,8 @@ Choice_dialogue::Choice_dialogue(const Message_box& box, int* result)
     message_display_ = add_widget<Fl_Text_Display>(message_x, message_y, message_area.w, message_area.h);
     message_buffer_.text(box.message.c_str());
     message_display_->buffer(message_buffer_);
+    // A message too long for the box scrolls down only: its long lines wrap.
+    message_display_->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
   } else {
     message_label_ = add_widget<Label>(message_x, message_y, message_area.w, message_area.h, box.message);
   }

@@ -31,7 +31,7 @@ Printer_choice_dialogue::Printer_choice_dialogue(const std::vector<Print_destina
   // Queue names are shown as they are: no "@" formatting.
   list_->format_char(0);
   for (const Print_destination& destination : destinations) {
-    list_->add(destination.name.c_str());
+    list_->add(destination.shown_name().c_str());
     if (destination.is_default) list_->select(list_->size());
   }
   if (list_->value() == 0 && list_->size() > 0) list_->select(1);

@@ -1,6 +1,6 @@
 #pragma once
-// The choice of a printer: the destinations of the CUPS service in a list, the default one
-// chosen.
+// The choice of a printer: the destinations of the CUPS service in a list by their
+// descriptions, as the system's own printer dialogues show them, the default one chosen.
 
 #include "printing/print_destination.h"
 #include "ui_toolkit/windows/dialogue_window.h"

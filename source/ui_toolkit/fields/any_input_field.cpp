@@ -37,6 +37,11 @@ void Any_input_field::set_read_only(bool read_only) {
   input_->type(read_only ? type | FL_INPUT_READONLY : type & ~FL_INPUT_READONLY);
 }
 
+void Any_input_field::resize(int x, int y, int w, int h) {
+  Fl_Widget::resize(x, y, w, h);
+  input_->resize(x, y, w, h);
+}
+
 int Any_input_field::handle(int event) {
   if (event == FL_FOCUS) return input_->take_focus();
   return Generic_input_field::handle(event);

@@ -22,6 +22,9 @@ public:
 
   // Focus that reaches the field goes to its input.
   int handle(int event) override;
+  // The input covers the field exactly, whatever size the field was made with: a table's
+  // editor is made tiny and then laid over its cell.
+  void resize(int x, int y, int w, int h) override;
 
   Fl_Input* input() const { return input_; }
 

@@ -40,9 +40,12 @@ void refresh_input_field(Generic_input_field* field) {
   const Ui_style& style = ui_style();
   Rgb background = style.normal_colours.background;
   if (!field->get_text().empty()) {
-    if (field->is_valid())
-      field->set_text(field->plain_text());
-    else
+    if (field->is_valid()) {
+      // Rewriting a text that is already plain would drop the selection that Tab made in a
+      // field the focus is just entering.
+      const std::string plain = field->plain_text();
+      if (plain != field->get_text()) field->set_text(plain);
+    } else
       background = style.invalid_colours.background;
   }
   field->set_colour(rgb_to_fl_color(background));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace valnor {
 
@@ -31,6 +32,18 @@ std::optional<Transaction_number> valid_value<Transaction_number>(const std::str
     return std::nullopt;
   const Transaction_number value(number);
   if (value.is_valid()) return value;
+  return std::nullopt;
+}
+
+// An amount is what the posting takes for one: beyond the largest amount it is no amount,
+// so the cell is marked at once instead of being refused later.
+template <>
+std::optional<Money> valid_value<Money>(const std::string& text) {
+  try {
+    const Money amount = typed_amount(text);
+    if (amount.is_valid()) return amount;
+  } catch (const std::invalid_argument&) {
+  }
   return std::nullopt;
 }
 

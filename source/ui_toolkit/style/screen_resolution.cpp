@@ -56,4 +56,10 @@ int work_area_height() {
   return h;
 }
 
+int work_area_width() {
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_work_area(x, y, w, h, 0);
+  return w;
+}
+
 }  // namespace valnor

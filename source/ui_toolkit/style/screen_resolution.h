@@ -14,7 +14,8 @@ double screen_dpi_factor();
 // nothing when it is missing or is not a positive finite number.
 std::optional<double> xft_dpi_in_resources(std::string_view resources);
 
-// The height of the first screen's work area: the screen less the desktop's panels.
+// The height and width of the first screen's work area: the screen less the desktop's panels.
 int work_area_height();
+int work_area_width();
 
 }  // namespace valnor

@@ -1,12 +1,14 @@
 #include "ui_toolkit/style/ui_style.h"
 
 #include "core/checks.h"
+#include "core/money.h"
 #include "ui_toolkit/style/screen_resolution.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <gsl/narrow>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -22,6 +24,10 @@ int floor_to_int(double value) {
   if (!(whole >= INT_MIN && whole <= INT_MAX)) throw gsl::narrowing_error();
   return static_cast<int>(whole);
 }
+
+// An amount column holds the longest amount a user can type, "-10.000.000.000.000,00", on
+// screen and on paper; a balance column the same behind "D " or "K ".
+int amount_chars() { return static_cast<int>((-Money(Money::largest_kroner)).to_signed_text().size()); }
 
 double usable_zoom(double zoom) { return std::isfinite(zoom) && zoom > 0.5 ? zoom : 1.0; }
 
@@ -66,7 +72,8 @@ Ui_style make_ui_style(int font, int base_size, double zoom, double dpi_factor, 
   s.information_icon_colours = {{98, 115, 154}, {255, 255, 255}};
   s.error_icon_colours = {{255, 0, 0}, {255, 255, 255}};
   s.print_line_chars = 132;
-  s.column_chars = {10, -16, 9, 9, -11, 13, 14, 5, 8, -25, -16, -8, 6, -15, 7, 8, -20, -15, -8, 8, -10, -8};
+  s.column_chars = {10, -16, 9, 9, -11, amount_chars(), amount_chars() + 1, 5, 8, -25, -16, -8, 6, -15, 7, 8, -20,
+                    -15, -8, 8, -10, -8};
   s.column_heading_box = FL_ENGRAVED_BOX;
   s.row_heading_box = FL_ENGRAVED_BOX;
   s.cell_box = FL_FLAT_BOX;
@@ -87,7 +94,9 @@ Ui_style make_ui_style(int font, int base_size, double zoom, double dpi_factor, 
   s.width_70 = digit_width(s, 70);
   s.width_10b = digit_width(s, 10);
   s.widget_height = floor_to_int(s.font_size * 1.7);
-  s.panel_width = (s.width_40 + s.row_height) * 3 + 2 * s.margin_x;
+  // At the largest text sizes the views' width would pass a small screen: they lay out in the
+  // screen's width instead, as they do in its height.
+  s.panel_width = std::min((s.width_40 + s.row_height) * 3 + 2 * s.margin_x, work_area_width());
   s.panel_height = floor_to_int(work_area_height() * 0.6666666666666666);
   s.tall_widget_height = floor_to_int(s.text_height * 1.8);
   s.small_dialogue_width = digit_width(s, 60) + 2 * s.margin_x;
@@ -131,6 +140,10 @@ void apply_ui_colours() {
   Fl::background(component(s.background.r), component(s.background.g), component(s.background.b));
   Fl::background2(component(s.background2.r), component(s.background2.g), component(s.background2.b));
   Fl::foreground(component(s.foreground.r), component(s.foreground.g), component(s.foreground.b));
+  // FLTK shades its dividers (between menu entries) and engraved frames (table headings) with
+  // this one; from a light background its own shade is too pale to be seen.
+  const auto shaded = [&](int value) { return component(value * 55 / 100); };
+  Fl::set_color(FL_DARK3, shaded(s.background.r), shaded(s.background.g), shaded(s.background.b));
 }
 
 int digit_width(int font, int size, int n) {

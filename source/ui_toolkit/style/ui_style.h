@@ -110,7 +110,8 @@ void rescale_ui_style(Ui_style& style, double zoom);
 Ui_style& ui_style();
 void set_ui_style(const Ui_style& style);
 
-// Hands the global record's three colours to FLTK.
+// Hands the global record's three colours to FLTK, with a shade of the background dark
+// enough to draw dividers and frames with.
 void apply_ui_colours();
 
 // The width of n + 2 zeros in the font: every width of the user interface is counted in these.

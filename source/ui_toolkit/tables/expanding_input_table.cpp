@@ -252,14 +252,15 @@ void Expanding_input_table::draw_non_edit_cell(int row, int column, int x, int y
 // A flat box under the cell's own box, both in the background colour, and the text inset and
 // clipped to the cell. FLTK's "@" symbols are not drawn: cells hold the user's text.
 void Expanding_input_table::draw_cell_content(int x, int y, int w, int h, const Colour_pair& colours, int box,
-                                              const std::string& text, Fl_Align alignment) {
+                                              const std::string& text, Fl_Align alignment) const {
   const Fl_Color background = rgb_to_fl_color(colours.background);
   const Scoped_colour colour;
   fl_draw_box(FL_FLAT_BOX, x, y, w, h, background);
   fl_draw_box(static_cast<Fl_Boxtype>(box), x, y, w, h, background);
-  const Scoped_clip clip(x + 2, y + 2, w - 4, h - 4);
+  const int inset = std::max(look_.gap / 2, 2);
+  const Scoped_clip clip(x + inset, y + 2, w - 2 * inset, h - 4);
   fl_color(rgb_to_fl_color(colours.text));
-  fl_draw(text.c_str(), x + 2, y + 2, w - 4, h - 4, alignment, nullptr, 0);
+  fl_draw(text.c_str(), x + inset, y + 2, w - 2 * inset, h - 4, alignment, nullptr, 0);
 }
 
 Colour_pair Expanding_input_table::cell_colours(int, int, bool is_cursor, bool is_selected,

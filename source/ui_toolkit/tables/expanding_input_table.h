@@ -176,9 +176,10 @@ public:
 protected:
   void draw_cell(TableContext context, int row, int column, int x, int y, int w, int h) override;
 
-  // Draws a cell that is not being edited: its box (a style box type) and its text.
-  static void draw_cell_content(int x, int y, int w, int h, const Colour_pair& colours, int box,
-                                const std::string& text, Fl_Align alignment);
+  // Draws a cell that is not being edited: its box (a style box type) and its text, kept half
+  // the style's gap from either side, so the texts of two cells never meet.
+  void draw_cell_content(int x, int y, int w, int h, const Colour_pair& colours, int box, const std::string& text,
+                         Fl_Align alignment) const;
 
   // The style's look as it was when the table was made.
   const Ui_style& look() const { return look_; }

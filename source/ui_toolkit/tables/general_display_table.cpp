@@ -9,8 +9,6 @@
 
 namespace valnor {
 
-namespace {
-
 Fl_Align fl_alignment(Cell_alignment alignment) {
   switch (alignment) {
     case Cell_alignment::right:
@@ -22,8 +20,6 @@ Fl_Align fl_alignment(Cell_alignment alignment) {
   }
   return FL_ALIGN_LEFT;
 }
-
-}  // namespace
 
 Colour_pair role_colours(const Ui_style& style, Cell_role role, bool is_cursor, bool is_selected) {
   const bool heading = role == Cell_role::heading;

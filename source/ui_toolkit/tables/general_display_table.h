@@ -8,6 +8,9 @@
 
 namespace valnor {
 
+// FLTK's alignment of a cell's or a column's text.
+Fl_Align fl_alignment(Cell_alignment alignment);
+
 // The colours of a cell of the role: the cursor's and the selection's over the role's own,
 // except that a heading keeps the sum rows' shades under them.
 Colour_pair role_colours(const Ui_style& style, Cell_role role, bool is_cursor, bool is_selected);

@@ -1,10 +1,14 @@
 #include "ui_toolkit/windows/dialogue_window.h"
 
+#include "ui_toolkit/style/screen_resolution.h"
+
+#include <algorithm>
+
 namespace valnor {
 
 Dialogue_window::Dialogue_window(int w, int h, bool with_background_box, const std::string& title,
                                  double timeout_seconds)
-    : Timed_modal_window(w, h, title, timeout_seconds) {
+    : Timed_modal_window(std::min(w, work_area_width()), std::min(h, work_area_height()), title, timeout_seconds) {
   current_group_area("Dialogue_window");
   reset_inner_area();
   if (with_background_box) add_resizable_box();

@@ -27,7 +27,9 @@ namespace valnor {
 class Dialogue_window : protected Widget_resources, public Timed_modal_window {
 public:
   // With the background box the user can resize the window while the widgets keep their
-  // size and place. A time-out of 0 or less means none.
+  // size and place. A time-out of 0 or less means none. A size beyond the screen's work area
+  // is cut to it, so no dialogue reaches past the screen; a dialogue whose widgets would not
+  // fit then lays them out in the room it has (inner_area).
   Dialogue_window(int w, int h, bool with_background_box, const std::string& title, double timeout_seconds);
   // Silences the held callbacks before the widgets go.
   ~Dialogue_window() override;

@@ -21,6 +21,13 @@ Panel::Panel(const Area& area) : Tab_corrected_group(area.x, area.y, area.w, are
 
 Panel::~Panel() { silence_callbacks(); }
 
+void Panel::fit_to_parent() {
+  if (const Fl_Group* const shown_in = parent()) {
+    resize(shown_in->x(), shown_in->y(), shown_in->w(), shown_in->h());
+    inner_area_ = inner_area_of(*this);
+  }
+}
+
 void Panel::save_before_leaving() {}
 
 void Panel::focus_when_shown() {}

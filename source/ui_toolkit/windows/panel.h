@@ -33,6 +33,12 @@ public:
   // Prints the view's content; a view that can print overrides it.
   virtual void print();
 
+protected:
+  // The panel takes its parent's size, which in the main window is smaller than the style's
+  // panel size by the menu bar; its resizable widget takes the difference. A view calls it once
+  // its widgets are built.
+  void fit_to_parent();
+
 private:
   explicit Panel(const Area& area);
 

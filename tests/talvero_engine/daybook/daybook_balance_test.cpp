@@ -1,6 +1,8 @@
 #include "talvero_engine/daybook/daybook_balance.h"
 
 #include "core/debit_credit_text.h"
+#include "support/expect_error.h"
+#include "talvero_engine/book/journal.h"
 #include "talvero_engine/daybook/daybook_test_support.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,29 @@ TEST(daybook_balance_test, recomputes_imbalance_vat_and_running_balances_per_lin
     EXPECT_EQ(running(balance), c.balances);
     EXPECT_EQ(balance.vat_code_changes, c.vat_codes);
   }
+}
+
+// The balance lines and the posting agree on what an amount is: one the posting refuses is
+// named in the check's own words and adds nothing, and the largest the posting takes counts.
+TEST(daybook_balance_test, an_amount_the_posting_refuses_is_named_as_the_check_names_it) {
+  Daybook_book fixture;
+  const std::vector<Daybook_entry> lines = {
+      {"1", "2024-03-05", "Salg", "1100", "-", "", "10.000.000.000.000,00", "5310"},
+      {"2", "2024-03-05", "Stort", "1100", "-", "99999999999999", "", ""},
+      {"3", "2024-03-05", "Snavs", "1100", "-", "", "tre", ""},
+  };
+  const Daybook_balance balance = recompute_daybook_balance(fixture.book, lines, shown_account_balances(fixture.book));
+  const std::string limit =
+      " er ikke et gyldigt beløb - et beløb kan højst være 10.000.000.000.000,00 kr. og mindst "
+      "-10.000.000.000.000,00 kr.";
+  EXPECT_EQ(balance.refused_amounts, (std::vector<std::string>{"Kassekladde linje 2: \"99999999999999\"" + limit,
+                                                               "Kassekladde linje 3: \"tre\" er ikke et gyldigt beløb"}));
+  EXPECT_EQ(balance.imbalance, Money(0));
+  EXPECT_EQ(running(balance)[5310], "D 10.000.000.000.000,00");
+
+  const std::string checked = testing::message_of<Journal::daybook_error>([&] { fixture.book.check_daybook(lines, nullptr); });
+  EXPECT_EQ(checked, balance.refused_amounts.front());
+  EXPECT_TRUE(recompute_daybook_balance(fixture.book, {lines[0]}, shown_account_balances(fixture.book)).refused_amounts.empty());
 }
 
 TEST(daybook_balance_test, an_invoice_stands_for_the_debtor_account_only_with_debtor_accounting) {

@@ -34,15 +34,6 @@ std::vector<std::string> headings(const Balance_rows& rows) {
   return result;
 }
 
-Table cells(const Row_source& rows) {
-  Table table;
-  for (int row = 0; row < rows.row_count(); ++row) {
-    table.emplace_back();
-    for (int column = 0; column < rows.column_count(); ++column) table.back().push_back(rows.cell(row, column).text);
-  }
-  return table;
-}
-
 struct Case {
   const char* name;
   Balance_options options;
@@ -203,7 +194,9 @@ TEST(balance_rows_test, rows_and_columns_follow_the_options) {
     SCOPED_TRACE(test.name);
     const Balance_rows rows(test.empty_journal ? Journal() : journal, accounts, test.options);
     EXPECT_EQ(headings(rows), test.headings);
-    EXPECT_EQ(cells(rows), test.rows);
+    EXPECT_EQ(testing::cell_texts(rows), test.rows);
+    // A view builds its table from the columns before the rows are there.
+    EXPECT_EQ(Balance_rows::columns_for(test.options), rows.columns());
   }
 }
 

@@ -4,6 +4,7 @@
 // journal posted over the year 2024.
 
 #include "core/money.h"
+#include "core/row_source.h"
 #include "talvero_engine/book/journal.h"
 #include "talvero_engine/records/chart_of_accounts.h"
 #include "talvero_engine/records/erst_chart.h"
@@ -48,6 +49,16 @@ inline Erst_chart balance_erst_chart() {
 }
 
 inline constexpr int debtor_account = 5200;
+
+// Every cell's text, row by row.
+inline std::vector<std::vector<std::string>> cell_texts(const Row_source& rows) {
+  std::vector<std::vector<std::string>> texts;
+  for (int row = 0; row < rows.row_count(); ++row) {
+    texts.emplace_back();
+    for (int column = 0; column < rows.column_count(); ++column) texts.back().push_back(rows.cell(row, column).text);
+  }
+  return texts;
+}
 
 // Headings 1000, 1010, 1100, 1200, 1300 and 5000. Sums: 1090 from 1010, 1150 and 1190 from
 // 1100 (only 1190's range holds an account with entries), 1390 from 1300 (none with entries),

@@ -64,28 +64,29 @@ TEST(erst_report_file_test, a_report_without_accounts_holds_the_rounding_row) {
             "2720;Øreafrunding/kassedifferencer;0\n");
 }
 
-// Wherever the write fails, the error names the report file, the file is not there (or keeps
-// what it held), and nothing half-written is left beside it.
+// Wherever the write fails, the error names the report file and why, the file is not there (or
+// keeps what it held), and nothing half-written is left beside it.
 TEST(erst_report_file_test, a_failed_write_leaves_no_report) {
   const Temporary_folder folder;
   const std::string lead = "Fejl ved oprettelse af indberetningsfil:\n";
 
   const fs::path missing = folder / "mangler" / "indberetning.csv";
   expect_runtime_error([&] { write_erst_report_file(missing, example_records()); },
-                       lead + "Kunne ikke åbne filen \"" + missing.string() + "\"");
+                       lead + "Kunne ikke åbne filen \"" + missing.string() + "\"\nMappen findes ikke.");
   EXPECT_TRUE(names_in(folder.path()).empty());
 
   // A folder that cannot be replaced by a file stands where the file should go.
   const fs::path occupied = folder / "optaget.csv";
   fs::create_directory(occupied);
   expect_runtime_error([&] { write_erst_report_file(occupied, example_records()); },
-                       lead + "Fejl ved skrivning af filen \"" + occupied.string() + "\"");
+                       lead + "Fejl ved skrivning af filen \"" + occupied.string() + "\"\nDer står en mappe med samme navn.");
   EXPECT_TRUE(fs::is_directory(occupied));
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"optaget.csv"});
   fs::remove(occupied);
 
   // The temporary file cannot be made, a full disk at the write, an I/O error at the sync or
-  // at the rename.
+  // at the rename; each says why.
+  const std::string io_error = "Drevet meldte en læse- eller skrivefejl.";
   const fs::path path = folder / "indberetning.csv";
   write_file(path, "forrige\n");
   struct Case {
@@ -93,10 +94,10 @@ TEST(erst_report_file_test, a_failed_write_leaves_no_report) {
     std::string message;
   };
   const Case cases[] = {
-      {1, "Kunne ikke åbne filen \"" + path.string() + "\""},
-      {2, "Fejl ved skrivning af filen \"" + path.string() + "\""},
-      {3, "Fejl ved skrivning af filen \"" + path.string() + "\""},
-      {4, "Fejl ved skrivning af filen \"" + path.string() + "\""},
+      {1, "Kunne ikke åbne filen \"" + path.string() + "\"\n" + io_error},
+      {2, "Fejl ved skrivning af filen \"" + path.string() + "\"\nDer er ikke mere plads på drevet."},
+      {3, "Fejl ved skrivning af filen \"" + path.string() + "\"\n" + io_error},
+      {4, "Fejl ved skrivning af filen \"" + path.string() + "\"\n" + io_error},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);

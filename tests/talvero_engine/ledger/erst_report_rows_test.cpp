@@ -21,11 +21,6 @@ TEST(erst_report_rows_test, each_standard_account_follows_the_accounts_that_feed
   mapping.add_account(ledger_account(5310, "Bank", Account_type::asset, 6480), kr("1234,46"));
   const Erst_report_rows rows(mapping.get_account_records());
 
-  std::vector<std::vector<std::string>> cells;
-  for (int row = 0; row < rows.row_count(); ++row) {
-    cells.emplace_back();
-    for (int column = 0; column < rows.column_count(); ++column) cells.back().push_back(rows.cell(row, column).text);
-  }
   // -1.234,46 rounds to -1.234 and 1.234,46 to 1.234; a rounding row without accounts has no
   // balance of its own.
   const std::vector<std::vector<std::string>> expected = {
@@ -36,7 +31,7 @@ TEST(erst_report_rows_test, each_standard_account_follows_the_accounts_that_feed
       {"", "", "5310", "Bank", "1.234,46", ""},
       {"6480", "Likvide beholdninger", "", "", "1.234,46", "1234"},
   };
-  EXPECT_EQ(cells, expected);
+  EXPECT_EQ(testing::cell_texts(rows), expected);
 
   std::vector<std::string> headings;
   for (const Column_definition& column : Erst_report_rows::columns())

@@ -95,6 +95,21 @@ TEST_F(Daybook_view_test, the_balance_lines_follow_every_change_and_the_lines_ar
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// Shown as the main window shows a view, with nobody clicking it first, the daybook's table
+// has the keys: the arrows move, and typing edits.
+TEST_F(Daybook_view_test, the_shown_daybook_answers_the_keys_at_once) {
+  open_book_with("Bog", {sale_line});
+  show_view<Daybook_panel>(Now_showing_type::daybook);
+  EXPECT_EQ(Fl::focus(), &table());
+  table().cursor_to(0, Daybook_table::text);
+  testing::press_key(window(), FL_Down);
+  EXPECT_EQ(table().cursor_position().row, 1);
+  testing::press_key(window(), 'K');
+  EXPECT_TRUE(table().is_editing());
+  testing::press_key(window(), FL_Enter);
+  EXPECT_EQ(table().get_plain_text(1, Daybook_table::text), "K");
+}
+
 // The voucher files' dialogue comes from another library, through the view catalogue; until
 // it is there, its button is not offered.
 TEST_F(Daybook_view_test, f4_opens_the_installed_voucher_files_dialogue_on_the_daybooks_own_list) {

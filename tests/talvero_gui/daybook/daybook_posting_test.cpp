@@ -5,6 +5,10 @@
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
 #include "talvero_gui/daybook/daybook_view_fixture.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
+#include "gui_support/layout_checks.h"
+
+#include <FL/fl_draw.H>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +166,166 @@ TEST_F(Daybook_posting_test, the_simulated_entries_show_running_balances_and_pos
   EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Talvero"});
   EXPECT_EQ(table().number_rows(), 1);
   EXPECT_FALSE(table().dirty());
+}
+
+// The characters of a row of the table as drawn: the text of a cell fits the cell, margins
+// included, in the cells' font.
+bool fits_its_cell(Expanding_input_table& table, int row, int column) {
+  const Ui_style& style = ui_style();
+  fl_font(style.font, style.font_size);
+  const std::string text = table.get_display_data(row, column, true).display_text();
+  return static_cast<int>(fl_width(text.c_str())) + style.gap <= table.col_width(column);
+}
+
+// The largest amount the program takes is shown and printed whole, on screen and on paper in
+// both printouts; one beyond it is marked in its cell at once, named in the balance lines in
+// the words the posting then refuses it with.
+TEST_F(Daybook_posting_test, amounts_up_to_the_largest_are_shown_whole_and_one_beyond_is_named_at_once) {
+  open_book_with("Bog", {{"1", "2024-03-05", "Stort salg", "1100", "-", "", "", "5310"}});
+  show_daybook();
+  testing::Shown_boxes boxes;
+  const auto type_credit = [&](const std::string& amount) {
+    table().cursor_to(0, Column::credit);
+    for (const char key : amount) testing::press_key(window(), key);
+    testing::press_key(window(), FL_Enter);
+  };
+
+  type_credit("99999999999999");
+  const Display_element refused = table().get_display_data(0, Column::credit, true);
+  EXPECT_FALSE(refused.valid());
+  EXPECT_EQ(table().cell_colours(0, Column::credit, false, false, refused), ui_style().invalid_colours);
+  const std::string named =
+      "Kassekladde linje 1: \"99999999999999\" er ikke et gyldigt beløb - et beløb kan højst være "
+      "10.000.000.000.000,00 kr. og mindst -10.000.000.000.000,00 kr.";
+  EXPECT_EQ(balance_text(), named + "\n5300, Kasse: 0,00\n5310, Bank: 0,00\n");
+  testing::show_and_wait(window());
+  // The long line is read without scrolling sideways.
+  testing::expect_readable_layout(window());
+  testing::save_screenshot(window(), "daybook_amount_refused");
+  testing::press_key(window(), FL_F + 8);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].title, "Kassekladden kunne ikke posteres");
+  EXPECT_EQ(boxes.boxes[0].message, "Fejl ved postering af kassekladde:\n" + named);
+
+  type_credit("9.999.999.999.999,99");
+  EXPECT_TRUE(table().get_display_data(0, Column::credit, true).valid());
+  EXPECT_EQ(balance_text(), "Kladden er i balance\n5300, Kasse: 0,00\n5310, Bank: D 9.999.999.999.999,99\n");
+  table().set_display_text(0, Column::debit, "-10000000000000");
+  EXPECT_TRUE(fits_its_cell(table(), 0, Column::debit));
+  table().set_display_text(0, Column::debit, "");
+  EXPECT_TRUE(fits_its_cell(table(), 0, Column::credit));
+  testing::show_and_wait(window());
+  testing::save_screenshot(window(), "daybook_largest_amount");
+
+  const testing::Temporary_folder out;
+  const testing::Pdf_folder_scope last_folder(out.path());
+  {
+    const testing::Chosen_file chooser((out / "kassekladde.pdf").string());
+    const testing::Modal_answers answer = testing::answer_modal_with("Gem som PDF (Enter)");
+    panel().print();
+  }
+  {
+    const testing::Chosen_file chooser((out / "simuleret.pdf").string());
+    testing::Modal_answers answers(std::map<std::string, std::string>{
+        {warnings_title, "&Ja, det er meningen!"}, {"Talvero - Bog - Kassekladde posteret", "Luk (Esc)"},
+        {print_title, "Gem som PDF (Enter)"}});
+    bool printed = false;
+    answers.look = [&](Fl_Window& dialogue) {
+      auto* entries = dynamic_cast<Accounting_entries_dialogue*>(&dialogue);
+      if (!entries || printed) return;
+      printed = true;
+      for (int row = 0; row < entries->table().number_rows(); ++row)
+        for (const int column : {5, 6, 7}) EXPECT_TRUE(fits_its_cell(entries->table(), row, column)) << row << column;
+      testing::press_key(dialogue, 'p', FL_CTRL);
+    };
+    testing::press_key(window(), FL_F + 8);
+    EXPECT_TRUE(printed);
+  }
+  for (const char* printout : {"kassekladde.pdf", "simuleret.pdf"}) {
+    SCOPED_TRACE(printout);
+    const std::string text = testing::pdf_text(out / printout);
+    EXPECT_NE(text.find("9.999.999.999.999,99"), std::string::npos) << text;
+    EXPECT_EQ(text.find("$$"), std::string::npos) << text;
+  }
+  EXPECT_EQ(postings_in(book().journal()), 0u);
+}
+
+// Both windows give the room above their buttons to the list they show, the simulated entries
+// as tall as the main window; the entries' table has the keys as the window opens.
+TEST_F(Daybook_posting_test, the_posting_windows_give_their_room_to_their_lists_and_the_entries_the_keys) {
+  open_book_with("Bog", two_vouchers);
+  show_daybook();
+  const Ui_style& style = ui_style();
+  const auto bottom = [](const Fl_Widget& widget) { return widget.y() + widget.h(); };
+  testing::Modal_answers answers(std::map<std::string, std::string>{
+      {warnings_title, "&Ja, det er meningen!"}, {"Talvero - Bog - Kassekladde posteret", "Luk (Esc)"}});
+  bool looked_at_entries = false;
+  answers.look = [&](Fl_Window& dialogue) {
+    if (auto* entries = dynamic_cast<Accounting_entries_dialogue*>(&dialogue)) {
+      looked_at_entries = true;
+      EXPECT_EQ(dialogue.h(), style.panel_height);
+      const Fl_Button* close = testing::find_button(dialogue, "Luk (Esc)");
+      ASSERT_NE(close, nullptr);
+      EXPECT_EQ(bottom(entries->table()) + style.gap, close->y());
+      EXPECT_GE(entries->table().h(), 12 * entries->table().row_height(0));
+      EXPECT_EQ(Fl::focus(), &entries->table());
+      // ctrl+K copies every entry, without a click first.
+      EXPECT_EQ(testing::press_key(dialogue, 'k', FL_CTRL), 1);
+    } else {
+      const Fl_Button* go_on = testing::find_button(dialogue, "&Ja, det er meningen!");
+      auto* list = testing::find_widget<Fl_Text_Display>(dialogue);
+      ASSERT_NE(go_on, nullptr);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(bottom(*list) + style.gap, go_on->y());
+    }
+  };
+  testing::press_key(window(), FL_F + 8);
+  EXPECT_EQ(answers.titles().size(), 2u);
+  EXPECT_TRUE(looked_at_entries);
+}
+
+// At each text size the daybook, its list of accounts and both posting windows stay on the
+// screen with nothing cut off or lying over anything else, and what is typed shows in its cell.
+TEST_F(Daybook_posting_test, the_daybook_and_its_posting_windows_are_readable_at_every_text_size) {
+  open_book_with("Bog", two_vouchers);
+  for (const double zoom : {0.8, 1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const std::string size = std::to_string(static_cast<int>(zoom * 10));
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    show_daybook();
+    table().cursor_to(1, Column::text);
+    for (const char key : std::string("Ny tekst")) testing::press_key(window(), key);
+    testing::expect_readable_layout(window());
+    testing::save_screenshot(window(), "daybook_text_size_" + size);
+    testing::press_key(window(), FL_Enter);
+    EXPECT_EQ(table().get_plain_text(1, Column::text), "Ny tekst");
+
+    // "Vælg konto" from the account cell being edited.
+    table().cursor_to(1, Column::account);
+    const testing::Modal_answers choose([&](Fl_Window& list) {
+      testing::expect_readable_layout(list);
+      testing::save_screenshot(list, "daybook_choose_account_" + size);
+      testing::press_key(list, FL_Escape);
+    });
+    testing::press_key(window(), FL_F + 2);
+    ASSERT_TRUE(table().is_editing());
+    testing::press_key(window(), FL_F + 2);
+    EXPECT_TRUE(choose.answered());
+    testing::press_key(window(), FL_Escape);
+    EXPECT_FALSE(table().is_editing());
+
+    testing::Modal_answers answers(std::map<std::string, std::string>{
+        {warnings_title, "&Ja, det er meningen!"}, {"Talvero - Bog - Kassekladde posteret", "Luk (Esc)"}});
+    answers.look = [&](Fl_Window& dialogue) {
+      testing::expect_readable_layout(dialogue);
+      const bool entries = dynamic_cast<Accounting_entries_dialogue*>(&dialogue) != nullptr;
+      testing::save_screenshot(dialogue, (entries ? "daybook_simulated_entries_" : "daybook_warnings_") + size);
+    };
+    testing::press_key(window(), FL_F + 8);
+    EXPECT_EQ(answers.titles().size(), 2u);
+  }
+  EXPECT_EQ(postings_in(book().journal()), 0u);
 }
 
 TEST_F(Daybook_posting_test, the_warnings_dialogue_lists_the_possible_mistakes) {

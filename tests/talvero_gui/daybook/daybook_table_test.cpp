@@ -3,10 +3,14 @@
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
 #include "talvero_gui/daybook/daybook_view_fixture.h"
+#include "ui_toolkit/fields/selection_input_field.h"
+
+#include <FL/Fl_Input.H>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -94,6 +98,62 @@ TEST_F(Daybook_view_test, a_typed_account_brings_its_vat_code_and_an_emptied_one
   table().cursor_to(0, Column::account);
   testing::press_key(window(), FL_Delete);
   EXPECT_EQ(table().get_plain_text(0, Column::vat_code), "");
+}
+
+// Pixels dark enough to be text on the white of an input.
+int dark_pixels(Fl_Widget& widget) {
+  const testing::Pixels pixels = testing::read_pixels(widget);
+  int dark = 0;
+  for (int y = 0; y < pixels.h; ++y)
+    for (int x = 0; x < pixels.w; ++x) {
+      const Rgb colour = pixels.at(x, y);
+      dark += colour.r + colour.g + colour.b < 240 ? 1 : 0;
+    }
+  return dark;
+}
+
+// The account cells' editors are a text field with a "..." button: while a cell is edited the
+// field shows, in the cells' font, what is typed and what is chosen in "Vælg konto" (F2).
+TEST_F(Daybook_view_test, the_account_cells_show_what_is_typed_and_what_is_chosen) {
+  open_book_with("Bog", {sale_line});
+  show_daybook();
+  const Ui_style& style = ui_style();
+  for (const int column : {Column::account, Column::contra_account}) {
+    SCOPED_TRACE(column);
+    table().cursor_to(0, column);
+    for (const char key : std::string("11")) testing::press_key(window(), key);
+    ASSERT_TRUE(table().is_editing());
+    auto* editor = dynamic_cast<Selection_input_field*>(table().get_column_layout(column).editor);
+    ASSERT_NE(editor, nullptr);
+    Fl_Input& input = *editor->text_field()->input();
+    testing::run_until([] { return false; }, 0.1);
+    testing::save_screenshot(window(), "daybook_account_editor_" + std::to_string(column));
+    EXPECT_EQ(std::string(input.value()), "11");
+    // The field covers the cell but for the button, and the digits are drawn in it.
+    EXPECT_EQ(input.w(), editor->w() - editor->h());
+    EXPECT_EQ(input.textfont(), style.font);
+    EXPECT_EQ(input.textsize(), style.font_size);
+    EXPECT_GT(dark_pixels(input), 0);
+
+    // F2 chooses an account in the list (Enter takes only an account that can be posted on);
+    // the field shows the choice at once.
+    const testing::Modal_answers choose([](Fl_Window& list) {
+      for (int downs = 0; downs < 20 && list.shown(); ++downs) {
+        testing::press_key(list, FL_Down);
+        testing::press_key(list, FL_Enter);
+      }
+      if (list.shown()) testing::press_key(list, FL_Escape);
+    });
+    testing::press_key(window(), FL_F + 2);
+    EXPECT_TRUE(choose.answered());
+    ASSERT_TRUE(table().is_editing());
+    const std::string chosen = input.value();
+    EXPECT_FALSE(chosen.empty());
+    testing::run_until([] { return false; }, 0.1);
+    EXPECT_GT(dark_pixels(input), 0);
+    testing::press_key(window(), FL_Enter);
+    EXPECT_EQ(table().get_plain_text(0, column), chosen);
+  }
 }
 
 TEST_F(Daybook_view_test, a_new_line_is_prefilled_with_the_next_free_voucher_and_the_latest_date) {
@@ -213,6 +273,80 @@ TEST_F(Daybook_view_test, an_account_cell_offers_to_show_its_account_sheet) {
       .front()
       .do_callback(&table());
   EXPECT_EQ(host.requests, std::vector<std::string>{"kontokort 1100"});
+}
+
+// A right-aligned credit amount and the account beside it, as drawn: half the style's gap is
+// kept free inside either cell, so the two texts never meet.
+TEST_F(Daybook_view_test, a_cells_text_keeps_a_margin_from_the_next_cells_text) {
+  open_book_with("Bog", {{"1", "2024-03-05", "Salg", "1100", "-", "", "12.500,00", "5310"}});
+  show_daybook();
+  table().cursor_to(0, Column::text);
+  testing::show_and_wait(window());
+  testing::save_screenshot(window(), "daybook_cell_margins");
+
+  // The row's band, and the columns' left edges, in the table's own pixels.
+  const testing::Pixels pixels = testing::read_pixels(table());
+  const int top = Fl::box_dy(table().box()) + (table().col_header() ? table().col_header_height() : 0);
+  int left = Fl::box_dx(table().box()) + (table().row_header() ? table().row_header_width() : 0);
+  for (int column = 0; column < Column::credit; ++column) left += table().col_width(column);
+  const int border = left + table().col_width(Column::credit);
+  const auto has_text = [&](int x) {
+    for (int y = top; y < top + table().row_height(0); ++y) {
+      const Rgb colour = pixels.at(x, y);
+      if (colour.r + colour.g + colour.b < 240) return true;
+    }
+    return false;
+  };
+  int amount_end = left;
+  for (int x = left; x < border; ++x)
+    if (has_text(x)) amount_end = x + 1;
+  int account_start = border + table().col_width(Column::contra_account);
+  for (int x = account_start - 1; x >= border; --x)
+    if (has_text(x)) account_start = x;
+  EXPECT_GT(amount_end, left) << "intet beløb tegnet";
+  EXPECT_GE(border - amount_end, ui_style().gap / 2);
+  EXPECT_GE(account_start - border, ui_style().gap / 2);
+}
+
+// A colour's relative luminance, as contrast between colours is reckoned for the eye.
+double luminance(const Rgb& colour) {
+  const auto linear = [](int component) {
+    const double c = component / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+// The menu key opens the account cell's menu; the dividers after "Vis Konto" and after
+// "Fjern linje" stand out from the menu's background as lines across it.
+TEST_F(Daybook_view_test, the_context_menus_dividers_are_seen) {
+  open_book_with("Bog", {sale_line});
+  show_daybook();
+  table().cursor_to(0, Column::account);
+  struct Menu {
+    int dividers = -1;
+    static void look(void* data) {
+      Fl_Window* menu = Fl::grab();
+      if (!menu) return;
+      testing::save_screenshot(*menu, "daybook_context_menu");
+      const testing::Pixels pixels = testing::read_pixels(*menu);
+      const Rgb background = pixels.most_common();
+      int& dividers = static_cast<Menu*>(data)->dividers;
+      dividers = 0;
+      // A row well inside the frame whose pixels all contrast with the background.
+      for (int y = 4; y < pixels.h - 4; ++y) {
+        bool line = true;
+        for (int x = 4; x < pixels.w - 4 && line; ++x)
+          line = (luminance(background) + 0.05) / (luminance(pixels.at(x, y)) + 0.05) >= 3.0;
+        dividers += line ? 1 : 0;
+      }
+      testing::press_key(*menu, FL_Escape);
+    }
+  } menu;
+  Fl::add_timeout(0.3, Menu::look, &menu);
+  testing::press_key(window(), FL_Menu);
+  Fl::remove_timeout(Menu::look, &menu);
+  EXPECT_EQ(menu.dividers, 2);
 }
 
 }  // namespace

@@ -297,6 +297,22 @@ TEST_F(Edit_account_dialogue_test, the_dialogue_fits_the_screen_at_the_largest_t
   const Fl_Button& save = *testing::find_button(dialogue, "&Gem");
   EXPECT_LE(save.y() + save.h(), dialogue.h());
   testing::save_screenshot(dialogue, "rediger_konto_stor_tekst");
+
+  // The ERST field shows what is typed into it, and its selection window fits too.
+  testing::type_into(dialogue.erst_field(), "6480");
+  EXPECT_EQ(dialogue.erst_field().get_text(), "6480");
+  const testing::Modal_answers answer({{"Vælg ERST-konto", [](Fl_Window& window) {
+                                          EXPECT_LE(window.w(), 1280);
+                                          EXPECT_LE(window.h(), 1024);
+                                          const Fl_Button* ok = testing::find_button(window, "OK (Enter)");
+                                          ASSERT_NE(ok, nullptr);
+                                          EXPECT_LE(ok->x() + ok->w(), window.w());
+                                          testing::save_screenshot(window, "vaelg_erst_konto_stor_tekst");
+                                          testing::press_key(window, FL_Escape);
+                                        }}});
+  testing::click(*dialogue.erst_field().select_button());
+  EXPECT_TRUE(answer.answered());
+  EXPECT_EQ(dialogue.erst_field().get_text(), "6480");
 }
 
 }  // namespace

@@ -128,6 +128,43 @@ TEST_F(Standard_charts_view_test, the_standard_charts_are_offered_greatest_first
   EXPECT_EQ(chart_file(), stored);
 }
 
+// At the largest text size both choice windows stay on the screen with their buttons whole.
+TEST_F(Standard_charts_view_test, the_choice_windows_fit_at_the_largest_text_size) {
+  const Scoped_look_and_feel_change largest;
+  rescale_ui_style(ui_style(), 1.4);
+  open_firma();
+  show_chart({"a.csv", "b.CSV"});
+  const std::string stored = chart_file();
+  const auto fits = [](const char* name, const std::vector<const char*>& captions) {
+    return [name, captions](Fl_Window& window) {
+      EXPECT_LE(window.w(), 1280) << name;
+      EXPECT_LE(window.h(), 1024) << name;
+      for (const char* caption : captions) {
+        const Fl_Button* button = testing::find_button(window, caption);
+        ASSERT_NE(button, nullptr) << caption;
+        int text_width = 0, text_height = 0;
+        button->measure_label(text_width, text_height);
+        EXPECT_LE(text_width, button->w()) << caption;
+        EXPECT_LE(button->x() + button->w(), window.w()) << caption;
+      }
+      testing::save_screenshot(window, name);
+    };
+  };
+  const testing::Modal_answers answer(
+      {{add_question,
+        [&](Fl_Window& window) {
+          fits("tilfoej_konti_kontoplaner_stor_tekst", {"Fortryd (Esc)", "OK (Enter)"})(window);
+          choosing_row(1)(window);
+        }},
+       {add_choice, [&](Fl_Window& window) {
+          fits("tilfoej_konti_stor_tekst", {"Udskriv (ctrl+P)", "Fortryd (Esc)", "OK (Enter)"})(window);
+          testing::press_key(window, FL_Escape);
+        }}});
+  testing::press_key(window(), FL_Insert);
+  EXPECT_EQ(answer.windows_answered(), 2u);
+  EXPECT_EQ(chart_file(), stored);
+}
+
 TEST_F(Standard_charts_view_test, an_installation_without_standard_charts_is_named_as_such) {
   open_firma();
   show_chart({"readme.txt"});

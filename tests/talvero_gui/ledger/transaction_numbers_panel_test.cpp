@@ -2,7 +2,11 @@
 
 #include "talvero_gui/ledger/ledger_view_fixture.h"
 
+#include <FL/fl_draw.H>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -60,6 +64,22 @@ TEST_F(Ledger_view_test, the_journals_voucher_numbers_are_shown_in_series) {
     if (number == 2) testing::save_screenshot(window(), "bilagsnumre");
     leave_view();
   }
+}
+
+// At the largest text size the widest number still fits its column.
+TEST_F(Ledger_view_test, the_series_fit_at_the_largest_text_size) {
+  const Scoped_look_and_feel_change largest;
+  rescale_ui_style(ui_style(), 1.4);
+  const std::filesystem::path folder = open_new_book("Firma").folder();
+  host.book_ = Book();
+  testing::rewrite_book_file(folder / "posteringer.csv", journal_of({"1", "2", "12345678", "F3"}));
+  host.book_ = open("Firma");
+  Transaction_numbers_table& table =
+      show_view<Transaction_numbers_panel>(Now_showing_type::transaction_numbers).table();
+  EXPECT_EQ(rows_of(table), (std::vector<std::string>{"1-2", "12345678-12345678", "F3-F3"}));
+  fl_font(ui_style().font, ui_style().font_size);
+  EXPECT_LT(static_cast<int>(fl_width("12345678")), table.col_width(0));
+  testing::save_screenshot(window(), "bilagsnumre_stor_tekst");
 }
 
 }  // namespace

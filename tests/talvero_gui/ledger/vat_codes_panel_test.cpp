@@ -102,6 +102,22 @@ TEST_F(Vat_codes_view_test, the_refresh_takes_the_installations_codes_and_a_fail
   EXPECT_EQ(shown_text().find("U25"), std::string::npos);
 }
 
+// At the largest text size the text grows with the style and the button's caption still fits
+// inside the view.
+TEST_F(Vat_codes_view_test, the_view_fits_at_the_largest_text_size) {
+  const int normal_size = ui_style().font_size;
+  const Scoped_look_and_feel_change largest;
+  rescale_ui_style(ui_style(), 1.4);
+  Vat_codes_panel& panel = show_codes(own_vat_codes());
+  EXPECT_GT(panel.display().textsize(), normal_size);
+  const Fl_Button& refresh = panel.refresh_button();
+  int text_width = 0, text_height = 0;
+  refresh.measure_label(text_width, text_height);
+  EXPECT_LE(text_width, refresh.w());
+  EXPECT_LE(refresh.x() + refresh.w(), panel.x() + panel.w());
+  testing::save_screenshot(window(), "momskoder_stor_tekst");
+}
+
 // The refresh changes the book, so a write-protected book is not offered it.
 TEST_F(Vat_codes_view_test, a_write_protected_book_is_not_offered_the_refresh) {
   testing::Book_content content;

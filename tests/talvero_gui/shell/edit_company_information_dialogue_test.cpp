@@ -1,7 +1,9 @@
 #include "talvero_gui/shell/edit_company_information_dialogue.h"
 
 #include "book_dialogue_fixture.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "gui_support/dialogue_answers.h"
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
 #include "ui_toolkit/windows/modal_run.h"
 
@@ -171,6 +173,23 @@ TEST_F(Edit_company_information_dialogue_test, a_write_protected_book_refuses_an
   type_all(complete_data);
   EXPECT_EQ(save(), "Regnskabet er skrivebeskyttet");
   EXPECT_TRUE(dialogue.shown());
+}
+
+// At each text size the dialogue stays on the screen with every field and button whole and
+// apart: at the largest its rows wrap. What is typed shows in each field and is saved.
+TEST_F(Edit_company_information_dialogue_test, fits_the_screen_at_every_text_size) {
+  for (const double zoom : {0.8, 1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    Edit_company_information_dialogue& dialogue = open_dialogue();
+    testing::expect_readable_layout(dialogue);
+    type_all(complete_data);
+    for (const auto& [key, value] : complete_data) EXPECT_EQ(dialogue.field(key).get_text(), value) << key;
+    testing::save_screenshot(dialogue, "faste_fakturadata_" + std::to_string(static_cast<int>(zoom * 10)));
+    EXPECT_EQ(save(), "");
+  }
+  EXPECT_EQ(book.company_information().get("firmanavn"), "Kildevæld Keramik ApS");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "core/sentinel.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
+#include "support/environment_scope.h"
+#include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/installation.h"
@@ -61,6 +63,9 @@ public:
     book_.update_daybook({line});
     text_->clear_changed();
   }
+
+  // As the real daybook gives its table the keys.
+  void focus_when_shown() override { text_->take_focus(); }
 
   Fl_Input& text() { return *text_; }
 
@@ -134,6 +139,9 @@ protected:
   static std::filesystem::path resources() { return VALNOR_RESOURCES_DIR; }
   const std::filesystem::path& data_folder() const { return data_folder_; }
   std::filesystem::path upload_folder() const { return data_folder_ / "up"; }
+  // No other copy holds the remote backup's authority: a window built afterwards takes it and
+  // starts its worker.
+  void free_upload_authority() { upload_authority_.lock = Sentinel(); }
 
 private:
   // Another running copy holds the remote backup's authority, so this window queues jobs
@@ -148,6 +156,13 @@ private:
 
   Temporary_folder root_;
   std::filesystem::path data_folder_ = root_ / "Talvero";
+  // Where backups stamp the books' master data, as start-up makes it.
+  Program_temporary_folder temporary_folder_;
+  // A backup service is configured, as for the program's own test, so the window starts the
+  // uploader; a test of the program without one sets the host empty before the window is
+  // built.
+  Environment_scope backup_host_{"TALVERO_BACKUP_CONFIG_HOST", "127.0.0.1"};
+  Environment_scope backup_port_{"TALVERO_BACKUP_CONFIG_PORT", "9"};
   Upload_authority_elsewhere upload_authority_{data_folder_};
   Installation installation_{(resources().parent_path() / "talvero").string(), data_folder_};
   Backup_settings backup_settings_;

@@ -1,11 +1,13 @@
 #include "talvero_gui/shell/metadata_panel.h"
 
 #include "gui_support/dialogue_answers.h"
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
 #include "main_window_fixture.h"
 #include "printing/pdf_printer.h"
 #include "support/pdf_checks.h"
 #include "talvero_engine/records/text_constants.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
 
 #include <FL/Fl_Button.H>
 
@@ -123,6 +125,40 @@ TEST_F(Metadata_panel_test, each_field_is_changed_through_the_book) {
   EXPECT_EQ(panel.end_field().get_text(), "2025-06-30");
   EXPECT_EQ(panel.invoice_number_field()->get_text(), "F50");
   EXPECT_EQ(window().user_files().get_book_names(), std::vector<std::string>{"Firma A/S 2024"});
+}
+
+// The user types the new name straight away, and once saved it stands in the window's title.
+TEST_F(Metadata_panel_test, the_name_is_typed_at_once_and_a_saved_name_stands_in_the_title) {
+  Metadata_panel& panel = show_master_data();
+  EXPECT_TRUE(panel.name_field().contains(Fl::focus()));
+  for (const char key : std::string(" A/S")) {
+    press_key(window(), FL_End);
+    press_key(window(), key);
+  }
+  EXPECT_EQ(panel.name_field().get_text(), "Firma 2024 A/S");
+  click(panel.save_button());
+  EXPECT_EQ(window().book().name(), "Firma 2024 A/S");
+  EXPECT_STREQ(window().label(), "Talvero - Firma 2024 A/S - Stamdata");
+}
+
+// In the main window at each text size the master data, with debtor accounting, stay on the
+// screen with nothing cut off or lying over anything else, and a typed name shows.
+TEST_F(Metadata_panel_test, the_master_data_are_readable_at_every_text_size) {
+  show_master_data(with_debtor_accounting);
+  for (const double zoom : {0.8, 1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    window().build_window();
+    window().show_metadata();
+    testing::show_and_wait(window());
+    auto* panel = dynamic_cast<Metadata_panel*>(window().shown_panel());
+    ASSERT_NE(panel, nullptr);
+    type_into(panel->name_field(), "Nyt navn");
+    EXPECT_EQ(panel->name_field().get_text(), "Nyt navn");
+    testing::expect_readable_layout(window());
+    testing::save_screenshot(window(), "stamdata_" + std::to_string(static_cast<int>(zoom * 10)));
+  }
 }
 
 TEST_F(Metadata_panel_test, lifting_the_write_protection_is_asked_once_and_declining_changes_nothing) {

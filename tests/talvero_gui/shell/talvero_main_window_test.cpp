@@ -30,6 +30,11 @@ using V = Now_showing_type;
 
 const std::vector<std::string> items_without_book = {
     "&Filer > Opret &nyt regnskab",
+    "&Filer > Opret s&ikkerhedskopi > Enkelt &regnskab",
+    "&Filer > Opret s&ikkerhedskopi > S&ystem",
+    "&Filer > In&dlæs fra sikkerhedskopi > Enkelt &regnskab",
+    "&Filer > In&dlæs fra sikkerhedskopi > Enkelt regnskab fra s&ystemsikkerhedskopi",
+    "&Filer > In&dlæs fra sikkerhedskopi > Gendan &alt fra systemsikkerhedskopi",
     "&Filer > &Luk",
     "&Indstillinger > &Midlertidige indstillinger",
     "&Indstillinger > &Opsætning af automatisk sikkerhedskopiering",
@@ -212,17 +217,27 @@ TEST_F(Main_window_test, the_menu_follows_the_state_of_the_book) {
   views_of_a_book.insert(views_of_a_book.end(), items_without_book.begin(), items_without_book.end());
   views_of_a_book.erase(std::find(views_of_a_book.begin(), views_of_a_book.end(), "&Filer > &Luk"));
   const std::string activation = "&Debitormodul > &Aktivér debitormodul";
+  const std::string close = "F&unktioner > &Afslut regnskab";
+  const std::string import = "F&unktioner > &Importér fil med efterposteringer fra foregående regnskabsperiode";
+  const std::string export_ = "F&unktioner > &Eksportér fil med efterposteringer";
   const Case cases[] = {
-      {"an open book", [](Book&) {}, {activation}},
+      {"an open book", [](Book&) {}, {activation, close, import}},
       {"with the debtor module",
        [](Book& book) {
          book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_number(5220)),
                                          Invoice_number(1));
        },
        {"&Vis > Fa&kturaer/Kreditnotaer", "&Debitormodul > &Varer", "&Debitormodul > &Kunder",
-        "&Debitormodul > K&undekonto", "&Debitormodul > &Redigér faste fakturadata"}},
+        "&Debitormodul > K&undekonto", "&Debitormodul > &Redigér faste fakturadata", close, import}},
       {"read-only", [](Book& book) { book.set_read_only(true); }, {activation}},
-      {"closed", [](Book& book) { book.set_closed(); }, {activation}},
+      {"closed", [](Book& book) { book.set_closed(); }, {activation, import}},
+      {"closed, with post-close entries",
+       [](Book& book) {
+         book.set_closed();
+         book.append_post_close_daybook_entries(
+             {Daybook_entry{"9", "2024-12-30", "Efterpostering", "5310", "", "100,00", "", "1100"}});
+       },
+       {activation, import, export_}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
@@ -281,14 +296,14 @@ TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
   };
   const Case cases[] = {
       {'f', "Filer", "menu_filer", {"Åbn eksisterende regnskab", "Opret nyt regnskab", "Opret sikkerhedskopi",
-                      "  Enkelt regnskab (grå)", "  System (grå)", "Indlæs fra sikkerhedskopi",
-                      "  Enkelt regnskab (grå)", "  Enkelt regnskab fra systemsikkerhedskopi (grå)",
-                      "  Gendan alt fra systemsikkerhedskopi (grå)", "Luk"}},
+                      "  Enkelt regnskab", "  System", "Indlæs fra sikkerhedskopi",
+                      "  Enkelt regnskab", "  Enkelt regnskab fra systemsikkerhedskopi",
+                      "  Gendan alt fra systemsikkerhedskopi", "Luk"}},
       {'v', "Vis", "menu_vis", {"Stamdata for regnskab", "Kassekladde (grå)", "Kontoplan", "Kontokort", "Posteringsjournal",
                     "Resultat og balance", "Fakturaer/Kreditnotaer", "Bilagsfiler", "Momskoder",
                     "Oversigt over anvendte bilagsnumre"}},
-      {'u', "Funktioner", "menu_funktioner", {"Afslut regnskab (grå)", "Eksportér fil med efterposteringer (grå)",
-                           "Importér fil med efterposteringer fra foregående regnskabsperiode (grå)"}},
+      {'u', "Funktioner", "menu_funktioner", {"Afslut regnskab", "Eksportér fil med efterposteringer (grå)",
+                           "Importér fil med efterposteringer fra foregående regnskabsperiode"}},
       {'d', "Debitormodul", "menu_debitormodul", {"Aktivér debitormodul (grå)", "Varer", "Kunder", "Kundekonto",
                              "Ny faktura/kreditnota (grå)", "Bogfør eksisterende faktura/kreditnota (grå)",
                              "Redigér faste fakturadata"}},
@@ -304,6 +319,97 @@ TEST_F(Main_window_test, the_menus_read_as_the_user_sees_them) {
     EXPECT_GE(Menu_screenshot(window(), c.letter, c.screenshot).saved(), 1);
   }
   EXPECT_EQ(window().showing(), V::daybook);
+}
+
+// A submenu with nothing to offer is grey and does not open; it comes alive with its first
+// command.
+TEST_F(Main_window_test, a_submenu_whose_items_are_all_inactive_is_inactive_itself) {
+  // The backup and restore items are offered by their handlers: without any, each submenu
+  // holds only inactive items.
+  for (const Command command : {Command::book_backup, Command::system_backup, Command::book_restore,
+                                Command::book_restore_from_system_backup, Command::system_restore})
+    command_in(window().commands(), command) = nullptr;
+  window().conditionally_activate_menu_items();
+  testing::show_and_wait(window());
+  const auto submenu = [this](const char* label) -> const Fl_Menu_Item& {
+    const Fl_Menu_Item* item = window().menu_bar()->find_item(label);
+    EXPECT_NE(item, nullptr) << label;
+    return *item;
+  };
+  EXPECT_FALSE(submenu("&Filer/Opret s&ikkerhedskopi").active());
+  EXPECT_FALSE(submenu("&Filer/In&dlæs fra sikkerhedskopi").active());
+  EXPECT_TRUE(submenu("&Filer").active());
+  // In the pulled-down menu its letter opens nothing: no window comes on screen.
+  struct Menu_windows {
+    int before = 0;
+    int after = 0;
+    static int shown() {
+      int count = 0;
+      for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+        count += window->shown() ? 1 : 0;
+      return count;
+    }
+    static void press(void* data) {
+      Fl_Window* menu = Fl::grab();
+      if (!menu) return;
+      static_cast<Menu_windows*>(data)->before = shown();
+      press_key(*menu, 'i');
+      Fl::add_timeout(0.3, count, data);
+    }
+    static void count(void* data) {
+      static_cast<Menu_windows*>(data)->after = shown();
+      if (Fl_Window* menu = Fl::grab()) press_key(*menu, FL_Escape);
+    }
+  } menu_windows;
+  Fl::add_timeout(0.2, Menu_windows::press, &menu_windows);
+  press_key(window(), 'f', FL_ALT);
+  Fl::remove_timeout(Menu_windows::press, &menu_windows);
+  Fl::remove_timeout(Menu_windows::count, &menu_windows);
+  EXPECT_GT(menu_windows.before, 1);
+  EXPECT_EQ(menu_windows.after, menu_windows.before);
+
+  command_in(window().commands(), Command::system_backup) = [] {};
+  window().conditionally_activate_menu_items();
+  EXPECT_TRUE(submenu("&Filer/Opret s&ikkerhedskopi").active());
+  EXPECT_FALSE(submenu("&Filer/In&dlæs fra sikkerhedskopi").active());
+}
+
+// However the daybook is reached, from the book list, by Alt and its digit or through the menu,
+// the view on screen has the keys: what the user types goes into it without a click first.
+TEST_F(Main_window_test, the_view_shown_has_the_keys_however_it_was_reached) {
+  create_book("Firma 2024");
+  testing::show_and_wait(window());
+  const testing::Shown_boxes boxes;
+  const auto expect_typing_reaches_the_daybook = [this](char key) {
+    ASSERT_TRUE(testing::run_until([this] { return window().showing() == V::daybook; }));
+    Fl_Input& text = daybook_panel().text();
+    EXPECT_EQ(Fl::focus(), &text);
+    const std::string before = text.value();
+    press_key(window(), FL_End);
+    press_key(window(), key);
+    EXPECT_EQ(std::string(text.value()), before + key);
+  };
+
+  press_key(window(), FL_Enter);
+  expect_typing_reaches_the_daybook('a');
+  EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Sikkerhedskopiering anbefales"});
+
+  press_key(window(), '5', FL_ALT);
+  ASSERT_EQ(window().showing(), V::journal);
+  press_key(window(), '2', FL_ALT);
+  expect_typing_reaches_the_daybook('b');
+
+  press_key(window(), '5', FL_ALT);
+  // "Vis" pulled down with Alt+V, and "Kassekladde" picked by its letter.
+  struct Pick {
+    static void daybook(void*) {
+      if (Fl_Window* menu = Fl::grab()) press_key(*menu, 'a');
+    }
+  };
+  Fl::add_timeout(0.2, Pick::daybook);
+  press_key(window(), 'v', FL_ALT);
+  Fl::remove_timeout(Pick::daybook);
+  expect_typing_reaches_the_daybook('c');
 }
 
 // A native file chooser does not stop the window's events, so the menu ignores them while one
@@ -553,6 +659,25 @@ TEST_F(Main_window_test, the_remote_backups_problems_are_shown_every_two_seconds
   EXPECT_TRUE(window().uploader().take_user_messages().empty());
 }
 
+// Messages queued at once come one box after another, oldest first, each closing by itself;
+// the poll goes on after its boxes.
+TEST_F(Main_window_test, the_remote_backups_messages_come_oldest_first_and_the_poll_goes_on) {
+  window();
+  const testing::Shown_boxes shown;
+  const std::vector<std::string> messages = {"Første", "Anden", "Tredje"};
+  for (const std::string& message : messages) window().uploader().add_user_message(message);
+  ASSERT_TRUE(testing::run_until([&] { return shown.boxes.size() == 3; }));
+  for (std::size_t index = 0; index < 3; ++index) {
+    EXPECT_EQ(shown.boxes[index].title, "Problem ved fjernsikkerhedskopiering");
+    EXPECT_EQ(shown.boxes[index].message, messages[index]);
+    EXPECT_EQ(shown.boxes[index].icon, "!");
+    EXPECT_EQ(shown.boxes[index].timeout_seconds, 10.0);
+  }
+  window().uploader().add_user_message("Fjerde");
+  ASSERT_TRUE(testing::run_until([&] { return shown.boxes.size() == 4; }));
+  EXPECT_EQ(shown.boxes[3].message, "Fjerde");
+}
+
 TEST_F(Main_window_test, the_show_operations_set_what_their_view_opens_on) {
   Book& book = open_new_book("Firma");
   book.activate_debtor_accounting(book.chart_of_accounts().find_account(Account_number(5220)), Invoice_number(1));
@@ -602,7 +727,7 @@ TEST_F(Main_window_test, the_show_operations_set_what_their_view_opens_on) {
   EXPECT_FALSE(contexts.account_sheet.account.is_valid());
   EXPECT_EQ(contexts.customer_list_id, "");
   EXPECT_EQ(contexts.invoices.sort_order, Invoice_order::priority);
-  EXPECT_TRUE(contexts.balance.blank_line_after_sum_accounts);
+  EXPECT_TRUE(contexts.balance.options.blank_line_after_sum_accounts);
 }
 
 TEST_F(Main_window_test, a_view_that_fails_to_build_leaves_the_client_area_empty) {

@@ -342,6 +342,7 @@ TEST_F(Daybook_vouchers_dialogue_test, f8_attaches_a_typed_note_as_a_pdf_and_not
                                        char* typed = editor->buffer()->text();
                                        EXPECT_EQ(typed, text);
                                        std::free(typed);
+                                       if (!text.empty()) testing::save_screenshot(window, "opret_notat");
                                        testing::click_button_or_close(window, "&Gem notat");
                                      }}});
     press_key(dialogue(), FL_F + 8);
@@ -412,6 +413,25 @@ TEST_F(Daybook_vouchers_dialogue_test, the_menu_offers_a_rows_commands_or_the_re
   EXPECT_EQ(menu(), (std::vector<std::string>{"&Vis fil", "&Ret bilagsnummer", "Om&døb fil", "Sle&t fil"}));
   press_key(dialogue(), FL_Down, FL_SHIFT);
   EXPECT_EQ(menu(), std::vector<std::string>{"Sle&t valgte filer"});
+
+  // "&Ret bilagsnummer" and "Om&døb fil" open the row's cell with its text; what the user
+  // types there is stored.
+  const auto choose = [&](const std::string& entry, const std::string& shown, std::string_view typed) {
+    table().cursor_to(1, 2);
+    for (const Fl_Menu_Item& item : table().context_menu_items(1, 2, 0, table().internal_get_selection()))
+      if (item.text == entry) item.do_callback(&table());
+    auto* editor = dynamic_cast<Fl_Input*>(Fl::focus());
+    ASSERT_NE(editor, nullptr) << entry;
+    EXPECT_EQ(editor->value(), shown) << entry;
+    editor->value("");
+    for (const char character : typed) press_key(dialogue(), static_cast<unsigned char>(character));
+    EXPECT_EQ(editor->value(), typed) << entry;
+    press_key(dialogue(), FL_Enter);
+  };
+  choose("&Ret bilagsnummer", "", "9");
+  choose("Om&døb fil", "b", "bilag fra banken");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"|a|.pdf", "9|bilag fra banken|.pdf"}));
+  EXPECT_EQ(entries(book().daybook_vouchers()), (std::vector<std::string>{" a.pdf", "9 bilag fra banken.pdf"}));
 }
 
 // A renumbered file keeps its row until F5 orders the rows by number again.

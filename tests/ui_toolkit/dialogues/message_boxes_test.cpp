@@ -2,7 +2,9 @@
 
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
+#include "printing/cups_connection.h"
 #include "ui_toolkit/dialogues/measure_text.h"
 #include "ui_toolkit/windows/modal_run.h"
 
@@ -125,6 +127,35 @@ TEST_F(Message_boxes_test, a_long_message_scrolls_in_a_text_display) {
   EXPECT_EQ(display_w, reference.w);
   EXPECT_EQ(display_h, reference.h);
   EXPECT_EQ(shown, message);
+}
+
+// The longest error texts a bookkeeper meets at the daybook and the printer, at each text
+// size: the box stays on the screen with its text and button whole.
+TEST_F(Message_boxes_test, long_error_texts_are_readable_at_every_text_size) {
+  const std::string messages[] = {
+      "Fejl ved postering af kassekladde:\nKassekladde linje 1: \"99999999999999\" er ikke et gyldigt beløb - et "
+      "beløb kan højst være 10.000.000.000.000,00 kr. og mindst -10.000.000.000.000,00 kr.",
+      no_print_service_error().what(),
+      printout_waiting_error("Printeren på kontoret", "Printeren er slukket").what(),
+  };
+  const Ui_style normal = ui_style();
+  for (const double zoom : {0.8, 1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    rescale_ui_style(ui_style(), zoom);
+    int shown = 0;
+    for (const std::string& message : messages) {
+      SCOPED_TRACE(message);
+      const testing::Modal_answers answer([&](Fl_Window& window) {
+        testing::expect_readable_layout(window);
+        testing::save_screenshot(window, "error_box_" + std::to_string(static_cast<int>(zoom * 10)) + "_" +
+                                             std::to_string(++shown));
+        testing::press_key(window, FL_Enter);
+      });
+      show_error("Fejl", message);
+      EXPECT_TRUE(answer.answered());
+    }
+    set_ui_style(normal);
+  }
 }
 
 TEST_F(Message_boxes_test, a_replaced_box_is_answered_without_a_window) {

@@ -3,6 +3,7 @@
 #include "gui_support/dialogue_answers.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
 #include "support/cups_server_scope.h"
 #include "support/pdf_checks.h"
@@ -49,6 +50,17 @@ Fl_Check_Button* orientation_box(Fl_Group& group) {
 
 int lines_per_page(const Text_printer& printer) {
   return printer.implementation().driver().lines_per_page();
+}
+
+// "Gem som PDF (Enter)" gives a printer that writes the file chosen.
+void expect_pdf_printout_works(const fs::path& file) {
+  Chosen_file chooser(file.string());
+  auto answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  auto printer = run_print_dialogue(132);
+  ASSERT_NE(printer, nullptr);
+  *printer << "Nu virker det\n";
+  printer->finish();
+  testing::expect_valid_pdf(file);
 }
 
 using Print_dialogue_test = testing::Gui_test;
@@ -121,13 +133,7 @@ TEST_F(Print_dialogue_test, a_pdf_file_that_cannot_be_made_is_shown_and_gives_no
   }
 
   // The program goes on: the next printout works.
-  Chosen_file chooser((folder / "udskrift.pdf").string());
-  auto answer = testing::answer_modal_with("Gem som PDF (Enter)");
-  auto printer = run_print_dialogue(132);
-  ASSERT_NE(printer, nullptr);
-  *printer << "Nu virker det\n";
-  printer->finish();
-  testing::expect_valid_pdf(folder / "udskrift.pdf");
+  expect_pdf_printout_works(folder / "udskrift.pdf");
 }
 
 TEST_F(Print_dialogue_test, print_sends_the_printout_to_the_printer_chosen_in_the_list) {
@@ -166,6 +172,78 @@ TEST_F(Print_dialogue_test, print_sends_the_printout_to_the_printer_chosen_in_th
   testing::expect_valid_pdf(documents[0]);
   EXPECT_NE(testing::pdf_text(documents[0]).find("Til printeren: æøå"), std::string::npos);
   EXPECT_TRUE(temporary_folder.is_empty());
+}
+
+// Without a print service "&Udskriv" says so in Danish and points to "Gem som PDF", which then
+// works as ever; the printers are offered by their descriptions, as the system's own printer
+// dialogues show them.
+TEST_F(Print_dialogue_test, without_a_print_service_the_user_is_told_so_and_a_pdf_file_still_works) {
+  const Temporary_folder folder;
+  const Pdf_folder_scope last_folder(folder.path());
+  {
+    const testing::Cups_server_scope server("127.0.0.1:" + std::to_string(testing::unused_port()));
+    Shown_boxes shown;
+    auto answer = testing::answer_modal_with("&Udskriv");
+    EXPECT_EQ(run_print_dialogue(132), nullptr);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].title, "Fejl ved udskrift");
+    const std::string& message = shown.boxes[0].message;
+    EXPECT_TRUE(message.starts_with("Der kører ingen udskriftstjeneste (CUPS), som udskriften kan sendes til, så der "
+                                    "kan ikke udskrives på en printer.\n("))
+        << message;
+    EXPECT_TRUE(message.ends_with("Udskriften kan stadig gemmes som PDF-fil med \"Gem som PDF\"; det kræver ingen "
+                                  "printer."))
+        << message;
+  }
+  expect_pdf_printout_works(folder / "udskrift.pdf");
+
+  const Offered_printers printers([] {
+    return std::vector<Print_destination>{{"HP_LaserJet_M15w", "", "", false, "Printeren på kontoret"},
+                                          {"lager", "", "", true, ""}};
+  });
+  std::vector<std::string> offered;
+  std::optional<testing::Modal_answers> printer_list;
+  auto dialogue = testing::Modal_answers([&](Fl_Window& window) {
+    printer_list.emplace([&](Fl_Window& list_window) {
+      if (auto* list = testing::find_widget<Fl_Hold_Browser>(list_window))
+        for (int line = 1; line <= list->size(); ++line) offered.push_back(list->text(line));
+      testing::press_key(list_window, FL_Escape);
+    });
+    testing::click(*testing::find_button(window, "&Udskriv"));
+  });
+  EXPECT_EQ(run_print_dialogue(132), nullptr);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Printeren på kontoret", "lager"}));
+}
+
+// At each text size the print dialogue and the list of printers stay on the screen with every
+// caption whole and nothing lying over anything else.
+TEST_F(Print_dialogue_test, the_dialogue_and_the_printer_list_are_readable_at_every_text_size) {
+  const Offered_printers printers([] {
+    return std::vector<Print_destination>{{"HP_LaserJet_M15w", "", "", true, "Printeren på kontoret"}};
+  });
+  const Ui_style normal = ui_style();
+  for (const double zoom : {0.8, 1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const std::string size = std::to_string(static_cast<int>(zoom * 10));
+    rescale_ui_style(ui_style(), zoom);
+    int looked_at = 0;
+    std::optional<testing::Modal_answers> printer_list;
+    auto dialogue = testing::Modal_answers([&](Fl_Window& window) {
+      testing::expect_readable_layout(window);
+      testing::save_screenshot(window, "print_dialogue_" + size);
+      ++looked_at;
+      printer_list.emplace([&](Fl_Window& list_window) {
+        testing::expect_readable_layout(list_window);
+        testing::save_screenshot(list_window, "printer_choice_" + size);
+        ++looked_at;
+        testing::press_key(list_window, FL_Escape);
+      });
+      testing::click(*testing::find_button(window, "&Udskriv"));
+    });
+    EXPECT_EQ(run_print_dialogue(132), nullptr);
+    EXPECT_EQ(looked_at, 2);
+    set_ui_style(normal);
+  }
 }
 
 TEST_F(Print_dialogue_test, no_printers_or_a_cancelled_choice_give_no_printer) {

@@ -8,6 +8,7 @@
 #include <FL/fl_draw.H>
 #include <gsl/narrow>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -53,7 +54,8 @@ TEST_F(Ui_style_test, sizes_follow_the_font_size_the_resolution_and_the_zoom_giv
     EXPECT_EQ(s.line_height, s.row_height);
     EXPECT_EQ(s.tall_widget_height, static_cast<int>(std::floor(s.text_height * 1.8)));
     EXPECT_EQ(s.width_40, digit_width(FL_HELVETICA, c.font_size, 40));
-    EXPECT_EQ(s.panel_width, (s.width_40 + s.row_height) * 3 + 2 * s.margin_x);
+    // Three columns of 40 digits, but never wider than the screen.
+    EXPECT_EQ(s.panel_width, std::min((s.width_40 + s.row_height) * 3 + 2 * s.margin_x, work_area_width()));
     EXPECT_EQ(s.button_row_height, static_cast<int>(std::floor(s.row_height * 3.5)));
     EXPECT_EQ(s.dialogue_height, s.button_row_height + 2 * 5 * s.line_height);
   }

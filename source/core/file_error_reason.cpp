@@ -1,0 +1,25 @@
+#include "core/file_error_reason.h"
+
+namespace valnor {
+
+std::string file_error_reason(const std::error_code& reason) {
+  if (!reason) return {};
+  if (reason.category() == std::generic_category() || reason.category() == std::system_category()) {
+    switch (static_cast<std::errc>(reason.value())) {
+      case std::errc::no_space_on_device: return "Der er ikke mere plads på drevet.";
+      case std::errc::file_too_large: return "Filen bliver større end drevet tillader.";
+      case std::errc::permission_denied:
+      case std::errc::operation_not_permitted: return "Der er ikke adgang til at skrive her.";
+      case std::errc::read_only_file_system: return "Drevet er skrivebeskyttet.";
+      case std::errc::no_such_file_or_directory:
+      case std::errc::not_a_directory: return "Mappen findes ikke.";
+      case std::errc::is_a_directory: return "Der står en mappe med samme navn.";
+      case std::errc::filename_too_long: return "Navnet er for langt.";
+      case std::errc::io_error: return "Drevet meldte en læse- eller skrivefejl.";
+      default: break;
+    }
+  }
+  return "Fejlkode " + std::to_string(reason.value()) + " fra styresystemet.";
+}
+
+}  // namespace valnor

@@ -1,0 +1,54 @@
+#include "talvero_gui/debtors/invoice_item_table.h"
+
+#include "talvero_gui/selection/action_menu_entry.h"
+#include "ui_toolkit/style/column_kind.h"
+
+#include <cstdlib>
+
+namespace valnor {
+
+Invoice_item_table::Invoice_item_table(int x, int y, int w, int h, const std::vector<Invoice_item>& lines,
+                                       Callback* edit, Callback* move_up, Callback* remove)
+    : General_display_table(x, y, w, h, Invoice_item_rows::columns, Style::cell_cursor),
+      rows_(lines),
+      edit_(edit),
+      move_up_(move_up),
+      remove_(remove) {
+  row_header(0);
+  col_header(1);
+  set_column_data(Invoice_item_rows::text_column, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text),
+                  nullptr);
+  // The account's name is read beside its number: a text column's width, but fixed, so that
+  // the line's text alone takes what is left.
+  set_column_data(Invoice_item_rows::account_column, "", "konto", FL_ALIGN_LEFT,
+                  std::abs(column_chars(Column_kind::text)), nullptr);
+  set_column_data(Invoice_item_rows::vat_code_column, "moms-", "kode", FL_ALIGN_CENTER,
+                  column_chars(Column_kind::vat_code), nullptr);
+  set_column_data(Invoice_item_rows::amount_column, "beløb", "u/moms", FL_ALIGN_RIGHT,
+                  column_chars(Column_kind::amount), nullptr);
+  set_auto_fit_column(Invoice_item_rows::text_column);
+  show_rows(&rows_);
+}
+
+void Invoice_item_table::update() { rows_changed(); }
+
+int Invoice_item_table::single_selected_line() const {
+  const Table_selection selection = internal_get_selection();
+  if (selection.rows() != 1 || selection.columns() < 1) return -1;
+  if (selection.row_begin < 0 || selection.row_begin >= rows_.row_count()) return -1;
+  return selection.row_begin;
+}
+
+std::vector<Fl_Menu_Item> Invoice_item_table::context_menu_items(int row, int, int, const Table_selection&) {
+  std::vector<Fl_Menu_Item> items;
+  const Fl_Menu_Item& like = menu_entry(Menu_entry::copy);
+  if (edit_) items.push_back(action_menu_entry(like, "&Redigér", 0, edit_));
+  if (move_up_ && row > 0) items.push_back(action_menu_entry(like, "Ryk &op", 0, move_up_));
+  if (remove_) items.push_back(action_menu_entry(like, "Sle&t", 0, remove_));
+  if (!items.empty()) items.back().flags |= FL_MENU_DIVIDER;
+  for (const Fl_Menu_Item& own : General_display_table::context_menu_items(row, 0, 0, internal_get_selection()))
+    items.push_back(own);
+  return items;
+}
+
+}  // namespace valnor

@@ -1,0 +1,41 @@
+#include "talvero_gui/ledger/ledger_table.h"
+
+namespace valnor {
+
+namespace {
+
+// The user narrows a column no further than this, in pixels.
+constexpr int narrowest_column = 20;
+
+}  // namespace
+
+Ledger_table::Ledger_table(int x, int y, int w, int h, const std::vector<Ledger_column>& columns)
+    : General_display_table(x, y, w, h, static_cast<int>(columns.size()), Style::cell_cursor) {
+  row_header(0);
+  col_header(1);
+  col_resize(1);
+  col_resize_min(narrowest_column);
+  row_resize(0);
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    const Ledger_column& c = columns[column];
+    set_column_data(static_cast<int>(column), c.top, c.bottom, fl_alignment(c.alignment), c.width, nullptr);
+  }
+}
+
+std::vector<Fl_Menu_Item> Ledger_table::menu_with_copying(const std::vector<Action>& actions) const {
+  std::vector<Fl_Menu_Item> items;
+  for (const Action& action : actions) {
+    Fl_Menu_Item item = menu_entry(Menu_entry::copy);
+    item.text = action.label;
+    item.shortcut_ = 0;
+    item.user_data_ = action.call;
+    item.flags = 0;
+    items.push_back(item);
+  }
+  if (!items.empty()) items.back().flags |= FL_MENU_DIVIDER;
+  items.push_back(menu_entry(Menu_entry::copy));
+  items.push_back(menu_entry(Menu_entry::copy_all));
+  return items;
+}
+
+}  // namespace valnor

@@ -1,0 +1,121 @@
+#include "gui_support/layout_checks.h"
+
+// Before FLTK, whose X11 headers define names GoogleTest uses.
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Browser_.H>
+#include <FL/Fl_Light_Button.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Scrollbar.H>
+#include <FL/Fl_Table.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace valnor::testing {
+
+namespace {
+
+std::string name_of(const Fl_Widget& widget) {
+  if (widget.label() && *widget.label()) return std::string("\"") + widget.label() + "\"";
+  return std::string("en ") + typeid(widget).name() + " ved " + std::to_string(widget.x()) + "," +
+         std::to_string(widget.y());
+}
+
+// Widgets that draw themselves whole, whatever FLTK builds them of.
+bool is_whole(Fl_Widget& widget) {
+  return !widget.as_group() || dynamic_cast<Fl_Table*>(&widget) || dynamic_cast<Fl_Text_Display*>(&widget) ||
+         dynamic_cast<Fl_Browser_*>(&widget);
+}
+
+void collect(Fl_Group& group, std::vector<Fl_Widget*>& widgets) {
+  for (int i = 0; i < group.children(); ++i) {
+    Fl_Widget& child = *group.child(i);
+    if (!child.visible() || child.w() <= 0 || child.h() <= 0) continue;
+    if (is_whole(child))
+      widgets.push_back(&child);
+    else
+      collect(*child.as_group(), widgets);
+  }
+}
+
+// The caption as drawn: "&" marks the Alt letter and is not drawn, "&&" draws one.
+std::string drawn_caption(const char* label) {
+  std::string text;
+  for (const char* c = label; *c; ++c) {
+    if (*c == '&' && c[1] != '&') continue;
+    text += *c;
+  }
+  return text;
+}
+
+// The room the widget leaves its caption inside it; none when the caption is drawn outside.
+bool caption_room(Fl_Widget& widget, int& room_w, int& room_h) {
+  const bool button = dynamic_cast<Fl_Button*>(&widget) != nullptr;
+  if (!button && !(widget.align() & FL_ALIGN_INSIDE)) return false;
+  room_w = widget.w() - Fl::box_dw(widget.box());
+  room_h = widget.h() - Fl::box_dh(widget.box());
+  if (dynamic_cast<Fl_Light_Button*>(&widget)) room_w -= widget.labelsize() + 2 * (Fl::box_dx(widget.box()) + 2);
+  if (dynamic_cast<Fl_Return_Button*>(&widget)) room_w -= std::min(widget.h(), widget.w() / 3);
+  return true;
+}
+
+void expect_caption_fits(Fl_Widget& widget) {
+  if (!widget.label() || !*widget.label() || widget.labeltype() != FL_NORMAL_LABEL) return;
+  int room_w = 0, room_h = 0;
+  if (!caption_room(widget, room_w, room_h)) return;
+  fl_font(widget.labelfont(), widget.labelsize());
+  const std::string caption = drawn_caption(widget.label());
+  int w = (widget.align() & FL_ALIGN_WRAP) ? room_w : 0;
+  int h = 0;
+  fl_measure(caption.c_str(), w, h, 0);
+  // The last line needs the height of its letters, not the line spacing below them.
+  h -= fl_height() - fl_size();
+  EXPECT_LE(w, room_w) << name_of(widget) << " er for smal til sin tekst";
+  EXPECT_LE(h, room_h) << name_of(widget) << " er for lav til sin tekst";
+}
+
+// A text display whose lines must be scrolled sideways to be read.
+void expect_no_sideways_scrolling(Fl_Widget& widget) {
+  auto* display = dynamic_cast<Fl_Text_Display*>(&widget);
+  if (!display) return;
+  for (int i = 0; i < display->children(); ++i) {
+    const auto* bar = dynamic_cast<const Fl_Scrollbar*>(display->child(i));
+    EXPECT_FALSE(bar && bar->type() == FL_HORIZONTAL && bar->visible())
+        << name_of(widget) << " skal rulles til siden for at kunne læses";
+  }
+}
+
+bool overlap(const Fl_Widget& a, const Fl_Widget& b) {
+  return a.x() < b.x() + b.w() && b.x() < a.x() + a.w() && a.y() < b.y() + b.h() && b.y() < a.y() + a.h();
+}
+
+}  // namespace
+
+void expect_readable_layout(Fl_Window& window) {
+  int screen_x = 0, screen_y = 0, screen_w = 0, screen_h = 0;
+  Fl::screen_work_area(screen_x, screen_y, screen_w, screen_h, 0);
+  const std::string title = window.label() ? window.label() : "";
+  EXPECT_LE(window.w(), screen_w) << "\"" << title << "\" er bredere end skærmen";
+  EXPECT_LE(window.h(), screen_h) << "\"" << title << "\" er højere end skærmen";
+
+  std::vector<Fl_Widget*> widgets;
+  collect(window, widgets);
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    Fl_Widget& widget = *widgets[i];
+    EXPECT_TRUE(widget.x() >= 0 && widget.y() >= 0 && widget.x() + widget.w() <= window.w() &&
+                widget.y() + widget.h() <= window.h())
+        << name_of(widget) << " når uden for \"" << title << "\"";
+    expect_caption_fits(widget);
+    expect_no_sideways_scrolling(widget);
+    for (std::size_t j = i + 1; j < widgets.size(); ++j)
+      EXPECT_FALSE(overlap(widget, *widgets[j])) << name_of(widget) << " og " << name_of(*widgets[j])
+                                                << " ligger over hinanden i \"" << title << "\"";
+  }
+}
+
+}  // namespace valnor::testing

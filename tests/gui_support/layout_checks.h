@@ -1,0 +1,16 @@
+#pragma once
+// What a person sees wrong in a window on screen, found from its widgets: a window past the
+// screen's work area, a widget past its window's edge, two widgets over each other, a caption
+// cut off by its widget, a text that must be scrolled sideways to be read. Each is a test
+// failure that names the widget by its caption.
+
+#include <FL/Fl_Window.H>
+
+namespace valnor::testing {
+
+// Tables, text displays and inputs are looked at as a whole, not at the parts FLTK builds them
+// of; hidden and empty widgets (a cell's editor between edits, a key catcher) are not looked
+// at.
+void expect_readable_layout(Fl_Window& window);
+
+}  // namespace valnor::testing
