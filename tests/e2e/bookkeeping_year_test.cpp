@@ -93,6 +93,7 @@ protected:
 };
 
 TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_posted_through_the_warnings) {
+  ASSERT_FALSE(std::filesystem::exists(home.data_folder()));
   const auto started = std::chrono::steady_clock::now();
   Talvero_driver talvero(display, home);
   const unsigned long book_list = talvero.window(book_list_title);
@@ -223,7 +224,7 @@ TEST_F(Bookkeeping_year_test, bad_input_is_refused_in_danish_and_nothing_stored_
 
     talvero.drop_files(daybook, 200, 120, {sources / "noter.txt"});
     talvero.window(drop_error_title);
-    EXPECT_EQ(talvero.last_message(drop_error_title), "Disse filer blev ikke tilføjet:\n\"noter.txt\": x\n");
+    EXPECT_EQ(talvero.last_message(drop_error_title), "Disse filer blev ikke tilføjet:\n\"noter.txt\": Filen " + (sources / "noter.txt").string() + " er ikke af typen pdf, tiff, jpg, png eller webp\n");
     talvero.answer(drop_error_title, {"Return"});
     EXPECT_EQ(talvero.close_and_wait(talvero.window(daybook_title("Demo ApS"))), 0) << talvero.errors();
   }

@@ -35,11 +35,7 @@ bool wait_until(const std::function<bool()>& condition, double bound_seconds, co
   return true;
 }
 
-User_home::User_home() {
-  std::filesystem::create_directories(folder_ / "tmp");
-  std::filesystem::create_directories(data_folder() / "up");
-  upload_authority_ = Sentinel(data_folder() / "up" / "owner", 1);
-}
+User_home::User_home() { std::filesystem::create_directories(folder_ / "tmp"); }
 
 std::filesystem::path User_home::book_folder(const std::string& book_name) const {
   // index.csv: a heading, then "<folder number>";"<book name>" a book.
@@ -145,7 +141,8 @@ void Talvero_driver::drop_files(unsigned long window, int x, int y, const std::v
   ASSERT_NE(window, 0u);
   // The files come from another program's window: the pointer has left this one.
   xdotool({"mousemove", "1279", "1023"});
-  drop_files_on(x_->display, window, x, y, files, default_bound);
+  drags_.push_back(std::make_unique<File_drag>(x_->display, window));
+  drags_.back()->drop(x, y, files, default_bound);
 }
 
 void Talvero_driver::answer(const std::string& title, const std::vector<std::string>& keys) {

@@ -4,7 +4,7 @@
 // text and clicks sent by xdotool, files dropped on it as a file manager drops them, and the
 // files it leaves read back from the disk.
 
-#include "core/sentinel.h"
+#include "e2e/x_file_drop.h"
 #include "gui_support/private_display.h"
 #include "support/started_program.h"
 
@@ -26,8 +26,7 @@ bool wait_until(const std::function<bool()>& condition, double bound_seconds, co
 // one below HOME, made by the program on its first start.
 class User_home {
 public:
-  // Another running copy of the program holds the remote backup's authority, so the program
-  // queues its uploads for that copy and asks no server. Nothing else is in the data folder.
+  // Nothing but a temporary folder: no data folder yet.
   User_home();
 
   const std::filesystem::path& path() const { return folder_.path(); }
@@ -38,7 +37,6 @@ public:
 
 private:
   Temporary_folder folder_;
-  Sentinel upload_authority_;
 };
 
 class Talvero_driver {
@@ -94,6 +92,8 @@ private:
   std::unique_ptr<Started_program> program_;
   struct X_connection;
   std::unique_ptr<X_connection> x_;
+  // Each drag's window lives as long as the connection it was made on.
+  std::vector<std::unique_ptr<File_drag>> drags_;
 };
 
 }  // namespace valnor::testing

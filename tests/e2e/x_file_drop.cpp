@@ -36,6 +36,9 @@ std::string uri_of(const std::filesystem::path& path) {
   return uri;
 }
 
+}  // namespace
+
+// The source side of one drag: an unmapped window of its own, which owns the dragged data.
 class Drag_source {
 public:
   Drag_source(Display* display, Window target)
@@ -80,11 +83,12 @@ public:
     XFlush(display_);
   }
 
-  // Handles the events of the source window until the client message comes; false when it
-  // does not come in time. Requests for the dragged data are answered meanwhile.
+  // Handles the events of the source window until the client message comes, or without a
+  // message until the dragged data was asked for; false when that does not happen in time.
+  // Requests for the dragged data are answered meanwhile.
   bool wait_for(const char* message, const std::string& data, std::chrono::steady_clock::time_point end,
                 XEvent& received) {
-    const Atom wanted = atom(message);
+    const Atom wanted = message ? atom(message) : None;
     while (std::chrono::steady_clock::now() < end) {
       if (!XPending(display_)) {
         pollfd connection{ConnectionNumber(display_), POLLIN, 0};
@@ -95,6 +99,7 @@ public:
       XNextEvent(display_, &event);
       if (event.type == SelectionRequest) {
         answer_request(event.xselectionrequest, data);
+        if (!message) return true;
       } else if (event.type == ClientMessage && event.xclient.window == source_ &&
                  event.xclient.message_type == wanted) {
         received = event;
@@ -105,6 +110,8 @@ public:
   }
 
   Window source() const { return source_; }
+  Window target() const { return target_; }
+  Display* display() const { return display_; }
 
 private:
   void answer_request(const XSelectionRequestEvent& request, const std::string& data) {
@@ -130,35 +137,35 @@ private:
   Window source_;
 };
 
-}  // namespace
+File_drag::File_drag(_XDisplay* display, unsigned long window) : source_(std::make_unique<Drag_source>(display, window)) {}
 
-void drop_files_on(_XDisplay* display, unsigned long window, int x, int y,
-                   const std::vector<std::filesystem::path>& files, double bound_seconds) {
+File_drag::~File_drag() = default;
+
+void File_drag::drop(int x, int y, const std::vector<std::filesystem::path>& files, double bound_seconds) {
   const auto end = std::chrono::steady_clock::now() +
                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound_seconds));
   std::string uri_list;
   for (const std::filesystem::path& file : files) uri_list += uri_of(file) + "\r\n";
 
-  Drag_source drag(display, window);
+  Drag_source& drag = *source_;
   const long version = std::min(drag.target_version(), 5L);
   ASSERT_GE(version, 3) << "vinduet tager ikke imod filer";
   int root_x = 0, root_y = 0;
   Window child = 0;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y, &child);
+  XTranslateCoordinates(drag.display(), drag.target(), DefaultRootWindow(drag.display()), x, y, &root_x, &root_y,
+                        &child);
 
-  XSetSelectionOwner(display, drag.atom("XdndSelection"), drag.source(), CurrentTime);
+  XSetSelectionOwner(drag.display(), drag.atom("XdndSelection"), drag.source(), CurrentTime);
   drag.send("XdndEnter", version << 24, static_cast<long>(drag.atom("text/uri-list")), None, None);
   drag.send("XdndPosition", 0, (static_cast<long>(root_x) << 16) | root_y, CurrentTime,
             static_cast<long>(drag.atom("XdndActionCopy")));
   XEvent status{};
   ASSERT_TRUE(drag.wait_for("XdndStatus", uri_list, end, status)) << "intet svar på XdndPosition";
-  if ((status.xclient.data.l[1] & 1) == 0) {
-    drag.send("XdndLeave", 0, 0, 0, 0);
-    return;
-  }
+  ASSERT_TRUE(status.xclient.data.l[1] & 1) << "vinduet afviste filerne";
   drag.send("XdndDrop", 0, CurrentTime, 0, 0);
-  XEvent finished{};
-  ASSERT_TRUE(drag.wait_for("XdndFinished", uri_list, end, finished)) << "intet svar på XdndDrop";
+  // The window takes the files and may then show a box before it reports the drop finished.
+  XEvent none{};
+  ASSERT_TRUE(drag.wait_for(nullptr, uri_list, end, none)) << "vinduet bad ikke om filerne";
 }
 
 }  // namespace valnor::testing
