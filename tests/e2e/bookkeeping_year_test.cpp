@@ -132,8 +132,16 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
       [&] { return testing::read_file(folder / "posteringer.csv").find("Frokost med kunde") != std::string::npos; },
       Talvero_driver::default_bound, "posteringerne på disken");
 
-  const unsigned long window = talvero.window(daybook_title("Demo ApS"));
-  EXPECT_EQ(talvero.close_and_wait(window), 0) << talvero.errors();
+  // The result and balance, and an account sheet, as the posting left them.
+  talvero.keys(talvero.window(daybook_title("Demo ApS")), {"alt+6"});
+  const unsigned long balance_view = talvero.window_starting("Talvero - Demo ApS - Resultat og balance");
+  ASSERT_NE(balance_view, 0u);
+  talvero.screenshot(balance_view, "tur_balance");
+  talvero.keys(balance_view, {"alt+4"});
+  const unsigned long account_view = talvero.window_starting("Talvero - Demo ApS - Konto");
+  ASSERT_NE(account_view, 0u);
+  talvero.screenshot(account_view, "tur_kontokort");
+  EXPECT_EQ(talvero.close_and_wait(account_view), 0) << talvero.errors();
 
   Talvero_user_files user_files(home.data_folder());
   Backup_settings backup_settings;

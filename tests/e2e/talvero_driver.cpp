@@ -87,6 +87,18 @@ unsigned long Talvero_driver::window(const std::string& title, double bound_seco
   return 0;
 }
 
+unsigned long Talvero_driver::window_starting(const std::string& title_start, double bound_seconds) {
+  std::string found;
+  wait_until(
+      [&] {
+        for (const std::string& title : display_.window_titles())
+          if (title.starts_with(title_start)) found = title;
+        return !found.empty();
+      },
+      bound_seconds, "et vindue \"" + title_start + "...\"");
+  return found.empty() ? 0 : window(found);
+}
+
 bool Talvero_driver::has_window(const std::string& title) {
   const std::vector<std::string> titles = display_.window_titles();
   return std::find(titles.begin(), titles.end(), title) != titles.end();

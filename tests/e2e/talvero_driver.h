@@ -51,6 +51,8 @@ public:
   // The window with exactly this title, waiting for it; fails the test and gives 0 when it
   // does not come.
   unsigned long window(const std::string& title, double bound_seconds = default_bound);
+  // The window whose title starts so, waiting for it; 0 (and a failure) when none comes.
+  unsigned long window_starting(const std::string& title_start, double bound_seconds = default_bound);
   // Waits until no window has this title.
   bool wait_until_gone(const std::string& title, double bound_seconds = default_bound);
   bool has_window(const std::string& title);
