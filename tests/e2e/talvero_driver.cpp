@@ -19,6 +19,15 @@ namespace {
 
 std::string window_id(unsigned long window) { return std::to_string(window); }
 
+XErrorHandler earlier_error_handler = nullptr;
+
+// A window the test means can go away between finding it and giving it the keyboard (a box
+// that times out, a dialogue the program closes): that error is no fault of the test's.
+int ignore_windows_gone(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadMatch) return 0;
+  return earlier_error_handler ? earlier_error_handler(display, error) : 0;
+}
+
 std::string marker_of(const std::string& title) { return "message box \"" + title + "\": "; }
 
 }  // namespace
@@ -54,6 +63,7 @@ std::filesystem::path User_home::book_folder(const std::string& book_name) const
 struct Talvero_driver::X_connection {
   explicit X_connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
     if (!display) throw std::runtime_error("kunne ikke forbinde til " + name);
+    if (!earlier_error_handler) earlier_error_handler = XSetErrorHandler(ignore_windows_gone);
   }
   ~X_connection() { XCloseDisplay(display); }
   Display* display;
