@@ -102,7 +102,6 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   std::cout << "fra start til bogliste: "
             << std::chrono::duration_cast<std::chrono::milliseconds>(book_list_shown - started).count() << " ms"
             << std::endl;
-  talvero.screenshot(book_list, "tur_hovedvindue");
   // The program made its data folder below HOME.
   EXPECT_TRUE(std::filesystem::is_regular_file(home.data_folder() / "index.csv"));
 
@@ -244,6 +243,7 @@ TEST_F(Bookkeeping_year_test, bad_input_is_refused_in_danish_and_nothing_stored_
   testing::write_file(folder / "posteringer.csv", damaged);
   Talvero_driver talvero(display, home);
   const unsigned long book_list = talvero.window(book_list_title);
+  talvero.screenshot(book_list, "tur_hovedvindue");
   talvero.keys(book_list, {"D", "Return"});
   talvero.window("Fejl ved indlæsning af regnskab");
   EXPECT_NE(talvero.last_message("Fejl ved indlæsning af regnskab").find("posteringer.csv"), std::string::npos)
