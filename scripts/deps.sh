@@ -8,7 +8,7 @@ build_packages=(build-essential cmake pkg-config fluid libfltk1.3-dev libfontcon
   libssl-dev libmsgsl-dev libcups2-dev)
 run_packages=(xdg-utils fonts-dejavu-core openssl)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xauth qpdf poppler-utils tar
-  cups-ipp-utils dbus-daemon cups-filters clang libclang-rt-14-dev tzdata)
+  cups-ipp-utils dbus-daemon cups-filters clang libclang-rt-14-dev tzdata xdotool)
 
 missing=()
 for package in "${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"; do

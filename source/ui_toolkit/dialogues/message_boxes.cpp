@@ -1,5 +1,6 @@
 #include "ui_toolkit/dialogues/message_boxes.h"
 
+#include "core/logging.h"
 #include "ui_toolkit/windows/modal_run.h"
 
 #include <utility>
@@ -16,6 +17,8 @@ Message_box_function& current_message_box() {
 }  // namespace
 
 int run_choice_dialogue(const Message_box& box) {
+  // What the user was told, in the user's words, for whoever reads the log afterwards.
+  logging::log_debug() << "message box \"" << box.title << "\": " << box.message;
   int answer = 0;
   Modal_scope scope;
   Choice_dialogue dialogue(box, &answer);

@@ -1,0 +1,209 @@
+#include "e2e/talvero_driver.h"
+
+#include "e2e/x_file_drop.h"
+#include "support/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace valnor::testing {
+
+namespace {
+
+std::string window_id(unsigned long window) { return std::to_string(window); }
+
+XErrorHandler earlier_error_handler = nullptr;
+
+// A window the test means can go away between finding it and giving it the keyboard (a box
+// that times out, a dialogue the program closes): that error is no fault of the test's.
+int ignore_windows_gone(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadMatch) return 0;
+  return earlier_error_handler ? earlier_error_handler(display, error) : 0;
+}
+
+std::string marker_of(const std::string& title) { return "message box \"" + title + "\": "; }
+
+}  // namespace
+
+bool wait_until(const std::function<bool()>& condition, double bound_seconds, const std::string& description) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound_seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) {
+      ADD_FAILURE() << "ventede forgæves: " << description;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+User_home::User_home() { std::filesystem::create_directories(folder_ / "tmp"); }
+
+std::filesystem::path User_home::book_folder(const std::string& book_name) const {
+  // index.csv: a heading, then "<folder number>";"<book name>" a book.
+  std::istringstream index(read_file(data_folder() / "index.csv"));
+  std::string line;
+  const std::string name_field = ";\"" + book_name + "\"";
+  while (std::getline(index, line)) {
+    if (!line.ends_with(name_field)) continue;
+    std::string folder = line.substr(0, line.size() - name_field.size());
+    folder.erase(std::remove(folder.begin(), folder.end(), '"'), folder.end());
+    return data_folder() / folder;
+  }
+  return {};
+}
+
+struct Talvero_driver::X_connection {
+  explicit X_connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+    if (!display) throw std::runtime_error("kunne ikke forbinde til " + name);
+    if (!earlier_error_handler) earlier_error_handler = XSetErrorHandler(ignore_windows_gone);
+  }
+  ~X_connection() { XCloseDisplay(display); }
+  Display* display;
+};
+
+Talvero_driver::Talvero_driver(Private_display& display, const User_home& home)
+    : display_(display), home_(home), x_(std::make_unique<X_connection>(display.name())) {
+  std::error_code ignored;
+  log_start_ = static_cast<std::size_t>(std::filesystem::file_size(home.log_file(), ignored));
+  if (ignored) log_start_ = 0;
+  // The data folder comes from HOME alone, and the remote backup is not configured.
+  program_ = std::make_unique<Started_program>(
+      TALVERO_PROGRAM, std::vector<std::string>{"--log", home.log_file().string(), "--debug"},
+      std::vector<Environment_change>{{"HOME", home.path().string()},
+                                      {"APPDATA", std::nullopt},
+                                      {"XDG_DATA_HOME", std::nullopt},
+                                      {"TMPDIR", (home.path() / "tmp").string()},
+                                      {"DISPLAY", display.name()},
+                                      {"TALVERO_BACKUP_CONFIG_HOST", std::nullopt},
+                                      {"TALVERO_BACKUP_CONFIG_PORT", std::nullopt}});
+}
+
+Talvero_driver::~Talvero_driver() = default;
+
+unsigned long Talvero_driver::window(const std::string& title, double bound_seconds) {
+  const std::optional<unsigned long> found = display_.wait_for_window(title, bound_seconds);
+  if (found) return *found;
+  ADD_FAILURE() << "intet vindue \"" << title << "\"; vinduer: " << ::testing::PrintToString(display_.window_titles())
+                << "\nlog:\n"
+                << log();
+  return 0;
+}
+
+unsigned long Talvero_driver::window_starting(const std::string& title_start, double bound_seconds) {
+  std::string found;
+  wait_until(
+      [&] {
+        for (const std::string& title : display_.window_titles())
+          if (title.starts_with(title_start)) found = title;
+        return !found.empty();
+      },
+      bound_seconds, "et vindue \"" + title_start + "...\"");
+  return found.empty() ? 0 : window(found);
+}
+
+bool Talvero_driver::has_window(const std::string& title) {
+  const std::vector<std::string> titles = display_.window_titles();
+  return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+bool Talvero_driver::wait_until_gone(const std::string& title, double bound_seconds) {
+  return wait_until([&] { return !has_window(title); }, bound_seconds, "vinduet \"" + title + "\" lukkes");
+}
+
+void Talvero_driver::xdotool(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{"env", "DISPLAY=" + display_.name(), "xdotool"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const Temporary_folder folder;
+  const int status = run_program(command, folder / "output");
+  if (status != 0) ADD_FAILURE() << "xdotool fejlede: " << read_file(folder / "output");
+}
+
+// There is no window manager: the test gives the keyboard to the window it means, and waits
+// until the server has done so, so no key reaches the window before.
+void Talvero_driver::focus(unsigned long window) {
+  ASSERT_NE(window, 0u);
+  XSetInputFocus(x_->display, window, RevertToPointerRoot, CurrentTime);
+  XSync(x_->display, False);
+  wait_until(
+      [&] {
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(x_->display, &focused, &revert);
+        return focused == window;
+      },
+      default_bound, "tastaturet til vinduet");
+}
+
+void Talvero_driver::keys(unsigned long window, const std::vector<std::string>& keys) {
+  focus(window);
+  std::vector<std::string> arguments{"key", "--clearmodifiers", "--delay", "20"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  xdotool(arguments);
+}
+
+void Talvero_driver::type(unsigned long window, const std::string& text) {
+  focus(window);
+  xdotool({"type", "--clearmodifiers", "--delay", "15", "--", text});
+}
+
+void Talvero_driver::click(unsigned long window, int x, int y) {
+  focus(window);
+  xdotool({"mousemove", "--window", window_id(window), std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void Talvero_driver::drop_files(unsigned long window, int x, int y, const std::vector<std::filesystem::path>& files) {
+  ASSERT_NE(window, 0u);
+  // The files come from another program's window: the pointer has left this one.
+  xdotool({"mousemove", "1279", "1023"});
+  drags_.push_back(std::make_unique<File_drag>(x_->display, window));
+  drags_.back()->drop(x, y, files, default_bound);
+}
+
+void Talvero_driver::answer(const std::string& title, const std::vector<std::string>& keys) {
+  const unsigned long dialogue = window(title);
+  if (dialogue == 0) return;
+  this->keys(dialogue, keys);
+  wait_until_gone(title);
+}
+
+std::string Talvero_driver::log() const {
+  const std::string whole = read_file(home_.log_file());
+  return log_start_ < whole.size() ? whole.substr(log_start_) : std::string();
+}
+
+std::string Talvero_driver::last_message(const std::string& title) const {
+  const std::string text = log();
+  const std::size_t at = text.rfind(marker_of(title));
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + marker_of(title).size();
+  // Each log line ends with "[$]", so a message's own line feeds are told from its end.
+  const std::size_t end = text.find("[$]", start);
+  return text.substr(start, (end == std::string::npos ? text.size() : end) - start);
+}
+
+std::size_t Talvero_driver::message_count(const std::string& title) const {
+  const std::string text = log();
+  std::size_t count = 0;
+  for (std::size_t at = text.find(marker_of(title)); at != std::string::npos; at = text.find(marker_of(title), at + 1))
+    ++count;
+  return count;
+}
+
+std::optional<int> Talvero_driver::close_and_wait(unsigned long window, double bound_seconds) {
+  display_.close_window(window);
+  return program_->wait(bound_seconds);
+}
+
+std::filesystem::path Talvero_driver::screenshot(unsigned long window, const std::string& name) {
+  return display_.save_screenshot(window, name);
+}
+
+}  // namespace valnor::testing

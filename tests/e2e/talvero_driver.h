@@ -1,0 +1,101 @@
+#pragma once
+// The real talvero program driven as a user drives it: started on an X server of the test's
+// own with a home folder of the test's own, its windows found by their titles, keys, typed
+// text and clicks sent by xdotool, files dropped on it as a file manager drops them, and the
+// files it leaves read back from the disk.
+
+#include "e2e/x_file_drop.h"
+#include "gui_support/private_display.h"
+#include "support/started_program.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace valnor::testing {
+
+// Polls the condition until it holds, at most the bound; fails the test with the description
+// when it never does.
+bool wait_until(const std::function<bool()>& condition, double bound_seconds, const std::string& description);
+
+// A user's home folder that outlives one run of the program: its data folder is the default
+// one below HOME, made by the program on its first start.
+class User_home {
+public:
+  // Nothing but a temporary folder: no data folder yet.
+  User_home();
+
+  const std::filesystem::path& path() const { return folder_.path(); }
+  std::filesystem::path data_folder() const { return folder_ / ".local/share/Talvero"; }
+  // The folder of a book as the index names it; empty when the index has no such book.
+  std::filesystem::path book_folder(const std::string& book_name) const;
+  std::filesystem::path log_file() const { return folder_ / "talvero.log"; }
+
+private:
+  Temporary_folder folder_;
+};
+
+class Talvero_driver {
+public:
+  // Starts talvero with its log at debug level; the log of earlier runs is kept.
+  Talvero_driver(Private_display& display, const User_home& home);
+  // A program still running is stopped.
+  ~Talvero_driver();
+  Talvero_driver(const Talvero_driver&) = delete;
+  Talvero_driver& operator=(const Talvero_driver&) = delete;
+
+  // The window with exactly this title, waiting for it; fails the test and gives 0 when it
+  // does not come.
+  unsigned long window(const std::string& title, double bound_seconds = default_bound);
+  // The window whose title starts so, waiting for it; 0 (and a failure) when none comes.
+  unsigned long window_starting(const std::string& title_start, double bound_seconds = default_bound);
+  // Waits until no window has this title.
+  bool wait_until_gone(const std::string& title, double bound_seconds = default_bound);
+  bool has_window(const std::string& title);
+
+  // Gives the window the keyboard, then sends the keys, one xdotool key name or chord
+  // ("ctrl+n", "F10", "Tab") each.
+  void keys(unsigned long window, const std::vector<std::string>& keys);
+  // Gives the window the keyboard, then types the text character by character.
+  void type(unsigned long window, const std::string& text);
+  // Clicks at a point of the window, counted from its top left corner.
+  void click(unsigned long window, int x, int y);
+  // Drops the files at a point of the window, as a file manager does (XDND, text/uri-list).
+  void drop_files(unsigned long window, int x, int y, const std::vector<std::filesystem::path>& files);
+  // Waits for the dialogue, sends the keys to it and waits until it has gone.
+  void answer(const std::string& title, const std::vector<std::string>& keys);
+
+  // The message the program showed in its last box with this title, as its log tells it.
+  std::string last_message(const std::string& title) const;
+  // How many boxes with this title the program has shown in this run.
+  std::size_t message_count(const std::string& title) const;
+  std::string log() const;
+
+  // Asks the window to close as a window manager does, and waits for the program's end.
+  std::optional<int> close_and_wait(unsigned long window, double bound_seconds = default_bound);
+  std::optional<int> wait_for_exit(double bound_seconds = default_bound) { return program_->wait(bound_seconds); }
+  std::string errors() const { return program_->errors(); }
+  std::filesystem::path screenshot(unsigned long window, const std::string& name);
+
+  // Under the sanitizers the program runs several times slower.
+  static constexpr double default_bound = 90.0;
+
+private:
+  void xdotool(const std::vector<std::string>& arguments);
+  void focus(unsigned long window);
+
+  Private_display& display_;
+  const User_home& home_;
+  std::size_t log_start_ = 0;
+  std::unique_ptr<Started_program> program_;
+  struct X_connection;
+  std::unique_ptr<X_connection> x_;
+  // Each drag's window lives as long as the connection it was made on.
+  std::vector<std::unique_ptr<File_drag>> drags_;
+};
+
+}  // namespace valnor::testing
