@@ -2,7 +2,7 @@
 // its own with a home folder of its own, works only through its windows, and then reads the
 // files the program left.
 
-#include "e2e/talvero_driver.h"
+#include "e2e/journey_steps.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
@@ -17,77 +17,25 @@
 namespace valnor {
 namespace {
 
+using testing::allow_old_vouchers;
+using testing::book_list_title;
+using testing::create_book;
+using testing::daybook_title;
+using testing::first_quarter;
+using testing::line_y;
+using testing::post_daybook;
 using testing::Private_display;
 using testing::Talvero_driver;
+using testing::type_lines;
+using testing::Typed_line;
 using testing::User_home;
 
-const std::string book_list_title = "Talvero - Vælg regnskab";
-const std::string new_book_title = "Opret nyt regnskab";
-const std::string warnings_title = "Talvero fandt mulige fejltagelser i kassekladden";
 const std::string posting_error_title = "Kassekladden kunne ikke bogføres";
 const std::string drop_error_title = "Fejl ved tilføjelse af bilag";
 const std::string files_added_title = "Bilagsfiler tilføjet";
 
-// The middle of a daybook line in the main window, counted from 1, at the normal text size:
-// below the menu bar and the table's headings, one row height a line.
-int line_y(int line) { return 88 + 24 * (line - 1); }
-
-std::string daybook_title(const std::string& book) { return "Talvero - " + book + " - Kassekladde"; }
-
-// A daybook line as the user types it, cell by cell: bilag, dato, tekst, konto, moms, debet,
-// kredit, modkonto. An empty cell is stepped over.
-using Typed_line = std::vector<std::string>;
-
-// The sales, purchases and bank transfers of Demo ApS's first quarter.
-const std::vector<Typed_line> first_quarter = {
-    {"1", "2/1 2025", "Indskud af selskabskapital", "5310", "-", "40.000,00", "", "5610"},
-    {"2", "10/1 2025", "Varekøb", "1210", "KFULD", "8.000,00", "", "5310"},
-    {"3", "15/1 2025", "Salg kontant", "1100", "S25", "", "12.500,00", "5310"},
-    {"4", "31/1 2025", "Husleje januar", "2110", "KFULD", "5.000,00", "", "5310"},
-    {"5", "5/2 2025", "Annonce", "2010", "KFULD", "1.250,00", "", "5310"},
-    {"6", "12/2 2025", "Salg på regning", "1100", "S25", "", "6.250,00", "5310"},
-    {"7", "20/2 2025", "Forsikring", "2280", "KFRI", "3.000,00", "", "5310"},
-    {"8", "28/2 2025", "Bankgebyr", "2250", "KFRI", "150,00", "", "5310"},
-    {"9", "3/3 2025", "Overførsel til kassen", "5300", "-", "2.000,00", "", "5310"},
-    {"10", "10/3 2025", "Frokost med kunde", "2030", "KREST", "800,00", "", "5300"},
-};
-
 class Bookkeeping_year_test : public ::testing::Test {
 protected:
-  // Creates the book from the installation's first standard chart, "Handelsvirksomhed ApS",
-  // through the dialogue, and waits for its daybook.
-  unsigned long create_book(Talvero_driver& talvero, const std::string& name, const std::string& start,
-                            const std::string& end) {
-    talvero.keys(talvero.window(book_list_title), {"ctrl+n"});
-    const unsigned long dialogue = talvero.window(new_book_title);
-    talvero.type(dialogue, name);
-    talvero.keys(dialogue, {"Tab"});
-    talvero.type(dialogue, start);
-    talvero.keys(dialogue, {"Tab"});
-    talvero.type(dialogue, end);
-    talvero.keys(dialogue, {"Return"});
-    talvero.wait_until_gone(new_book_title);
-    return talvero.window(daybook_title(name));
-  }
-
-  // The period is over by the machine's clock: posting its vouchers, older than 60 days, is
-  // allowed in the temporary settings (the fourth box).
-  void allow_old_vouchers(Talvero_driver& talvero, unsigned long window) {
-    talvero.keys(window, {"alt+i", "m"});
-    talvero.answer("Talvero - midlertidige indstillinger", {"Tab", "Tab", "Tab", "space", "alt+g"});
-  }
-
-  // Types the lines from the top of an empty daybook, Enter after each cell; a typed cell
-  // replaces what the daybook proposed.
-  void type_lines(Talvero_driver& talvero, unsigned long daybook, const std::vector<Typed_line>& lines) {
-    for (const Typed_line& line : lines) {
-      for (const std::string& cell : line) {
-        if (!cell.empty()) talvero.type(daybook, cell);
-        talvero.keys(daybook, {"Return"});
-      }
-    }
-  }
-
   Private_display display;
   User_home home;
 };
@@ -123,13 +71,7 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   EXPECT_EQ(talvero.last_message(files_added_title), "\"kvittering 3.pdf\" tilføjet til bilag 3\n");
   talvero.answer(files_added_title, {"Return"});
 
-  // F10 posts: the warnings (no voucher files) are accepted, the printout declined.
-  talvero.keys(daybook, {"F10"});
-  talvero.answer(warnings_title, {"alt+j"});
-  talvero.answer("Talvero", {"alt+n"});
-  testing::wait_until(
-      [&] { return testing::read_file(folder / "posteringer.csv").find("Frokost med kunde") != std::string::npos; },
-      Talvero_driver::default_bound, "posteringerne på disken");
+  post_daybook(talvero, daybook, folder, "Frokost med kunde");
 
   // The result and balance, and an account sheet, as the posting left them.
   talvero.keys(talvero.window(daybook_title("Demo ApS")), {"alt+6"});
@@ -190,11 +132,7 @@ TEST_F(Bookkeeping_year_test, bad_input_is_refused_in_danish_and_nothing_stored_
     folder = home.book_folder("Demo ApS");
     allow_old_vouchers(talvero, daybook);
     type_lines(talvero, daybook, {first_quarter.begin(), first_quarter.begin() + 2});
-    talvero.keys(daybook, {"F10"});
-    talvero.answer(warnings_title, {"alt+j"});
-    talvero.answer("Talvero", {"alt+n"});
-    testing::wait_until([&] { return testing::read_file(folder / "posteringer.csv").find("Varekøb") != std::string::npos; },
-                        Talvero_driver::default_bound, "posteringerne på disken");
+    post_daybook(talvero, daybook, folder, "Varekøb");
     journal = testing::read_file(folder / "posteringer.csv");
 
     struct Case {

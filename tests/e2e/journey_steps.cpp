@@ -1,0 +1,58 @@
+#include "e2e/journey_steps.h"
+
+#include "support/temporary_folder.h"
+
+namespace valnor::testing {
+
+const std::vector<Typed_line> first_quarter = {
+    {"1", "2/1 2025", "Indskud af selskabskapital", "5310", "-", "40.000,00", "", "5610"},
+    {"2", "10/1 2025", "Varekøb", "1210", "KFULD", "8.000,00", "", "5310"},
+    {"3", "15/1 2025", "Salg kontant", "1100", "S25", "", "12.500,00", "5310"},
+    {"4", "31/1 2025", "Husleje januar", "2110", "KFULD", "5.000,00", "", "5310"},
+    {"5", "5/2 2025", "Annonce", "2010", "KFULD", "1.250,00", "", "5310"},
+    {"6", "12/2 2025", "Salg på regning", "1100", "S25", "", "6.250,00", "5310"},
+    {"7", "20/2 2025", "Forsikring", "2280", "KFRI", "3.000,00", "", "5310"},
+    {"8", "28/2 2025", "Bankgebyr", "2250", "KFRI", "150,00", "", "5310"},
+    {"9", "3/3 2025", "Overførsel til kassen", "5300", "-", "2.000,00", "", "5310"},
+    {"10", "10/3 2025", "Frokost med kunde", "2030", "KREST", "800,00", "", "5300"},
+};
+
+unsigned long create_book(Talvero_driver& talvero, const std::string& name, const std::string& start,
+                          const std::string& end) {
+  talvero.keys(talvero.window(book_list_title), {"ctrl+n"});
+  const unsigned long dialogue = talvero.window(new_book_title);
+  talvero.type(dialogue, name);
+  talvero.keys(dialogue, {"Tab"});
+  talvero.type(dialogue, start);
+  talvero.keys(dialogue, {"Tab"});
+  talvero.type(dialogue, end);
+  talvero.keys(dialogue, {"Return"});
+  talvero.wait_until_gone(new_book_title);
+  return talvero.window(daybook_title(name));
+}
+
+void allow_old_vouchers(Talvero_driver& talvero, unsigned long window) {
+  talvero.keys(window, {"alt+i", "m"});
+  talvero.answer("Talvero - midlertidige indstillinger", {"Tab", "Tab", "Tab", "space", "alt+g"});
+}
+
+void type_lines(Talvero_driver& talvero, unsigned long daybook, const std::vector<Typed_line>& lines) {
+  for (const Typed_line& line : lines) {
+    for (const std::string& cell : line) {
+      if (!cell.empty()) talvero.type(daybook, cell);
+      talvero.keys(daybook, {"Return"});
+    }
+  }
+}
+
+void post_daybook(Talvero_driver& talvero, unsigned long daybook, const std::filesystem::path& book_folder,
+                  const std::string& text_in_journal) {
+  talvero.keys(daybook, {"F10"});
+  talvero.answer(warnings_title, {"alt+j"});
+  talvero.answer("Talvero", {"alt+n"});
+  wait_until(
+      [&] { return read_file(book_folder / "posteringer.csv").find(text_in_journal) != std::string::npos; },
+      Talvero_driver::default_bound, "posteringerne på disken");
+}
+
+}  // namespace valnor::testing
