@@ -15,6 +15,7 @@
 
 #include <FL/Fl.H>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -152,13 +153,19 @@ void Daybook_table::set_display_data(int row, int column, const Display_element&
 
 bool Daybook_table::clear_selected_cells() {
   if (!Expanding_input_table::clear_selected_cells()) return false;
-  // One blank row stays at the end, and never the first row goes.
+  // Blank rows left at the end go, but for one, and never the first row.
   int first_blank = number_rows();
   while (first_blank > 1 && row_is_blank(first_blank - 1)) --first_blank;
-  if (first_blank < number_rows()) {
-    remove_rows(first_blank + 1, number_rows());
+  if (first_blank + 1 >= number_rows()) return true;
+  // The cursor stays on the cleared cells, so the next key moves on from there, unless its
+  // row went: then it goes to the blank row that is now the last.
+  const Table_selection cleared = internal_get_selection();
+  remove_rows(first_blank + 1, number_rows());
+  if (cleared.cursor_row <= first_blank)
+    set_selection_corners(std::min(cleared.anchor_row, first_blank), cleared.anchor_column, cleared.cursor_row,
+                          cleared.cursor_column);
+  else
     cursor_to(first_blank, 0);
-  }
   return true;
 }
 

@@ -194,13 +194,15 @@ protected:
   int cursor_row() const { return select_row; }
   int cursor_column() const { return select_col; }
   bool cursor_is_cell() const;
+  // Sets FLTK's anchor and moving corner, redraws what changed and remembers the selection;
+  // answers the number of selected rows.
+  int set_selection_corners(int anchor_row, int anchor_column, int cursor_row, int cursor_column);
 
   // Gives Fl_Table the row count of the cells.
   void sync_fltk_rows();
 
 private:
   bool handle_text_event();
-  int set_selection_corners(int anchor_row, int anchor_column, int cursor_row, int cursor_column);
   int remember_selection();
   void refit_auto_fit_columns();
   void follow_editor();

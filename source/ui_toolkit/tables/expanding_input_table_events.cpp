@@ -164,6 +164,8 @@ bool Expanding_input_table::handle_keyboard_event() {
           return true;
         case 'x':
           if (!rows_editable_) return false;
+          // What an open editor did not cut is not the table's to cut either.
+          if (is_editing()) return true;
           copy_selection();
           clear_selected_cells();
           return true;
@@ -217,6 +219,9 @@ bool Expanding_input_table::handle_keyboard_event() {
         if (end_editing()) return true;
         return start_editing(row, column, "") || passes_on();
       case FL_Delete:
+        // In an open editor Delete is the editor's, also when there was nothing left for it
+        // to delete: the table's selection is not the editor's business.
+        if (is_editing()) return true;
         return clear_selected_cells() || passes_on();
       default:
         return passes_on();

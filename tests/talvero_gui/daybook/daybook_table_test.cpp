@@ -224,6 +224,110 @@ TEST_F(Daybook_view_test, the_daybook_keys_step_copy_and_swap) {
   }
 }
 
+// Delete empties the cell under the cursor and leaves the cursor there; Backspace and F2 open
+// the cell's editor, where Delete is the editor's even when there is nothing left to delete.
+// The key after any of them moves one cell, as it does anywhere else.
+TEST_F(Daybook_view_test, delete_and_backspace_leave_the_cursor_for_the_next_key) {
+  open_book_with("Bog");
+  show_daybook();
+  // Row 1 has empty cells of each kind; row 3 is the blank row at the end.
+  const std::vector<Daybook_entry> lines = {
+      sale_line,
+      {"2", "", "", "", "", "", "50,00", "5310"},
+      {"3", "2024-03-07", "Husleje", "2110", "", "800,00", "", "5310"},
+  };
+  struct Key_case {
+    const char* what;
+    int row;
+    int column;
+    std::vector<int> keys;  // all but the last leave the cursor on the cell
+    int to_row;
+    int to_column;
+    const char* text_after;  // the cell's plain text once the keys are in
+  };
+  const std::vector<Key_case> cases = {
+      {"empty date, Enter", 1, Column::date, {FL_Delete, FL_Enter}, 1, Column::text, ""},
+      {"empty text, Enter", 1, Column::text, {FL_Delete, FL_Enter}, 1, Column::account, ""},
+      {"empty account, Enter", 1, Column::account, {FL_Delete, FL_Enter}, 1, Column::vat_code, ""},
+      {"empty amount, Enter", 1, Column::debit, {FL_Delete, FL_Enter}, 1, Column::credit, ""},
+      {"filled amount, Enter", 1, Column::credit, {FL_Delete, FL_Enter}, 1, Column::contra_account, ""},
+      {"filled text, Enter", 2, Column::text, {FL_Delete, FL_Enter}, 2, Column::account, ""},
+      {"last column, Enter", 1, Column::contra_account, {FL_Delete, FL_Enter}, 2, Column::voucher, ""},
+      {"blank last row, Enter", 3, Column::text, {FL_Delete, FL_Enter}, 3, Column::account, ""},
+      {"empty text, Tab", 1, Column::text, {FL_Delete, FL_Tab}, 1, Column::account, ""},
+      {"empty text, Right", 1, Column::text, {FL_Delete, FL_Right}, 1, Column::account, ""},
+      {"empty text, Left", 1, Column::text, {FL_Delete, FL_Left}, 1, Column::date, ""},
+      {"empty text, Down", 1, Column::text, {FL_Delete, FL_Down}, 2, Column::text, ""},
+      {"empty text, Up", 1, Column::text, {FL_Delete, FL_Up}, 0, Column::text, ""},
+      {"filled account, Down", 0, Column::account, {FL_Delete, FL_Down}, 1, Column::account, ""},
+      {"Backspace on filled text, Enter", 2, Column::text, {FL_BackSpace, FL_Enter}, 2, Column::account, "Husleje"},
+      {"Backspace on empty text, Enter", 1, Column::text, {FL_BackSpace, FL_Enter}, 1, Column::account, ""},
+      {"Backspace on an amount, Tab", 0, Column::debit, {FL_BackSpace, FL_Tab}, 0, Column::credit, "125,00"},
+      {"Backspace on a date, Down", 0, Column::date, {FL_BackSpace, FL_Down}, 1, Column::date, "2024-03-05"},
+      {"Backspace on an account, Up", 2, Column::account, {FL_BackSpace, FL_Up}, 1, Column::account, "2110"},
+      {"Backspace on empty text, Left", 1, Column::text, {FL_BackSpace, FL_Left}, 1, Column::date, ""},
+      {"F2 on empty text, Delete, Enter", 1, Column::text, {FL_F + 2, FL_Delete, FL_Enter}, 1, Column::account, ""},
+      {"F2 on empty account, Delete, Enter", 1, Column::account, {FL_F + 2, FL_Delete, FL_Enter}, 1,
+       Column::vat_code, ""},
+      {"F2 on empty amount, Delete, Tab", 1, Column::debit, {FL_F + 2, FL_Delete, FL_Tab}, 1, Column::credit, ""},
+      {"F2 on empty date, Delete, Down", 1, Column::date, {FL_F + 2, FL_Delete, FL_Down}, 2, Column::date, ""},
+      {"F2 on filled text, Delete at its end, Enter", 2, Column::text, {FL_F + 2, FL_Delete, FL_Enter}, 2,
+       Column::account, "Husleje"},
+      {"Backspace on an empty blank-row cell, Delete, Enter", 3, Column::text, {FL_BackSpace, FL_Delete, FL_Enter}, 3,
+       Column::account, ""},
+  };
+  for (const Key_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    table().set_daybook(lines);
+    table().cursor_to(c.row, c.column);
+    for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) {
+      testing::press_key(window(), c.keys[i]);
+      EXPECT_EQ(table().cursor_position().row, c.row) << "after key " << i;
+      EXPECT_EQ(table().cursor_position().column, c.column) << "after key " << i;
+    }
+    testing::press_key(window(), c.keys.back());
+    EXPECT_FALSE(table().is_editing());
+    EXPECT_EQ(table().cursor_position().row, c.to_row);
+    EXPECT_EQ(table().cursor_position().column, c.to_column);
+    EXPECT_EQ(table().get_plain_text(c.row, c.column), c.text_after);
+    EXPECT_EQ(table().number_rows(), 4);
+  }
+}
+
+// Cleared lines at the end go, but for one blank row, which the cursor then stands on as on
+// a new line; cleared cells higher up keep their rows and the selection.
+TEST_F(Daybook_view_test, clearing_the_last_lines_drops_the_blank_rows_they_leave) {
+  open_book_with("Bog");
+  show_daybook();
+  const std::vector<Daybook_entry> lines = {
+      sale_line,
+      {"2", "2024-03-06", "Gebyr", "", "", "", "50,00", "5310"},
+      {"3", "2024-03-07", "Husleje", "2110", "", "800,00", "", "5310"},
+  };
+  table().set_daybook(lines);
+  table().cursor_to(1, Column::voucher);
+  testing::press_key(window(), FL_End, FL_CTRL | FL_SHIFT);
+  testing::press_key(window(), FL_Delete);
+  ASSERT_EQ(table().number_rows(), 2);
+  EXPECT_EQ(table().cursor_position(), (Table_position{1, Column::voucher, Table_position::cell}));
+  // The new last line is proposed its voucher and date again.
+  EXPECT_EQ(table().get_plain_text(1, Column::voucher), "2");
+  EXPECT_EQ(table().get_plain_text(1, Column::date), "2024-03-05");
+  EXPECT_EQ(table().get_plain_text(1, Column::text), "");
+
+  table().set_daybook(lines);
+  table().cursor_to(2, Column::account);
+  testing::press_key(window(), FL_Left, FL_SHIFT);
+  testing::press_key(window(), FL_Up, FL_SHIFT);
+  testing::press_key(window(), FL_Delete);
+  EXPECT_EQ(table().number_rows(), 4);
+  EXPECT_EQ(table().get_result(false)[1].tekst, "");
+  EXPECT_EQ(table().get_result(false)[2].konto, "");
+  const Table_selection selection = table().internal_get_selection();
+  EXPECT_EQ(std::tie(selection.anchor_row, selection.anchor_column, selection.cursor_row, selection.cursor_column),
+            std::make_tuple(2, int(Column::account), 1, int(Column::text)));
+}
+
 TEST_F(Daybook_view_test, future_dates_and_lines_with_voucher_files_are_marked) {
   open_book_with("Bog", {{"1", "2099-01-01", "Fremtid", "", "", "", "", ""}, sale_line});
   const testing::Temporary_folder sources;

@@ -264,6 +264,32 @@ TEST_F(Expanding_input_table_test, delete_clears_the_selection_only_where_every_
   EXPECT_EQ(table.get_display_data(0, 1, true), Display_element());
 }
 
+// The mended fault: Delete with the text cursor at the end of an open editor, where it has
+// nothing to delete, reached the table and emptied every selected cell under the editor.
+TEST_F(Expanding_input_table_test, keys_an_open_editor_leaves_unused_never_clear_the_selection) {
+  const std::pair<int, int> keys[] = {{FL_Delete, 0}, {FL_Delete, FL_CTRL}, {'x', FL_CTRL}};
+  for (const auto& [key, state] : keys) {
+    SCOPED_TRACE("key " + std::to_string(key) + " state " + std::to_string(state));
+    testing::Table_window fixture(Style::expanding, 2);
+    testing::Recording_table& table = *fixture.table;
+    testing::show_and_wait(fixture.window);
+    table.take_focus();
+    // Four cells selected, the cursor in the first.
+    table.cursor_to(1, 1);
+    table.extend_selection_to_start();
+    testing::press_key(fixture.window, '7');
+    ASSERT_TRUE(table.is_editing());
+    testing::press_key(fixture.window, key, state);
+    EXPECT_TRUE(table.is_editing());
+    EXPECT_EQ(fixture.text->get_text(), "7");
+    const Rows edited{{"7", "100,00", "saldo"}, {"linje 2", "200,00", "saldo"}};
+    EXPECT_EQ(fixture.plain_rows(), edited);
+    testing::press_key(fixture.window, FL_Enter);
+    EXPECT_EQ(fixture.plain_rows(), edited);
+    EXPECT_EQ(table.cursor(), Cell(0, 1));
+  }
+}
+
 std::vector<std::string> labels_of(const std::vector<Fl_Menu_Item>& items) {
   std::vector<std::string> labels;
   for (const Fl_Menu_Item& item : items)
