@@ -41,6 +41,8 @@ std::string text_of_key(int key) {
       return "\033";
     case FL_BackSpace:
       return "\b";
+    case FL_Delete:
+      return "\x7f";  // as X11 delivers it
     default:
       return key >= 0x20 && key < 0x7f ? std::string(1, static_cast<char>(key)) : std::string();
   }

@@ -284,7 +284,8 @@ bool Expanding_input_table::typed_text(const std::string& text) {
   if (text.empty() || !cursor_is_cell()) return false;
   const auto first = static_cast<unsigned char>(text.front());
   if (first == '\b' || first == '\r') return start_editing(select_row, select_col, "");
-  if (first >= ' ') return start_editing(select_row, select_col, text);
+  // The Delete key's text is DEL, which is no character to put into a cell.
+  if (first >= ' ' && first != 0x7f) return start_editing(select_row, select_col, text);
   return false;
 }
 

@@ -290,6 +290,21 @@ TEST_F(Expanding_input_table_test, keys_an_open_editor_leaves_unused_never_clear
   }
 }
 
+// The mended fault: Delete on a selection that takes in a column without an editor is
+// refused, and its text, DEL, then opened the cursor cell's editor holding that character.
+TEST_F(Expanding_input_table_test, delete_that_cannot_clear_the_selection_changes_nothing) {
+  testing::Table_window fixture(Style::expanding, 2);
+  testing::Recording_table& table = *fixture.table;
+  testing::show_and_wait(fixture.window);
+  table.take_focus();
+  table.cursor_to(0, 2);
+  testing::press_key(fixture.window, FL_Left, FL_SHIFT);
+  ASSERT_EQ(table.internal_get_selection().columns(), 2);
+  testing::press_key(fixture.window, FL_Delete);
+  EXPECT_FALSE(table.is_editing());
+  EXPECT_EQ(fixture.plain_rows(), (Rows{{"linje 1", "100,00", "saldo"}, {"linje 2", "200,00", "saldo"}}));
+}
+
 std::vector<std::string> labels_of(const std::vector<Fl_Menu_Item>& items) {
   std::vector<std::string> labels;
   for (const Fl_Menu_Item& item : items)
