@@ -224,18 +224,22 @@ TEST_F(Daybook_view_test, the_daybook_keys_step_copy_and_swap) {
   }
 }
 
+// Three lines, and in the table a blank row at the end; line 1 has empty cells of each kind.
+std::vector<Daybook_entry> lines_with_gaps() {
+  return {
+      sale_line,
+      {"2", "", "", "", "", "", "50,00", "5310"},
+      {"3", "2024-03-07", "Husleje", "2110", "", "800,00", "", "5310"},
+  };
+}
+
 // Delete empties the cell under the cursor and leaves the cursor there; Backspace and F2 open
 // the cell's editor, where Delete is the editor's even when there is nothing left to delete.
 // The key after any of them moves one cell, as it does anywhere else.
 TEST_F(Daybook_view_test, delete_and_backspace_leave_the_cursor_for_the_next_key) {
   open_book_with("Bog");
   show_daybook();
-  // Row 1 has empty cells of each kind; row 3 is the blank row at the end.
-  const std::vector<Daybook_entry> lines = {
-      sale_line,
-      {"2", "", "", "", "", "", "50,00", "5310"},
-      {"3", "2024-03-07", "Husleje", "2110", "", "800,00", "", "5310"},
-  };
+  const std::vector<Daybook_entry> lines = lines_with_gaps();
   struct Key_case {
     const char* what;
     int row;
@@ -299,11 +303,7 @@ TEST_F(Daybook_view_test, delete_and_backspace_leave_the_cursor_for_the_next_key
 TEST_F(Daybook_view_test, clearing_the_last_lines_drops_the_blank_rows_they_leave) {
   open_book_with("Bog");
   show_daybook();
-  const std::vector<Daybook_entry> lines = {
-      sale_line,
-      {"2", "2024-03-06", "Gebyr", "", "", "", "50,00", "5310"},
-      {"3", "2024-03-07", "Husleje", "2110", "", "800,00", "", "5310"},
-  };
+  const std::vector<Daybook_entry> lines = lines_with_gaps();
   table().set_daybook(lines);
   table().cursor_to(1, Column::voucher);
   testing::press_key(window(), FL_End, FL_CTRL | FL_SHIFT);
@@ -321,7 +321,8 @@ TEST_F(Daybook_view_test, clearing_the_last_lines_drops_the_blank_rows_they_leav
   testing::press_key(window(), FL_Up, FL_SHIFT);
   testing::press_key(window(), FL_Delete);
   EXPECT_EQ(table().number_rows(), 4);
-  EXPECT_EQ(table().get_result(false)[1].tekst, "");
+  EXPECT_EQ(table().get_result(false)[1].modkonto, "5310");
+  EXPECT_EQ(table().get_result(false)[2].tekst, "");
   EXPECT_EQ(table().get_result(false)[2].konto, "");
   const Table_selection selection = table().internal_get_selection();
   EXPECT_EQ(std::tie(selection.anchor_row, selection.anchor_column, selection.cursor_row, selection.cursor_column),
