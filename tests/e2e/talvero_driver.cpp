@@ -7,6 +7,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// After gtest: Xlib defines macros (None, Bool) that gtest's own names would meet.
+#include "e2e/x_selection.h"
 
 #include <algorithm>
 #include <array>
@@ -189,27 +191,16 @@ void Talvero_driver::paste(unsigned long window, const std::string& text) {
           XNextEvent(display, &event);
           if (event.type != SelectionRequest || event.xselectionrequest.owner != owner) continue;
           const XSelectionRequestEvent& request = event.xselectionrequest;
-          XEvent reply{};
-          reply.xselection.type = SelectionNotify;
-          reply.xselection.requestor = request.requestor;
-          reply.xselection.selection = request.selection;
-          reply.xselection.target = request.target;
-          reply.xselection.time = request.time;
-          reply.xselection.property = request.property != None ? request.property : request.target;
           if (request.target == atom("TARGETS")) {
             std::array<Atom, 5> offered{atom("TARGETS")};
             std::copy(text_targets.begin(), text_targets.end(), offered.begin() + 1);
-            XChangeProperty(display, request.requestor, reply.xselection.property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
+            answer_selection_request(display, request, XA_ATOM, 32, offered.data(), static_cast<int>(offered.size()));
           } else if (std::find(text_targets.begin(), text_targets.end(), request.target) != text_targets.end()) {
-            XChangeProperty(display, request.requestor, reply.xselection.property, request.target, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+            answer_selection_request(display, request, request.target, 8, text.data(), static_cast<int>(text.size()));
             taken = true;
           } else {
-            reply.xselection.property = None;
+            answer_selection_request(display, request, None, 8, nullptr, 0);
           }
-          XSendEvent(display, request.requestor, False, NoEventMask, &reply);
-          XFlush(display);
         }
         if (!taken) {
           pollfd connection{ConnectionNumber(display), POLLIN, 0};
