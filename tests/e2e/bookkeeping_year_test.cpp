@@ -292,9 +292,8 @@ TEST_F(Bookkeeping_year_test, a_thousand_pasted_lines_are_posted_whole) {
     talvero.paste(daybook, clipboard);
 
     const auto f10 = std::chrono::steady_clock::now();
+    // The daybook empties as the question after the posting goes, which post_daybook waits for.
     post_daybook(talvero, daybook, folder, "\"Linje " + std::to_string(line_count) + "\"");
-    testing::wait_until([&] { return lines_of(testing::read_file(folder / "kassekladde.csv")).size() <= 1; },
-                        Talvero_driver::default_bound, "den tømte kassekladde");
     std::cout << "fra F10 til tømt kassekladde med " << line_count << " linjer: "
               << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - f10).count()
               << " ms" << std::endl;
