@@ -71,7 +71,7 @@ std::int64_t whole_kroner(std::int64_t ore) { return ore >= 0 ? (ore + 50) / 100
 std::map<Account_number, Money> balances_of(const Book& book) {
   std::map<Account_number, Money> balances;
   for (const auto& [number, account] : book.book_accounts().chart.account_descriptions()) {
-    const Account_or_invoice_number key{Account_number(number)};
+    const Account_or_invoice_number key(number);
     if (account.is_posting_account() && !book.journal().get_entries(book.book_accounts(), key).empty())
       balances[number] = book.journal().balance(book.book_accounts(), key);
   }
@@ -158,8 +158,7 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   talvero.screenshot(erst_dialogue, "tur_erst");
   talvero.keys(erst_dialogue, {"F12"});
   talvero.answer("Talvero", {"alt+j"});
-  choose_file(talvero, "Vælg navn og placering for indberetningsfil - OBS: SKAL hedde '.csv' til efternavn",
-                       report);
+  choose_file(talvero, "Vælg navn og placering for indberetningsfil - OBS: SKAL hedde '.csv' til efternavn", report);
   testing::wait_until([&] { return std::filesystem::exists(report); }, Talvero_driver::default_bound,
                       "indberetningsfilen");
   talvero.answer(erst_title, {"Escape"});
