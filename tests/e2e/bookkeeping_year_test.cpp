@@ -3,14 +3,21 @@
 // files the program left.
 
 #include "e2e/journey_steps.h"
+#include "printing/pdf_printer.h"
+#include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/records/erst_chart.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,64 @@ using testing::User_home;
 const std::string posting_error_title = "Kassekladden kunne ikke bogføres";
 const std::string drop_error_title = "Fejl ved tilføjelse af bilag";
 const std::string files_added_title = "Bilagsfiler tilføjet";
+
+// The file chooser as a user answers it: the proposed name replaced by the whole path typed.
+void choose_file(Talvero_driver& talvero, const std::string& title, const std::filesystem::path& path) {
+  const unsigned long chooser = talvero.window(title);
+  talvero.keys(chooser, {"ctrl+a"});
+  talvero.type(chooser, path.string());
+  talvero.keys(chooser, {"Return"});
+  talvero.wait_until_gone(title);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream input(text);
+  for (std::string line; std::getline(input, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream input(line);
+  for (std::string word; input >> word;) words.push_back(word);
+  return words;
+}
+
+// Whole kroner, halves away from zero, of an amount in øre.
+std::int64_t whole_kroner(std::int64_t ore) { return ore >= 0 ? (ore + 50) / 100 : -((-ore + 50) / 100); }
+
+// The regular accounts of the book that have entries, with their balances.
+std::map<Account_number, Money> balances_of(const Book& book) {
+  std::map<Account_number, Money> balances;
+  for (const auto& [number, account] : book.book_accounts().chart.account_descriptions()) {
+    const Account_or_invoice_number key(number);
+    if (account.is_posting_account() && !book.journal().get_entries(book.book_accounts(), key).empty())
+      balances[number] = book.journal().balance(book.book_accounts(), key);
+  }
+  return balances;
+}
+
+// The report file the authority takes, as the balances imply it: each standard account with
+// the sum of the balances of the accounts that name it, in whole kroner, and the rounding
+// row with what makes the rounded figures add up to zero.
+std::vector<std::string> expected_erst_report(const Book& book, const Erst_chart& chart) {
+  std::map<Erst_account_number, std::int64_t> ore;
+  for (const auto& [number, balance] : balances_of(book))
+    ore[book.book_accounts().chart.account_descriptions().at(number).erst_account_number()] += balance.amount();
+  std::map<Erst_account_number, std::int64_t> kroner;
+  std::int64_t rounded_sum = 0;
+  for (const auto& [number, amount] : ore) {
+    if (number == chart.rounding_row()) continue;
+    kroner[number] = whole_kroner(amount);
+    rounded_sum += kroner[number];
+  }
+  kroner[chart.rounding_row()] = -rounded_sum;
+  std::vector<std::string> lines{"KONTONUMMER_20230131;KONTONAVN_20230131;VAERDI_20230131"};
+  for (const auto& [number, amount] : kroner)
+    lines.push_back(number.to_text() + ";" + chart.at(number).text + ";" + std::to_string(amount));
+  return lines;
+}
 
 class Bookkeeping_year_test : public ::testing::Test {
 protected:
@@ -71,13 +136,42 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   EXPECT_EQ(talvero.last_message(files_added_title), "\"kvittering 3.pdf\" tilføjet til bilag 3\n");
   talvero.answer(files_added_title, {"Return"});
 
-  post_daybook(talvero, daybook, folder, "Frokost med kunde");
+  // A fee in øre: the bank and the fee each round half a krone up in the report.
+  type_lines(talvero, daybook, {{"11", "31/3 2025", "Bankgebyr marts", "2250", "KFRI", "10,50", "", "5310"}});
+  post_daybook(talvero, daybook, folder, "Bankgebyr marts");
 
   // The result and balance, and an account sheet, as the posting left them.
   talvero.keys(talvero.window(daybook_title("Demo ApS")), {"alt+6"});
   const unsigned long balance_view = talvero.window_starting("Talvero - Demo ApS - Resultat og balance");
   ASSERT_NE(balance_view, 0u);
   talvero.screenshot(balance_view, "tur_balance");
+
+  // F11 maps the balances onto the standard chart; F12 writes the report, for a book not yet
+  // closed once the user confirms, into the file the user names in the chooser.
+  const testing::Temporary_folder output;
+  const std::filesystem::path report = output / "indberetning 2025.csv";
+  talvero.keys(balance_view, {"F11"});
+  talvero.answer("Talvero", {"alt+j"});
+  const std::string erst_title = "Talvero - Demo ApS - ERST format for perioden 2025-01-01 til 2025-12-31";
+  const unsigned long erst_dialogue = talvero.window(erst_title);
+  ASSERT_NE(erst_dialogue, 0u);
+  talvero.screenshot(erst_dialogue, "tur_erst");
+  talvero.keys(erst_dialogue, {"F12"});
+  talvero.answer("Talvero", {"alt+j"});
+  choose_file(talvero, "Vælg navn og placering for indberetningsfil - OBS: SKAL hedde '.csv' til efternavn", report);
+  testing::wait_until([&] { return std::filesystem::exists(report); }, Talvero_driver::default_bound,
+                      "indberetningsfilen");
+  talvero.answer(erst_title, {"Escape"});
+
+  // ctrl+p prints the balance; the print dialogue's Enter saves it as PDF where the user says.
+  const std::filesystem::path printout = output / "balance 2025.pdf";
+  talvero.keys(balance_view, {"ctrl+p"});
+  // The dialogue stays while its chooser is open.
+  talvero.keys(talvero.window("Talvero - udskrift"), {"Return"});
+  choose_file(talvero, "Vælg destinationsfil", printout);
+  talvero.wait_until_gone("Talvero - udskrift");
+  testing::wait_until([&] { return std::filesystem::exists(printout); }, Talvero_driver::default_bound,
+                      "balancen som PDF");
   talvero.keys(balance_view, {"alt+4"});
   const unsigned long account_view = talvero.window_starting("Talvero - Demo ApS - Konto");
   ASSERT_NE(account_view, 0u);
@@ -99,7 +193,7 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
     const char* balance;
   };
   const Expected expected[] = {
-      {5310, "39.350,00"},   // the bank: 40.000 + 12.500 + 6.250 - 8.000 - 5.000 - 1.250 - 3.000 - 150 - 2.000
+      {5310, "39.339,50"},   // the bank: 40.000 + 12.500 + 6.250 - 8.000 - 5.000 - 1.250 - 3.000 - 150 - 2.000 - 10,50
       {5300, "1.200,00"},    // the cash: 2.000 in, 800 for lunch
       {5610, "-40.000,00"},  // the share capital
       {1100, "-15.000,00"},  // sales without their VAT
@@ -108,11 +202,115 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
       {5820, "2.890,00"},    // purchase VAT: 1.600 + 1.000 + 250 + 40 (a quarter of a restaurant's VAT)
       {2030, "760,00"},      // the lunch, with the VAT that may not be deducted
       {2280, "3.000,00"},    // insurance, without VAT
+      {2250, "160,50"},      // the bank's fees
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.account);
     EXPECT_EQ(balance(e.account), e.balance);
   }
+
+  const Erst_chart erst_chart(std::filesystem::path(VALNOR_RESOURCES_DIR) / "ERST_kontoplan.csv");
+  const std::vector<std::string> expected_report = expected_erst_report(book, erst_chart);
+  EXPECT_EQ(lines_of(testing::read_file(report)), expected_report);
+  // The fixture rounds: two halves up, so the rounding row takes one krone back.
+  EXPECT_NE(std::find(expected_report.begin(), expected_report.end(),
+                      erst_chart.rounding_row().to_text() + ";Øreafrunding/kassedifferencer;-1"),
+            expected_report.end());
+
+  // The printout names the book and the period, and each account with entries shows the
+  // engine's balance, without sign, as the last figure of its line: in the column "saldo
+  // debet" when it is zero or more, in "saldo kredit" when it is less.
+  testing::expect_valid_pdf(printout);
+  const std::string printed = testing::pdf_text(printout);
+  EXPECT_NE(printed.find("Demo ApS"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Resultat og balance for perioden 2025-01-01 til 2025-12-31"), std::string::npos) << printed;
+  // The printout is set in a fixed-width font, 132 characters across the landscape page.
+  const std::vector<std::string> lines =
+      testing::fixed_width_lines(printout, mm_to_points(Pdf_geometry::a4(false).print_width_mm) / 132);
+  const auto headings = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return words_of(line) == std::vector<std::string>{"debet", "kredit", "debet", "kredit"};
+  });
+  ASSERT_NE(headings, lines.end()) << printed;
+  const std::size_t debit_end = headings->rfind("debet") + 5;
+  const std::size_t credit_end = headings->size();
+  std::map<std::string, std::string> printed_balances;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> words = words_of(line);
+    if (words.size() < 3) continue;
+    // pdftotext places the characters on its grid within a column or two.
+    const auto distance = [&](std::size_t end) { return std::max(line.size(), end) - std::min(line.size(), end); };
+    const char* side = distance(debit_end) < distance(credit_end) ? " debet" : " kredit";
+    printed_balances[words.front()] = words.back() + side;
+  }
+  for (const auto& [number, amount] : balances_of(book)) {
+    SCOPED_TRACE(number.to_text());
+    EXPECT_EQ(printed_balances[number.to_text()],
+              amount.absolute_value().to_text(false) + (amount.is_negative() ? " kredit" : " debet"))
+        << printed;
+  }
+}
+
+// A year's daybook at once: 1.000 lines pasted from a spreadsheet, each its own voucher, sales
+// and purchases through the bank, posted through the warnings. The times from the start to the
+// book list and from F10 to the emptied daybook are printed; nothing asserts on them.
+TEST_F(Bookkeeping_year_test, a_thousand_pasted_lines_are_posted_whole) {
+  const int line_count = 1000;
+  std::string clipboard;
+  std::int64_t bank_ore = 0;
+  for (int n = 1; n <= line_count; ++n) {
+    // From 2 January to 30 December: the year's first and last days are the auditor's.
+    const std::chrono::year_month_day day{std::chrono::sys_days{std::chrono::year{2025} / 1 / 2} +
+                                          std::chrono::days{(n - 1) * 362 / (line_count - 1)}};
+    const std::string date = std::to_string(static_cast<unsigned>(day.day())) + "/" +
+                             std::to_string(static_cast<unsigned>(day.month())) + " 2025";
+    // Whole kroner and øre that vary, a sale on odd lines and a purchase on even ones.
+    const std::int64_t ore = 10000 + (n * 7919) % 500000;
+    const std::string typed =
+        std::to_string(ore / 100) + "," + (ore % 100 < 10 ? "0" : "") + std::to_string(ore % 100);
+    const bool sale = n % 2 == 1;
+    bank_ore += sale ? ore : -ore;
+    const std::vector<std::string> cells{std::to_string(n),  date,  "Linje " + std::to_string(n),
+                                         sale ? "1100" : "1210", sale ? "S25" : "KFULD", sale ? "" : typed,
+                                         sale ? typed : "", "5310"};
+    for (std::size_t c = 0; c < cells.size(); ++c) clipboard += (c ? "\t\"" : "\"") + cells[c] + "\"";
+    clipboard += "\n";
+  }
+
+  std::filesystem::path folder;
+  {
+    const auto started = std::chrono::steady_clock::now();
+    Talvero_driver talvero(display, home);
+    ASSERT_NE(talvero.window(book_list_title), 0u);
+    std::cout << "fra start til bogliste: "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+              << " ms" << std::endl;
+    const unsigned long daybook = create_book(talvero, "Travl ApS", "1/1 2025", "31/12 2025");
+    ASSERT_NE(daybook, 0u);
+    folder = home.book_folder("Travl ApS");
+    allow_old_vouchers(talvero, daybook);
+    talvero.paste(daybook, clipboard);
+
+    const auto f10 = std::chrono::steady_clock::now();
+    // The daybook empties as the question after the posting goes, which post_daybook waits for.
+    post_daybook(talvero, daybook, folder, "\"Linje " + std::to_string(line_count) + "\"");
+    std::cout << "fra F10 til tømt kassekladde med " << line_count << " linjer: "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - f10).count()
+              << " ms" << std::endl;
+    EXPECT_EQ(talvero.close_and_wait(talvero.window(daybook_title("Travl ApS"))), 0) << talvero.errors();
+  }
+
+  Talvero_user_files user_files(home.data_folder());
+  Backup_settings backup_settings;
+  Temporary_settings temporary_settings;
+  Book book(&user_files, &backup_settings, &temporary_settings, std::string("Travl ApS"));
+  EXPECT_TRUE(book.daybook().empty());
+  std::vector<int> missing;
+  for (int n = 1; n <= line_count; ++n)
+    if (!book.journal().contains_transaction_number(Transaction_or_invoice_number(Transaction_number(n))))
+      missing.push_back(n);
+  EXPECT_EQ(missing, std::vector<int>{});
+  EXPECT_EQ(book.journal().balance(book.book_accounts(), Account_or_invoice_number(Account_number(5310))).amount(),
+            bank_ore);
 }
 
 // Each bad input is refused with a Danish message, and the journal on the disk stays as it

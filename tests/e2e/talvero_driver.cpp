@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// After gtest: Xlib defines macros (None, Bool) that gtest's own names would meet.
+#include "e2e/x_selection.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -165,6 +170,47 @@ void Talvero_driver::drop_files(unsigned long window, int x, int y, const std::v
   xdotool({"mousemove", "1279", "1023"});
   drags_.push_back(std::make_unique<File_drag>(x_->display, window));
   drags_.back()->drop(x, y, files, default_bound);
+}
+
+// The clipboard is owned by a window of the test's own, unmapped, while the program asks for
+// it: first for the types offered, then for the text in one of them.
+void Talvero_driver::paste(unsigned long window, const std::string& text) {
+  Display* display = x_->display;
+  const auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
+  const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const std::array<Atom, 4> text_targets{atom("UTF8_STRING"), atom("text/plain;charset=utf-8"),
+                                         atom("text/plain"), XA_STRING};
+  XSetSelectionOwner(display, atom("CLIPBOARD"), owner, CurrentTime);
+  XSync(display, False);
+  keys(window, {"ctrl+v"});
+  bool taken = false;
+  wait_until(
+      [&] {
+        while (!taken && XPending(display)) {
+          XEvent event{};
+          XNextEvent(display, &event);
+          if (event.type != SelectionRequest || event.xselectionrequest.owner != owner) continue;
+          const XSelectionRequestEvent& request = event.xselectionrequest;
+          if (request.target == atom("TARGETS")) {
+            std::array<Atom, 5> offered{atom("TARGETS")};
+            std::copy(text_targets.begin(), text_targets.end(), offered.begin() + 1);
+            answer_selection_request(display, request, XA_ATOM, 32, offered.data(), static_cast<int>(offered.size()));
+          } else if (std::find(text_targets.begin(), text_targets.end(), request.target) != text_targets.end()) {
+            answer_selection_request(display, request, request.target, 8, text.data(), static_cast<int>(text.size()));
+            taken = true;
+          } else {
+            answer_selection_request(display, request, None, 8, nullptr, 0);
+          }
+        }
+        if (!taken) {
+          pollfd connection{ConnectionNumber(display), POLLIN, 0};
+          ::poll(&connection, 1, 10);
+        }
+        return taken;
+      },
+      default_bound, "programmet henter udklipsholderen");
+  XDestroyWindow(display, owner);
+  XSync(display, False);
 }
 
 void Talvero_driver::answer(const std::string& title, const std::vector<std::string>& keys) {

@@ -66,6 +66,9 @@ public:
   void click(unsigned long window, int x, int y);
   // Drops the files at a point of the window, as a file manager does (XDND, text/uri-list).
   void drop_files(unsigned long window, int x, int y, const std::vector<std::filesystem::path>& files);
+  // Puts the text on the clipboard as another program does, sends ctrl+v to the window and
+  // returns once the program has taken the text: keys sent after reach it after the paste.
+  void paste(unsigned long window, const std::string& text);
   // Waits for the dialogue, sends the keys to it and waits until it has gone.
   void answer(const std::string& title, const std::vector<std::string>& keys);
 

@@ -4,6 +4,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// After gtest: Xlib defines macros (None, Bool) that gtest's own names would meet.
+#include "e2e/x_selection.h"
 
 #include <algorithm>
 #include <cctype>
@@ -115,21 +117,9 @@ public:
 
 private:
   void answer_request(const XSelectionRequestEvent& request, const std::string& data) {
-    XEvent reply{};
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.requestor = request.requestor;
-    reply.xselection.selection = request.selection;
-    reply.xselection.target = request.target;
-    reply.xselection.time = request.time;
-    reply.xselection.property = None;
-    const Atom property = request.property != None ? request.property : request.target;
-    if (request.target == atom("text/uri-list")) {
-      XChangeProperty(display_, request.requestor, property, request.target, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
-      reply.xselection.property = property;
-    }
-    XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
-    XFlush(display_);
+    const bool uri_list = request.target == atom("text/uri-list");
+    answer_selection_request(display_, request, request.target, 8, uri_list ? data.data() : nullptr,
+                             static_cast<int>(data.size()));
   }
 
   Display* display_;
