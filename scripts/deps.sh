@@ -6,7 +6,9 @@ set -euo pipefail
 build_packages=(build-essential cmake pkg-config fluid libfltk1.3-dev libfontconfig-dev
   libboost1.81-dev libboost-locale1.81-dev libboost-date-time1.81-dev libboost-system1.81-dev
   libssl-dev libmsgsl-dev libcups2-dev)
-run_packages=(xdg-utils fonts-dejavu-core openssl)
+# FLTK's file chooser is GTK's when GTK 2 is there, as on a Debian desktop; with it the
+# chooser is the same wherever the scripts installed the program.
+run_packages=(xdg-utils fonts-dejavu-core openssl libgtk2.0-0)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xauth qpdf poppler-utils tar
   cups-ipp-utils dbus-daemon cups-filters clang libclang-rt-14-dev tzdata xdotool)
 
