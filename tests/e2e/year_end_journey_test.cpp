@@ -35,6 +35,8 @@ using testing::wait_until;
 const std::string closed_title = "Regnskabet er afsluttet";
 const std::string settings_title = "Talvero - midlertidige indstillinger";
 const std::string backup_recommended_title = "Sikkerhedskopiering anbefales";
+// Found late, after the year was closed.
+const testing::Typed_line late_fee = {"11", "30/12 2025", "Bankgebyr december", "2250", "KFRI", "100,00", "", "5310"};
 
 // Opens the book on the given row of the book list (the books by name) and answers the backup
 // recommendation.
@@ -54,6 +56,19 @@ void allow(Talvero_driver& talvero, unsigned long window, int position) {
   keys.push_back("space");
   keys.push_back("alt+g");
   talvero.answer(settings_title, keys);
+}
+
+// Types the path into the desktop's file chooser with this title and accepts it.
+void choose_path(Talvero_driver& talvero, const std::string& chooser_title, const std::filesystem::path& path) {
+  const unsigned long chooser = talvero.window(chooser_title);
+  talvero.keys(chooser, {"ctrl+a"});
+  talvero.type(chooser, path.string());
+  talvero.keys(chooser, {"Return"});
+  talvero.wait_until_gone(chooser_title);
+}
+
+std::string result(const Book& book) {
+  return book.get_balance(Account_or_invoice_number(book.get_result_account().number())).to_text(true);
 }
 
 // Every balance of a book's journal by account, an account without entries at zero.
@@ -103,94 +118,171 @@ struct Books_on_disk {
 TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_and_refuses_changes) {
   Private_display display;
   User_home home;
+  std::filesystem::path closed_folder;
+  std::filesystem::path next_folder;
+  unsigned long window = 0;
+  {
+    Talvero_driver talvero(display, home);
+
+    window = create_book(talvero, "Demo ApS", "1/1 2025", "31/12 2025");
+    ASSERT_NE(window, 0u);
+    closed_folder = home.book_folder("Demo ApS");
+    allow_old_vouchers(talvero, window);
+    type_lines(talvero, window, first_quarter);
+    post_daybook(talvero, window, closed_folder, "Frokost med kunde");
+
+    // "Funktioner" -> "Afslut regnskab": the question, then the dialogue, whose proposed name is
+    // empty, as "Demo ApS" holds no year to raise.
+    talvero.keys(talvero.window(daybook_title("Demo ApS")), {"alt+u", "a"});
+    // The question's box is titled as the main window will be once its view has gone.
+    talvero.keys(talvero.window("Talvero"), {"alt+t"});
+    const std::string dialogue_title = "Talvero - Demo ApS - Afslut regnskab";
+    const unsigned long dialogue = talvero.window(dialogue_title);
+    ASSERT_NE(dialogue, 0u);
+    talvero.type(dialogue, "Demo ApS 2026");
+    talvero.screenshot(dialogue, "aarsafslutning_dialog");
+    talvero.keys(dialogue, {"Return"});
+    talvero.wait_until_gone(dialogue_title);
+    talvero.window(closed_title);
+    EXPECT_TRUE(talvero.last_message(closed_title)
+                    .starts_with("Regnskabet \"Demo ApS\" er nu afsluttet\nog regnskabet \"Demo ApS 2026\" er "
+                                 "oprettet for næste regnskabsperiode.\n"))
+        << talvero.last_message(closed_title);
+    talvero.answer(closed_title, {"Return"});
+
+    // The next book opens from the book list with the opening entries waiting in its daybook;
+    // they are posted on the period's first day, which the user allows for it.
+    open_from_book_list(talvero, 1);
+    window = talvero.window(daybook_title("Demo ApS 2026"));
+    ASSERT_NE(window, 0u);
+    next_folder = home.book_folder("Demo ApS 2026");
+    EXPECT_NE(testing::read_file(next_folder / "kassekladde.csv").find("overført"), std::string::npos);
+    talvero.screenshot(window, "aarsafslutning_primoposter");
+    allow(talvero, window, 1);
+    post_daybook(talvero, talvero.window(daybook_title("Demo ApS 2026")), next_folder, "overført");
+
+    // The closed book, opened again, says so; its daybook takes no typed line and cannot be
+    // posted, and its chart takes no new account.
+    talvero.keys(talvero.window(daybook_title("Demo ApS 2026")), {"ctrl+o"});
+    const std::size_t closed_notices = talvero.message_count(closed_title);
+    open_from_book_list(talvero, 0);
+    talvero.window(closed_title);
+    wait_until([&] { return talvero.message_count(closed_title) == closed_notices + 1; },
+               Talvero_driver::default_bound, "meddelelsen om det afsluttede regnskab");
+    EXPECT_TRUE(talvero.last_message(closed_title)
+                    .starts_with("Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kassekladden\n"))
+        << talvero.last_message(closed_title);
+    talvero.answer(closed_title, {"Return"});
+    window = talvero.window(daybook_title("Demo ApS"));
+    ASSERT_NE(window, 0u);
+    std::map<std::string, std::string> closed_files;
+    for (const char* name : {"posteringer.csv", "kassekladde.csv", "kontoplan.csv", "stamdata.csv"})
+      closed_files[name] = testing::read_file(closed_folder / name);
+    type_lines(talvero, window, {late_fee});
+    talvero.keys(window, {"F10"});
+    talvero.screenshot(window, "aarsafslutning_afsluttet_kassekladde");
+    talvero.keys(window, {"alt+3"});
+    window = talvero.window("Talvero - Demo ApS - Kontoplan");
+    const std::size_t chart_notices = talvero.message_count(closed_title);
+    talvero.keys(window, {"alt+n"});
+    talvero.window(closed_title);
+    wait_until([&] { return talvero.message_count(closed_title) == chart_notices + 1; },
+               Talvero_driver::default_bound, "meddelelsen om kontoplanen");
+    EXPECT_TRUE(talvero.last_message(closed_title)
+                    .starts_with("Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kontoplanen.\n"))
+        << talvero.last_message(closed_title);
+    talvero.answer(closed_title, {"Return"});
+    for (const auto& [name, bytes] : closed_files) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(testing::read_file(closed_folder / name), bytes);
+    }
+    EXPECT_EQ(talvero.close_and_wait(window), 0) << talvero.errors();
+  }
+
+  {
+    Books_on_disk books(home.data_folder());
+    EXPECT_TRUE(books.closed.closed());
+    EXPECT_FALSE(books.next.closed());
+    EXPECT_EQ(books.next.start_date(), Simple_date(2026, 1, 1));
+    EXPECT_EQ(books.next.end_date(), Simple_date(2026, 12, 31));
+    // Posted: what is left is at most the fresh line the emptied daybook offers.
+    EXPECT_TRUE(std::ranges::none_of(books.next.daybook(), &Daybook_entry::has_content));
+    EXPECT_EQ(balances(books.next), expected_opening(books.closed));
+    // The year's result is not nothing, so the carried figure above says something.
+    EXPECT_EQ(result(books.closed), "310,00");
+  }
+
+  // Another day: a late bank fee goes into the closed book with the allowance, through the
+  // file of post-close entries into the next book, whose balances follow.
+  const testing::Temporary_folder transfers;
+  const std::filesystem::path transfer_file = transfers / "efterposteringer Demo ApS.csv";
+  // The desktop's file chooser takes a typed path in its location field.
+  std::filesystem::create_directories(home.path() / ".config/gtk-2.0");
+  testing::write_file(home.path() / ".config/gtk-2.0/gtkfilechooser.ini",
+                      "[Filechooser Settings]\nLocationMode=filename-entry\nStartupMode=cwd\n");
   Talvero_driver talvero(display, home);
-
-  unsigned long window = create_book(talvero, "Demo ApS", "1/1 2025", "31/12 2025");
-  ASSERT_NE(window, 0u);
-  const std::filesystem::path closed_folder = home.book_folder("Demo ApS");
-  allow_old_vouchers(talvero, window);
-  type_lines(talvero, window, first_quarter);
-  post_daybook(talvero, window, closed_folder, "Frokost med kunde");
-
-  // "Funktioner" -> "Afslut regnskab": the question, then the dialogue, whose proposed name is
-  // empty, as "Demo ApS" holds no year to raise.
-  talvero.keys(talvero.window(daybook_title("Demo ApS")), {"alt+u", "a"});
-  // The question's box is titled as the main window will be once its view has gone.
-  talvero.keys(talvero.window("Talvero"), {"alt+t"});
-  const std::string dialogue_title = "Talvero - Demo ApS - Afslut regnskab";
-  const unsigned long dialogue = talvero.window(dialogue_title);
-  ASSERT_NE(dialogue, 0u);
-  talvero.type(dialogue, "Demo ApS 2026");
-  talvero.screenshot(dialogue, "aarsafslutning_dialog");
-  talvero.keys(dialogue, {"Return"});
-  talvero.wait_until_gone(dialogue_title);
-  talvero.window(closed_title);
-  EXPECT_TRUE(talvero.last_message(closed_title)
-                  .starts_with("Regnskabet \"Demo ApS\" er nu afsluttet\nog regnskabet \"Demo ApS 2026\" er "
-                               "oprettet for næste regnskabsperiode.\n"))
-      << talvero.last_message(closed_title);
-  talvero.answer(closed_title, {"Return"});
-
-  // The next book opens from the book list with the opening entries waiting in its daybook;
-  // they are posted on the period's first day, which the user allows for it.
-  open_from_book_list(talvero, 1);
-  window = talvero.window(daybook_title("Demo ApS 2026"));
-  ASSERT_NE(window, 0u);
-  const std::filesystem::path next_folder = home.book_folder("Demo ApS 2026");
-  EXPECT_NE(testing::read_file(next_folder / "kassekladde.csv").find("overført"), std::string::npos);
-  talvero.screenshot(window, "aarsafslutning_primoposter");
-  allow(talvero, window, 1);
-  post_daybook(talvero, talvero.window(daybook_title("Demo ApS 2026")), next_folder, "overført");
-
-  // The closed book, opened again, says so; its daybook takes no typed line and cannot be
-  // posted, and its chart takes no new account.
-  talvero.keys(talvero.window(daybook_title("Demo ApS 2026")), {"ctrl+o"});
-  const std::size_t closed_notices = talvero.message_count(closed_title);
   open_from_book_list(talvero, 0);
-  talvero.window(closed_title);
-  wait_until([&] { return talvero.message_count(closed_title) == closed_notices + 1; },
-             Talvero_driver::default_bound, "meddelelsen om det afsluttede regnskab");
-  EXPECT_TRUE(talvero.last_message(closed_title)
-                  .starts_with("Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kassekladden\n"))
-      << talvero.last_message(closed_title);
   talvero.answer(closed_title, {"Return"});
   window = talvero.window(daybook_title("Demo ApS"));
   ASSERT_NE(window, 0u);
-  std::map<std::string, std::string> closed_files;
-  for (const char* name : {"posteringer.csv", "kassekladde.csv", "kontoplan.csv", "stamdata.csv"})
-    closed_files[name] = testing::read_file(closed_folder / name);
-  type_lines(talvero, window, {{"11", "30/12 2025", "Bankgebyr december", "2250", "KFRI", "100,00", "", "5310"}});
-  talvero.keys(window, {"F10"});
-  talvero.screenshot(window, "aarsafslutning_afsluttet_kassekladde");
-  talvero.keys(window, {"alt+3"});
-  window = talvero.window("Talvero - Demo ApS - Kontoplan");
-  const std::size_t chart_notices = talvero.message_count(closed_title);
-  talvero.keys(window, {"alt+n"});
+  const std::size_t allowed_notices = talvero.message_count(closed_title);
+  allow(talvero, window, 2);
   talvero.window(closed_title);
-  wait_until([&] { return talvero.message_count(closed_title) == chart_notices + 1; },
-             Talvero_driver::default_bound, "meddelelsen om kontoplanen");
+  wait_until([&] { return talvero.message_count(closed_title) == allowed_notices + 1; },
+             Talvero_driver::default_bound, "meddelelsen om posteringer i det afsluttede regnskab");
   EXPECT_TRUE(talvero.last_message(closed_title)
-                  .starts_with("Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kontoplanen.\n"))
+                  .starts_with("Dette regnskab er afsluttet.\n\nDu kan bogføre poster i regnskabet"))
       << talvero.last_message(closed_title);
   talvero.answer(closed_title, {"Return"});
-  for (const auto& [name, bytes] : closed_files) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(testing::read_file(closed_folder / name), bytes);
-  }
-  EXPECT_EQ(talvero.close_and_wait(window), 0) << talvero.errors();
+  window = talvero.window(daybook_title("Demo ApS"));
+  allow_old_vouchers(talvero, window);
+  talvero.answer(closed_title, {"Return"});
+  window = talvero.window(daybook_title("Demo ApS"));
+  type_lines(talvero, window, {late_fee});
+  // Posted as any daybook, but the view then leaves and comes again, reminding of the entries
+  // to carry over; meanwhile the main window's title is the printout question's.
+  talvero.keys(window, {"F10"});
+  talvero.answer(testing::warnings_title, {"alt+j"});
+  talvero.keys(talvero.window("Talvero"), {"alt+n"});
+  talvero.answer("Efterposteringer skal overføres!", {"Return"});
+  talvero.answer(closed_title, {"Return"});
+  EXPECT_NE(testing::read_file(closed_folder / "posteringer.csv").find("Bankgebyr december"), std::string::npos);
+  EXPECT_NE(testing::read_file(closed_folder / "efterposteringer.csv").find("Bankgebyr december"), std::string::npos);
+
+  talvero.keys(talvero.window(daybook_title("Demo ApS")), {"alt+u", "e"});
+  choose_path(talvero, "Vælg filnavn og placering for kladdeposter til overførsel", transfer_file);
+  wait_until([&] { return std::filesystem::exists(transfer_file); }, Talvero_driver::default_bound,
+             "filen med efterposteringer");
+  talvero.answer(closed_title, {"Return"});
+
+  talvero.keys(talvero.window(daybook_title("Demo ApS")), {"ctrl+o"});
+  open_from_book_list(talvero, 1);
+  window = talvero.window(daybook_title("Demo ApS 2026"));
+  ASSERT_NE(window, 0u);
+  // The carried lines fall on the period's first day under voucher 1, which the opening
+  // entries already have.
+  allow(talvero, window, 0);
+  allow(talvero, talvero.window(daybook_title("Demo ApS 2026")), 1);
+  talvero.keys(talvero.window(daybook_title("Demo ApS 2026")), {"alt+u", "i"});
+  // The question's box is titled as the main window is while its view has gone; the key
+  // reaches the box either way.
+  talvero.keys(talvero.window("Talvero"), {"alt+t"});
+  choose_path(talvero, "Vælg fil med kladdeposter, der skal indlæses", transfer_file);
+  window = talvero.window(daybook_title("Demo ApS 2026"));
+  wait_until(
+      [&] { return testing::read_file(next_folder / "kassekladde.csv").find("Bankgebyr december") != std::string::npos; },
+      Talvero_driver::default_bound, "de indlæste efterposteringer i kassekladden");
+  talvero.screenshot(window, "aarsafslutning_efterposteringer");
+  // The import comes after the fresh line the emptied daybook offered, which holds no text and
+  // would stop the posting: the user removes it.
+  talvero.keys(window, {"ctrl+f"});
+  post_daybook(talvero, window, next_folder, "Bankgebyr december");
+  EXPECT_EQ(talvero.close_and_wait(talvero.window(daybook_title("Demo ApS 2026"))), 0) << talvero.errors();
 
   Books_on_disk books(home.data_folder());
-  EXPECT_TRUE(books.closed.closed());
-  EXPECT_FALSE(books.next.closed());
-  EXPECT_EQ(books.next.start_date(), Simple_date(2026, 1, 1));
-  EXPECT_EQ(books.next.end_date(), Simple_date(2026, 12, 31));
-  // Posted: what is left is at most the fresh line the emptied daybook offers.
-  EXPECT_TRUE(std::ranges::none_of(books.next.daybook(), &Daybook_entry::has_content));
+  EXPECT_TRUE(books.closed.post_close_entries().empty());
+  EXPECT_EQ(result(books.closed), "410,00");
   EXPECT_EQ(balances(books.next), expected_opening(books.closed));
-  // The year's result is not nothing, so the carried figure above says something.
-  EXPECT_EQ(books.closed.get_balance(Account_or_invoice_number(books.closed.get_result_account().number()))
-                .to_text(true),
-            "310,00");
 }
 
 }  // namespace
