@@ -58,6 +58,15 @@ void allow(Talvero_driver& talvero, unsigned long window, int position) {
   talvero.answer(settings_title, keys);
 }
 
+// The text of the first box with this title after the ones counted, once it is on screen;
+// the caller answers it.
+std::string next_message(Talvero_driver& talvero, const std::string& title, std::size_t shown_before) {
+  talvero.window(title);
+  wait_until([&] { return talvero.message_count(title) > shown_before; }, Talvero_driver::default_bound,
+             "meddelelsen \"" + title + "\"");
+  return talvero.last_message(title);
+}
+
 // Types the path into the desktop's file chooser with this title and accepts it.
 void choose_path(Talvero_driver& talvero, const std::string& chooser_title, const std::filesystem::path& path) {
   const unsigned long chooser = talvero.window(chooser_title);
@@ -115,7 +124,7 @@ struct Books_on_disk {
         next(&user_files, &backup_settings, &temporary_settings, std::string("Demo ApS 2026")) {}
 };
 
-TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_and_refuses_changes) {
+TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_changes_and_passes_on_a_late_entry) {
   Private_display display;
   User_home home;
   std::filesystem::path closed_folder;
@@ -166,12 +175,10 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_and_refu
     talvero.keys(talvero.window(daybook_title("Demo ApS 2026")), {"ctrl+o"});
     const std::size_t closed_notices = talvero.message_count(closed_title);
     open_from_book_list(talvero, 0);
-    talvero.window(closed_title);
-    wait_until([&] { return talvero.message_count(closed_title) == closed_notices + 1; },
-               Talvero_driver::default_bound, "meddelelsen om det afsluttede regnskab");
-    EXPECT_TRUE(talvero.last_message(closed_title)
-                    .starts_with("Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kassekladden\n"))
-        << talvero.last_message(closed_title);
+    const std::string daybook_notice = next_message(talvero, closed_title, closed_notices);
+    EXPECT_TRUE(daybook_notice.starts_with(
+        "Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kassekladden\n"))
+        << daybook_notice;
     talvero.answer(closed_title, {"Return"});
     window = talvero.window(daybook_title("Demo ApS"));
     ASSERT_NE(window, 0u);
@@ -185,12 +192,10 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_and_refu
     window = talvero.window("Talvero - Demo ApS - Kontoplan");
     const std::size_t chart_notices = talvero.message_count(closed_title);
     talvero.keys(window, {"alt+n"});
-    talvero.window(closed_title);
-    wait_until([&] { return talvero.message_count(closed_title) == chart_notices + 1; },
-               Talvero_driver::default_bound, "meddelelsen om kontoplanen");
-    EXPECT_TRUE(talvero.last_message(closed_title)
-                    .starts_with("Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kontoplanen.\n"))
-        << talvero.last_message(closed_title);
+    const std::string chart_notice = next_message(talvero, closed_title, chart_notices);
+    EXPECT_TRUE(chart_notice.starts_with(
+        "Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kontoplanen.\n"))
+        << chart_notice;
     talvero.answer(closed_title, {"Return"});
     for (const auto& [name, bytes] : closed_files) {
       SCOPED_TRACE(name);
@@ -227,20 +232,18 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_and_refu
   ASSERT_NE(window, 0u);
   const std::size_t allowed_notices = talvero.message_count(closed_title);
   allow(talvero, window, 2);
-  talvero.window(closed_title);
-  wait_until([&] { return talvero.message_count(closed_title) == allowed_notices + 1; },
-             Talvero_driver::default_bound, "meddelelsen om posteringer i det afsluttede regnskab");
-  EXPECT_TRUE(talvero.last_message(closed_title)
-                  .starts_with("Dette regnskab er afsluttet.\n\nDu kan bogføre poster i regnskabet"))
-      << talvero.last_message(closed_title);
+  const std::string allowed_notice = next_message(talvero, closed_title, allowed_notices);
+  EXPECT_TRUE(allowed_notice.starts_with(
+      "Dette regnskab er afsluttet.\n\nDu kan bogføre poster i regnskabet"))
+      << allowed_notice;
   talvero.answer(closed_title, {"Return"});
   window = talvero.window(daybook_title("Demo ApS"));
   allow_old_vouchers(talvero, window);
   talvero.answer(closed_title, {"Return"});
   window = talvero.window(daybook_title("Demo ApS"));
   type_lines(talvero, window, {late_fee});
-  // Posted as any daybook, but the view then leaves and comes again, reminding of the entries
-  // to carry over; meanwhile the main window's title is the printout question's.
+  // Posted as any daybook; then the view goes and comes again with a reminder of the entries
+  // to carry over, the main window meanwhile titled as the printout question's box is.
   talvero.keys(window, {"F10"});
   talvero.answer(testing::warnings_title, {"alt+j"});
   talvero.keys(talvero.window("Talvero"), {"alt+n"});
@@ -269,15 +272,17 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_and_refu
   talvero.keys(talvero.window("Talvero"), {"alt+t"});
   choose_path(talvero, "Vælg fil med kladdeposter, der skal indlæses", transfer_file);
   window = talvero.window(daybook_title("Demo ApS 2026"));
-  wait_until(
-      [&] { return testing::read_file(next_folder / "kassekladde.csv").find("Bankgebyr december") != std::string::npos; },
-      Talvero_driver::default_bound, "de indlæste efterposteringer i kassekladden");
+  const auto imported = [&] {
+    return testing::read_file(next_folder / "kassekladde.csv").find("Bankgebyr december") != std::string::npos;
+  };
+  wait_until(imported, Talvero_driver::default_bound, "de indlæste efterposteringer i kassekladden");
   talvero.screenshot(window, "aarsafslutning_efterposteringer");
   // The import comes after the fresh line the emptied daybook offered, which holds no text and
   // would stop the posting: the user removes it.
   talvero.keys(window, {"ctrl+f"});
   post_daybook(talvero, window, next_folder, "Bankgebyr december");
-  EXPECT_EQ(talvero.close_and_wait(talvero.window(daybook_title("Demo ApS 2026"))), 0) << talvero.errors();
+  window = talvero.window(daybook_title("Demo ApS 2026"));
+  EXPECT_EQ(talvero.close_and_wait(window), 0) << talvero.errors();
 
   Books_on_disk books(home.data_folder());
   EXPECT_TRUE(books.closed.post_close_entries().empty());
