@@ -44,7 +44,15 @@ bool wait_until(const std::function<bool()>& condition, double bound_seconds, co
   return true;
 }
 
-User_home::User_home() { std::filesystem::create_directories(folder_ / "tmp"); }
+// The desktop's file chooser (GTK's) opens in the folder the program runs in with its location
+// field shown and holding the keyboard, as a user who types paths sets it up; in its first
+// mode, "recently used", that field is hidden and a typed path is lost.
+User_home::User_home() {
+  std::filesystem::create_directories(folder_ / "tmp");
+  std::filesystem::create_directories(folder_ / ".config/gtk-2.0");
+  write_file(folder_ / ".config/gtk-2.0/gtkfilechooser.ini",
+             "[Filechooser Settings]\nLocationMode=filename-entry\nStartupMode=cwd\n");
+}
 
 std::filesystem::path User_home::book_folder(const std::string& book_name) const {
   // index.csv: a heading, then "<folder number>";"<book name>" a book.
@@ -74,12 +82,14 @@ Talvero_driver::Talvero_driver(Private_display& display, const User_home& home)
   std::error_code ignored;
   log_start_ = static_cast<std::size_t>(std::filesystem::file_size(home.log_file(), ignored));
   if (ignored) log_start_ = 0;
-  // The data folder comes from HOME alone, and the remote backup is not configured.
+  // The data folder and the file chooser's settings come from HOME alone, and the remote backup is not
+  // configured.
   program_ = std::make_unique<Started_program>(
       TALVERO_PROGRAM, std::vector<std::string>{"--log", home.log_file().string(), "--debug"},
       std::vector<Environment_change>{{"HOME", home.path().string()},
                                       {"APPDATA", std::nullopt},
                                       {"XDG_DATA_HOME", std::nullopt},
+                                      {"XDG_CONFIG_HOME", std::nullopt},
                                       {"TMPDIR", (home.path() / "tmp").string()},
                                       {"DISPLAY", display.name()},
                                       {"TALVERO_BACKUP_CONFIG_HOST", std::nullopt},
