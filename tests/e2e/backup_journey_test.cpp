@@ -135,6 +135,24 @@ TEST_F(Backup_journey_test, a_book_backed_up_deleted_and_restored_comes_back_as_
   EXPECT_TRUE(home.book_folder("Demo ApS").empty()) << read_file(home.data_folder() / "index.csv");
   talvero.screenshot(talvero.window(book_list_title), "backup_bogliste_efter_sletning");
 
+  // A copy of the backup cut off halfway is refused in Danish, and no book is made of it.
+  const fs::path damaged = outside / "Demo ApS afbrudt.talbak";
+  const std::string archive_bytes = read_file(archive);
+  testing::write_file(damaged, archive_bytes.substr(0, archive_bytes.size() / 2));
+  const std::set<std::string> data_folder_names = testing::names_in(home.data_folder());
+  talvero.keys(talvero.window(book_list_title), {"alt+f", "d", "r"});
+  choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", damaged);
+  const std::string restore_error_title = "Fejl ved indlæsning af sikkerhedskopi";
+  talvero.window(restore_error_title);
+  testing::wait_until([&] { return talvero.message_count(restore_error_title) == 1; }, Talvero_driver::default_bound,
+                      "fejlen i loggen");
+  EXPECT_NE(talvero.last_message(restore_error_title).find("Fejl under behandling af filen \"" + damaged.string() + "\""),
+            std::string::npos)
+      << talvero.last_message(restore_error_title);
+  talvero.answer(restore_error_title, {"Return"});
+  EXPECT_TRUE(home.book_folder("Demo ApS").empty()) << read_file(home.data_folder() / "index.csv");
+  EXPECT_EQ(testing::names_in(home.data_folder()), data_folder_names);
+
   // Filer > Indlæs fra sikkerhedskopi > Enkelt regnskab: the restored book opens in its daybook.
   talvero.keys(talvero.window(book_list_title), {"alt+f", "d", "r"});
   choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", archive);
