@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <fstream>
@@ -29,6 +30,29 @@ int ignore_windows_gone(Display* display, XErrorEvent* error) {
 }
 
 std::string marker_of(const std::string& title) { return "message box \"" + title + "\": "; }
+
+// The server's keyboard gets the Danish letters, as a Danish keyboard has them. xdotool types a
+// letter missing from the keyboard by binding it to a spare key for the moment of the key
+// press; a program busy then reads the key after the binding is gone, and the letter is lost.
+void add_danish_letters(Display* display) {
+  if (XKeysymToKeycode(display, XK_aring) != 0) return;
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  int per_keycode = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_keycode);
+  const KeySym letters[][2] = {{XK_ae, XK_AE}, {XK_oslash, XK_Ooblique}, {XK_aring, XK_Aring}};
+  std::size_t next = 0;
+  for (int keycode = last; keycode >= first && next < std::size(letters); --keycode) {
+    const KeySym* bound = map + (keycode - first) * per_keycode;
+    if (std::any_of(bound, bound + per_keycode, [](KeySym keysym) { return keysym != NoSymbol; })) continue;
+    KeySym pair[2] = {letters[next][0], letters[next][1]};
+    XChangeKeyboardMapping(display, keycode, 2, pair, 1);
+    ++next;
+  }
+  XFree(map);
+  XSync(display, False);
+}
 
 }  // namespace
 
@@ -82,6 +106,7 @@ Talvero_driver::Talvero_driver(Private_display& display, const User_home& home)
   std::error_code ignored;
   log_start_ = static_cast<std::size_t>(std::filesystem::file_size(home.log_file(), ignored));
   if (ignored) log_start_ = 0;
+  add_danish_letters(x_->display);
   // The data folder and the file chooser's settings come from HOME alone, and the remote backup is not
   // configured.
   program_ = std::make_unique<Started_program>(
