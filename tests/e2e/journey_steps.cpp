@@ -56,3 +56,15 @@ void post_daybook(Talvero_driver& talvero, unsigned long daybook, const std::fil
 }
 
 }  // namespace valnor::testing
+
+namespace valnor::testing {
+
+void choose_path(Talvero_driver& talvero, const std::string& chooser_title, const std::filesystem::path& path) {
+  const unsigned long chooser = talvero.window(chooser_title);
+  talvero.keys(chooser, {"ctrl+a"});
+  talvero.type(chooser, path.string());
+  talvero.keys(chooser, {"Return"});
+  talvero.wait_until_gone(chooser_title);
+}
+
+}  // namespace valnor::testing

@@ -47,3 +47,12 @@ void post_daybook(Talvero_driver& talvero, unsigned long daybook, const std::fil
                   const std::string& text_in_journal);
 
 }  // namespace valnor::testing
+
+namespace valnor::testing {
+
+// Types the path into the file chooser with this title, as a user types it over whatever the
+// chooser proposes (the name field of a save chooser, the location field of the others), and
+// accepts it; waits until the chooser has gone.
+void choose_path(Talvero_driver& talvero, const std::string& chooser_title, const std::filesystem::path& path);
+
+}  // namespace valnor::testing

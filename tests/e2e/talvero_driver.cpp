@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 // After gtest: Xlib defines macros (None, Bool) that gtest's own names would meet.
 #include "e2e/x_selection.h"
 
@@ -35,6 +36,29 @@ int ignore_windows_gone(Display* display, XErrorEvent* error) {
 
 std::string marker_of(const std::string& title) { return "message box \"" + title + "\": "; }
 
+// The server's keyboard gets the Danish letters, as a Danish keyboard has them. xdotool types a
+// letter missing from the keyboard by binding it to a spare key for the moment of the key
+// press; a program busy then reads the key after the binding is gone, and the letter is lost.
+void add_danish_letters(Display* display) {
+  if (XKeysymToKeycode(display, XK_aring) != 0) return;
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  int per_keycode = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_keycode);
+  const KeySym letters[][2] = {{XK_ae, XK_AE}, {XK_oslash, XK_Ooblique}, {XK_aring, XK_Aring}};
+  std::size_t next = 0;
+  for (int keycode = last; keycode >= first && next < std::size(letters); --keycode) {
+    const KeySym* bound = map + (keycode - first) * per_keycode;
+    if (std::any_of(bound, bound + per_keycode, [](KeySym keysym) { return keysym != NoSymbol; })) continue;
+    KeySym pair[2] = {letters[next][0], letters[next][1]};
+    XChangeKeyboardMapping(display, keycode, 2, pair, 1);
+    ++next;
+  }
+  XFree(map);
+  XSync(display, False);
+}
+
 }  // namespace
 
 bool wait_until(const std::function<bool()>& condition, double bound_seconds, const std::string& description) {
@@ -49,7 +73,15 @@ bool wait_until(const std::function<bool()>& condition, double bound_seconds, co
   return true;
 }
 
-User_home::User_home() { std::filesystem::create_directories(folder_ / "tmp"); }
+// The desktop's file chooser (GTK's) opens in the folder the program runs in with its location
+// field shown and holding the keyboard, as a user who types paths sets it up; in its first
+// mode, "recently used", that field is hidden and a typed path is lost.
+User_home::User_home() {
+  std::filesystem::create_directories(folder_ / "tmp");
+  std::filesystem::create_directories(folder_ / ".config/gtk-2.0");
+  write_file(folder_ / ".config/gtk-2.0/gtkfilechooser.ini",
+             "[Filechooser Settings]\nLocationMode=filename-entry\nStartupMode=cwd\n");
+}
 
 std::filesystem::path User_home::book_folder(const std::string& book_name) const {
   // index.csv: a heading, then "<folder number>";"<book name>" a book.
@@ -79,12 +111,15 @@ Talvero_driver::Talvero_driver(Private_display& display, const User_home& home)
   std::error_code ignored;
   log_start_ = static_cast<std::size_t>(std::filesystem::file_size(home.log_file(), ignored));
   if (ignored) log_start_ = 0;
-  // The data folder comes from HOME alone, and the remote backup is not configured.
+  add_danish_letters(x_->display);
+  // The data folder and the file chooser's settings come from HOME alone, and the remote backup is not
+  // configured.
   program_ = std::make_unique<Started_program>(
       TALVERO_PROGRAM, std::vector<std::string>{"--log", home.log_file().string(), "--debug"},
       std::vector<Environment_change>{{"HOME", home.path().string()},
                                       {"APPDATA", std::nullopt},
                                       {"XDG_DATA_HOME", std::nullopt},
+                                      {"XDG_CONFIG_HOME", std::nullopt},
                                       {"TMPDIR", (home.path() / "tmp").string()},
                                       {"DISPLAY", display.name()},
                                       {"TALVERO_BACKUP_CONFIG_HOST", std::nullopt},

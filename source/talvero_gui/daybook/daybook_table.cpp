@@ -324,7 +324,11 @@ void Daybook_table::prefill_new_line(int row) {
   set_display_text(row, date, proposal.date.to_iso_text());
   if (position_.suggest_same_contra_account && row >= 1)
     set_display_text(row, contra_account, get_plain_text(row - 1, contra_account));
+  // The proposal is the table's, not the user's: a daybook only looked at is not saved for it,
+  // and so its book does not count as changed since its last backup.
+  const bool dirty_before = dirty_;
   updated();
+  dirty_ = dirty_before;
   set_content_changed(false);
 }
 

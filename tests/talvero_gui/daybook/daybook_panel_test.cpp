@@ -220,5 +220,20 @@ TEST_F(Daybook_view_test, a_locked_daybook_refuses_dropped_files_with_the_lock_n
   }
 }
 
+// A book whose daybook was emptied by a posting, opened and left again: the new line's proposal
+// alone writes nothing, so the book is not stamped as changed.
+TEST_F(Daybook_view_test, leaving_a_daybook_whose_new_line_was_only_proposed_writes_nothing) {
+  open_book_with("Bog");
+  post({sale_line});
+  show_daybook();
+  const auto stamp = std::filesystem::last_write_time(book().folder() / "stamdata.csv");
+  key_in_cell(0, Daybook_table::voucher, FL_Left);
+  EXPECT_EQ(table().get_plain_text(0, Daybook_table::voucher), "2");
+  EXPECT_FALSE(table().dirty());
+  leave_view();
+  EXPECT_EQ(std::filesystem::last_write_time(book().folder() / "stamdata.csv"), stamp);
+  EXPECT_TRUE(book().daybook().empty());
+}
+
 }  // namespace
 }  // namespace valnor
