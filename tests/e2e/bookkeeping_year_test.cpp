@@ -26,6 +26,7 @@ namespace {
 
 using testing::allow_old_vouchers;
 using testing::book_list_title;
+using testing::choose_path;
 using testing::create_book;
 using testing::daybook_title;
 using testing::first_quarter;
@@ -40,15 +41,6 @@ using testing::User_home;
 const std::string posting_error_title = "Kassekladden kunne ikke bogføres";
 const std::string drop_error_title = "Fejl ved tilføjelse af bilag";
 const std::string files_added_title = "Bilagsfiler tilføjet";
-
-// The file chooser as a user answers it: the proposed name replaced by the whole path typed.
-void choose_file(Talvero_driver& talvero, const std::string& title, const std::filesystem::path& path) {
-  const unsigned long chooser = talvero.window(title);
-  talvero.keys(chooser, {"ctrl+a"});
-  talvero.type(chooser, path.string());
-  talvero.keys(chooser, {"Return"});
-  talvero.wait_until_gone(title);
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -158,7 +150,7 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   talvero.screenshot(erst_dialogue, "tur_erst");
   talvero.keys(erst_dialogue, {"F12"});
   talvero.answer("Talvero", {"alt+j"});
-  choose_file(talvero, "Vælg navn og placering for indberetningsfil - OBS: SKAL hedde '.csv' til efternavn", report);
+  choose_path(talvero, "Vælg navn og placering for indberetningsfil - OBS: SKAL hedde '.csv' til efternavn", report);
   testing::wait_until([&] { return std::filesystem::exists(report); }, Talvero_driver::default_bound,
                       "indberetningsfilen");
   talvero.answer(erst_title, {"Escape"});
@@ -168,7 +160,7 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   talvero.keys(balance_view, {"ctrl+p"});
   // The dialogue stays while its chooser is open.
   talvero.keys(talvero.window("Talvero - udskrift"), {"Return"});
-  choose_file(talvero, "Vælg destinationsfil", printout);
+  choose_path(talvero, "Vælg destinationsfil", printout);
   talvero.wait_until_gone("Talvero - udskrift");
   testing::wait_until([&] { return std::filesystem::exists(printout); }, Talvero_driver::default_bound,
                       "balancen som PDF");

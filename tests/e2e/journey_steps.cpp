@@ -55,10 +55,6 @@ void post_daybook(Talvero_driver& talvero, unsigned long daybook, const std::fil
       Talvero_driver::default_bound, "posteringerne på disken");
 }
 
-}  // namespace valnor::testing
-
-namespace valnor::testing {
-
 void choose_path(Talvero_driver& talvero, const std::string& chooser_title, const std::filesystem::path& path) {
   const unsigned long chooser = talvero.window(chooser_title);
   talvero.keys(chooser, {"ctrl+a"});

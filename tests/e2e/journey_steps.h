@@ -46,10 +46,6 @@ void type_lines(Talvero_driver& talvero, unsigned long daybook, const std::vecto
 void post_daybook(Talvero_driver& talvero, unsigned long daybook, const std::filesystem::path& book_folder,
                   const std::string& text_in_journal);
 
-}  // namespace valnor::testing
-
-namespace valnor::testing {
-
 // Types the path into the file chooser with this title, as a user types it over whatever the
 // chooser proposes (the name field of a save chooser, the location field of the others), and
 // accepts it; waits until the chooser has gone.

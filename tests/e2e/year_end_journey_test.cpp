@@ -22,6 +22,7 @@ namespace {
 
 using testing::allow_old_vouchers;
 using testing::book_list_title;
+using testing::choose_path;
 using testing::create_book;
 using testing::daybook_title;
 using testing::first_quarter;
@@ -65,15 +66,6 @@ std::string next_message(Talvero_driver& talvero, const std::string& title, std:
   wait_until([&] { return talvero.message_count(title) > shown_before; }, Talvero_driver::default_bound,
              "meddelelsen \"" + title + "\"");
   return talvero.last_message(title);
-}
-
-// Types the path into the desktop's file chooser with this title and accepts it.
-void choose_path(Talvero_driver& talvero, const std::string& chooser_title, const std::filesystem::path& path) {
-  const unsigned long chooser = talvero.window(chooser_title);
-  talvero.keys(chooser, {"ctrl+a"});
-  talvero.type(chooser, path.string());
-  talvero.keys(chooser, {"Return"});
-  talvero.wait_until_gone(chooser_title);
 }
 
 std::string result(const Book& book) {
@@ -221,10 +213,6 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_
   // file of post-close entries into the next book, whose balances follow.
   const testing::Temporary_folder transfers;
   const std::filesystem::path transfer_file = transfers / "efterposteringer Demo ApS.csv";
-  // The desktop's file chooser takes a typed path in its location field.
-  std::filesystem::create_directories(home.path() / ".config/gtk-2.0");
-  testing::write_file(home.path() / ".config/gtk-2.0/gtkfilechooser.ini",
-                      "[Filechooser Settings]\nLocationMode=filename-entry\nStartupMode=cwd\n");
   Talvero_driver talvero(display, home);
   open_from_book_list(talvero, 0);
   talvero.answer(closed_title, {"Return"});
@@ -277,9 +265,6 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_
   };
   wait_until(imported, Talvero_driver::default_bound, "de indlæste efterposteringer i kassekladden");
   talvero.screenshot(window, "aarsafslutning_efterposteringer");
-  // The import comes after the fresh line the emptied daybook offered, which holds no text and
-  // would stop the posting: the user removes it.
-  talvero.keys(window, {"ctrl+f"});
   post_daybook(talvero, window, next_folder, "Bankgebyr december");
   window = talvero.window(daybook_title("Demo ApS 2026"));
   EXPECT_EQ(talvero.close_and_wait(window), 0) << talvero.errors();
