@@ -234,7 +234,6 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
   talvero.keys(issue, {"shift+Tab", "space", "Tab"});
   talvero.type(issue, hansen.genvej);
   talvero.keys(issue, {"Tab"});
-  talvero.screenshot(issue, "debitor_kreditnota_hoved");
   add_lines(talvero, issue, credit_note_lines);
   talvero.screenshot(issue, "debitor_kreditnota");
   talvero.keys(issue, {"F10"});
@@ -274,6 +273,9 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
   talvero.keys(invoice_list, {"alt+d", "u"});
   const unsigned long account_sheet = talvero.window(title("Kundekonto"));
   ASSERT_NE(account_sheet, 0u);
+  // The sheet opens on a customer of its own choosing: the field below the table names the
+  // one wanted.
+  talvero.click(account_sheet, 270, 619);
   talvero.keys(account_sheet, {"ctrl+a"});
   talvero.type(account_sheet, hansen.genvej);
   talvero.keys(account_sheet, {"Return"});
