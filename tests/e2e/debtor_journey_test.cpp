@@ -52,8 +52,7 @@ struct Typed_customer {
 };
 const Typed_customer hansen{"hansen", "Hansen & Søn ApS", "indkob@hansen.dk", "33 11 22 33",
                             "Strandvejen 12", "2900 Hellerup", "87654321"};
-// xdotool types a capital letter that the keyboard lacks (Ø, Æ, Å) as the small one.
-const Typed_customer cafe{"cafe", "Café Nørrebro I/S", "", "", "Nørrebrogade 101", "2200 København N", ""};
+const Typed_customer cafe{"cafe", "Café Østerbro I/S", "", "", "Østerbrogade 101", "2100 København Ø", ""};
 
 struct Typed_product {
   std::string genvej, tekst, enhedspris, enhed, konto;
@@ -166,7 +165,6 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
   Talvero_driver talvero(display, home);
   const unsigned long main = create_book(talvero, book_name, "1/1 " + year, "31/12 " + year);
   ASSERT_NE(main, 0u);
-  const fs::path folder = home.book_folder(book_name);
   // Today may be the year's first or last day, which are kept for the accountant.
   talvero.keys(main, {"alt+i", "m"});
   talvero.answer("Talvero - midlertidige indstillinger", {"F12"});

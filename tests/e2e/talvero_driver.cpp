@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <fstream>
@@ -29,6 +30,33 @@ int ignore_windows_gone(Display* display, XErrorEvent* error) {
 }
 
 std::string marker_of(const std::string& title) { return "message box \"" + title + "\": "; }
+
+// The server's keyboard is American. A letter it lacks xdotool types by binding a spare key
+// to it for the moment, and a program that reads the key before it hears of the binding
+// misses the letter; the binding also gives a capital its small letter. So the Danish
+// letters get keys of their own, the capitals on the shift level, before the program starts.
+void add_danish_letters(Display* display) {
+  int first = 0, last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  int per_key = 0;
+  KeySym* const map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_key);
+  if (!map) return;
+  const auto spare = [&](int keycode) {
+    for (int level = 0; level < per_key; ++level)
+      if (map[(keycode - first) * per_key + level] != NoSymbol) return false;
+    return true;
+  };
+  KeySym letters[][2] = {{XK_ae, XK_AE}, {XK_oslash, XK_Oslash}, {XK_aring, XK_Aring}, {XK_eacute, XK_Eacute}};
+  int keycode = last;
+  for (KeySym* letter : letters) {
+    if (XKeysymToKeycode(display, letter[0]) != 0) continue;
+    while (keycode >= first && !spare(keycode)) --keycode;
+    if (keycode < first) break;
+    XChangeKeyboardMapping(display, keycode--, 2, letter, 1);
+  }
+  XFree(map);
+  XSync(display, False);
+}
 
 }  // namespace
 
@@ -64,6 +92,7 @@ struct Talvero_driver::X_connection {
   explicit X_connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
     if (!display) throw std::runtime_error("kunne ikke forbinde til " + name);
     if (!earlier_error_handler) earlier_error_handler = XSetErrorHandler(ignore_windows_gone);
+    add_danish_letters(display);
   }
   ~X_connection() { XCloseDisplay(display); }
   Display* display;
