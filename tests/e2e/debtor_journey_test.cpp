@@ -154,6 +154,20 @@ void type_fields(Talvero_driver& talvero, unsigned long window, const std::vecto
   }
 }
 
+// "Ny ..." (Alt+N) in the view once a record: its fields typed in the dialogue, one after the
+// other, and saved (Alt+G). The first dialogue is kept as a screenshot.
+void add_records(Talvero_driver& talvero, unsigned long view, const std::string& dialogue_title,
+                 const std::vector<std::vector<std::string>>& records, const std::string& screenshot) {
+  for (const std::vector<std::string>& fields : records) {
+    talvero.keys(view, {"alt+n"});
+    const unsigned long dialogue = talvero.window(dialogue_title);
+    type_fields(talvero, dialogue, fields);
+    if (&fields == &records.front()) talvero.screenshot(dialogue, screenshot);
+    talvero.keys(dialogue, {"alt+g"});
+    talvero.wait_until_gone(dialogue_title);
+  }
+}
+
 TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_agree_in_list_and_account_sheet) {
   // Invoices are dated today: the book is this year's.
   const Simple_date today = Simple_date::today();
@@ -190,53 +204,47 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
   talvero.keys(main, {"alt+d", "k"});
   const unsigned long customers = talvero.window(title("Kunder"));
   ASSERT_NE(customers, 0u);
-  for (const Typed_customer& customer : {hansen, cafe}) {
-    talvero.keys(customers, {"alt+n"});
-    const unsigned long dialogue = talvero.window(title("Ny kunde"));
-    type_fields(talvero, dialogue,
-                {customer.genvej, customer.navn, customer.email, customer.telefon, customer.adresse1,
-                 customer.adresse2, "", "", customer.cvr});
-    if (customer.genvej == hansen.genvej) talvero.screenshot(dialogue, "debitor_ny_kunde");
-    talvero.keys(dialogue, {"alt+g"});
-    talvero.wait_until_gone(title("Ny kunde"));
-  }
+  const auto customer_fields = [](const Typed_customer& c) {
+    return std::vector<std::string>{c.genvej, c.navn, c.email, c.telefon, c.adresse1, c.adresse2, "", "", c.cvr};
+  };
+  add_records(talvero, customers, title("Ny kunde"), {customer_fields(hansen), customer_fields(cafe)},
+              "debitor_ny_kunde");
   talvero.screenshot(customers, "debitor_kunder");
 
   // Three products; the VAT code comes with the account.
   talvero.keys(main, {"alt+d", "v"});
   const unsigned long products = talvero.window(title("Varer"));
   ASSERT_NE(products, 0u);
-  for (const Typed_product& product : {beans, grinder, course}) {
-    talvero.keys(products, {"alt+n"});
-    const unsigned long dialogue = talvero.window(title("Ny vare"));
-    type_fields(talvero, dialogue, {product.genvej, product.tekst, product.enhedspris, product.enhed, product.konto});
-    if (product.genvej == grinder.genvej) talvero.screenshot(dialogue, "debitor_ny_vare");
-    talvero.keys(dialogue, {"alt+g"});
-    talvero.wait_until_gone(title("Ny vare"));
-  }
+  const auto product_fields = [](const Typed_product& p) {
+    return std::vector<std::string>{p.genvej, p.tekst, p.enhedspris, p.enhed, p.konto};
+  };
+  add_records(talvero, products, title("Ny vare"),
+              {product_fields(beans), product_fields(grinder), product_fields(course)}, "debitor_ny_vare");
   talvero.screenshot(products, "debitor_varer");
 
-  // The invoice to the first customer.
+  // The invoice, and a credit note.
   talvero.keys(main, {"alt+d", "n"});
   const unsigned long issue = talvero.window(title("Ny faktura/kreditnota"));
   ASSERT_NE(issue, 0u);
-  talvero.type(issue, hansen.genvej);
-  talvero.keys(issue, {"Tab"});
-  add_lines(talvero, issue, invoice_lines);
-  talvero.screenshot(issue, "tur_faktura");
-  talvero.keys(issue, {"F10"});
-  choose_folder(talvero, "Vælg folder, hvortil faktura (pdf-format) kopieres", copies);
-  expect_box(display, talvero, main, "Talvero", "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
-
-  // The credit note, for part of that invoice, in the same dialogue, ready for the next.
+  // To the first customer: its lines typed, the folder for the PDF's copy chosen, the posting
+  // told.
+  const auto post_to_hansen = [&](const std::vector<Typed_line>& lines, const std::string& screenshot,
+                                  const std::string& document, const std::string& told) {
+    talvero.type(issue, hansen.genvej);
+    talvero.keys(issue, {"Tab"});
+    add_lines(talvero, issue, lines);
+    talvero.screenshot(issue, screenshot);
+    talvero.keys(issue, {"F10"});
+    choose_folder(talvero, "Vælg folder, hvortil " + document + " (pdf-format) kopieres", copies);
+    expect_box(display, talvero, main, "Talvero", told);
+  };
+  post_to_hansen(invoice_lines, "tur_faktura", "faktura",
+                 "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
+  // The credit note, for part of that invoice, in the same dialogue, ready for the next: the
+  // box before the customer field.
   talvero.keys(issue, {"shift+Tab", "space", "Tab"});
-  talvero.type(issue, hansen.genvej);
-  talvero.keys(issue, {"Tab"});
-  add_lines(talvero, issue, credit_note_lines);
-  talvero.screenshot(issue, "debitor_kreditnota");
-  talvero.keys(issue, {"F10"});
-  choose_folder(talvero, "Vælg folder, hvortil kreditnota (pdf-format) kopieres", copies);
-  expect_box(display, talvero, main, "Talvero", "Kreditnota er bogført og pdf-fil er kopieret til den valgte folder");
+  post_to_hansen(credit_note_lines, "debitor_kreditnota", "kreditnota",
+                 "Kreditnota er bogført og pdf-fil er kopieret til den valgte folder");
   talvero.keys(issue, {"Escape"});
   talvero.wait_until_gone(title("Ny faktura/kreditnota"));
 
