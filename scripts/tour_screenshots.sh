@@ -13,7 +13,7 @@ rm -rf build/release/screenshots
 (cd build/release && ctest --output-on-failure --no-tests=error -L e2e)
 
 # The windows of the tour, in the README's order.
-tour=(hovedvindue kassekladde balance kontokort)
+tour=(hovedvindue kassekladde balance kontokort faktura)
 mkdir -p docs
 for name in "${tour[@]}"; do
   cp "build/release/screenshots/tur_$name.png" "docs/tur_$name.png"

@@ -36,24 +36,28 @@ int ignore_windows_gone(Display* display, XErrorEvent* error) {
 
 std::string marker_of(const std::string& title) { return "message box \"" + title + "\": "; }
 
-// The server's keyboard gets the Danish letters, as a Danish keyboard has them. xdotool types a
-// letter missing from the keyboard by binding it to a spare key for the moment of the key
-// press; a program busy then reads the key after the binding is gone, and the letter is lost.
+// The server's keyboard is American. A letter it lacks xdotool types by binding a spare key
+// to it for the moment, and a program that reads the key before it hears of the binding
+// misses the letter; the binding also gives a capital its small letter. So the Danish
+// letters get keys of their own, the capitals on the shift level, before the program starts.
 void add_danish_letters(Display* display) {
-  if (XKeysymToKeycode(display, XK_aring) != 0) return;
-  int first = 0;
-  int last = 0;
+  int first = 0, last = 0;
   XDisplayKeycodes(display, &first, &last);
-  int per_keycode = 0;
-  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_keycode);
-  const KeySym letters[][2] = {{XK_ae, XK_AE}, {XK_oslash, XK_Ooblique}, {XK_aring, XK_Aring}};
-  std::size_t next = 0;
-  for (int keycode = last; keycode >= first && next < std::size(letters); --keycode) {
-    const KeySym* bound = map + (keycode - first) * per_keycode;
-    if (std::any_of(bound, bound + per_keycode, [](KeySym keysym) { return keysym != NoSymbol; })) continue;
-    KeySym pair[2] = {letters[next][0], letters[next][1]};
-    XChangeKeyboardMapping(display, keycode, 2, pair, 1);
-    ++next;
+  int per_key = 0;
+  KeySym* const map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_key);
+  if (!map) return;
+  const auto spare = [&](int keycode) {
+    for (int level = 0; level < per_key; ++level)
+      if (map[(keycode - first) * per_key + level] != NoSymbol) return false;
+    return true;
+  };
+  KeySym letters[][2] = {{XK_ae, XK_AE}, {XK_oslash, XK_Oslash}, {XK_aring, XK_Aring}, {XK_eacute, XK_Eacute}};
+  int keycode = last;
+  for (KeySym* letter : letters) {
+    if (XKeysymToKeycode(display, letter[0]) != 0) continue;
+    while (keycode >= first && !spare(keycode)) --keycode;
+    if (keycode < first) break;
+    XChangeKeyboardMapping(display, keycode--, 2, letter, 1);
   }
   XFree(map);
   XSync(display, False);
@@ -101,6 +105,7 @@ struct Talvero_driver::X_connection {
   explicit X_connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
     if (!display) throw std::runtime_error("kunne ikke forbinde til " + name);
     if (!earlier_error_handler) earlier_error_handler = XSetErrorHandler(ignore_windows_gone);
+    add_danish_letters(display);
   }
   ~X_connection() { XCloseDisplay(display); }
   Display* display;
@@ -111,7 +116,6 @@ Talvero_driver::Talvero_driver(Private_display& display, const User_home& home)
   std::error_code ignored;
   log_start_ = static_cast<std::size_t>(std::filesystem::file_size(home.log_file(), ignored));
   if (ignored) log_start_ = 0;
-  add_danish_letters(x_->display);
   // The data folder and the file chooser's settings come from HOME alone, and the remote backup is not
   // configured.
   program_ = std::make_unique<Started_program>(

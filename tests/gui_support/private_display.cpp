@@ -152,6 +152,13 @@ std::vector<std::string> Private_display::window_titles() {
   return titles;
 }
 
+std::vector<unsigned long> Private_display::windows(const std::string& title) {
+  std::vector<unsigned long> found;
+  for (const auto& [window, shown_title] : titled_windows(display_))
+    if (shown_title == title) found.push_back(window);
+  return found;
+}
+
 std::optional<unsigned long> Private_display::wait_for_window(const std::string& title, double bound_seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound_seconds);
   do {

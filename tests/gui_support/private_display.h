@@ -27,6 +27,9 @@ public:
 
   // The titles of the windows on screen.
   std::vector<std::string> window_titles();
+  // The windows on screen with exactly this title: a box may share its title with a window
+  // that stays.
+  std::vector<unsigned long> windows(const std::string& title);
   // The window on screen with exactly this title, waiting at most the bound for it.
   std::optional<unsigned long> wait_for_window(const std::string& title, double bound_seconds = 20.0);
   // Whether the window carries the X property (its icon "_NET_WM_ICON" and the like).
