@@ -165,7 +165,14 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   testing::wait_until([&] { return std::filesystem::exists(printout); }, Talvero_driver::default_bound,
                       "balancen som PDF");
   talvero.keys(balance_view, {"alt+4"});
-  const unsigned long account_view = talvero.window_starting("Talvero - Demo ApS - Konto");
+  unsigned long account_view = talvero.window_starting("Talvero - Demo ApS - Konto");
+  ASSERT_NE(account_view, 0u);
+  // The bank's sheet: its number typed into the "Konto" field below the table.
+  talvero.click(account_view, 200, 616);
+  talvero.keys(account_view, {"ctrl+a"});
+  talvero.type(account_view, "5310");
+  talvero.keys(account_view, {"Tab"});
+  account_view = talvero.window("Talvero - Demo ApS - Konto 5310: Bank");
   ASSERT_NE(account_view, 0u);
   talvero.screenshot(account_view, "tur_kontokort");
   EXPECT_EQ(talvero.close_and_wait(account_view), 0) << talvero.errors();
