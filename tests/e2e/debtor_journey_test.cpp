@@ -98,23 +98,14 @@ protected:
   User_home home;
 };
 
-// Waits for the box, sees that it tells the message, and answers it. The main window is
-// titled "Talvero" too while a dialogue of the debtor menu is open: the box is the other one.
-void expect_box(Private_display& display, Talvero_driver& talvero, unsigned long main, const std::string& box,
-                const std::string& message, const std::vector<std::string>& keys = {"Return"}) {
-  const auto the_box = [&] {
-    for (const unsigned long window : display.windows(box))
-      if (window != main) return window;
-    return 0ul;
-  };
-  unsigned long shown = 0;
-  testing::wait_until([&] { return (shown = the_box()) != 0; }, Talvero_driver::default_bound, "boksen " + box);
+// Waits for the box, sees that it tells the message, and answers it.
+void expect_box(Talvero_driver& talvero, const std::string& box, const std::string& message,
+                const std::vector<std::string>& keys = {"Return"}) {
+  talvero.dialogue(box);
   testing::wait_until([&] { return talvero.last_message(box) == message; }, Talvero_driver::default_bound,
                       "\"" + message + "\" i " + box);
   EXPECT_EQ(talvero.last_message(box), message);
-  if (shown == 0) return;
-  talvero.keys(shown, keys);
-  testing::wait_until([&] { return the_box() != shown; }, Talvero_driver::default_bound, "boksen " + box + " lukkes");
+  talvero.answer(box, keys);
 }
 
 // "Tilføj post (F3)" for each line: the product's shortcut, and how many.
@@ -197,7 +188,7 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
   talvero.type(company, "14");      // the payment term, in days
   talvero.screenshot(company, "debitor_faste_fakturadata");
   talvero.keys(company, {"alt+g"});
-  expect_box(display, talvero, main, "Talvero", "Debitormodulet er aktiveret");
+  expect_box(talvero, "Talvero", "Debitormodulet er aktiveret");
 
   // Two customers, typed field by field in the customers view's dialogue.
   talvero.keys(main, {"alt+d", "k"});
@@ -235,7 +226,7 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
     talvero.screenshot(issue, screenshot);
     talvero.keys(issue, {"F10"});
     choose_folder(talvero, "Vælg folder, hvortil " + document + " (pdf-format) kopieres", copies);
-    expect_box(display, talvero, main, "Talvero", told);
+    expect_box(talvero, "Talvero", told);
   };
   post_to_hansen(invoice_lines, "tur_faktura", "faktura",
                  "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
@@ -266,7 +257,7 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
   talvero.wait_until_gone(files_title);
   talvero.screenshot(record, "debitor_ekstern_faktura");
   talvero.keys(record, {"F10"});
-  expect_box(display, talvero, main, "Talvero", "Fakturaen er bogført");
+  expect_box(talvero, "Talvero", "Fakturaen er bogført");
   talvero.keys(record, {"Escape"});
   talvero.wait_until_gone(title("Bogfør eksisterende faktura/kreditnota"));
 

@@ -252,11 +252,31 @@ void Talvero_driver::paste(unsigned long window, const std::string& text) {
   XSync(display, False);
 }
 
+// A question box is titled "Talvero", as the main window is while it shows no view. Every
+// dialogue is modal, and a modal window is transient for the main window: of the windows with
+// the title, the dialogue is the one that says so.
+unsigned long Talvero_driver::dialogue(const std::string& title) {
+  unsigned long found = 0;
+  wait_until(
+      [&] {
+        for (const unsigned long shown : display_.windows(title))
+          if (display_.has_property(shown, "WM_TRANSIENT_FOR")) found = shown;
+        return found != 0;
+      },
+      default_bound, "dialogen \"" + title + "\"");
+  return found;
+}
+
 void Talvero_driver::answer(const std::string& title, const std::vector<std::string>& keys) {
-  const unsigned long dialogue = window(title);
-  if (dialogue == 0) return;
-  this->keys(dialogue, keys);
-  wait_until_gone(title);
+  const unsigned long shown = dialogue(title);
+  if (shown == 0) return;
+  this->keys(shown, keys);
+  wait_until(
+      [&] {
+        const std::vector<unsigned long> still = display_.windows(title);
+        return std::find(still.begin(), still.end(), shown) == still.end();
+      },
+      default_bound, "dialogen \"" + title + "\" lukkes");
 }
 
 std::string Talvero_driver::log() const {

@@ -69,6 +69,9 @@ public:
   // Puts the text on the clipboard as another program does, sends ctrl+v to the window and
   // returns once the program has taken the text: keys sent after reach it after the paste.
   void paste(unsigned long window, const std::string& text);
+  // The dialogue with this title, waiting for it: a modal window of the program, never the
+  // main window, which can bear a box's title.
+  unsigned long dialogue(const std::string& title);
   // Waits for the dialogue, sends the keys to it and waits until it has gone.
   void answer(const std::string& title, const std::vector<std::string>& keys);
 

@@ -135,8 +135,7 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_
     // "Funktioner" -> "Afslut regnskab": the question, then the dialogue, whose proposed name is
     // empty, as "Demo ApS" holds no year to raise.
     talvero.keys(talvero.window(daybook_title("Demo ApS")), {"alt+u", "a"});
-    // The question's box is titled as the main window will be once its view has gone.
-    talvero.keys(talvero.window("Talvero"), {"alt+t"});
+    talvero.answer("Talvero", {"alt+t"});
     const std::string dialogue_title = "Talvero - Demo ApS - Afslut regnskab";
     const unsigned long dialogue = talvero.window(dialogue_title);
     ASSERT_NE(dialogue, 0u);
@@ -234,7 +233,7 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_
   // to carry over, the main window meanwhile titled as the printout question's box is.
   talvero.keys(window, {"F10"});
   talvero.answer(testing::warnings_title, {"alt+j"});
-  talvero.keys(talvero.window("Talvero"), {"alt+n"});
+  talvero.answer("Talvero", {"alt+n"});
   talvero.answer("Efterposteringer skal overføres!", {"Return"});
   talvero.answer(closed_title, {"Return"});
   EXPECT_NE(testing::read_file(closed_folder / "posteringer.csv").find("Bankgebyr december"), std::string::npos);
@@ -255,9 +254,7 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_
   allow(talvero, window, 0);
   allow(talvero, talvero.window(daybook_title("Demo ApS 2026")), 1);
   talvero.keys(talvero.window(daybook_title("Demo ApS 2026")), {"alt+u", "i"});
-  // The question's box is titled as the main window is while its view has gone; the key
-  // reaches the box either way.
-  talvero.keys(talvero.window("Talvero"), {"alt+t"});
+  talvero.answer("Talvero", {"alt+t"});
   choose_path(talvero, "Vælg fil med kladdeposter, der skal indlæses", transfer_file);
   window = talvero.window(daybook_title("Demo ApS 2026"));
   const auto imported = [&] {
