@@ -205,12 +205,7 @@ std::vector<Fl_Menu_Item> Daybook_table::context_menu_items(int row, int column,
                                                             const Table_selection& selection) {
   std::vector<Fl_Menu_Item> items = Expanding_input_table::context_menu_items(row, column, kind, selection);
   if (!single_account_cell_selected()) return items;
-  Fl_Menu_Item show_account = menu_entry(Menu_entry::copy);
-  show_account.text = "Vis &Konto";
-  show_account.shortcut_ = 0;
-  show_account.user_data_ = &show_account_call_;
-  show_account.flags = FL_MENU_DIVIDER;
-  items.insert(items.begin(), show_account);
+  items.insert(items.begin(), action_entry("Vis &Konto", &show_account_call_, 0, FL_MENU_DIVIDER));
   return items;
 }
 

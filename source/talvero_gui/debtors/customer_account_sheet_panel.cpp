@@ -3,7 +3,6 @@
 #include "talvero_engine/book/book.h"
 #include "talvero_gui/debtors/button_area.h"
 #include "talvero_gui/debtors/customer_display_and_input.h"
-#include "talvero_gui/selection/action_menu_entry.h"
 #include "talvero_gui/selection/listed_columns.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
@@ -63,10 +62,9 @@ Money Customer_account_sheet_table::final_balance() const { return rows_ ? rows_
 
 std::vector<Fl_Menu_Item> Customer_account_sheet_table::context_menu_items(int, int, int, const Table_selection&) {
   std::vector<Fl_Menu_Item> items;
-  const Fl_Menu_Item& like = menu_entry(Menu_entry::copy);
   if (show_related_postings_)
-    items.push_back(action_menu_entry(like, "Vis samhørende &posteringer", 0, show_related_postings_));
-  if (show_voucher_files_) items.push_back(action_menu_entry(like, "Vis &bilagsfiler", 0, show_voucher_files_));
+    items.push_back(action_entry("Vis samhørende &posteringer", show_related_postings_));
+  if (show_voucher_files_) items.push_back(action_entry("Vis &bilagsfiler", show_voucher_files_));
   if (!items.empty()) items.back().flags |= FL_MENU_DIVIDER;
   items.push_back(menu_entry(Menu_entry::copy));
   items.push_back(menu_entry(Menu_entry::copy_all));

@@ -1,7 +1,6 @@
 #include "talvero_gui/debtors/customer_table.h"
 
 #include "core/checks.h"
-#include "talvero_gui/selection/action_menu_entry.h"
 #include "talvero_gui/selection/listed_columns.h"
 
 #include <string>
@@ -53,9 +52,8 @@ std::vector<Customer> Customer_table::get_result() const {
 
 std::vector<Fl_Menu_Item> Customer_table::context_menu_items(int, int, int, const Table_selection& selection) {
   std::vector<Fl_Menu_Item> items;
-  const Fl_Menu_Item& like = menu_entry(Menu_entry::copy);
   const auto offer = [&](Callback* action, const char* label, int shortcut) {
-    if (action) items.push_back(action_menu_entry(like, label, shortcut, action));
+    if (action) items.push_back(action_entry(label, action, shortcut));
   };
   if (selection.rows() == 1) {
     offer(options_.show_account_sheet, "Vis kundek&onto", 0);

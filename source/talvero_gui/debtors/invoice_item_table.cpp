@@ -1,6 +1,5 @@
 #include "talvero_gui/debtors/invoice_item_table.h"
 
-#include "talvero_gui/selection/action_menu_entry.h"
 #include "ui_toolkit/style/column_kind.h"
 
 #include <cstdlib>
@@ -41,10 +40,9 @@ int Invoice_item_table::single_selected_line() const {
 
 std::vector<Fl_Menu_Item> Invoice_item_table::context_menu_items(int row, int, int, const Table_selection&) {
   std::vector<Fl_Menu_Item> items;
-  const Fl_Menu_Item& like = menu_entry(Menu_entry::copy);
-  if (edit_) items.push_back(action_menu_entry(like, "&Redigér", 0, edit_));
-  if (move_up_ && row > 0) items.push_back(action_menu_entry(like, "Ryk &op", 0, move_up_));
-  if (remove_) items.push_back(action_menu_entry(like, "Sle&t", 0, remove_));
+  if (edit_) items.push_back(action_entry("&Redigér", edit_));
+  if (move_up_ && row > 0) items.push_back(action_entry("Ryk &op", move_up_));
+  if (remove_) items.push_back(action_entry("Sle&t", remove_));
   if (!items.empty()) items.back().flags |= FL_MENU_DIVIDER;
   for (const Fl_Menu_Item& own : General_display_table::context_menu_items(row, 0, 0, internal_get_selection()))
     items.push_back(own);

@@ -1,6 +1,5 @@
 #include "talvero_gui/debtors/products_table.h"
 
-#include "talvero_gui/selection/action_menu_entry.h"
 #include "talvero_gui/selection/listed_columns.h"
 
 namespace valnor {
@@ -43,9 +42,8 @@ std::vector<Product> Products_table::selected_products() const {
 std::vector<Fl_Menu_Item> Products_table::context_menu_items(int, int, int, const Table_selection&) {
   std::vector<Fl_Menu_Item> items;
   if (!options_.read_only) {
-    const Fl_Menu_Item& like = menu_entry(Menu_entry::copy);
-    if (options_.edit) items.push_back(action_menu_entry(like, "&Redigér vare", 0, options_.edit));
-    if (options_.delete_selected) items.push_back(action_menu_entry(like, "&Slet vare", 0, options_.delete_selected));
+    if (options_.edit) items.push_back(action_entry("&Redigér vare", options_.edit));
+    if (options_.delete_selected) items.push_back(action_entry("&Slet vare", options_.delete_selected));
     if (!items.empty()) items.back().flags |= FL_MENU_DIVIDER;
   }
   items.push_back(menu_entry(Menu_entry::copy));

@@ -47,12 +47,7 @@ std::vector<Fl_Menu_Item> Balance_table::context_menu_items(int row, int column,
   // The action shows the cursor's account. A click inside a selection of several rows leaves
   // the cursor where it was, so the entry is offered only where it shows the row clicked.
   if (row != cursor_position().row || !account_at(row).is_valid()) return items;
-  Fl_Menu_Item show_account = menu_entry(Menu_entry::copy);
-  show_account.text = "Vis &konto";
-  show_account.shortcut_ = 0;
-  show_account.user_data_ = &show_account_;
-  show_account.flags = FL_MENU_DIVIDER;
-  items.insert(items.begin(), show_account);
+  items.insert(items.begin(), action_entry("Vis &konto", &show_account_, 0, FL_MENU_DIVIDER));
   return items;
 }
 

@@ -54,14 +54,9 @@ std::vector<Fl_Menu_Item> Layout_panel_table::context_menu_items(int row, int co
   const Account_number account = 0 <= row && row < rows_.row_count() ? rows_.account(row).number() : Account_number();
   menu_ = Chart_editor(book_).context_menu(account);
   std::vector<Fl_Menu_Item> items;
-  for (const Chart_menu_entry& entry : menu_) {
-    Fl_Menu_Item item = menu_entry(Menu_entry::copy);
-    item.text = entry.label.c_str();
-    item.shortcut_ = entry.delete_key ? FL_Delete : 0;
-    item.user_data_ = action_of(entry.action);
-    item.flags = entry.divider_after ? FL_MENU_DIVIDER : 0;
-    items.push_back(item);
-  }
+  for (const Chart_menu_entry& entry : menu_)
+    items.push_back(action_entry(entry.label.c_str(), action_of(entry.action), entry.delete_key ? FL_Delete : 0,
+                                 entry.divider_after ? FL_MENU_DIVIDER : 0));
   for (const Fl_Menu_Item& item : General_display_table::context_menu_items(row, column, kind, selection))
     items.push_back(item);
   return items;

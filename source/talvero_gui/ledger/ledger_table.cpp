@@ -24,14 +24,7 @@ Ledger_table::Ledger_table(int x, int y, int w, int h, const std::vector<Ledger_
 
 std::vector<Fl_Menu_Item> Ledger_table::menu_with_copying(const std::vector<Action>& actions) const {
   std::vector<Fl_Menu_Item> items;
-  for (const Action& action : actions) {
-    Fl_Menu_Item item = menu_entry(Menu_entry::copy);
-    item.text = action.label;
-    item.shortcut_ = 0;
-    item.user_data_ = action.call;
-    item.flags = 0;
-    items.push_back(item);
-  }
+  for (const Action& action : actions) items.push_back(action_entry(action.label, action.call));
   if (!items.empty()) items.back().flags |= FL_MENU_DIVIDER;
   items.push_back(menu_entry(Menu_entry::copy));
   items.push_back(menu_entry(Menu_entry::copy_all));

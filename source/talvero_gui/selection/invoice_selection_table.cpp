@@ -1,7 +1,6 @@
 #include "talvero_gui/selection/invoice_selection_table.h"
 
 #include "core/logging.h"
-#include "talvero_gui/selection/action_menu_entry.h"
 #include "talvero_gui/selection/listed_columns.h"
 
 #include <string>
@@ -45,11 +44,10 @@ Invoice_overview Invoice_selection_table::get_result() const {
 
 std::vector<Fl_Menu_Item> Invoice_selection_table::context_menu_items(int, int, int, const Table_selection&) {
   std::vector<Fl_Menu_Item> items;
-  const Fl_Menu_Item& like = menu_entry(Menu_entry::copy);
-  if (options_.show_vouchers) items.push_back(action_menu_entry(like, "Vis &bilag", 0, options_.show_vouchers));
+  if (options_.show_vouchers) items.push_back(action_entry("Vis &bilag", options_.show_vouchers));
   if (options_.show_customer_account)
-    items.push_back(action_menu_entry(like, "Vis &kundekonto", 0, options_.show_customer_account));
-  if (options_.show_customer) items.push_back(action_menu_entry(like, "Vis k&unde", 0, options_.show_customer));
+    items.push_back(action_entry("Vis &kundekonto", options_.show_customer_account));
+  if (options_.show_customer) items.push_back(action_entry("Vis k&unde", options_.show_customer));
   if (!items.empty()) items.back().flags |= FL_MENU_DIVIDER;
   items.push_back(menu_entry(Menu_entry::copy));
   items.push_back(menu_entry(Menu_entry::copy_all));

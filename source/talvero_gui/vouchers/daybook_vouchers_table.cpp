@@ -2,7 +2,6 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
-#include "talvero_gui/vouchers/context_menu_entry.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/fields/any_input_field.h"
 #include "ui_toolkit/style/column_kind.h"
@@ -139,14 +138,11 @@ void Daybook_vouchers_table::files_dropped(const std::vector<std::filesystem::pa
 }
 
 std::vector<Fl_Menu_Item> Daybook_vouchers_table::context_menu_items(int, int, int, const Table_selection& selection) {
-  const auto entry = [this](const char* text, Callback* action) {
-    return context_menu_entry(menu_entry(Menu_entry::copy), text, action);
-  };
-  if (number_rows() == 0 || selection.rows() != 1) return {entry("Sle&t valgte filer", &remove_call_)};
-  std::vector<Fl_Menu_Item> items = {entry("&Vis fil", show_file_)};
-  if (files_.has_number_column()) items.push_back(entry("&Ret bilagsnummer", &edit_number_call_));
-  items.push_back(entry("Om&døb fil", &edit_name_call_));
-  items.push_back(entry("Sle&t fil", &remove_call_));
+  if (number_rows() == 0 || selection.rows() != 1) return {action_entry("Sle&t valgte filer", &remove_call_)};
+  std::vector<Fl_Menu_Item> items = {action_entry("&Vis fil", show_file_)};
+  if (files_.has_number_column()) items.push_back(action_entry("&Ret bilagsnummer", &edit_number_call_));
+  items.push_back(action_entry("Om&døb fil", &edit_name_call_));
+  items.push_back(action_entry("Sle&t fil", &remove_call_));
   return items;
 }
 

@@ -1,6 +1,5 @@
 #include "talvero_gui/vouchers/vouchers_table.h"
 
-#include "talvero_gui/vouchers/context_menu_entry.h"
 #include "ui_toolkit/style/column_kind.h"
 
 namespace valnor {
@@ -41,13 +40,9 @@ std::set<Voucher_record> Vouchers_table::selected_records() const {
 }
 
 std::vector<Fl_Menu_Item> Vouchers_table::context_menu_items(int, int, int, const Table_selection& selection) {
-  const auto entry = [this](const char* text, Callback* action) {
-    return context_menu_entry(menu_entry(Menu_entry::copy), text, action);
-  };
-  Fl_Menu_Item export_entry =
-      entry(selection.rows() == 1 ? "&Eksportér fil" : "&Eksportér valgte filer", export_selected_);
-  export_entry.flags |= FL_MENU_DIVIDER;
-  return {entry("&Vis fil", show_), export_entry, menu_entry(Menu_entry::select_all), menu_entry(Menu_entry::copy)};
+  const char* export_label = selection.rows() == 1 ? "&Eksportér fil" : "&Eksportér valgte filer";
+  return {action_entry("&Vis fil", show_), action_entry(export_label, export_selected_, 0, FL_MENU_DIVIDER),
+          menu_entry(Menu_entry::select_all), menu_entry(Menu_entry::copy)};
 }
 
 void Vouchers_table::cursor_moved(int row, int column) { files_.cursor_moved(row, column); }

@@ -56,6 +56,12 @@ Fl_Menu_Item menu_item(const char* label, int shortcut, Callback* action, const 
 
 }  // namespace
 
+Fl_Menu_Item Expanding_input_table::action_entry(const char* label, Callback* action, int shortcut, int flags) const {
+  Fl_Menu_Item entry = menu_item(label, shortcut, action, look_);
+  entry.flags = flags;
+  return entry;
+}
+
 Expanding_input_table::Expanding_input_table(int x, int y, int w, int h, int columns, Style style)
     : Fl_Table(x, y, w, h),
       Printable_table_base(columns),

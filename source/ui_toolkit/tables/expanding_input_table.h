@@ -187,6 +187,10 @@ protected:
   // The standard context-menu entries, for derived tables that offer some of them.
   enum class Menu_entry { insert_row, remove_row, remove_rows, select_all, copy, copy_all, paste };
   const Fl_Menu_Item& menu_entry(Menu_entry entry) const { return menu_entries_[static_cast<int>(entry)]; }
+  // An entry of the derived table's own, in the look of the standard entries, running the
+  // action (null: nothing). The label and the action must outlive the menu; a literal does.
+  // shortcut 0 is none; FL_MENU_DIVIDER in flags draws a line under the entry.
+  Fl_Menu_Item action_entry(const char* label, Callback* action, int shortcut = 0, int flags = 0) const;
 
   // The cursor takes whole rows (the single_row and multi_row styles).
   bool whole_rows() const { return whole_rows_; }
