@@ -271,7 +271,11 @@ TEST_F(Backup_commands_test, a_stopped_system_backup_leaves_no_file) {
   const testing::Shown_boxes shown;
   const testing::Chosen_file chosen(target("system.talsysbak").string());
   testing::Held_worker_files held;
-  const testing::Modal_answers user({{"Systemsikkerhedskopiering udføres", clicking("Afbryd (Esc)")},
+  const testing::Modal_answers user({{"Systemsikkerhedskopiering udføres",
+                                      [&held](Fl_Window& indicator) {
+                                        ASSERT_TRUE(held.wait_until_held());
+                                        clicking("Afbryd (Esc)")(indicator);
+                                      }},
                                      {"Operationen afbrydes", [&held](Fl_Window& window) {
                                         testing::save_screenshot(window, "systemsikkerhedskopi_afbrydes");
                                         held.release();

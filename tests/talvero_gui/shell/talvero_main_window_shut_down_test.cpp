@@ -172,8 +172,9 @@ TEST_F(Shut_down_test, a_stopped_automatic_backup_is_reported_and_the_window_clo
   const testing::Shown_boxes shown;
   testing::Held_worker_files held;
   const testing::Modal_answers user({{autobackup_title,
-                                      [](Fl_Window& indicator) {
+                                      [&held](Fl_Window& indicator) {
                                         testing::save_screenshot(indicator, "automatisk_sikkerhedskopiering_udfoeres");
+                                        ASSERT_TRUE(held.wait_until_held());
                                         clicking("Afbryd (Esc)")(indicator);
                                       }},
                                      {"Sikkerhedskopiering afbrydes\n(kan tage lidt tid)",
