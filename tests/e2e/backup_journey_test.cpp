@@ -27,10 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::allow_old_vouchers;
+using testing::backup_recommended_title;
 using testing::book_list_title;
 using testing::choose_path;
 using testing::create_book;
 using testing::daybook_title;
+using testing::files_added_title;
 using testing::first_quarter;
 using testing::line_y;
 using testing::post_daybook;
@@ -39,9 +41,6 @@ using testing::read_file;
 using testing::Talvero_driver;
 using testing::type_lines;
 using testing::User_home;
-
-const std::string files_added_title = "Bilagsfiler tilføjet";
-const std::string backup_recommended_title = "Sikkerhedskopiering anbefales";
 
 // Every file below the folder, by its path relative to it, with its bytes.
 std::map<std::string, std::string> files_of(const fs::path& folder) {

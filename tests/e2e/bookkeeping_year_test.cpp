@@ -25,10 +25,12 @@ namespace valnor {
 namespace {
 
 using testing::allow_old_vouchers;
+using testing::backup_recommended_title;
 using testing::book_list_title;
 using testing::choose_path;
 using testing::create_book;
 using testing::daybook_title;
+using testing::files_added_title;
 using testing::first_quarter;
 using testing::line_y;
 using testing::post_daybook;
@@ -40,7 +42,6 @@ using testing::User_home;
 
 const std::string posting_error_title = "Kassekladden kunne ikke bogføres";
 const std::string drop_error_title = "Fejl ved tilføjelse af bilag";
-const std::string files_added_title = "Bilagsfiler tilføjet";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -385,7 +386,7 @@ TEST_F(Bookkeeping_year_test, bad_input_is_refused_in_danish_and_nothing_stored_
       << talvero.last_message("Fejl ved indlæsning af regnskab");
   talvero.answer("Fejl ved indlæsning af regnskab", {"Return"});
   talvero.keys(talvero.window(book_list_title), {"A", "Return"});
-  talvero.answer("Sikkerhedskopiering anbefales", {"Return"});
+  talvero.answer(backup_recommended_title, {"Return"});
   const unsigned long other = talvero.window(daybook_title("Anden ApS"));
   EXPECT_NE(other, 0u);
   EXPECT_EQ(talvero.close_and_wait(other), 0) << talvero.errors();

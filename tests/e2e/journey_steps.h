@@ -14,6 +14,8 @@ namespace valnor::testing {
 inline const std::string book_list_title = "Talvero - Vælg regnskab";
 inline const std::string new_book_title = "Opret nyt regnskab";
 inline const std::string warnings_title = "Talvero fandt mulige fejltagelser i kassekladden";
+inline const std::string files_added_title = "Bilagsfiler tilføjet";
+inline const std::string backup_recommended_title = "Sikkerhedskopiering anbefales";
 
 inline std::string daybook_title(const std::string& book) { return "Talvero - " + book + " - Kassekladde"; }
 

@@ -21,6 +21,7 @@ namespace valnor {
 namespace {
 
 using testing::allow_old_vouchers;
+using testing::backup_recommended_title;
 using testing::book_list_title;
 using testing::choose_path;
 using testing::create_book;
@@ -35,7 +36,6 @@ using testing::wait_until;
 
 const std::string closed_title = "Regnskabet er afsluttet";
 const std::string settings_title = "Talvero - midlertidige indstillinger";
-const std::string backup_recommended_title = "Sikkerhedskopiering anbefales";
 // Found late, after the year was closed.
 const testing::Typed_line late_fee = {"11", "30/12 2025", "Bankgebyr december", "2250", "KFRI", "100,00", "", "5310"};
 
