@@ -36,6 +36,33 @@ int ignore_windows_gone(Display* display, XErrorEvent* error) {
 
 std::string marker_of(const std::string& title) { return "message box \"" + title + "\": "; }
 
+// The program whose end ends every wait.
+Talvero_driver* driven = nullptr;
+
+// A program that has ended takes its windows with it a moment later, once the X server has seen
+// it go: a wait for that gets the moment before it gives up.
+constexpr std::chrono::seconds windows_go_after_end{2};
+
+// A failed ASSERT returns only from the function it is in: a journey whose helper failed would
+// go on with steps that cannot succeed, each waiting out its bound. Thrown as GoogleTest's own
+// exception, the failure, already reported, ends the test. An exception that ended the test
+// GoogleTest reports itself, at no place in the source, while it handles it: that one has
+// ended the test already, and thrown again it would end the whole run.
+class Fatal_failure_ends_test : public ::testing::EmptyTestEventListener {
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (result.fatally_failed() && result.file_name()) throw ::testing::AssertionException(result);
+  }
+};
+
+// The last lines of the text, at most the count.
+std::string last_lines(const std::string& text, int count) {
+  std::size_t start = text.size();
+  if (start > 0 && text[start - 1] == '\n') --start;
+  for (int found = 0; start > 0; --start)
+    if (text[start - 1] == '\n' && ++found == count) break;
+  return text.substr(start);
+}
+
 // The server's keyboard is American. A letter it lacks xdotool types by binding a spare key
 // to it for the moment, and a program that reads the key before it hears of the binding
 // misses the letter; the binding also gives a capital its small letter. So the Danish
@@ -66,11 +93,18 @@ void add_danish_letters(Display* display) {
 }  // namespace
 
 bool wait_until(const std::function<bool()>& condition, double bound_seconds, const std::string& description) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound_seconds);
+  using Clock = std::chrono::steady_clock;
+  auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(bound_seconds));
+  bool ended = false;
   while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) {
-      ADD_FAILURE() << "ventede forgæves: " << description;
-      return false;
+    if (!ended && driven && !driven->running()) {
+      ended = true;
+      end = std::min(end, Clock::now() + windows_go_after_end);
+    }
+    if (Clock::now() > end) {
+      const std::string failure = (ended ? "talvero sluttede, mens testen ventede på: " : "ventede forgæves på: ") +
+                                  description;
+      throw std::runtime_error(driven ? failure + "\n" + driven->status_report() : failure);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -113,6 +147,7 @@ struct Talvero_driver::X_connection {
 
 Talvero_driver::Talvero_driver(Private_display& display, const User_home& home)
     : display_(display), home_(home), x_(std::make_unique<X_connection>(display.name())) {
+  if (driven) throw std::logic_error("en test styrer ét program ad gangen");
   std::error_code ignored;
   log_start_ = static_cast<std::size_t>(std::filesystem::file_size(home.log_file(), ignored));
   if (ignored) log_start_ = 0;
@@ -128,17 +163,44 @@ Talvero_driver::Talvero_driver(Private_display& display, const User_home& home)
                                       {"DISPLAY", display.name()},
                                       {"TALVERO_BACKUP_CONFIG_HOST", std::nullopt},
                                       {"TALVERO_BACKUP_CONFIG_PORT", std::nullopt}});
+  driven = this;
+  static const bool failures_end_tests = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Fatal_failure_ends_test);
+    return true;
+  }();
+  static_cast<void>(failures_end_tests);
 }
 
-Talvero_driver::~Talvero_driver() = default;
+Talvero_driver::~Talvero_driver() {
+  if (driven == this) driven = nullptr;
+}
+
+void Talvero_driver::fail(const std::string& what) { throw std::runtime_error(what + "\n" + status_report()); }
+
+std::string Talvero_driver::status_report() {
+  std::string report;
+  if (running()) {
+    report = "vinduer:";
+    for (const std::string& title : display_.window_titles()) report += " \"" + title + "\"";
+  } else {
+    report = "talvero er " + program_->how_it_ended();
+  }
+  report += "\nloggens sidste linjer:\n" + last_lines(log(), 20);
+  const std::string errors = program_->errors();
+  if (!errors.empty()) report += "\nstandardfejls sidste linjer:\n" + last_lines(errors, 20);
+  return report;
+}
 
 unsigned long Talvero_driver::window(const std::string& title, double bound_seconds) {
-  const std::optional<unsigned long> found = display_.wait_for_window(title, bound_seconds);
-  if (found) return *found;
-  ADD_FAILURE() << "intet vindue \"" << title << "\"; vinduer: " << ::testing::PrintToString(display_.window_titles())
-                << "\nlog:\n"
-                << log();
-  return 0;
+  unsigned long found = 0;
+  wait_until(
+      [&] {
+        const std::vector<unsigned long> shown = display_.windows(title);
+        if (!shown.empty()) found = shown.front();
+        return found != 0;
+      },
+      bound_seconds, "vinduet \"" + title + "\"");
+  return found;
 }
 
 unsigned long Talvero_driver::window_starting(const std::string& title_start, double bound_seconds) {
@@ -150,7 +212,7 @@ unsigned long Talvero_driver::window_starting(const std::string& title_start, do
         return !found.empty();
       },
       bound_seconds, "et vindue \"" + title_start + "...\"");
-  return found.empty() ? 0 : window(found);
+  return window(found);
 }
 
 bool Talvero_driver::has_window(const std::string& title) {
@@ -167,7 +229,7 @@ void Talvero_driver::xdotool(const std::vector<std::string>& arguments) {
   command.insert(command.end(), arguments.begin(), arguments.end());
   const Temporary_folder folder;
   const int status = run_program(command, folder / "output");
-  if (status != 0) ADD_FAILURE() << "xdotool fejlede: " << read_file(folder / "output");
+  if (status != 0) fail("xdotool fejlede: " + read_file(folder / "output"));
 }
 
 // There is no window manager: the test gives the keyboard to the window it means, and waits
@@ -208,7 +270,9 @@ void Talvero_driver::drop_files(unsigned long window, int x, int y, const std::v
   // The files come from another program's window: the pointer has left this one.
   xdotool({"mousemove", "1279", "1023"});
   drags_.push_back(std::make_unique<File_drag>(x_->display, window));
-  drags_.back()->drop(x, y, files, default_bound);
+  File_drag& drag = *drags_.back();
+  drag.offer(x, y, files);
+  wait_until([&] { return drag.dropped(); }, default_bound, "vinduet tager imod filerne");
 }
 
 // The clipboard is owned by a window of the test's own, unmapped, while the program asks for
@@ -216,7 +280,8 @@ void Talvero_driver::drop_files(unsigned long window, int x, int y, const std::v
 void Talvero_driver::paste(unsigned long window, const std::string& text) {
   Display* display = x_->display;
   const auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
-  const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Selection_window owner_window(display);
+  const Window owner = owner_window.id();
   const std::array<Atom, 4> text_targets{atom("UTF8_STRING"), atom("text/plain;charset=utf-8"),
                                          atom("text/plain"), XA_STRING};
   XSetSelectionOwner(display, atom("CLIPBOARD"), owner, CurrentTime);
@@ -248,8 +313,6 @@ void Talvero_driver::paste(unsigned long window, const std::string& text) {
         return taken;
       },
       default_bound, "programmet henter udklipsholderen");
-  XDestroyWindow(display, owner);
-  XSync(display, False);
 }
 
 // A question box is titled "Talvero", as the main window is while it shows no view. Every
@@ -269,7 +332,6 @@ unsigned long Talvero_driver::dialogue(const std::string& title) {
 
 void Talvero_driver::answer(const std::string& title, const std::vector<std::string>& keys) {
   const unsigned long shown = dialogue(title);
-  if (shown == 0) return;
   this->keys(shown, keys);
   wait_until(
       [&] {
@@ -308,7 +370,11 @@ std::optional<int> Talvero_driver::close_and_wait(unsigned long window, double b
 }
 
 std::filesystem::path Talvero_driver::screenshot(unsigned long window, const std::string& name) {
-  return display_.save_screenshot(window, name);
+  try {
+    return display_.save_screenshot(window, name);
+  } catch (const std::runtime_error& error) {
+    fail("skærmbilledet \"" + name + "\": " + error.what());
+  }
 }
 
 }  // namespace valnor::testing

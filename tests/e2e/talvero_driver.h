@@ -2,7 +2,9 @@
 // The real talvero program driven as a user drives it: started on an X server of the test's
 // own with a home folder of the test's own, its windows found by their titles, keys, typed
 // text and clicks sent by xdotool, files dropped on it as a file manager drops them, and the
-// files it leaves read back from the disk.
+// files it leaves read back from the disk. A step that cannot be taken ends the journey at
+// once with what went wrong and how the program stands: a window that never came, or a
+// program that has ended, with its exit code or signal and the last lines of its log.
 
 #include "e2e/x_file_drop.h"
 #include "gui_support/private_display.h"
@@ -18,8 +20,9 @@
 
 namespace valnor::testing {
 
-// Polls the condition until it holds, at most the bound; fails the test with the description
-// when it never does.
+// Polls the condition until it holds, at most the bound, and gives true. When it never does,
+// or the program a driver runs ends first, it throws std::runtime_error with the description
+// and how the program stands: the test ends there, whichever helper waited.
 bool wait_until(const std::function<bool()>& condition, double bound_seconds, const std::string& description);
 
 // A user's home folder that outlives one run of the program: its data folder is the default
@@ -39,6 +42,9 @@ private:
   Temporary_folder folder_;
 };
 
+// A test drives one program at a time: the waits end when it ends. From the first driver on, a
+// failed ASSERT ends the test as a failed step does, also inside a helper, from which it would
+// otherwise only return.
 class Talvero_driver {
 public:
   // Starts talvero with its log at debug level; the log of earlier runs is kept.
@@ -48,10 +54,9 @@ public:
   Talvero_driver(const Talvero_driver&) = delete;
   Talvero_driver& operator=(const Talvero_driver&) = delete;
 
-  // The window with exactly this title, waiting for it; fails the test and gives 0 when it
-  // does not come.
+  // The window with exactly this title, waiting for it.
   unsigned long window(const std::string& title, double bound_seconds = default_bound);
-  // The window whose title starts so, waiting for it; 0 (and a failure) when none comes.
+  // The window whose title starts so, waiting for it.
   unsigned long window_starting(const std::string& title_start, double bound_seconds = default_bound);
   // Waits until no window has this title.
   bool wait_until_gone(const std::string& title, double bound_seconds = default_bound);
@@ -86,6 +91,12 @@ public:
   std::optional<int> wait_for_exit(double bound_seconds = default_bound) { return program_->wait(bound_seconds); }
   std::string errors() const { return program_->errors(); }
   std::filesystem::path screenshot(unsigned long window, const std::string& name);
+  // Sends the program the signal, as kill does, and returns at once.
+  void send_signal(int signal_number) { program_->send_signal(signal_number); }
+  bool running() { return program_->running(); }
+  // How the program stands, for a failed step's message: the windows on screen, or how it
+  // ended; and the last lines of its log and of its standard error.
+  std::string status_report();
 
   // Under the sanitizers the program runs several times slower.
   static constexpr double default_bound = 90.0;
@@ -93,6 +104,8 @@ public:
 private:
   void xdotool(const std::vector<std::string>& arguments);
   void focus(unsigned long window);
+  // Throws std::runtime_error with the words and the status report.
+  [[noreturn]] void fail(const std::string& what);
 
   Private_display& display_;
   const User_home& home_;
