@@ -224,8 +224,10 @@ bool Talvero_driver::wait_until_gone(const std::string& title, double bound_seco
   return wait_until([&] { return !has_window(title); }, bound_seconds, "vinduet \"" + title + "\" lukkes");
 }
 
+// xdotool reads the text it types in the encoding of its locale, and the journeys' texts are
+// UTF-8 whatever locale the test runs in.
 void Talvero_driver::xdotool(const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{"env", "DISPLAY=" + display_.name(), "xdotool"};
+  std::vector<std::string> command{"env", "DISPLAY=" + display_.name(), "LC_ALL=C.UTF-8", "xdotool"};
   command.insert(command.end(), arguments.begin(), arguments.end());
   const Temporary_folder folder;
   const int status = run_program(command, folder / "output");
