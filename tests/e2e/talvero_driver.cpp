@@ -2,6 +2,8 @@
 
 #include "e2e/x_file_drop.h"
 #include "support/run_program.h"
+#include "ui_toolkit/style/screen_resolution.h"
+#include "ui_toolkit/style/system_font.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <thread>
+#include <type_traits>
+#include <unistd.h>
 
 namespace valnor::testing {
 
@@ -61,6 +68,43 @@ std::string last_lines(const std::string& text, int count) {
   for (int found = 0; start > 0; --start)
     if (text[start - 1] == '\n' && ++found == count) break;
   return text.substr(start);
+}
+
+// The program's style as its start-up makes it, on the display. FLTK keeps the display it has
+// opened for the rest of the process, and the test's X server goes with the test: so a child
+// process of its own measures, and hands the record back through a pipe.
+Ui_style program_style_on(const std::string& display_name) {
+  static_assert(std::is_trivially_copyable_v<Ui_style>);
+  int channel[2];
+  if (::pipe(channel) != 0) throw std::runtime_error("pipe fejlede");
+  // FLTK ends a process that cannot open its display with exit, which would write again what
+  // the test had written but not yet flushed.
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Whatever happens, the child goes here: it must never return into the test.
+    try {
+      ::close(channel[0]);
+      ::setenv("DISPLAY", display_name.c_str(), 1);
+      use_system_font_for_helvetica();
+      const Ui_style style = make_program_ui_style(screen_dpi_factor(), 1.0);
+      ::_exit(::write(channel[1], &style, sizeof style) == static_cast<ssize_t>(sizeof style) ? 0 : 1);
+    } catch (...) {
+      ::_exit(1);
+    }
+  }
+  ::close(channel[1]);
+  Ui_style style;
+  std::size_t got = 0;
+  while (child > 0 && got < sizeof style) {
+    const ssize_t count = ::read(channel[0], reinterpret_cast<char*>(&style) + got, sizeof style - got);
+    if (count <= 0) break;
+    got += static_cast<std::size_t>(count);
+  }
+  ::close(channel[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  if (got != sizeof style) throw std::runtime_error("programmets mål kunne ikke beregnes på " + display_name);
+  return style;
 }
 
 // The server's keyboard is American. A letter it lacks xdotool types by binding a spare key
@@ -189,6 +233,11 @@ std::string Talvero_driver::status_report() {
   const std::string errors = program_->errors();
   if (!errors.empty()) report += "\nstandardfejls sidste linjer:\n" + last_lines(errors, 20);
   return report;
+}
+
+const Ui_style& Talvero_driver::style() {
+  if (!style_) style_ = program_style_on(display_.name());
+  return *style_;
 }
 
 unsigned long Talvero_driver::window(const std::string& title, double bound_seconds) {

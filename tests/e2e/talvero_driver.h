@@ -9,6 +9,7 @@
 #include "e2e/x_file_drop.h"
 #include "gui_support/private_display.h"
 #include "support/started_program.h"
+#include "ui_toolkit/style/ui_style.h"
 
 #include <chrono>
 #include <filesystem>
@@ -98,6 +99,10 @@ public:
   // ended; and the last lines of its log and of its standard error.
   std::string status_report();
 
+  // The program's sizes and colours at the text size it starts with, computed as its start-up
+  // computes them, on this display: the places of what it shows follow from them.
+  const Ui_style& style();
+
   // Under the sanitizers the program runs several times slower.
   static constexpr double default_bound = 90.0;
 
@@ -115,6 +120,7 @@ private:
   std::unique_ptr<X_connection> x_;
   // Each drag's window lives as long as the connection it was made on.
   std::vector<std::unique_ptr<File_drag>> drags_;
+  std::optional<Ui_style> style_;
 };
 
 }  // namespace valnor::testing
