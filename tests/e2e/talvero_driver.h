@@ -75,6 +75,9 @@ public:
   // Puts the text on the clipboard as another program does, sends ctrl+v to the window and
   // returns once the program has taken the text: keys sent after reach it after the paste.
   void paste(unsigned long window, const std::string& text);
+  // Sends the keys with which the program copies (ctrl+k: a table whole) and gives the text
+  // it put on the clipboard, as another program pasting it gets it.
+  std::string copied(unsigned long window, const std::vector<std::string>& keys);
   // The dialogue with this title, waiting for it: a modal window of the program, never the
   // main window, which can bear a box's title.
   unsigned long dialogue(const std::string& title);
