@@ -229,7 +229,9 @@ std::string Talvero_driver::status_report() {
   } else {
     report = "talvero er " + program_->how_it_ended();
   }
-  report += "\nloggens sidste linjer:\n" + last_lines(log(), 20);
+  // A program can end, or a step fail, before the program has written its log.
+  report += std::filesystem::exists(home_.log_file()) ? "\nloggens sidste linjer:\n" + last_lines(log(), 20)
+                                                       : "\nendnu ingen log";
   const std::string errors = program_->errors();
   if (!errors.empty()) report += "\nstandardfejls sidste linjer:\n" + last_lines(errors, 20);
   return report;

@@ -68,8 +68,8 @@ TEST(Talvero_driver_test, a_journey_ends_at_a_failed_assert_in_a_helper_or_a_fai
     Talvero_driver talvero(display, home);
     if (std::string(failure) == "assert")
       expect_window(talvero, missing_window);
-    else
-      talvero.window(missing_window, 1.0);
+    else  // at once, as a rule before the program has written its log
+      talvero.window(missing_window, 0.0);
     std::cout << step_after_failure << std::endl;
     return;
   }
