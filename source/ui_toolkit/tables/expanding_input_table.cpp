@@ -143,6 +143,31 @@ void Expanding_input_table::set_auto_fit_column(int column) {
   refit_auto_fit_columns();
 }
 
+int Expanding_input_table::cell_width_for(const std::string& text) const {
+  fl_font(look_.font, look_.font_size);
+  int widest = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(widest, static_cast<int>(fl_width(text.c_str() + start, static_cast<int>(end - start))));
+    start = end + 1;
+  }
+  return widest + 2 * cell_inset();
+}
+
+bool Expanding_input_table::hold_widest_texts() {
+  if (!row_source()) return false;
+  bool widened = false;
+  for (int column = 0; column < number_columns(); ++column) {
+    if (get_column_layout(column).auto_fit) continue;
+    const std::string widest = row_source()->widest_text(column);
+    const int need = widest.empty() ? 0 : cell_width_for(widest);
+    if (need <= col_width(column)) continue;
+    col_width(column, need);
+    widened = true;
+  }
+  return widened;
+}
+
 void Expanding_input_table::refit_auto_fit_columns() {
   if (auto_fit_columns_.empty()) return;
   int all = 0;
@@ -174,8 +199,8 @@ void Expanding_input_table::sync_fltk_rows() {
     row_height(old, look_.line_height);
   }
   Fl_Table::rows(n);
-  // A vertical scroll bar came or went.
-  if (tiw != inner_width) refit_auto_fit_columns();
+  // A column widened for the rows' texts, or a vertical scroll bar came or went.
+  if (hold_widest_texts() || tiw != inner_width) refit_auto_fit_columns();
 }
 
 void Expanding_input_table::cols(int) { check_precondition(false, "cols", "false"); }
@@ -263,7 +288,7 @@ void Expanding_input_table::draw_cell_content(int x, int y, int w, int h, const 
   const Scoped_colour colour;
   fl_draw_box(FL_FLAT_BOX, x, y, w, h, background);
   fl_draw_box(static_cast<Fl_Boxtype>(box), x, y, w, h, background);
-  const int inset = std::max(look_.gap / 2, 2);
+  const int inset = cell_inset();
   const Scoped_clip clip(x + inset, y + 2, w - 2 * inset, h - 4);
   fl_color(rgb_to_fl_color(colours.text));
   fl_draw(text.c_str(), x + inset, y + 2, w - 2 * inset, h - 4, alignment, nullptr, 0);
