@@ -143,6 +143,12 @@ void Expanding_input_table::set_auto_fit_column(int column) {
   refit_auto_fit_columns();
 }
 
+void Expanding_input_table::share_width_by_content() {
+  shares_by_content_ = true;
+  measure_content();
+  refit_auto_fit_columns();
+}
+
 int Expanding_input_table::cell_width_for(const std::string& text) const {
   fl_font(look_.font, look_.font_size);
   int widest = 0;
@@ -168,7 +174,52 @@ bool Expanding_input_table::hold_widest_texts() {
   return widened;
 }
 
+void Expanding_input_table::measure_content() {
+  content_widths_.assign(static_cast<std::size_t>(number_columns()), 0);
+  for (int column = 0; column < number_columns(); ++column) {
+    int widest = cell_width_for(get_column_layout(column).heading);
+    for (int row = 0; row < number_rows(); ++row)
+      widest = std::max(widest, cell_width_for(get_display_data(row, column, false).display_text()));
+    content_widths_[static_cast<std::size_t>(column)] = std::max(widest, col_resize_min());
+  }
+}
+
+// A fixed column gets what it needs. The fitting columns get theirs and share what is left over
+// in proportion to their needs; when there is less than they need, each first gets what it
+// needs up to its own width, and the rest of the room goes to what they still lack, in
+// proportion. When even that is more than the room, the table scrolls sideways.
+void Expanding_input_table::share_by_content() {
+  int room = tiw;
+  int needs = 0;
+  int floors = 0;
+  const auto floor_of = [&](int column, int need) { return std::min(need, get_column_layout(column).pixel_width); };
+  for (int column = 0; column < number_columns(); ++column) {
+    const int need = content_widths_[static_cast<std::size_t>(column)];
+    if (!auto_fit_columns_.count(column)) {
+      col_width(column, need);
+      room -= need;
+    } else {
+      needs += need;
+      floors += floor_of(column, need);
+    }
+  }
+  for (const int column : auto_fit_columns_) {
+    const long long need = content_widths_[static_cast<std::size_t>(column)];
+    const long long floor = floor_of(column, static_cast<int>(need));
+    long long width = floor;
+    if (room >= needs)
+      width = need + (room - needs) * need / std::max(needs, 1);
+    else if (room > floors)
+      width = floor + (room - floors) * (need - floor) / std::max(needs - floors, 1);
+    col_width(column, static_cast<int>(width));
+  }
+}
+
 void Expanding_input_table::refit_auto_fit_columns() {
+  if (shares_by_content_ && static_cast<int>(content_widths_.size()) == number_columns()) {
+    share_by_content();
+    return;
+  }
   if (auto_fit_columns_.empty()) return;
   int all = 0;
   for (int column = 0; column < cols(); ++column) all += col_width(column);
@@ -199,6 +250,11 @@ void Expanding_input_table::sync_fltk_rows() {
     row_height(old, look_.line_height);
   }
   Fl_Table::rows(n);
+  if (shares_by_content_) {
+    measure_content();
+    refit_auto_fit_columns();
+    return;
+  }
   // A column widened for the rows' texts, or a vertical scroll bar came or went.
   if (hold_widest_texts() || tiw != inner_width) refit_auto_fit_columns();
 }
