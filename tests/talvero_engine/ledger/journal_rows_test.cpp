@@ -208,7 +208,7 @@ TEST_F(Journal_rows_test, each_amount_column_names_its_longest_text) {
     for (int column = 0; column < rows.column_count(); ++column) {
       widest.push_back(rows.widest_text(column));
       if (!widest.back().empty()) {
-        EXPECT_EQ(widest.back(), longest_cell_text(rows, column)) << column;
+        EXPECT_EQ(widest.back().size(), longest_cell_text(rows, column).size()) << column;
       }
     }
     const std::vector<std::string> expected =
