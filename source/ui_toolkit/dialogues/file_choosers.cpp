@@ -1,6 +1,7 @@
 #include "ui_toolkit/dialogues/file_choosers.h"
 
 #include "core/message_builder.h"
+#include "platform/identity.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 
 #include <FL/Fl_Native_File_Chooser.H>
@@ -70,7 +71,10 @@ File_chooser_answer run_native_file_chooser(const File_chooser_request& request)
                                                   : Fl_Native_File_Chooser::NO_OPTIONS);
   if (!request.filter.empty()) chooser.filter(request.filter.c_str());
   if (!request.preset_file.empty()) chooser.preset_file(request.preset_file.c_str());
-  const std::string start_folder = request.start_folder.string();
+  // Left to itself, the desktop's chooser opens on its list of recently used files, where no
+  // file can be saved: with no folder of its own, the user's home folder.
+  const std::string start_folder =
+      (request.start_folder.empty() ? platform::home_folder() : request.start_folder).string();
   if (!start_folder.empty()) chooser.directory(start_folder.c_str());
 
   File_chooser_answer answer;
