@@ -5,6 +5,7 @@
 #include "gui_support/private_display.h"
 #include "support/started_program.h"
 #include "support/temporary_folder.h"
+#include "support/unwritable_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/records/daybook_entry.h"
@@ -122,6 +123,38 @@ TEST(talvero_program_test, failures_at_start_end_in_the_internal_error_box) {
     EXPECT_NE(log.find(c.log_line), std::string::npos) << log;
     EXPECT_NE(log.find("Internal error: " + c.box_text), std::string::npos) << log;
     EXPECT_NE(program.errors().find("Intern fejl: " + c.box_text), std::string::npos) << program.errors();
+  }
+}
+
+// A data folder in which no file can be made: the box names the folder and the cause, as an
+// error of the user's to mend, and the run ends with 1 when the box is closed, by the user or
+// by a signal asking the program to end.
+TEST(talvero_program_test, a_data_folder_that_cannot_be_written_is_named_and_ends_the_start) {
+  Private_display display;
+  const std::string box_title = "Fejl ved start af Talvero";
+  for (const bool by_signal : {false, true}) {
+    SCOPED_TRACE(by_signal ? "signal" : "lukkeknap");
+    Temporary_folder data;
+    std::filesystem::create_directory(data / "Talvero");
+    const testing::Unwritable_folder unwritable(data / "Talvero");
+    if (!unwritable.unwritable()) GTEST_SKIP() << "ingen måde at gøre en mappe uskrivbar her";
+    Started_program program(TALVERO_PROGRAM, {"--log", (data / "talvero.log").string()},
+                            environment_for(data, display.name()));
+    const std::optional<unsigned long> box = display.wait_for_window(box_title);
+    ASSERT_TRUE(box.has_value()) << ::testing::PrintToString(display.window_titles()) << log_of(data);
+    if (by_signal) {
+      program.send_signal(SIGTERM);
+    } else {
+      display.save_screenshot(*box, "talvero_datamappe_skrivebeskyttet");
+      display.close_window(*box);
+    }
+    EXPECT_EQ(program.wait(bound_seconds), 1) << program.errors();
+    const std::string text = "Talvero kan ikke skrive i mappen til regnskabsfiler\nMappenavn: \"" +
+                             (data / "Talvero").string() +
+                             "\"\nFejlbeskrivelse: Der er ikke adgang til at skrive her.\n\nGiv adgang til at "
+                             "skrive i mappen, og start Talvero igen.";
+    EXPECT_NE(log_of(data).find("talvero main exception: " + text), std::string::npos) << log_of(data);
+    EXPECT_NE(program.errors().find(box_title + ": " + text), std::string::npos) << program.errors();
   }
 }
 
