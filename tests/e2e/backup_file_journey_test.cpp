@@ -4,12 +4,14 @@
 // the restore of one book.
 
 #include "e2e/journey_steps.h"
+#include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
+#include "talvero_engine/backup/backup_commands.h"
+#include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -85,18 +87,21 @@ TEST_F(Backup_file_journey_test, with_no_folder_remembered_files_are_saved_in_th
   EXPECT_EQ(talvero.close_and_wait(talvero.window(book_list_title)), 0) << talvero.errors();
 }
 
-// The backup of every book chosen where one book's backup is asked for: the box says what the
-// file is and where it is restored, and the data folder is as it was.
+// The backup of the whole data folder chosen where one book's backup is asked for: the box
+// says what the file is and where it is restored, and no book is added.
 TEST_F(Backup_file_journey_test, a_system_backup_given_to_the_restore_of_one_book_is_named_as_one) {
   const testing::Temporary_folder outside;
   const fs::path archive = outside / "alle regnskaber.talsysbak";
+  {
+    // The backup of a data folder, as an earlier run made it.
+    const testing::Program_temporary_folder temporary;
+    fs::create_directories(home.data_folder());
+    Talvero_user_files user_files(home.data_folder());
+    back_up_system(user_files, archive, nullptr, nullptr);
+  }
   Talvero_driver talvero(display, home);
-  const unsigned long daybook = create_book(talvero, "Demo ApS", "1/1 2025", "31/12 2025");
-  ASSERT_NE(daybook, 0u);
-  talvero.keys(daybook, {"alt+f", "i", "y"});
-  choose_path(talvero, "Vælg filnavn og placering for systemsikkerhedskopi", archive);
-  expect_message(talvero, "Talvero", "Systemsikkehedskopiering er udført");
-  const std::set<std::string> data_folder_names = testing::names_in(home.data_folder());
+  talvero.window(book_list_title);
+  const std::string index = testing::read_file(home.data_folder() / "index.csv");
 
   // Filer > Indlæs fra sikkerhedskopi > Enkelt regnskab.
   talvero.keys(talvero.window(book_list_title), {"alt+f", "d", "r"});
@@ -108,7 +113,7 @@ TEST_F(Backup_file_journey_test, a_system_backup_given_to_the_restore_of_one_boo
                      "\" mislykkedes:\nFilen er en systemsikkerhedskopi med alle regnskaberne.\nEt regnskab "
                      "fra den indlæses med \"Filer\" > \"Indlæs fra sikkerhedskopi\"\n> \"Enkelt regnskab fra "
                      "systemsikkerhedskopi\".");
-  EXPECT_EQ(testing::names_in(home.data_folder()), data_folder_names);
+  EXPECT_EQ(testing::read_file(home.data_folder() / "index.csv"), index);
   EXPECT_EQ(talvero.close_and_wait(talvero.window(book_list_title)), 0) << talvero.errors();
 }
 
