@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 #include "talvero_engine/records/daybook_entry.h"
 #include "talvero_engine/records/text_constants.h"
+#include "talvero_gui/shell/wait_with_indicator.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 
 #include <FL/Fl.H>
@@ -266,6 +267,24 @@ TEST_F(Shut_down_test, a_signal_while_a_dialogue_is_open_still_saves_the_typed_l
   EXPECT_TRUE(window().shown()) << "not before the asking code has returned";
   ASSERT_TRUE(testing::run_until([&] { return !window().shown(); }));
   EXPECT_FALSE(window().book().is_valid());
+  EXPECT_EQ(stored_daybook_text("Firma"), "Husleje marts");
+}
+
+// The typed lines go to the book on the first request, while a window that is let stay (the
+// wait for a task) is still on screen.
+TEST_F(Shut_down_test, a_signal_saves_the_typed_lines_at_once_whatever_window_is_open) {
+  type_into_daybook("Firma", "Husleje marts");
+  bool task_done = false;
+  std::string saved_while_waiting;
+  const testing::Modal_answers user({{"Opgaven udføres", [&](Fl_Window&) {
+                                        window().shut_down_on_request();
+                                        saved_while_waiting = stored_daybook_text("Firma");
+                                        task_done = true;
+                                      }}});
+  wait_with_indicator(false, [&task_done] { return task_done; }, "Opgaven udføres", "Vent et øjeblik");
+  EXPECT_EQ(user.windows_answered(), 1u);
+  EXPECT_EQ(saved_while_waiting, "Husleje marts");
+  ASSERT_TRUE(testing::run_until([&] { return !window().shown(); }));
   EXPECT_EQ(stored_daybook_text("Firma"), "Husleje marts");
 }
 
