@@ -51,8 +51,8 @@ class Talvero_user_files;
 // which the program queues the book for remote backup. The files go in place together in one
 // durable change of the book folder, and memory keeps the change only once it stands: a
 // refusal or a failed write leaves the book, in memory and on disk, as it was. Once it stands
-// a failure to put it fully in place throws platform::Durable_change::unfinished; memory keeps
-// the change then, and it is finished on disk the next time the book is used.
+// the operation has succeeded, also when the change could not yet be put fully in place: that
+// is only logged, and finished on disk the next time the book is used.
 //
 // The operations are grouped by file: construction (book.cpp), loading (book_load.cpp),
 // saving (book_save.cpp), the write protection, closing and year-end questions
@@ -306,8 +306,8 @@ public:
   // go in place together in one durable change of the book folder, or not at all. Memory
   // takes the posting once the change stands; then committed becomes true and
   // committed_voucher_files holds the moved files. A failure before that changes nothing but
-  // the daybook; a failure after it throws platform::Durable_change::unfinished, the posting
-  // standing in memory and on disk, where it is put fully in place when the book is next used.
+  // the daybook; once the change stands the posting is made, in memory and on disk, where
+  // what was left is put fully in place when the book is next used.
   // Lines given as post-close lines (a posting in a closed book) join the post-close entries
   // in the same change, so they are kept exactly when the posting stands.
   void commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,

@@ -51,16 +51,11 @@ public:
   // The daybook voucher files the posting moves.
   Daybook_voucher_set& moved() { return moved_; }
 
-  // Commits the change. From the moment its record stands, the posting stands, and take runs
-  // so that memory shows it, also when putting the change in place then fails.
+  // Commits the change; once its record stands the posting stands, and take makes memory
+  // show it.
   template <class Take>
   void commit(Take take) {
-    try {
-      change_.commit();
-    } catch (const platform::Durable_change::unfinished&) {
-      take();
-      throw;
-    }
+    change_.commit();
     take();
   }
 
