@@ -32,7 +32,7 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
            const Simple_date& end_date, const Chart_of_accounts& chart_of_accounts, const Vat_codes& vat_codes,
            const std::vector<Daybook_entry>& daybook, const Customer_register& customers,
            const std::vector<Product>& products, const Invoice_list& invoices,
-           const Debtor_settings& debtor_settings, const Company_information& company_information)
+           const Debtor_settings& debtor_settings, const Company_information& company_information, Book* closing)
     : user_files_(user_files),
       backup_settings_(backup_settings),
       temporary_settings_(temporary_settings),
@@ -82,7 +82,12 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
     journal_.add_comment("Regnskab oprettet", Transaction_or_invoice_number());
     save_all();
     // Only the complete book is listed.
-    user_files_->install_book(owner_);
+    if (closing == nullptr) {
+      user_files_->install_book(owner_);
+    } else {
+      closing->set_closed_listing(owner_);
+      data_folder_change_unfinished_ = closing->data_folder_change_unfinished_;
+    }
   } catch (const std::exception& error) {
     // The owner still has keep clear, so its destruction removes the half-made folder.
     logging::log_error() << "Book() exception: " << error.what();

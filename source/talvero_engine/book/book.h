@@ -71,12 +71,15 @@ public:
   // the loader's refusals (or "Ugyldig debitorkonto" for another account), all before
   // anything is made; then the data folder's errors and the save errors. A failure leaves no
   // folder behind.
+  // Given the book whose period ends where this one's begins (the year-end close), that book
+  // of the same data folder is marked closed in the durable change that lists the new one:
+  // either both stand, or the new book is gone and the closing one as it was.
   Book(Talvero_user_files* user_files, const Backup_settings* backup_settings, Temporary_settings* temporary_settings,
        const std::string& name, const Simple_date& start_date, const Simple_date& end_date,
        const Chart_of_accounts& chart_of_accounts, const Vat_codes& vat_codes,
        const std::vector<Daybook_entry>& daybook, const Customer_register& customers,
        const std::vector<Product>& products, const Invoice_list& invoices, const Debtor_settings& debtor_settings,
-       const Company_information& company_information);
+       const Company_information& company_information, Book* closing = nullptr);
 
   // The book of that name in the data folder's index. A writable book of an older file format
   // is rewritten in today's. Throws Sentinel::lock_failed when the book is in use, and the
@@ -365,6 +368,9 @@ private:
   void write_every_data_file();
   // save_all as one change, for a book opened in an older format.
   void save_in_todays_format();
+  // Marks the book closed in the change that lists the next period's book, complete in the
+  // owner's folder, and sets the owner's keep once that change stands.
+  void set_closed_listing(Book_owner& next);
   void move_from(Book& other) noexcept;
 
   Talvero_user_files* user_files_ = nullptr;
