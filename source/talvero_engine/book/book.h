@@ -3,6 +3,7 @@
 // checksum-protected files, changed only through its named operations and written back
 // file by file as each change is made.
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -139,7 +140,9 @@ public:
   const std::vector<Daybook_entry>& daybook() const { return daybook_; }
   const Journal& journal() const { return journal_; }
   const std::vector<Posted_daybook_entry>& posted_daybook_entries() const { return posted_daybook_entries_; }
-  const std::vector<Daybook_entry>& post_close_entries() const { return post_close_entries_; }
+  // The lines kept for the next period's book, and the same with their identities.
+  std::vector<Daybook_entry> post_close_entries() const;
+  const std::vector<Post_close_entry>& identified_post_close_entries() const { return post_close_entries_; }
   const Daybook_vouchers& daybook_vouchers() const { return daybook_vouchers_; }
   const Vouchers& vouchers() const { return vouchers_; }
   const Customer_register& customers() const { return customers_; }
@@ -181,14 +184,20 @@ public:
   void update_daybook(const std::vector<Daybook_entry>& lines);
   // Appends the lines of a daybook file (no checksum needed). Throws std::runtime_error
   // "Kan ikke åbne filen \"<path>\"" when it cannot be opened; the reader's errors pass
-  // through. Accepted for a closed book.
+  // through. Accepted for a closed book. The identities of lines carried from a closed book
+  // are kept in the master data, and a file holding a line imported before, or one line
+  // twice, is refused whole: "Filen \"<path>\" indeholder efterposteringer, der allerede er
+  // indlæst i regnskabet:\n" and the first lines.
   void import_daybook_entries(const std::filesystem::path& path);
   bool has_post_close_daybook_entries() const;
-  // Kept in "efterposteringer.csv"; accepted for a closed or write-protected book.
+  // Kept in "efterposteringer.csv", each with a new identity; accepted for a closed or
+  // write-protected book.
   void append_post_close_daybook_entries(const std::vector<Daybook_entry>& lines);
-  // Writes the post-close entries to a daybook file with its checksum, then empties them.
-  // Does nothing when there are none. A target inside the book's folder is refused with
-  // "Efterposteringerne kan ikke overføres til en fil i regnskabets egen mappe: \"<path>\"".
+  // Writes the post-close entries with their identities to a daybook file with its checksum,
+  // then empties them; lines kept without an identity are given one first. Does nothing when
+  // there are none. A target inside the book's folder is refused with "Efterposteringerne kan
+  // ikke overføres til en fil i regnskabets egen mappe: \"<path>\"". A failure leaves the
+  // entries in the book and no file, or says where the file that could not be removed is.
   void transfer_post_close_daybook_entries(const std::filesystem::path& path);
   Voucher_add_result add_daybook_voucher(const Transaction_or_invoice_number& number,
                                          const std::filesystem::path& file);
@@ -229,8 +238,10 @@ public:
   void save(const Vat_codes& codes);
   // "kassekladde.csv".
   void save(const std::vector<Daybook_entry>& lines);
-  // Daybook lines to any file: also "efterposteringer.csv" and exported post-close entries.
+  // Daybook lines to any file.
   void save(const std::vector<Daybook_entry>& lines, const std::filesystem::path& path);
+  // Post-close entries: "efterposteringer.csv", and the file that carries them on.
+  void save(const std::vector<Post_close_entry>& entries, const std::filesystem::path& path);
   void save(const Journal& journal);
   void save(const std::vector<Posted_daybook_entry>& entries);
   void save(const std::vector<Product>& products);
@@ -366,6 +377,11 @@ private:
   void save_journal_with_todays_signs(const Journal& journal, const std::filesystem::path& path);
   // Every file but the master data, in the order of save_all.
   void write_every_data_file();
+  // The transfer of the post-close entries (book_daybook.cpp).
+  void identify_post_close_entries();
+  void write_post_close_transfer_file(const std::filesystem::path& path);
+  [[noreturn]] void take_back_post_close_transfer_file(const std::filesystem::path& path,
+                                                       const std::exception& failure);
   // save_all as one change, for a book opened in an older format.
   void save_in_todays_format();
   // Marks the book closed in the change that lists the next period's book, complete in the
@@ -394,7 +410,7 @@ private:
   std::vector<Daybook_entry> daybook_;
   Journal journal_;
   std::vector<Posted_daybook_entry> posted_daybook_entries_;
-  std::vector<Daybook_entry> post_close_entries_;
+  std::vector<Post_close_entry> post_close_entries_;
   Daybook_vouchers daybook_vouchers_;
   Vouchers vouchers_;
   Customer_register customers_;
