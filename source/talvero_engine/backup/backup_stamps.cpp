@@ -2,9 +2,15 @@
 
 #include "core/checks.h"
 #include "core/fingerprint_protected_file.h"
+#include "core/logging.h"
+#include "core/message_builder.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/backup/scratch_folder.h"
 
+#include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace valnor {
@@ -45,8 +51,23 @@ void Backup_stamps::add(const std::filesystem::path& book_folder, Book_metadata 
   for (const auto& [file, source] : stand_ins) output.add_stand_in(file, source);
 }
 
-void Backup_stamps::write_to_books() const {
-  for (const Stamped_book& book : books_) write_book_metadata(metadata_file_path(book.book_folder), false, book.metadata);
+void Backup_stamps::write_to_books(const std::filesystem::path& folder, std::string_view record_name,
+                                   const std::filesystem::path& archive_file) const {
+  try {
+    platform::Durable_change change(folder, std::string(record_name));
+    for (const Stamped_book& book : books_)
+      write_book_metadata(metadata_file_path(book.book_folder), false, book.metadata);
+    commit_change(change);
+  } catch (const std::exception& error) {
+    try {
+      platform::remove_file(archive_file);
+    } catch (const std::exception& removal) {
+      logging::log_error() << "backup: the archive of unmarked books stays: " << removal.what();
+      throw std::runtime_error(Message_builder() << error.what() << "\nSikkerhedskopien \"" << archive_file.string()
+                                                 << "\" kunne ikke fjernes igen: " << removal.what());
+    }
+    throw;
+  }
 }
 
 }  // namespace valnor

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace valnor {
@@ -32,10 +33,14 @@ public:
   // The same for tar::archive_folder.
   void add(const std::filesystem::path& book_folder, Book_metadata metadata, tar::Stand_ins& stand_ins);
 
-  // Writes the marked master data into each book, in the order they were added; the first
-  // failure throws the writing error of write_book_metadata, and the books before it stay
-  // marked.
-  void write_to_books() const;
+  // Once the archive is committed: marks every book in one durable change of the folder that
+  // holds them all (the book's own folder, or the data folder for several), whose record has
+  // the given name, so that all are marked or none. Once the change stands the marks do, also
+  // when it could not yet be put wholly in place. When it does not stand, the archive goes
+  // again, since no book claims it, and the writing error is thrown; should the archive stay,
+  // the error says so.
+  void write_to_books(const std::filesystem::path& folder, std::string_view record_name,
+                      const std::filesystem::path& archive_file) const;
 
 private:
   struct Stamped_book {

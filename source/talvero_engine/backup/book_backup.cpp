@@ -4,6 +4,7 @@
 #include "core/timestamps.h"
 #include "talvero_engine/backup/backup_stamps.h"
 #include "talvero_engine/backup/tar_archive.h"
+#include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_engine/data_folder/user_cancel.h"
@@ -30,7 +31,7 @@ void backup_book_folder(const Book_owner& owner, const std::filesystem::path& ar
       tar::Stand_ins stand_ins;
       stamps.add(owner.get_folder(), std::move(metadata), stand_ins);
       tar::archive_folder(owner.get_folder(), archive_file, stop_flag, header_text, stand_ins);
-      stamps.write_to_books();
+      stamps.write_to_books(owner.get_folder(), book_change_record_name, archive_file);
     } else {
       tar::archive_folder(owner.get_folder(), archive_file, stop_flag, header_text);
     }

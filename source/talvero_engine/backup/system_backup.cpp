@@ -22,9 +22,7 @@ namespace {
 // book the archive tests it too, and that arrives wrapped in the book's message.
 void backup_all_books(const Talvero_user_files& user_files, const All_books_lock& lock,
                       const std::filesystem::path& index, const std::filesystem::path& archive_file,
-                      const std::atomic<bool>* stop_flag) {
-  // Every book gets the same stamp: the moment of the whole backup.
-  Backup_stamps stamps(now_as_text());
+                      const std::atomic<bool>* stop_flag, Backup_stamps& stamps) {
   tar::archive output(archive_file, user_files.get_user_file_dir(), stop_flag, std::string(backup_header_text));
   output.add_file(index, stop_flag);
   output.add_file(checksum_path(index), stop_flag);
@@ -42,7 +40,6 @@ void backup_all_books(const Talvero_user_files& user_files, const All_books_lock
     }
   }
   output.commit();
-  stamps.write_to_books();
 }
 
 }  // namespace
@@ -53,7 +50,10 @@ void Talvero_user_files::backup_system(const std::filesystem::path& archive_file
     logging::log_debug() << "Backup system to: " << archive_file.string();
     const All_books_lock lock(this);
     try {
-      backup_all_books(*this, lock, index_path_, archive_file, stop_flag);
+      // Every book gets the same stamp: the moment of the whole backup.
+      Backup_stamps stamps(now_as_text());
+      backup_all_books(*this, lock, index_path_, archive_file, stop_flag, stamps);
+      stamps.write_to_books(user_file_dir_, change_record_name, archive_file);
     } catch (const std::exception& error) {
       logging::log_error() << "system backup exception: " << error.what();
       throw;
