@@ -1,6 +1,7 @@
 #include "talvero_engine/backup/backup_stamps.h"
 
 #include "core/checks.h"
+#include "core/date_time.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
@@ -9,8 +10,11 @@
 #include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/backup/scratch_folder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace valnor {
@@ -20,6 +24,18 @@ namespace {
 constexpr const char* last_backup_key = "Senest sikkerhedskopieret";
 
 }  // namespace
+
+std::string backup_time_after(const std::vector<std::string>& last_updates) {
+  Date_time latest;
+  for (const std::string& text : last_updates) latest = std::max(latest, Date_time::try_parse(text));
+  for (;;) {
+    // A clock set back behind a change is not waited for: that book is only backed up once
+    // more the next time.
+    const Date_time now = Date_time::now();
+    if (now != latest) return now.to_text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
 
 Backup_stamps::Backup_stamps(std::string time_stamp)
     : time_stamp_(std::move(time_stamp)), scratch_folder_(make_subdir()) {}

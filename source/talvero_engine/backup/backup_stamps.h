@@ -11,6 +11,14 @@
 
 namespace valnor {
 
+// The time a backup stamps its books with: the present second, once it is a later one than
+// each given last change ("Senest opdateret") of the books, which the caller holds locked.
+// The stamps hold whole seconds; had a book changed in the second of its backup's stamp, that
+// change could not be told from one after the backup, so a change in the present second is
+// waited for into the next (Book_owner::changed_since_last_backup counts a change in the
+// second of the stamp). Texts that are no time are passed over.
+std::string backup_time_after(const std::vector<std::string>& last_updates);
+
 // A backup marks each book it holds with its time ("Senest sikkerhedskopieret"), and the
 // archive must hold the marked master data. The marked copies are written into a scratch
 // folder and archived in place of the books' own files; the books themselves are marked only

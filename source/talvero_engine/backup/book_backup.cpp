@@ -1,7 +1,6 @@
 #include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/logging.h"
-#include "core/timestamps.h"
 #include "talvero_engine/backup/backup_stamps.h"
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/records/book_file_names.h"
@@ -27,7 +26,7 @@ void backup_book_folder(const Book_owner& owner, const std::filesystem::path& ar
   try {
     const std::string header_text(backup_header_text);
     if (stamp) {
-      Backup_stamps stamps(now_as_text());
+      Backup_stamps stamps(backup_time_after({metadata.last_update()}));
       tar::Stand_ins stand_ins;
       stamps.add(owner.get_folder(), std::move(metadata), stand_ins);
       tar::archive_folder(owner.get_folder(), archive_file, stop_flag, header_text, stand_ins);

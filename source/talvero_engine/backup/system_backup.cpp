@@ -3,7 +3,6 @@
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
-#include "core/timestamps.h"
 #include "talvero_engine/data_folder/all_books_lock.h"
 #include "talvero_engine/backup/backup_stamps.h"
 #include "talvero_engine/records/book_file_names.h"
@@ -13,10 +12,25 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace valnor {
 
 namespace {
+
+// The last change of each book, read before any is archived; master data that cannot be read
+// are reported when their book is archived.
+std::vector<std::string> last_updates_of(const Talvero_user_files& user_files, const All_books_lock& lock) {
+  std::vector<std::string> updates;
+  for (const Book_index_entry& entry : lock.entries()) {
+    try {
+      updates.push_back(read_book_metadata(metadata_file_path(user_files.get_book_folder(entry))).last_update());
+    } catch (const std::exception&) {
+    }
+  }
+  return updates;
+}
 
 // The stop flag is tested between books, which ends the backup with user_cancel; inside a
 // book the archive tests it too, and that arrives wrapped in the book's message.
@@ -51,7 +65,7 @@ void Talvero_user_files::backup_system(const std::filesystem::path& archive_file
     const All_books_lock lock(this);
     try {
       // Every book gets the same stamp: the moment of the whole backup.
-      Backup_stamps stamps(now_as_text());
+      Backup_stamps stamps(backup_time_after(last_updates_of(*this, lock)));
       backup_all_books(*this, lock, index_path_, archive_file, stop_flag, stamps);
       stamps.write_to_books(user_file_dir_, change_record_name, archive_file);
     } catch (const std::exception& error) {

@@ -214,6 +214,26 @@ TEST(book_backup_test, a_stamp_that_stands_but_cannot_be_finished_is_a_backup_ma
   EXPECT_NO_THROW(environment.books.open("Butik"));
 }
 
+// The stamps hold whole seconds. A book changed in the second the backup begins is stamped
+// with a later one, so that a change in the second of the stamp can only come after the
+// backup, and counts as a change since it.
+TEST(book_backup_test, a_book_changed_in_the_second_of_its_backup_is_stamped_with_a_later_one) {
+  Backup_environment environment;
+  const std::filesystem::path folder = environment.add_book("Butik");
+  const std::string changed = Date_time::now().to_text();
+  testing::set_stored_metadata(folder, "Senest opdateret", changed);
+  {
+    const Book_owner owner = environment.user_files().open_book("Butik");
+    Talvero_user_files::backup_book(owner, environment.target / "butik.talbak", nullptr, true, {});
+  }
+  EXPECT_LT(Date_time(changed), Date_time(stored_metadata(folder, last_backup)));
+  const Book_owner owner = environment.user_files().open_book("Butik");
+  EXPECT_FALSE(owner.changed_since_last_backup());
+  // A change in the second of the stamp comes after the backup.
+  testing::set_stored_metadata(folder, "Senest opdateret", stored_metadata(folder, last_backup));
+  EXPECT_TRUE(owner.changed_since_last_backup());
+}
+
 void back_up_with_file_size_limit(Backup_environment& environment, const std::string& name,
                                   const std::filesystem::path& archive, rlim_t bytes) {
   const rlimit limit{bytes, bytes};
