@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
@@ -53,6 +54,9 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
   // The name is cleaned before anything else, so that a name that is only control
   // characters or blanks is refused like an empty one.
   const std::string clean_name = sanitize_line(name, name_limit);
+  // The next book is listed in the closing book's data folder, under that folder's lock.
+  check_precondition(closing == nullptr || closing->get_user_files() == user_files, "Book",
+                     "closing == nullptr || closing->get_user_files() == user_files");
   try {
     logging::log_debug() << "Book: new book \"" << clean_name << "\", date_from " << start_date << ", date_to "
                          << end_date;
