@@ -6,7 +6,8 @@
 // after the change, every voucher file listed once and present, and nothing left over of the
 // change; the files written for the user (an archive, a report, an export) must be there
 // exactly when the change is; a book the change leaves open must show in memory what that
-// open finds; and the caller must hear of a failure exactly when nothing changed.
+// open finds; and the caller must hear of a failure exactly when nothing changed (but for a
+// whole archive whose books could not take its stamp, which stays, as the failure says).
 
 #include "platform/durable_change.h"
 #include "support/file_faults.h"
@@ -188,6 +189,9 @@ struct Scenario {
   // comes first, so a crash or a power cut between them may leave it beside the books as they
   // were (which never claim what no file holds).
   bool file_may_stand_alone = false;
+  // An archive is whole once it stands; should its books then not take their backup stamp, it
+  // stays (it may have replaced an older one) and the failure says so.
+  bool archive_stays_when_its_stamp_fails = false;
 };
 
 // Makes the change and notes the books as memory then holds them, whether the change returns
@@ -262,8 +266,9 @@ public:
   }
 
   // The Nth call fails: a failure must say that nothing changed, and leave exactly the data
-  // folder of before, and the books in memory as they were; once the change stands the caller
-  // hears of no failure, and memory shows the change.
+  // folder of before (or that and the whole archive, where the scenario lets it stay), and the
+  // books in memory as they were; once the change stands the caller hears of no failure, and
+  // memory shows the change.
   void sweep_failures() {
     long position = 1;
     for (;; ++position) {
@@ -278,7 +283,10 @@ public:
       }
       if (!calls.reached()) break;
       const Data_folder_state state = run.describe();
-      const Data_folder_state& expected = outcome == Outcome::nothing_changed ? before_ : after_;
+      const bool archive_stayed =
+          scenario_.archive_stays_when_its_stamp_fails && file_alone_ && state == *file_alone_;
+      const Data_folder_state& expected =
+          outcome == Outcome::done ? after_ : archive_stayed ? *file_alone_ : before_;
       EXPECT_EQ(state, expected);
       expect_memory_shows(memory, expected);
       if (::testing::Test::HasFailure()) return;
@@ -668,7 +676,7 @@ const Named_scenario changes_at_the_end_of_a_period[] = {
             aside / "ud", {}, [&](const Book_owner& owner) { return book_backup_file_name(owner.get_name(), settings); },
             nullptr, nullptr, nullptr);
       },
-      true}},
+      true, true}},
 };
 
 class end_of_period_sweep_test : public ::testing::TestWithParam<Named_scenario> {};

@@ -75,14 +75,13 @@ void Backup_stamps::write_to_books(const std::filesystem::path& folder, std::str
       write_book_metadata(metadata_file_path(book.book_folder), false, book.metadata);
     commit_change(change);
   } catch (const std::exception& error) {
-    try {
-      platform::remove_file(archive_file);
-    } catch (const std::exception& removal) {
-      logging::log_error() << "backup: the archive of unmarked books stays: " << removal.what();
-      throw std::runtime_error(Message_builder() << error.what() << "\nSikkerhedskopien \"" << archive_file.string()
-                                                 << "\" kunne ikke fjernes igen: " << removal.what());
-    }
-    throw;
+    // The archive is whole and may have replaced an older one of its name: taking it away
+    // would leave the user with no backup at all, while an unmarked book costs only a backup
+    // made once more.
+    logging::log_error() << "backup: the books could not be stamped, the archive stays: " << error.what();
+    throw std::runtime_error(Message_builder() << error.what() << "\nSikkerhedskopien \"" << archive_file.string()
+                                               << "\" er hel og bliver liggende; kun tidspunktet for den kunne"
+                                                  " ikke noteres i regnskabet.");
   }
 }
 

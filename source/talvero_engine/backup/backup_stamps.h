@@ -44,9 +44,8 @@ public:
   // Once the archive is committed: marks every book in one durable change of the folder that
   // holds them all (the book's own folder, or the data folder for several), whose record has
   // the given name, so that all are marked or none. Once the change stands the marks do, also
-  // when it could not yet be put wholly in place. When it does not stand, the archive goes
-  // again, since no book claims it, and the writing error is thrown; should the archive stay,
-  // the error says so.
+  // when it could not yet be put wholly in place. When it does not stand, the writing error is
+  // thrown, saying that the archive, which is whole, stays.
   void write_to_books(const std::filesystem::path& folder, std::string_view record_name,
                       const std::filesystem::path& archive_file) const;
 

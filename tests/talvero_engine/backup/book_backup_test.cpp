@@ -172,10 +172,11 @@ TEST(book_backup_test, a_pending_checksum_is_archived_for_the_stamped_master_dat
   EXPECT_NO_THROW(environment.books.open("Butik"));
 }
 
-// The book is stamped in a change of its own once the archive is complete. A stamp that
-// cannot be stored fails the backup: the book keeps its master data whole, and the archive
-// goes again, so that a failed backup leaves no archive that its book does not claim.
-TEST(book_backup_test, a_stamp_that_cannot_be_stored_fails_the_backup_and_leaves_no_archive) {
+// The book is stamped in a change of its own once the archive is complete. Then the archive
+// is a good backup, which may have replaced an older one of its name: a stamp that cannot be
+// stored costs only the stamp, the book keeps its master data whole, and the message says that
+// the archive stays.
+TEST(book_backup_test, a_stamp_that_cannot_be_stored_is_reported_and_leaves_the_archive) {
   Backup_environment environment;
   const std::filesystem::path folder = environment.add_book("Butik");
   const testing::Unwritable_file unwritable(folder / "stamdata.csv");
@@ -188,8 +189,11 @@ TEST(book_backup_test, a_stamp_that_cannot_be_stored_fails_the_backup_and_leaves
   EXPECT_TRUE(message.starts_with("Fejl ved skrivning af metadata til filen \"" + (folder / "stamdata.csv").string() +
                                   "\": "))
       << message;
+  EXPECT_TRUE(message.ends_with("\nSikkerhedskopien \"" + archive.string() +
+                                "\" er hel og bliver liggende; kun tidspunktet for den kunne ikke noteres i regnskabet."))
+      << message;
   EXPECT_EQ(read_file(folder / "stamdata.csv"), master_data);
-  EXPECT_TRUE(std::filesystem::is_empty(environment.target.path()));
+  EXPECT_NE(stored_metadata(unpack_archive(archive, environment.target.path()), last_backup), "");
 }
 
 // A stamp whose change stands but whose folder then cannot be synced is made: the backup is
