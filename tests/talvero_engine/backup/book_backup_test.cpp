@@ -1,4 +1,4 @@
-#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/book_backup.h"
 
 #include "core/date_time.h"
 #include "support/expect_error.h"
@@ -43,7 +43,7 @@ TEST(book_backup_test, a_stamped_backup_holds_the_book_with_the_stamp_it_gives_t
   int done = 0;
   {
     const Book_owner owner = environment.user_files().open_book("Butik 2024");
-    Talvero_user_files::backup_book(owner, archive, nullptr, true, [&] { ++done; });
+    backup_book(owner, archive, nullptr, true, [&] { ++done; });
   }
   EXPECT_EQ(done, 1);
 
@@ -75,7 +75,7 @@ TEST(book_backup_test, the_next_backup_removes_what_a_killed_backup_left_in_the_
   for (const std::string& name : {left_by_killed, being_written, not_ours}) write_file(environment.target / name, "x");
   {
     const Book_owner owner = environment.user_files().open_book("Butik");
-    Talvero_user_files::backup_book(owner, environment.target / "Butik.talbak", nullptr, true, nullptr);
+    backup_book(owner, environment.target / "Butik.talbak", nullptr, true, nullptr);
   }
   std::set<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(environment.target.path()))
@@ -91,7 +91,7 @@ TEST(book_backup_test, an_unstamped_backup_leaves_the_book_unchanged) {
   const std::filesystem::path archive = environment.target / "f";
   {
     const Book_owner owner = environment.user_files().open_book("Butik");
-    Talvero_user_files::backup_book(owner, archive, nullptr, false, nullptr);
+    backup_book(owner, archive, nullptr, false, nullptr);
   }
   EXPECT_EQ(folder_contents(folder), before);
   EXPECT_EQ(folder_contents(unpack_archive(archive, environment.target.path())), before);
@@ -143,9 +143,7 @@ TEST(book_backup_test, a_backup_that_fails_or_is_stopped_changes_neither_the_boo
     const std::atomic<bool> stop{c.stopped};
     int done = 0;
     const Book_owner owner = environment.user_files().open_book("Butik");
-    const testing::Thrown error = thrown_by([&] {
-      Talvero_user_files::backup_book(owner, archive, &stop, true, [&] { ++done; });
-    });
+    const testing::Thrown error = thrown_by([&] { backup_book(owner, archive, &stop, true, [&] { ++done; }); });
 
     EXPECT_EQ(error.type, c.type);
     EXPECT_EQ(error.message, with_paths(c.message, {{"<book>", folder}, {"<archive>", archive}}));
@@ -165,7 +163,7 @@ TEST(book_backup_test, a_pending_checksum_is_archived_for_the_stamped_master_dat
   const std::filesystem::path archive = environment.target / "butik.talbak";
   {
     const Book_owner owner = environment.user_files().open_book("Butik");
-    Talvero_user_files::backup_book(owner, archive, nullptr, true, {});
+    backup_book(owner, archive, nullptr, true, {});
   }
   const std::filesystem::path unpacked = unpack_archive(archive, environment.target.path());
   EXPECT_EQ(stored_metadata(unpacked, last_backup), stored_metadata(folder, last_backup));
@@ -185,7 +183,7 @@ TEST(book_backup_test, a_stamp_that_cannot_be_stored_is_reported_and_leaves_the_
   const Book_owner owner = environment.user_files().open_book("Butik");
 
   const std::string message =
-      testing::message_of<std::runtime_error>([&] { Talvero_user_files::backup_book(owner, archive, nullptr, true, {}); });
+      testing::message_of<std::runtime_error>([&] { backup_book(owner, archive, nullptr, true, {}); });
   EXPECT_TRUE(message.starts_with("Fejl ved skrivning af metadata til filen \"" + (folder / "stamdata.csv").string() +
                                   "\": "))
       << message;
@@ -208,7 +206,7 @@ TEST(book_backup_test, a_stamp_that_stands_but_cannot_be_finished_is_a_backup_ma
     // record's, on every one fails.
     testing::Failing_folder_syncs syncs(folder, 2);
     const platform::Scoped_file_calls in_place(syncs);
-    EXPECT_NO_THROW(Talvero_user_files::backup_book(owner, archive, nullptr, true, {}));
+    EXPECT_NO_THROW(backup_book(owner, archive, nullptr, true, {}));
     EXPECT_GT(syncs.failed(), 0);
   }
   environment.user_files().open_book("Butik");
@@ -228,7 +226,7 @@ TEST(book_backup_test, a_book_changed_in_the_second_of_its_backup_is_stamped_wit
   testing::set_stored_metadata(folder, "Senest opdateret", changed);
   {
     const Book_owner owner = environment.user_files().open_book("Butik");
-    Talvero_user_files::backup_book(owner, environment.target / "butik.talbak", nullptr, true, {});
+    backup_book(owner, environment.target / "butik.talbak", nullptr, true, {});
   }
   EXPECT_LT(Date_time(changed), Date_time(stored_metadata(folder, last_backup)));
   const Book_owner owner = environment.user_files().open_book("Butik");
@@ -243,7 +241,7 @@ void back_up_with_file_size_limit(Backup_environment& environment, const std::st
   const rlimit limit{bytes, bytes};
   setrlimit(RLIMIT_FSIZE, &limit);
   const Book_owner owner = environment.user_files().open_book(name);
-  Talvero_user_files::backup_book(owner, archive, nullptr, true, {});
+  backup_book(owner, archive, nullptr, true, {});
 }
 
 // A program that dies while it writes the archive never gets to undo anything; the book must
