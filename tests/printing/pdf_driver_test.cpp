@@ -13,6 +13,7 @@
 
 #include "printing/comma_decimal_locale.h"
 #include "printing/page_formatter.h"
+#include "support/abandoned_temporaries.h"
 #include "support/expect_error.h"
 #include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
@@ -197,6 +198,15 @@ TEST(pdf_driver_death_test, a_write_error_is_reported_and_the_old_file_stays) {
   EXPECT_EXIT(print_beyond_size_limit(path), ::testing::ExitedWithCode(0), "Fejl ved skrivning af PDF-dokumentet");
   EXPECT_EQ(read_file(path), "forrige udskrift");
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"udskrift.pdf"});
+}
+
+// A printout killed while it wrote leaves its temporary file in the user's folder; the next
+// printout there removes it, and only it.
+TEST(pdf_driver_test, a_printout_tidies_what_killed_printouts_left_in_the_folder) {
+  const Temporary_folder folder;
+  const testing::Abandoned_temporaries leftovers(folder.path(), "udskrift.pdf");
+  { *make_pdf_text_printer({132, false}, folder / "udskrift.pdf") << "tekst\n"; }
+  EXPECT_EQ(leftovers.names_besides({"udskrift.pdf"}), leftovers.kept());
 }
 
 }  // namespace

@@ -158,11 +158,7 @@ archive::archive(fs::path archive_file, fs::path base_folder, const std::atomic<
   const std::string noise = header_text_.empty() ? std::string() : preamble(header_text_);
   // What an archive of the same kind, cut off by a crash, left beside its target goes the next
   // time the folder is written to; one still being written by a running copy stays.
-  const fs::path extension = archive_file_.extension();
-  if (!extension.empty())
-    platform::discard_abandoned_temporary_files(platform::folder_of(archive_file_), [&](const std::string& target) {
-      return fs::path(target).extension() == extension;
-    });
+  platform::discard_abandoned_temporary_files_like(archive_file_);
   try {
     output_ = std::make_unique<platform::Durable_file>(archive_file_, "sikkerhedskopien");
   } catch (const platform::Durable_file::write_failed& error) {

@@ -7,6 +7,7 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/book/book_change.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/book/book_lookups.h"
@@ -83,6 +84,7 @@ void Book::transfer_post_close_daybook_entries(const std::filesystem::path& path
                              << quoted(path));
   // The target lies outside the book, so it is written first and on its own: a failure after
   // it leaves the entries both there and in the book, never in neither.
+  platform::discard_abandoned_temporary_files_like(path);
   save(post_close_entries_, path);
   Change change(*this);
   change.keep(post_close_entries_);
