@@ -29,9 +29,9 @@ int print_alignment(Cell_alignment alignment) {
 // The sheet's columns, each amount column as wide as the sheet's longest amount of it.
 std::vector<Print_column_width> print_columns(const Account_sheet_rows& rows) {
   std::vector<Print_column_width> widths;
-  const std::vector<Ledger_column>& columns = rows.columns();
+  const std::vector<Source_column>& columns = rows.columns();
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const Ledger_column& column = columns[i];
+    const Source_column& column = columns[i];
     const std::size_t widest = std::max({ucs_length(column.top), ucs_length(column.bottom),
                                          ucs_length(rows.widest_text(static_cast<int>(i)))});
     widths.push_back({std::abs(column.width), column.width < 0, static_cast<int>(widest)});
@@ -43,7 +43,7 @@ std::vector<Print_column_width> print_columns(const Account_sheet_rows& rows) {
 // for each row, the columns sharing the width.
 void write_sheet(Text_printer& printer, const std::vector<std::string>& headings, const Account_sheet_rows& rows,
                  int characters_per_line) {
-  const std::vector<Ledger_column>& columns = rows.columns();
+  const std::vector<Source_column>& columns = rows.columns();
   const std::vector<Print_column_width> widths = print_columns(rows);
   const std::vector<int> fitted = fit_print_widths(widths, characters_per_line);
 

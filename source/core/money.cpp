@@ -301,6 +301,8 @@ void Money::check_invariant() const {
   valnor::check_invariant(valid_ || amount_ == 0, "invariant", "valid || amount == 0");
 }
 
+int longest_amount_chars() { return static_cast<int>((-Money(Money::largest_kroner)).to_signed_text().size()); }
+
 Money operator+(Money left, const Money& right) {
   return left += right;
 }

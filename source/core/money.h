@@ -95,6 +95,10 @@ private:
 // kr. og mindst -10.000.000.000.000,00 kr."; an empty text gives no amount.
 Money typed_amount(std::string_view text);
 
+// The characters of the longest amount a user can type, "-10.000.000.000.000,00": what an
+// amount column holds, on screen and on paper.
+int longest_amount_chars();
+
 Money operator+(Money left, const Money& right);
 Money operator-(Money left, const Money& right);
 Money operator*(Money amount, double factor);

@@ -1,6 +1,6 @@
 #pragma once
-// The rows of a read-only table as headless code computes them: how many there are, and each
-// cell's text, alignment and role. A table widget asks only for the cells it draws, copies or
+// The rows of a read-only table as headless code computes them: how many there are, each
+// cell's text, alignment and role, and the columns they stand in. A table widget asks only for the cells it draws, copies or
 // prints, so a source can compute a cell when it is asked instead of keeping every text.
 
 #include <string>
@@ -28,6 +28,21 @@ struct Source_cell {
   Cell_role role = Cell_role::normal;
 
   friend bool operator==(const Source_cell&, const Source_cell&) = default;
+};
+
+// A column of a read-only table, named beside the rows that fill it so that the two cannot
+// disagree: the table takes its headings, alignment and width from this alone.
+struct Source_column {
+  // The heading's upper and lower line, each shown and printed where it stands; a heading of
+  // one line leaves the other empty.
+  std::string top;
+  std::string bottom;
+  Cell_alignment alignment = Cell_alignment::left;
+  // In digit widths on screen and in characters on paper; negative for a column that takes a
+  // share of the room the others leave, never less than the absolute value.
+  int width = 0;
+
+  friend bool operator==(const Source_column&, const Source_column&) = default;
 };
 
 class Row_source {

@@ -3,15 +3,10 @@
 #include <algorithm>
 
 #include "core/checks.h"
+#include "core/money.h"
 #include "talvero_engine/book/book.h"
 
 namespace valnor {
-
-namespace {
-
-constexpr Column_heading headings[] = {{"", "dato"}, {"", "bilagsnr"}, {"", "tekst"}, {"", "beløb"}, {"", "saldo"}};
-
-}  // namespace
 
 Customer account_sheet_customer(const Book& book, const std::string& remembered_uuid) {
   if (!remembered_uuid.empty()) return book.customers().get_by_uuid(remembered_uuid);
@@ -62,10 +57,16 @@ Source_cell Customer_account_sheet_rows::cell(int index, int column) const {
   report_internal_error("Customer_account_sheet_rows::cell", std::string_view("ukendt kolonne"));
 }
 
-Column_heading Customer_account_sheet_rows::heading(int column) {
-  check_precondition(0 <= column && column < columns, "Customer_account_sheet_rows::heading",
-                     "0 <= column && column < columns");
-  return headings[column];
+const std::vector<Source_column>& Customer_account_sheet_rows::columns() {
+  static const std::vector<Source_column> named = {
+      {"", "dato", Cell_alignment::right, 10},
+      {"", "bilagsnr", Cell_alignment::right, 8},
+      {"", "tekst", Cell_alignment::left, -25},
+      {"", "beløb", Cell_alignment::right, longest_amount_chars()},
+      // A balance holds an amount behind "D " or "K ".
+      {"", "saldo", Cell_alignment::right, longest_amount_chars() + 1},
+  };
+  return named;
 }
 
 const Transaction_or_invoice_number& Customer_account_sheet_rows::voucher_number(int index) const {

@@ -9,7 +9,6 @@
 #include "core/row_source.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
-#include "talvero_engine/debtors/column_heading.h"
 #include "talvero_engine/records/customer.h"
 
 namespace valnor {
@@ -26,7 +25,7 @@ std::string customer_account_sheet_heading(const Customer& customer);
 class Customer_account_sheet_rows : public Row_source {
  public:
   enum Column { dato, bilagsnr, tekst, beloeb, saldo };
-  static constexpr int columns = 5;
+  static constexpr int column_total = 5;
 
   // The entries posted on the invoices whose customer uuid is exactly the given one. None for
   // an empty uuid, a customer without invoices, or a book without debtor accounting. The
@@ -35,12 +34,13 @@ class Customer_account_sheet_rows : public Row_source {
   Customer_account_sheet_rows(const Book& book, const std::string& customer_uuid);
 
   int row_count() const override;
-  int column_count() const override { return columns; }
+  int column_count() const override { return column_total; }
   // The date as YYYY-MM-DD, the voucher number ("17", "F12"), the text, then the amount and
   // the balance with their signs and Danish grouping.
   Source_cell cell(int row, int column) const override;
 
-  static Column_heading heading(int column);
+  // The columns in their order, as the lists show and print them.
+  static const std::vector<Source_column>& columns();
 
   // The voucher of the row, for the jumps to its related postings and its voucher files.
   const Transaction_or_invoice_number& voucher_number(int row) const;

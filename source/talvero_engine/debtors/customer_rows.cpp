@@ -15,10 +15,6 @@ Customer_field field_of(int column) {
   return static_cast<Customer_field>(column < Customer_rows::saldo ? column : column - 1);
 }
 
-constexpr Column_heading headings[] = {{"", "genvej"},   {"", "navn"},     {"", "email"},    {"", "telefon"},
-                                       {"", "saldo"},    {"", "adresse1"}, {"", "adresse2"}, {"", "adresse3"},
-                                       {"", "adresse4"}, {"", "cvr"},      {"", "note1"},    {"", "note2"}};
-
 }  // namespace
 
 void order_customers_by_shortcut(std::vector<Customer>& customers) {
@@ -59,10 +55,23 @@ Source_cell Customer_rows::cell(int row, int column) const {
   return {customer_text(customers_[row], field_of(column))};
 }
 
-Column_heading Customer_rows::heading(int column) {
-  check_precondition(0 <= column && column < full_column_count, "Customer_rows::heading",
-                     "0 <= column && column < full_column_count");
-  return headings[column];
+const std::vector<Source_column>& Customer_rows::columns() {
+  static const std::vector<Source_column> named = {
+      {"", "genvej", Cell_alignment::left, -8},
+      {"", "navn", Cell_alignment::left, -20},
+      {"", "email", Cell_alignment::left, -10},
+      {"", "telefon", Cell_alignment::left, -15},
+      // A balance holds an amount behind "D " or "K ".
+      {"", "saldo", Cell_alignment::right, longest_amount_chars() + 1},
+      {"", "adresse1", Cell_alignment::left, -8},
+      {"", "adresse2", Cell_alignment::left, -8},
+      {"", "adresse3", Cell_alignment::left, -8},
+      {"", "adresse4", Cell_alignment::left, -8},
+      {"", "cvr", Cell_alignment::left, 8},
+      {"", "note1", Cell_alignment::left, -25},
+      {"", "note2", Cell_alignment::left, -25},
+  };
+  return named;
 }
 
 const Customer& Customer_rows::customer(int row) const {

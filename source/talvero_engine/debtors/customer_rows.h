@@ -10,7 +10,6 @@
 
 #include "core/money.h"
 #include "core/row_source.h"
-#include "talvero_engine/debtors/column_heading.h"
 #include "talvero_engine/records/customer.h"
 
 namespace valnor {
@@ -43,7 +42,9 @@ class Customer_rows : public Row_source {
   // Texts as stored; the balance with its sign and Danish grouping ("-1.234,56"), aligned right.
   Source_cell cell(int row, int column) const override;
 
-  static Column_heading heading(int column);
+  // All the columns in their order, as the lists show and print them; the short list shows the
+  // first five.
+  static const std::vector<Source_column>& columns();
 
   const Customer& customer(int row) const;
   const Money& balance(int row) const;

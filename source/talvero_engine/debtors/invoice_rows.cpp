@@ -3,16 +3,10 @@
 #include <algorithm>
 
 #include "core/checks.h"
+#include "core/money.h"
 #include "talvero_engine/book/book.h"
 
 namespace valnor {
-
-namespace {
-
-constexpr Column_heading headings[] = {{"", "nummer"},        {"", "kunde"}, {"", "dato"},
-                                       {"forfalds-", "dato"}, {"", "total"}, {"", "saldo"}};
-
-}  // namespace
 
 std::vector<Invoice_overview> listed_invoices(std::vector<Invoice_overview> rows, Invoice_order order,
                                               bool show_settled) {
@@ -63,9 +57,17 @@ Source_cell Invoice_rows::cell(int row, int column) const {
   report_internal_error("Invoice_rows::cell", std::string_view("ukendt kolonne"));
 }
 
-Column_heading Invoice_rows::heading(int column) {
-  check_precondition(0 <= column && column < columns, "Invoice_rows::heading", "0 <= column && column < columns");
-  return headings[column];
+const std::vector<Source_column>& Invoice_rows::columns() {
+  static const std::vector<Source_column> named = {
+      {"", "nummer", Cell_alignment::right, 9},
+      {"", "kunde", Cell_alignment::left, -25},
+      {"", "dato", Cell_alignment::right, 10},
+      {"forfalds-", "dato", Cell_alignment::right, 10},
+      {"", "total", Cell_alignment::right, longest_amount_chars()},
+      // A balance holds an amount behind "D " or "K ".
+      {"", "saldo", Cell_alignment::right, longest_amount_chars() + 1},
+  };
+  return named;
 }
 
 const Invoice_overview& Invoice_rows::overview(int row) const {

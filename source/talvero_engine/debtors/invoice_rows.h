@@ -8,7 +8,6 @@
 
 #include "core/invoice_number.h"
 #include "core/row_source.h"
-#include "talvero_engine/debtors/column_heading.h"
 #include "talvero_engine/records/invoice_overview.h"
 
 namespace valnor {
@@ -26,7 +25,7 @@ std::string_view invoice_list_heading(Invoice_order order);
 class Invoice_rows : public Row_source {
  public:
   enum Column { nummer, kunde, dato, forfaldsdato, total, saldo };
-  static constexpr int columns = 6;
+  static constexpr int column_total = 6;
 
   // Shows the rows in the order given.
   explicit Invoice_rows(std::vector<Invoice_overview> rows);
@@ -34,12 +33,13 @@ class Invoice_rows : public Row_source {
   Invoice_rows(const Book& book, Invoice_order order, bool show_settled);
 
   int row_count() const override;
-  int column_count() const override { return columns; }
+  int column_count() const override { return column_total; }
   // "F12", the customer's name, the two dates as YYYY-MM-DD, and the total and the open
   // balance with their signs and Danish grouping (a credit note's total is negative).
   Source_cell cell(int row, int column) const override;
 
-  static Column_heading heading(int column);
+  // The columns in their order, as the lists show and print them.
+  static const std::vector<Source_column>& columns();
 
   const Invoice_overview& overview(int row) const;
   // The last row of the invoice with this number; none for an unset or unlisted number.

@@ -1,17 +1,11 @@
 #include "talvero_engine/debtors/product_rows.h"
 
 #include "core/checks.h"
+#include "core/money.h"
 #include "core/danish_text.h"
 #include "talvero_engine/debtors/listed_records.h"
 
 namespace valnor {
-
-namespace {
-
-constexpr Column_heading headings[] = {{"", "genvej"},     {"", "tekst"}, {"", "enhed"},
-                                       {"", "enhedspris"}, {"", "konto"}, {"moms-", "kode"}};
-
-}  // namespace
 
 void order_products_by_shortcut(std::vector<Product>& products) {
   sort_in_danish_order(products, [](const Product& product) -> const std::string& { return product.genvej; });
@@ -42,9 +36,16 @@ Source_cell Product_rows::cell(int row, int column) const {
   report_internal_error("Product_rows::cell", std::string_view("ukendt kolonne"));
 }
 
-Column_heading Product_rows::heading(int column) {
-  check_precondition(0 <= column && column < columns, "Product_rows::heading", "0 <= column && column < columns");
-  return headings[column];
+const std::vector<Source_column>& Product_rows::columns() {
+  static const std::vector<Source_column> named = {
+      {"", "genvej", Cell_alignment::left, -8},
+      {"", "tekst", Cell_alignment::left, -25},
+      {"", "enhed", Cell_alignment::left, -8},
+      {"", "enhedspris", Cell_alignment::right, longest_amount_chars()},
+      {"", "konto", Cell_alignment::left, 9},
+      {"moms-", "kode", Cell_alignment::left, 5},
+  };
+  return named;
 }
 
 const Product& Product_rows::product(int row) const {

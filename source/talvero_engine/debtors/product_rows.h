@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/row_source.h"
-#include "talvero_engine/debtors/column_heading.h"
 #include "talvero_engine/records/product.h"
 
 namespace valnor {
@@ -19,18 +18,19 @@ void order_products_by_shortcut(std::vector<Product>& products);
 class Product_rows : public Row_source {
  public:
   enum Column { genvej, tekst, enhed, enhedspris, konto, momskode };
-  static constexpr int columns = 6;
+  static constexpr int column_total = 6;
 
   // The products, ordered by shortcut whatever order the book keeps.
   explicit Product_rows(std::vector<Product> products);
 
   int row_count() const override;
-  int column_count() const override { return columns; }
+  int column_count() const override { return column_total; }
   // The texts as stored; the unit price with its sign and Danish grouping, aligned right, and
   // empty when unset; the account's number, empty when unset.
   Source_cell cell(int row, int column) const override;
 
-  static Column_heading heading(int column);
+  // The columns in their order, as the lists show and print them.
+  static const std::vector<Source_column>& columns();
 
   const Product& product(int row) const;
   // Copies of the products of the rows first to last, both included, in row order.

@@ -118,9 +118,9 @@ Account_sheet_rows::Account_sheet_rows(const Ledger_book& book, const Account_sh
   }
 }
 
-const std::vector<Ledger_column>& Account_sheet_rows::columns() const {
-  static const std::vector<Ledger_column> debit_credit = ledger_columns(debit_credit_specs);
-  static const std::vector<Ledger_column> signed_form = ledger_columns(signed_specs);
+const std::vector<Source_column>& Account_sheet_rows::columns() const {
+  static const std::vector<Source_column> debit_credit = ledger_columns(debit_credit_specs);
+  static const std::vector<Source_column> signed_form = ledger_columns(signed_specs);
   return signed_amounts_ ? signed_form : debit_credit;
 }
 

@@ -43,7 +43,7 @@ public:
   // Of the amount and balance columns: the longest amount or balance of the sheet.
   std::string widest_text(int column) const override;
 
-  const std::vector<Ledger_column>& columns() const;
+  const std::vector<Source_column>& columns() const;
   bool signed_amounts() const { return signed_amounts_; }
   // Whether the cell lies in the sheet; a remembered cursor cell that does not goes to (0, 0).
   bool contains(int row, int column) const;

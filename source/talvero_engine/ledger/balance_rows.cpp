@@ -42,7 +42,7 @@ std::vector<Balance_rows::Column> Balance_rows::column_kinds(const Balance_optio
   return kinds;
 }
 
-Column_definition Balance_rows::definition(Column column) {
+Source_column Balance_rows::definition(Column column) {
   switch (column) {
     case Column::account: return {"konto", "", Cell_alignment::right, 9};
     case Column::name: return {"kontonavn", "", Cell_alignment::left, -25};
@@ -56,8 +56,8 @@ Column_definition Balance_rows::definition(Column column) {
   return {};
 }
 
-std::vector<Column_definition> Balance_rows::columns_for(const Balance_options& options) {
-  std::vector<Column_definition> definitions;
+std::vector<Source_column> Balance_rows::columns_for(const Balance_options& options) {
+  std::vector<Source_column> definitions;
   for (const Column kind : column_kinds(options)) definitions.push_back(definition(kind));
   return definitions;
 }

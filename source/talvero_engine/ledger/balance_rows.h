@@ -6,7 +6,6 @@
 #include "core/bounded_int.h"
 #include "core/row_source.h"
 #include "core/simple_date.h"
-#include "talvero_engine/ledger/column_definition.h"
 #include "talvero_engine/ledger/period_balances.h"
 
 #include <string>
@@ -63,10 +62,10 @@ public:
   // The longest text of the column's rows, its amounts' above all.
   std::string widest_text(int column) const override;
 
-  const std::vector<Column_definition>& columns() const { return columns_; }
+  const std::vector<Source_column>& columns() const { return columns_; }
   // The columns the options give, before any rows are computed: a view builds its table
   // from them.
-  static std::vector<Column_definition> columns_for(const Balance_options& options);
+  static std::vector<Source_column> columns_for(const Balance_options& options);
 
   // The regular account of the row, whose account sheet a double click or "Vis konto" opens
   // and which the view remembers as its current account; unset for a sum, a heading, a
@@ -89,11 +88,11 @@ private:
   };
 
   static std::vector<Column> column_kinds(const Balance_options& options);
-  static Column_definition definition(Column column);
+  static Source_column definition(Column column);
   static std::string text(const Row& row, Column column);
 
   std::vector<Column> column_kinds_;
-  std::vector<Column_definition> columns_;
+  std::vector<Source_column> columns_;
   std::vector<Row> rows_;
 };
 

@@ -13,8 +13,8 @@ Erst_report_rows::Erst_report_rows(Erst_account_records records) : records_(std:
   }
 }
 
-const std::vector<Column_definition>& Erst_report_rows::columns() {
-  static const std::vector<Column_definition> definitions = {
+const std::vector<Source_column>& Erst_report_rows::columns() {
+  static const std::vector<Source_column> definitions = {
       {"ERST", "konto", Cell_alignment::right, 9},     {"ERST", "kontonavn", Cell_alignment::left, -25},
       {"konto", "", Cell_alignment::right, 9},         {"kontonavn", "", Cell_alignment::left, -25},
       {"saldo", "", Cell_alignment::right, 14},        {"ERST", "saldo", Cell_alignment::right, 14},

@@ -3,7 +3,6 @@
 // it with their balances, then the standard account with their sum and the sum in whole kroner.
 
 #include "core/row_source.h"
-#include "talvero_engine/ledger/column_definition.h"
 #include "talvero_engine/ledger/erst_mapping.h"
 
 #include <cstddef>
@@ -28,7 +27,7 @@ public:
   // The longest text of the column's rows, its amounts' above all.
   std::string widest_text(int column) const override;
 
-  static const std::vector<Column_definition>& columns();
+  static const std::vector<Source_column>& columns();
   // What the report file is written from.
   const Erst_account_records& records() const { return records_; }
 

@@ -87,9 +87,9 @@ std::string Journal_rows::widest_text(int column) const {
   }
 }
 
-const std::vector<Ledger_column>& Journal_rows::columns() const {
-  static const std::vector<Ledger_column> debit_credit = ledger_columns(debit_credit_specs);
-  static const std::vector<Ledger_column> signed_form = ledger_columns(signed_specs);
+const std::vector<Source_column>& Journal_rows::columns() const {
+  static const std::vector<Source_column> debit_credit = ledger_columns(debit_credit_specs);
+  static const std::vector<Source_column> signed_form = ledger_columns(signed_specs);
   return signed_amounts_ ? signed_form : debit_credit;
 }
 

@@ -38,7 +38,7 @@ public:
   // Of the amount columns: the longest amount of the journal.
   std::string widest_text(int column) const override;
 
-  const std::vector<Ledger_column>& columns() const;
+  const std::vector<Source_column>& columns() const;
   bool signed_amounts() const { return signed_amounts_; }
 
   Journal_order order() const { return order_; }

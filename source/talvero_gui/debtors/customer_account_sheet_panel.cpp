@@ -3,7 +3,6 @@
 #include "talvero_engine/book/book.h"
 #include "talvero_gui/debtors/button_area.h"
 #include "talvero_gui/debtors/customer_display_and_input.h"
-#include "talvero_gui/selection/listed_columns.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
@@ -19,26 +18,18 @@ namespace {
 
 constexpr int button_rows = 3;
 
-// In the order of Customer_account_sheet_rows' columns.
-constexpr Column_look columns[Customer_account_sheet_rows::columns] = {
-    {FL_ALIGN_RIGHT, Column_kind::date},
-    {FL_ALIGN_RIGHT, Column_kind::transaction_number},
-    {FL_ALIGN_LEFT, Column_kind::text},
-    {FL_ALIGN_RIGHT, Column_kind::amount},
-    {FL_ALIGN_RIGHT, Column_kind::balance}};
-
 }  // namespace
 
 Customer_account_sheet_table::Customer_account_sheet_table(int x, int y, int w, int h, const Book& book,
                                                            Callback* show_related_postings,
                                                            Callback* show_voucher_files)
-    : General_display_table(x, y, w, h, Customer_account_sheet_rows::columns, Style::single_row),
+    : General_display_table(x, y, w, h, Customer_account_sheet_rows::column_total, Style::single_row),
       book_(book),
       show_related_postings_(show_related_postings),
       show_voucher_files_(show_voucher_files) {
   row_header(0);
   col_header(1);
-  set_listed_columns(*this, &Customer_account_sheet_rows::heading, columns);
+  lay_out_columns(*this, Customer_account_sheet_rows::columns(), Heading_lines::as_needed);
 }
 
 void Customer_account_sheet_table::update(const std::string& customer_uuid) {

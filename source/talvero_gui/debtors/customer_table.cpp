@@ -1,22 +1,13 @@
 #include "talvero_gui/debtors/customer_table.h"
 
 #include "core/checks.h"
-#include "talvero_gui/selection/listed_columns.h"
+#include "ui_toolkit/tables/general_display_table.h"
 
 #include <string>
 
 namespace valnor {
 
 namespace {
-
-// In the order of Customer_rows' columns.
-constexpr Column_look columns[Customer_rows::full_column_count] = {
-    {FL_ALIGN_LEFT, Column_kind::shortcut}, {FL_ALIGN_LEFT, Column_kind::customer_name},
-    {FL_ALIGN_LEFT, Column_kind::email},    {FL_ALIGN_LEFT, Column_kind::telephone},
-    {FL_ALIGN_RIGHT, Column_kind::balance}, {FL_ALIGN_LEFT, Column_kind::address},
-    {FL_ALIGN_LEFT, Column_kind::address},  {FL_ALIGN_LEFT, Column_kind::address},
-    {FL_ALIGN_LEFT, Column_kind::address},  {FL_ALIGN_LEFT, Column_kind::cvr},
-    {FL_ALIGN_LEFT, Column_kind::text},     {FL_ALIGN_LEFT, Column_kind::text}};
 
 int column_count(bool show_all) {
   return show_all ? Customer_rows::full_column_count : Customer_rows::short_column_count;
@@ -28,7 +19,7 @@ Customer_table::Customer_table(int x, int y, int w, int h, const Options& option
     : Selection_table_base(x, y, w, h, column_count(options.show_all), options.style), options_(options) {
   row_header(0);
   col_header(1);
-  set_listed_columns(*this, &Customer_rows::heading, columns);
+  lay_out_columns(*this, Customer_rows::columns(), Heading_lines::as_needed);
   set_auto_fit_column(Customer_rows::navn);
   // A balance is mostly short and a name long; with all fields there are more columns than room.
   share_width_by_content();

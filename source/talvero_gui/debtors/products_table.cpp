@@ -1,24 +1,14 @@
 #include "talvero_gui/debtors/products_table.h"
 
-#include "talvero_gui/selection/listed_columns.h"
+#include "ui_toolkit/tables/general_display_table.h"
 
 namespace valnor {
 
-namespace {
-
-// In the order of Product_rows' columns.
-constexpr Column_look columns[Product_rows::columns] = {
-    {FL_ALIGN_LEFT, Column_kind::shortcut}, {FL_ALIGN_LEFT, Column_kind::text},
-    {FL_ALIGN_LEFT, Column_kind::unit},     {FL_ALIGN_RIGHT, Column_kind::amount},
-    {FL_ALIGN_LEFT, Column_kind::account_number}, {FL_ALIGN_LEFT, Column_kind::vat_code}};
-
-}  // namespace
-
 Products_table::Products_table(int x, int y, int w, int h, const Options& options)
-    : Selection_table_base(x, y, w, h, Product_rows::columns, options.style), options_(options) {
+    : Selection_table_base(x, y, w, h, Product_rows::column_total, options.style), options_(options) {
   row_header(0);
   col_header(1);
-  set_listed_columns(*this, &Product_rows::heading, columns);
+  lay_out_columns(*this, Product_rows::columns(), Heading_lines::as_needed);
   set_auto_fit_column(Product_rows::genvej);
   set_key_column(Product_rows::genvej);
   update(options.rows, {});

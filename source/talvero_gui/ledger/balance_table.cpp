@@ -1,7 +1,6 @@
 #include "talvero_gui/ledger/balance_table.h"
 
 #include "core/checks.h"
-#include "talvero_gui/ledger/column_definition_layout.h"
 #include "talvero_gui/shell/view_contexts.h"
 
 #include <utility>
@@ -19,7 +18,7 @@ Balance_table::Balance_table(int x, int y, int w, int h, const Balance_options& 
   col_resize(1);
   col_resize_min(look().row_height);
   row_resize(0);
-  lay_out_columns(*this, Balance_rows::columns_for(options));
+  lay_out_columns(*this, Balance_rows::columns_for(options), Heading_lines::always_two);
   on_activate = &show_account_;
 }
 

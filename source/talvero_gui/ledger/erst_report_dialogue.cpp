@@ -4,7 +4,6 @@
 #include "core/timestamps.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/ledger/erst_report_file.h"
-#include "talvero_gui/ledger/column_definition_layout.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -27,7 +26,7 @@ ERST_reporting_table::ERST_reporting_table(int x, int y, int w, int h, const Ers
   col_resize(1);
   col_resize_min(look().row_height);
   row_resize(0);
-  lay_out_columns(*this, Erst_report_rows::columns());
+  lay_out_columns(*this, Erst_report_rows::columns(), Heading_lines::always_two);
   show_rows(&rows);
 }
 

@@ -9,17 +9,14 @@ constexpr int narrowest_column = 20;
 
 }  // namespace
 
-Ledger_table::Ledger_table(int x, int y, int w, int h, const std::vector<Ledger_column>& columns)
+Ledger_table::Ledger_table(int x, int y, int w, int h, const std::vector<Source_column>& columns)
     : General_display_table(x, y, w, h, static_cast<int>(columns.size()), Style::cell_cursor) {
   row_header(0);
   col_header(1);
   col_resize(1);
   col_resize_min(narrowest_column);
   row_resize(0);
-  for (std::size_t column = 0; column < columns.size(); ++column) {
-    const Ledger_column& c = columns[column];
-    set_column_data(static_cast<int>(column), c.top, c.bottom, fl_alignment(c.alignment), c.width, nullptr);
-  }
+  lay_out_columns(*this, columns, Heading_lines::as_needed);
 }
 
 std::vector<Fl_Menu_Item> Ledger_table::menu_with_copying(const std::vector<Action>& actions) const {

@@ -3,7 +3,7 @@
 // define, a cell cursor, and a context menu of the view's own actions over "Kopiér" and
 // "Kopiér alt".
 
-#include "talvero_engine/ledger/ledger_column.h"
+#include "core/row_source.h"
 #include "ui_toolkit/tables/general_display_table.h"
 #include "ui_toolkit/windows/callbacks.h"
 
@@ -18,7 +18,7 @@ class Ledger_table : public General_display_table {
 public:
   // Headings, alignment and widths from the columns; a column of negative width shares the
   // room the others leave. The user may widen and narrow the columns, not the rows.
-  Ledger_table(int x, int y, int w, int h, const std::vector<Ledger_column>& columns);
+  Ledger_table(int x, int y, int w, int h, const std::vector<Source_column>& columns);
 
 protected:
   struct Action {

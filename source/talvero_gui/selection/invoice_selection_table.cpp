@@ -1,27 +1,17 @@
 #include "talvero_gui/selection/invoice_selection_table.h"
 
 #include "core/logging.h"
-#include "talvero_gui/selection/listed_columns.h"
+#include "ui_toolkit/tables/general_display_table.h"
 
 #include <string>
 
 namespace valnor {
 
-namespace {
-
-// In the order of Invoice_rows' columns.
-constexpr Column_look columns[Invoice_rows::columns] = {
-    {FL_ALIGN_RIGHT, Column_kind::account_number}, {FL_ALIGN_LEFT, Column_kind::text},
-    {FL_ALIGN_RIGHT, Column_kind::date},           {FL_ALIGN_RIGHT, Column_kind::date},
-    {FL_ALIGN_RIGHT, Column_kind::amount},         {FL_ALIGN_RIGHT, Column_kind::balance}};
-
-}  // namespace
-
 Invoice_selection_table::Invoice_selection_table(int x, int y, int w, int h, const Options& options)
-    : Selection_table_base(x, y, w, h, Invoice_rows::columns, Style::single_row), options_(options) {
+    : Selection_table_base(x, y, w, h, Invoice_rows::column_total, Style::single_row), options_(options) {
   row_header(0);
   col_header(1);
-  set_listed_columns(*this, &Invoice_rows::heading, columns);
+  lay_out_columns(*this, Invoice_rows::columns(), Heading_lines::as_needed);
   set_auto_fit_column(Invoice_rows::kunde);
   share_width_by_content();
 }

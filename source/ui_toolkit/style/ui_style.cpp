@@ -25,10 +25,6 @@ int floor_to_int(double value) {
   return static_cast<int>(whole);
 }
 
-// An amount column holds the longest amount a user can type, "-10.000.000.000.000,00", on
-// screen and on paper; a balance column the same behind "D " or "K ".
-int amount_chars() { return static_cast<int>((-Money(Money::largest_kroner)).to_signed_text().size()); }
-
 double usable_zoom(double zoom) { return std::isfinite(zoom) && zoom > 0.5 ? zoom : 1.0; }
 
 struct Global_style {
@@ -72,8 +68,9 @@ Ui_style make_ui_style(int font, int base_size, double zoom, double dpi_factor, 
   s.information_icon_colours = {{98, 115, 154}, {255, 255, 255}};
   s.error_icon_colours = {{255, 0, 0}, {255, 255, 255}};
   s.print_line_chars = 132;
-  s.column_chars = {10, -16, 9, 9, -11, amount_chars(), amount_chars() + 1, 5, 8, -25, -16, -8, 6, -15, 7, 8, -20,
-                    -15, -8, 8, -10, -8};
+  // A balance column holds an amount behind "D " or "K ".
+  s.column_chars = {10, -16, 9, 9, -11, longest_amount_chars(), longest_amount_chars() + 1, 5, 8, -25, -16, -8, 6,
+                    -15, 7, 8, -20, -15, -8, 8, -10, -8};
   s.column_heading_box = FL_ENGRAVED_BOX;
   s.row_heading_box = FL_ENGRAVED_BOX;
   s.cell_box = FL_FLAT_BOX;

@@ -21,6 +21,19 @@ Fl_Align fl_alignment(Cell_alignment alignment) {
   return FL_ALIGN_LEFT;
 }
 
+void lay_out_columns(Expanding_input_table& table, std::span<const Source_column> columns, Heading_lines lines) {
+  check_precondition(static_cast<int>(columns.size()) >= table.number_columns(), "lay_out_columns",
+                     "columns.size() >= table.number_columns()");
+  const int one_line = table.col_header_height();
+  for (int column = 0; column < table.number_columns(); ++column) {
+    const Source_column& c = columns[static_cast<std::size_t>(column)];
+    table.set_column_data(column, c.top, c.bottom, fl_alignment(c.alignment), c.width, nullptr);
+  }
+  // The table doubles the row itself for the first heading of two lines.
+  if (lines == Heading_lines::always_two && table.col_header_height() == one_line)
+    table.col_header_height(2 * one_line);
+}
+
 Colour_pair role_colours(const Ui_style& style, Cell_role role, bool is_cursor, bool is_selected) {
   const bool heading = role == Cell_role::heading;
   if (is_cursor) return heading ? style.sum_row_cursor_colours : style.cursor_colours;

@@ -6,10 +6,21 @@
 #include "core/row_source.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
 
+#include <span>
+
 namespace valnor {
 
 // FLTK's alignment of a cell's or a column's text.
 Fl_Align fl_alignment(Cell_alignment alignment);
+
+// The heading row is two lines high when a heading has two lines, or always: then the rows
+// stay in place when the columns change.
+enum class Heading_lines { as_needed, always_two };
+
+// Heading, alignment and width of each of the table's columns in turn from the columns the
+// source names, without an editor; a column of negative width shares the room the others leave.
+// Fewer columns than the table has is a broken contract. Once, on a new table.
+void lay_out_columns(Expanding_input_table& table, std::span<const Source_column> columns, Heading_lines lines);
 
 // The colours of a cell of the role: the cursor's and the selection's over the role's own,
 // except that a heading keeps the sum rows' shades under them.

@@ -53,7 +53,7 @@ TEST(customer_account_sheet_rows_test, lists_the_customers_postings_by_date_with
   EXPECT_EQ(rows.voucher_number(3), Transaction_or_invoice_number(Transaction_number(9)));
   EXPECT_EQ(rows.cell(0, Customer_account_sheet_rows::tekst).alignment, Cell_alignment::left);
   EXPECT_EQ(rows.cell(0, Customer_account_sheet_rows::saldo).alignment, Cell_alignment::right);
-  EXPECT_EQ(Customer_account_sheet_rows::heading(Customer_account_sheet_rows::beloeb).bottom, "beløb");
+  EXPECT_EQ(Customer_account_sheet_rows::columns()[Customer_account_sheet_rows::beloeb].bottom, "beløb");
 
   // The sheet ends where the customer list stands.
   const Customer_rows list(book, false);

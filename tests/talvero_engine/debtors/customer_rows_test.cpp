@@ -84,8 +84,11 @@ TEST(customer_rows_test, all_fields_add_seven_columns_after_the_balance) {
     const Customer_rows rows(book, show_all);
     ASSERT_EQ(rows.column_count(), show_all ? 12 : 5);
     for (int column = 0; column < rows.column_count(); ++column) {
-      EXPECT_EQ(Customer_rows::heading(column).bottom, all_headings[column]);
+      const Source_column& named = Customer_rows::columns()[static_cast<std::size_t>(column)];
+      EXPECT_EQ(named.bottom, all_headings[column]);
       EXPECT_EQ(rows.cell(0, column).text, all_texts[column]);
+      // The column stands as its cells do, or a balance would print left of its heading.
+      EXPECT_EQ(named.alignment, rows.cell(0, column).alignment);
     }
   }
 }

@@ -91,7 +91,11 @@ TEST(invoice_rows_test, shows_six_columns_and_finds_the_last_row_of_a_number) {
   EXPECT_EQ(shown.cell(2, Invoice_rows::saldo).text, "0,00");
   EXPECT_EQ(shown.cell(0, Invoice_rows::nummer).alignment, Cell_alignment::right);
   EXPECT_EQ(shown.cell(0, Invoice_rows::kunde).alignment, Cell_alignment::left);
-  EXPECT_EQ(Invoice_rows::heading(Invoice_rows::forfaldsdato), (Column_heading{"forfalds-", "dato"}));
+  const Source_column& due = Invoice_rows::columns()[Invoice_rows::forfaldsdato];
+  EXPECT_EQ(due.top + "|" + due.bottom, "forfalds-|dato");
+  for (int column = 0; column < shown.column_count(); ++column)
+    EXPECT_EQ(Invoice_rows::columns()[static_cast<std::size_t>(column)].alignment, shown.cell(0, column).alignment)
+        << column;
 
   EXPECT_EQ(shown.row_of(Invoice_number(2)), 5);
   EXPECT_EQ(shown.row_of(Invoice_number(4)), 3);

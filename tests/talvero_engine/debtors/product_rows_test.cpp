@@ -29,7 +29,8 @@ TEST(product_rows_test, lists_products_by_shortcut_in_danish_order_whatever_orde
   // A product without price or account shows empty cells.
   EXPECT_EQ(rows.cell(0, Product_rows::enhedspris).text, "");
   EXPECT_EQ(rows.cell(0, Product_rows::konto).text, "");
-  EXPECT_EQ(Product_rows::heading(Product_rows::momskode), (Column_heading{"moms-", "kode"}));
+  const Source_column& vat = Product_rows::columns()[Product_rows::momskode];
+  EXPECT_EQ(vat.top + "|" + vat.bottom, "moms-|kode");
 
   EXPECT_EQ(rows.row_of("p2"), 3);
   EXPECT_EQ(rows.row_of("p9"), std::nullopt);

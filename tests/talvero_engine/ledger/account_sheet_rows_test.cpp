@@ -163,7 +163,7 @@ TEST_F(Sheet_test, each_amount_column_names_its_longest_text) {
 TEST(account_sheet_rows_test, the_columns_of_both_forms_read_as_the_view_shows_them) {
   const auto headings = [](const Account_sheet_rows& rows) {
     std::vector<std::string> lines;
-    for (const Ledger_column& column : rows.columns()) lines.push_back(column.top + "|" + column.bottom);
+    for (const Source_column& column : rows.columns()) lines.push_back(column.top + "|" + column.bottom);
     return lines;
   };
   EXPECT_EQ(headings(Account_sheet_rows(false)),

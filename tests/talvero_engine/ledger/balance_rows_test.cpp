@@ -28,9 +28,8 @@ Balance_options whole_year(Balance_options options = {}) {
 // Each column's heading, its two lines joined by a blank as on paper.
 std::vector<std::string> headings(const Balance_rows& rows) {
   std::vector<std::string> result;
-  for (const Column_definition& column : rows.columns())
-    result.push_back(column.lower_heading.empty() ? column.upper_heading
-                                                  : column.upper_heading + " " + column.lower_heading);
+  for (const Source_column& column : rows.columns())
+    result.push_back(column.bottom.empty() ? column.top : column.top + " " + column.bottom);
   return result;
 }
 

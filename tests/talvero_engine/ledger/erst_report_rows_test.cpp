@@ -34,8 +34,8 @@ TEST(erst_report_rows_test, each_standard_account_follows_the_accounts_that_feed
   EXPECT_EQ(testing::cell_texts(rows), expected);
 
   std::vector<std::string> headings;
-  for (const Column_definition& column : Erst_report_rows::columns())
-    headings.push_back(column.upper_heading + "/" + column.lower_heading);
+  for (const Source_column& column : Erst_report_rows::columns())
+    headings.push_back(column.top + "/" + column.bottom);
   EXPECT_EQ(headings, (std::vector<std::string>{"ERST/konto", "ERST/kontonavn", "konto/", "kontonavn/", "saldo/",
                                                 "ERST/saldo"}));
   EXPECT_EQ(rows.cell(2, 0).alignment, Cell_alignment::right);

@@ -191,7 +191,7 @@ TEST_F(Journal_rows_test, cells_show_zeros_by_the_accounts_side_invoices_and_mis
 TEST_F(Journal_rows_test, the_signed_form_has_one_amount_column) {
   const Journal_rows rows(fixture.book(), Journal_order::posting_order, true);
   std::vector<std::string> headings;
-  for (const Ledger_column& column : rows.columns()) headings.push_back(column.top + column.bottom);
+  for (const Source_column& column : rows.columns()) headings.push_back(column.top + column.bottom);
   EXPECT_EQ(headings, (std::vector<std::string>{"bilagsnr", "dato", "tekst", "konto", "kontonavn", "beløb", "filer",
                                                 "post", "bogført"}));
   EXPECT_EQ(rows.cell(rows.cursor_row({}, Sequence_number(10)), 5).text, "-75,50");
