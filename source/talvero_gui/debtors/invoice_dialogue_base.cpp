@@ -151,7 +151,8 @@ void Invoice_dialogue_base::run_voucher_files_dialogue(Daybook_vouchers& files) 
     logging::log_error() << "Invoice_dialogue_base::run_voucher_files_dialogue: no voucher files dialogue is installed";
     return;
   }
-  (*dialogue)(book_, &files, Transaction_or_invoice_number(draft().invoice_number));
+  (*dialogue)(book_, &files, Transaction_or_invoice_number(draft().invoice_number),
+              draft().is_credit_note ? Voucher_files_owner::credit_note : Voucher_files_owner::invoice);
 }
 
 bool Invoice_dialogue_base::ask(const Invoice_question& question) {
