@@ -9,6 +9,7 @@
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/fields/any_input_field.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -92,12 +93,27 @@ std::filesystem::path New_invoice_dialogue::document(const Invoice_draft& invoic
   }
 }
 
+namespace {
+
+// A draft that no program shows must not vanish without a word: the user learns where it is,
+// and may open it by hand.
+void tell_draft_not_shown(const std::filesystem::path& path) {
+  logging::log_error() << "New_invoice_dialogue::preview: the preview was not shown: " << path.string();
+  show_error("Fakturakladden kan ikke vises",
+             "Der blev ikke fundet noget program, der kan vise pdf-filer.\n\nFakturakladden er gemt som:\n" +
+                 std::filesystem::absolute(path).string());
+}
+
+}  // namespace
+
 void New_invoice_dialogue::preview() {
   read_fields();
   if (!recalculate()) return;
   const std::filesystem::path path = document(draft(), true);
-  if (!path.empty() && !os_open_file(path))
-    logging::log_error() << "New_invoice_dialogue::preview: the preview was not opened: " << path.string();
+  if (path.empty()) return;
+  // The desktop's opener tells of its failure only when it ends, on a thread of its own.
+  const auto not_shown = [path] { dispatch_from_any_thread([path] { tell_draft_not_shown(path); }); };
+  if (!os_open_file(path, not_shown)) tell_draft_not_shown(path);
 }
 
 void New_invoice_dialogue::commit() {

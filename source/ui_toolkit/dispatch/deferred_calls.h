@@ -13,4 +13,9 @@ namespace valnor {
 // thread only.
 void dispatch_later(std::function<void()> call);
 
+// The same from any thread, for what a worker learns that the user must hear of: it wakes the
+// user-interface thread (Fl::awake; FLTK's lock must have been taken at start), which queues
+// the call as dispatch_later does.
+void dispatch_from_any_thread(std::function<void()> call);
+
 }  // namespace valnor

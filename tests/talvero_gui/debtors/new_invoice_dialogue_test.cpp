@@ -3,10 +3,13 @@
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_gui/debtors/debtor_views.h"
 #include "talvero_engine/voucher_files/recorded_opener.h"
+#include "support/environment_scope.h"
 #include "talvero_gui/debtors/invoice_dialogue_fixture.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 
 #include <gtest/gtest.h>
+
+#include <FL/Fl.H>
 
 #include <filesystem>
 #include <string>
@@ -342,6 +345,38 @@ TEST_F(New_invoice_dialogue_test, a_preview_of_an_incomplete_invoice_says_what_i
   EXPECT_EQ(boxes.boxes[0].message, "Kunde ikke valgt");
   EXPECT_TRUE(viewer.opened().empty());
   EXPECT_TRUE(shown.shown());
+}
+
+// On a machine where no program shows PDF files, "Vis fakturakladde (F8)" says so and where
+// the draft was written, whether the desktop's opener cannot be started or ends without
+// finding a program.
+TEST_F(New_invoice_dialogue_test, a_preview_no_program_shows_says_where_the_draft_is) {
+  // As at start-up: the opener's report from its own thread wakes the event loop.
+  static const bool locked = Fl::lock() == 0;
+  ASSERT_TRUE(locked);
+  open_invoice_book();
+  New_invoice_dialogue& shown = open_new_invoice();
+  write_hansen_invoice();
+  const testing::Temporary_folder programs;
+  testing::write_file(programs / "xdg-open", "#!/bin/sh\nexit 3\n");
+  fs::permissions(programs / "xdg-open", fs::perms::owner_all);
+  for (const bool opener_found : {false, true}) {
+    SCOPED_TRACE(opener_found ? "xdg-open finds no program" : "no xdg-open");
+    const testing::Shown_boxes boxes;
+    {
+      const testing::Environment_scope path("PATH", (opener_found ? programs.path() : programs / "tom").string());
+      testing::press_key(shown, FL_F + 8);
+      ASSERT_TRUE(testing::run_until([&boxes] { return !boxes.boxes.empty(); }));
+    }
+    EXPECT_EQ(boxes.titles(), Texts{"Fakturakladden kan ikke vises"});
+    const std::string& message = boxes.boxes[0].message;
+    const std::string lead =
+        "Der blev ikke fundet noget program, der kan vise pdf-filer.\n\nFakturakladden er gemt som:\n";
+    ASSERT_EQ(message.rfind(lead, 0), 0u) << message;
+    const fs::path draft = message.substr(lead.size());
+    EXPECT_NE(draft.filename().string().find(" - KLADDE.pdf"), std::string::npos) << draft;
+    testing::expect_valid_pdf(draft);
+  }
 }
 
 // Escape asks before an invoice with a customer or a line is thrown away; an empty one goes
