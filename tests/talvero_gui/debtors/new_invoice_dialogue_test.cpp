@@ -50,6 +50,17 @@ protected:
     return account_number_and_name(book().chart_of_accounts().find_account(Account_number(account)));
   }
 
+  // "Bogfør (F10)" with a folder for the copy chosen, as the user posts an invoice that is
+  // complete.
+  void post_complete_invoice() {
+    const testing::Temporary_folder copies;
+    const testing::Chosen_file folder(copies.path().string());
+    const testing::Shown_boxes boxes;
+    testing::press_key(dialogue(), FL_F + 10);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].message, "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
+  }
+
   // The one file in the folder.
   static fs::path only_file(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -237,22 +248,57 @@ TEST_F(New_invoice_dialogue_test, a_calculation_error_stops_the_commit_and_keeps
   EXPECT_EQ(totals(), (Texts{"", "", "", ""})) << "no totals of an older calculation are shown";
 }
 
-// A line whose calculation fails while the invoice is written ends the dialogue, as its box
-// says; nothing is posted.
-TEST_F(New_invoice_dialogue_test, a_calculation_error_while_writing_closes_the_dialogue) {
+// A line the invoice cannot take (a VAT code that may not be invoiced, an amount past what
+// the invoice can total, a product on a sum account) is refused in the line dialogue, which
+// stays for the user to mend or leave; the invoice keeps all that was typed in it, and the
+// field to mend has the keyboard.
+TEST_F(New_invoice_dialogue_test, a_line_the_invoice_cannot_take_is_refused_and_the_invoice_kept) {
+  struct Case {
+    const char* product;
+    const char* message;  // the start of the refusal
+    bool price_to_mend;   // else the product
+  };
+  const Case cases[] = {
+      {"halv", "Ved fakturering kan momskode 'KHALV' ikke benyttes", false},
+      {"stor", "\"11.250.000.000.200,00\" er ikke et gyldigt beløb", true},
+      {"sum", "Der kan ikke posteres på varens konto \"1190, Omsætning i alt\"", false},
+  };
   testing::Book_content content = testing::invoice_book_content();
   content.products.push_back(testing::product("halv", "Halv moms", "100,00", "", 1100, "KHALV"));
+  content.products.push_back(testing::product("stor", "Stor ordre", "9.000.000.000.000,00", "", 1100, "S25"));
+  content.products.push_back(testing::product("sum", "Sumvare", "100,00", "", 1190, ""));
   open_new_book("Firma", content);
   New_invoice_dialogue& shown = open_new_invoice();
-  const testing::Shown_boxes boxes;
-  add_line({"halv", "", "", ""});
-  ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].title, "Fakturaen kunne ikke behandles");
-  EXPECT_EQ(boxes.boxes[0].message.rfind("Der blev fundet følgende fejl:\nVed fakturering kan momskode 'KHALV'", 0),
-            0u)
-      << boxes.boxes[0].message;
-  EXPECT_FALSE(shown.shown());
-  EXPECT_TRUE(book().invoices().empty());
+  choose_customer("hansen");
+  testing::type_and_leave(shown.attention_field(), "Jens");
+  add_line(the_fee);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.product);
+    const testing::Shown_boxes boxes;
+    testing::Modal_answers answers([&c](Fl_Window& window) {
+      auto& line = dynamic_cast<Invoice_item_dialogue&>(window);
+      testing::write_line(line, {c.product, "", "", ""});
+      testing::click_button_or_close(line, "&Gem");
+      EXPECT_TRUE(line.shown()) << "the line dialogue stays";
+      Generic_input_field& to_mend = c.price_to_mend ? line.price_field() : line.product_field();
+      EXPECT_TRUE(testing::run_until([&to_mend] { return to_mend.contains(Fl::focus()) != 0; }));
+      testing::press_key(window, FL_Escape);
+    });
+    testing::press_key(shown, FL_F + 3);
+    ASSERT_TRUE(answers.answered());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Fejl i fakturapost");
+    EXPECT_EQ(boxes.boxes[0].message.rfind(c.message, 0), 0u) << boxes.boxes[0].message;
+    EXPECT_TRUE(shown.shown());
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(totals(), (Texts{"0,00", "0,00", "200,00", "200,00"}));
+    EXPECT_STREQ(shown.customer_field().display_label().label(), "Hansen ApS");
+    EXPECT_EQ(shown.attention_field().get_text(), "Jens");
+  }
+
+  // The invoice as it was is posted.
+  post_complete_invoice();
+  EXPECT_EQ(book().invoices().get_by_number(Invoice_number(1)).total, Money(200));
 }
 
 TEST_F(New_invoice_dialogue_test, a_copy_that_would_replace_a_file_is_refused_after_the_posting) {
