@@ -244,8 +244,8 @@ TEST(invoice_document_test, an_issued_invoice_is_posted_with_its_pdf_and_copied_
   issue.update_invoice();
   const Invoice_issue_seams seams{
       answers.answer(), [&](const std::string&, const fs::path&) { return copies.path(); },
-      [&](const Invoice_draft& draft) {
-        return generate_invoice(fixture.book, templates_folder(), draft, false, answers.answer());
+      [&](const Invoice_draft& draft, const Confirm& confirm) {
+        return generate_invoice(fixture.book, templates_folder(), draft, false, confirm);
       }};
 
   const Invoice_issue_report report = issue.commit(seams);

@@ -37,10 +37,10 @@ protected:
   }
 
   // A book of 2024 with debtor accounting, its customers and products, open in the window.
-  Book& open_invoice_book() {
+  Book& open_invoice_book(const std::string& name = "Firma") {
     const testing::Book_content content = testing::invoice_book_content();
     window().book() = Book(&window().user_files(), &window().backup_settings(), &window().temporary_settings(),
-                           "Firma", testing::period_start, testing::period_end, content.chart, content.vat_codes,
+                           name, testing::period_start, testing::period_end, content.chart, content.vat_codes,
                            content.daybook, content.customers, content.products, content.invoices,
                            content.debtor_settings, content.company_information);
     testing::show_and_wait(window());
@@ -86,6 +86,48 @@ TEST_F(Invoices_in_main_window_test, the_voucher_files_of_a_credit_note_name_the
     for (const std::string& text : answers.all_texts()[1]) hint_shown |= text.find(c.hint) != std::string::npos;
     EXPECT_TRUE(hint_shown) << c.hint;
   }
+}
+
+// A book that takes no invoices is refused as soon as the menu item is chosen, as the daybook
+// refuses it: no dialogue, no folder chooser, no document. A closed book whose temporary
+// settings allow postings opens the dialogue after saying what becomes of its invoices.
+TEST_F(Invoices_in_main_window_test, a_book_that_takes_no_invoices_is_refused_at_once) {
+  enum class State { read_only, closed, closed_allowed };
+  struct Case {
+    const char* book;
+    State state;
+    Command command;
+    const char* title;
+    const char* text;  // its start
+  };
+  const char* const read_only_text = "Dette regnskab er skrivebeskyttet.\nDu kan derfor ikke bogføre fakturaer";
+  const char* const closed_text = "Dette regnskab er afsluttet.\nDu kan derfor ikke bogføre fakturaer";
+  const char* const allowed_text = "Dette regnskab er afsluttet.\n\nDu kan bogføre fakturaer og kreditnotaer";
+  const Case cases[] = {
+      {"Firma 1", State::read_only, Command::issue_invoice, "Regnskabet er skrivebeskyttet", read_only_text},
+      {"Firma 2", State::read_only, Command::record_invoice, "Regnskabet er skrivebeskyttet", read_only_text},
+      {"Firma 3", State::closed, Command::issue_invoice, "Regnskabet er afsluttet", closed_text},
+      {"Firma 4", State::closed, Command::record_invoice, "Regnskabet er afsluttet", closed_text},
+      {"Firma 5", State::closed_allowed, Command::issue_invoice, "Regnskabet er afsluttet", allowed_text},
+      {"Firma 6", State::closed_allowed, Command::record_invoice, "Regnskabet er afsluttet", allowed_text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.book);
+    Book& book = open_invoice_book(c.book);
+    window().temporary_settings().allow_closed_book_changes = c.state == State::closed_allowed;
+    c.state == State::read_only ? book.set_read_only(true) : book.set_closed();
+    const testing::Chosen_file chooser(data_folder().string());
+    const testing::Shown_boxes boxes;
+    testing::Modal_answers opened(testing::pressing(FL_Escape));
+    run(c.command);
+    EXPECT_EQ(opened.answered(), c.state == State::closed_allowed) << "the dialogue opens";
+    EXPECT_EQ(boxes.titles(), Texts{c.title});
+    EXPECT_EQ(boxes.boxes.empty() ? std::string() : boxes.boxes[0].message.substr(0, std::string(c.text).size()),
+              c.text);
+    EXPECT_TRUE(chooser.start_folders.empty());
+    EXPECT_TRUE(book.invoices().empty());
+  }
+  window().temporary_settings().allow_closed_book_changes = false;
 }
 
 }  // namespace

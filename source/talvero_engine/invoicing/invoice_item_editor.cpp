@@ -19,9 +19,6 @@ Money read_money_field(std::string_view text) {
   }
 }
 
-Invoice_item_error::Invoice_item_error(Invoice_item_field field, const std::string& message)
-    : std::runtime_error(message), field_(field) {}
-
 namespace {
 
 // A total that cannot be stored is the fault of the field that gave it.

@@ -10,6 +10,7 @@
 
 #include "core/money.h"
 #include "core/non_negative_double.h"
+#include "talvero_engine/invoicing/field_refusal.h"
 #include "talvero_engine/invoicing/invoice_item.h"
 #include "talvero_engine/records/product.h"
 
@@ -25,16 +26,8 @@ Money read_money_field(std::string_view text);
 // The fields of the line dialogue.
 enum class Invoice_item_field { product, text, quantity, unit_price, price };
 
-// A refusal of what was typed into the line dialogue, naming the field it is about, which
-// takes the keyboard back after the message.
-class Invoice_item_error : public std::runtime_error {
-public:
-  Invoice_item_error(Invoice_item_field field, const std::string& message);
-  Invoice_item_field field() const { return field_; }
-
-private:
-  Invoice_item_field field_;
-};
+// A refusal of what was typed into the line dialogue.
+using Invoice_item_error = Field_refusal<Invoice_item_field>;
 
 // The invoice's own test of a line about to be saved: throws when the invoice could not be
 // calculated with it.

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/invoicing/invoice_book_state.h"
 #include "talvero_gui/debtors/customer_display_and_input.h"
 #include "talvero_gui/debtors/invoice_item_dialogue.h"
 #include "talvero_gui/debtors/invoice_item_table.h"
@@ -149,6 +150,18 @@ void Invoice_dialogue_base::commit_failed(const std::exception& error) {
   const Invoice_draft& invoice = draft();
   // A calculation that failed was reset: it has no entries, not even the receivable's.
   show_totals(invoice.invoice_date.is_valid() && !invoice.invoice_calculation.daybook_entries.empty());
+  const auto* refusal = dynamic_cast<const Invoice_header_error*>(&error);
+  give_focus_back(refusal ? header_field(refusal->field()) : nullptr);
+}
+
+Fl_Widget* Invoice_dialogue_base::header_field(Invoice_header_field field) const {
+  switch (field) {
+    case Invoice_header_field::customer: return customer_;
+    case Invoice_header_field::lines: return table_;
+    case Invoice_header_field::invoice_date:
+    case Invoice_header_field::due_date: break;
+  }
+  return nullptr;
 }
 
 // A closed box leaves no widget with the keyboard, so what the user types next would be
@@ -207,6 +220,13 @@ void Invoice_dialogue_base::hide() {
   if (const std::optional<Invoice_question> question = close_question(draft()))
     if (!ask(*question)) return;
   Dialogue_window::hide();
+}
+
+bool invoice_dialogue_may_open(const Book& book) {
+  const std::optional<Invoice_book_notice> notice = invoice_book_notice(book);
+  if (!notice) return true;
+  show_error(notice->title, notice->text);
+  return !notice->refused;
 }
 
 }  // namespace valnor

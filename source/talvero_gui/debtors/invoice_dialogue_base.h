@@ -90,8 +90,11 @@ protected:
   // Shows the failed calculation; the keyboard goes back to where it was.
   void calculation_failed(const std::exception& error);
   // "Fejl ved bogføring af fakturaen" or of the credit note; the totals are shown anew, blank
-  // when the calculation failed.
+  // when the calculation failed. The field a refusal of the header names takes the keyboard,
+  // else the customer field does.
   void commit_failed(const std::exception& error);
+  // The widget where a part of the header is mended; null where the dialogue has none.
+  virtual Fl_Widget* header_field(Invoice_header_field field) const;
   // The widget takes the keyboard, or the customer field when it is not one of this dialogue.
   void give_focus_back(Fl_Widget* widget);
   // The voucher files attached to the invoice, under its number.
@@ -109,5 +112,10 @@ private:
   Invoice_item_table* table_ = nullptr;
   std::array<White_label*, 4> totals_{};
 };
+
+// Said before an invoice dialogue opens: a book that takes no invoices (write-protected, or
+// closed without the allowance) is refused in a box, and a closed book that takes them is
+// told of what becomes of its invoices. False when the dialogue must not open.
+bool invoice_dialogue_may_open(const Book& book);
 
 }  // namespace valnor

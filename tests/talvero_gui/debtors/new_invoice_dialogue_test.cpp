@@ -11,7 +11,9 @@
 
 #include <FL/Fl.H>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -181,21 +183,27 @@ TEST_F(New_invoice_dialogue_test, a_credit_note_is_posted_negative_and_named_in_
 }
 
 // F10 stops at the first thing missing, before any folder is asked for, and posts nothing.
+// Once the box is answered, the field its message names has the keyboard.
 TEST_F(New_invoice_dialogue_test, refuses_an_invoice_that_is_not_complete) {
+  using To_mend = Fl_Widget& (*)(New_invoice_dialogue&);
+  const To_mend customer = [](New_invoice_dialogue& d) -> Fl_Widget& { return d.customer_field(); };
+  const To_mend due_date = [](New_invoice_dialogue& d) -> Fl_Widget& { return d.due_date_field(); };
   struct Case {
     const char* what;
     const char* customer;
     bool with_line;
     const char* due_date;
     const char* message;
+    To_mend to_mend;
   };
   const Case cases[] = {
-      {"no customer", "", true, "2024-03-19", "Kunde ikke valgt"},
-      {"a name that is no customer", "Hansen A/S", true, "2024-03-19", "Kunde ikke valgt"},
-      {"no lines", "hansen", false, "2024-03-19", "Fakturalinjer mangler"},
-      {"no due date", "hansen", true, "", "Ugyldig forfaldsdato"},
-      {"a due date that is no date", "hansen", true, "31-02", "Ugyldig forfaldsdato"},
-      {"due before the invoice", "hansen", true, "2024-03-10", "Forfaldsdato kan ikke være før fakturadato"},
+      {"no customer", "", true, "2024-03-19", "Kunde ikke valgt", customer},
+      {"a name that is no customer", "Hansen A/S", true, "2024-03-19", "Kunde ikke valgt", customer},
+      {"no lines", "hansen", false, "2024-03-19", "Fakturalinjer mangler",
+       [](New_invoice_dialogue& d) -> Fl_Widget& { return d.line_table(); }},
+      {"no due date", "hansen", true, "", "Ugyldig forfaldsdato", due_date},
+      {"a due date that is no date", "hansen", true, "31-02", "Ugyldig forfaldsdato", due_date},
+      {"due before the invoice", "hansen", true, "2024-03-10", "Forfaldsdato kan ikke være før fakturadato", due_date},
   };
   open_invoice_book();
   for (const Case& c : cases) {
@@ -204,16 +212,20 @@ TEST_F(New_invoice_dialogue_test, refuses_an_invoice_that_is_not_complete) {
     choose_customer(c.customer);
     if (c.with_line) add_line(the_fee);
     testing::type_and_leave(shown.due_date_field(), c.due_date);
+    testing::click(shown.attention_field());
     const testing::Chosen_file folder(sources.path().string());
-    const testing::Shown_boxes boxes;
+    const testing::Modal_answers box(std::map<std::string, std::string>{{"Fejl ved bogføring af fakturaen", "Luk"}});
     testing::press_key(shown, FL_F + 10);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].title, "Fejl ved bogføring af fakturaen");
-    EXPECT_EQ(boxes.boxes[0].message, c.message);
+    ASSERT_EQ(box.windows_answered(), 1u);
+    const Texts texts = box.texts();
+    EXPECT_NE(std::ranges::find(texts, c.message), texts.end());
     EXPECT_TRUE(folder.start_folders.empty()) << "no folder is asked for";
     EXPECT_TRUE(book().invoices().empty());
     EXPECT_EQ(lines().size(), c.with_line ? 1u : 0u);
     EXPECT_TRUE(shown.shown());
+    Fl_Widget& to_mend = c.to_mend(shown);
+    EXPECT_TRUE(testing::run_until([&to_mend] { return to_mend.contains(Fl::focus()) != 0; }))
+        << "the keyboard is where the message says";
   }
 }
 
@@ -376,6 +388,86 @@ TEST_F(New_invoice_dialogue_test, a_refused_double_posting_keeps_the_files_for_t
   EXPECT_TRUE(book().invoices().contains(Invoice_number(2)));
   EXPECT_EQ(book().vouchers().find(Transaction_or_invoice_number(Invoice_number(2))), 2);
   EXPECT_STREQ(shown.number_display().label(), "F3");
+}
+
+// After a refusal that names no field (here the folder chooser cancelled) the customer field
+// has the keyboard, and what the user types next reaches it.
+TEST_F(New_invoice_dialogue_test, after_a_refusal_that_names_no_field_the_customer_field_has_the_keyboard) {
+  open_invoice_book();
+  New_invoice_dialogue& shown = open_new_invoice();
+  choose_customer("hansen");
+  add_line(the_fee);
+  const File_chooser_function chooser = replace_file_chooser([](const File_chooser_request&) {
+    return File_chooser_answer{File_chooser_answer::Outcome::cancelled, {}, {}};
+  });
+  {
+    const testing::Modal_answers box(std::map<std::string, std::string>{{"Fejl ved bogføring af fakturaen", "Luk"}});
+    testing::press_key(shown, FL_F + 10);
+    replace_file_chooser(chooser);
+    ASSERT_EQ(box.windows_answered(), 1u);
+    const Texts texts = box.texts();
+    EXPECT_NE(std::ranges::find(texts, "Folder til faktura ikke valgt"), texts.end());
+  }
+  ASSERT_TRUE(testing::run_until([&shown] { return shown.customer_field().contains(Fl::focus()) != 0; }));
+  testing::press_key(shown, FL_Home);
+  testing::press_key(shown, FL_End, FL_SHIFT);
+  for (const char key : std::string("jensen")) testing::press_key(shown, key);
+  testing::press_key(shown, FL_Tab);
+  EXPECT_STREQ(shown.customer_field().display_label().label(), "Jensen & Søn");
+}
+
+// An invoice number out of sequence is asked about once for one posting, though both the
+// posting and the writing of its document check it.
+TEST_F(New_invoice_dialogue_test, a_number_out_of_sequence_is_asked_about_once) {
+  open_invoice_book();
+  {
+    const Invoice_draft earlier = testing::hansen_draft(book(), Invoice_number(1));
+    Daybook_vouchers none(temporary.path() / "liste", temporary.path() / "bilag", 0);
+    book().commit_invoice(earlier.invoice(), earlier.invoice_calculation.daybook_entries, none, true);
+  }
+  book().change_next_invoice_number(Invoice_number(5));
+  New_invoice_dialogue& shown = open_new_invoice();
+  EXPECT_STREQ(shown.number_display().label(), "F5");
+  choose_customer("jensen");
+  add_line(the_fee);
+  const testing::Temporary_folder copies;
+  const testing::Chosen_file folder(copies.path().string());
+  testing::Shown_boxes boxes;
+  boxes.answers_in_order = {2};  // "Det er med &vilje"
+  testing::press_key(shown, FL_F + 10);
+  int asked = 0;
+  for (const Message_box& box : boxes.boxes) asked += box.message.rfind("Foregående fakturanummer var F1\n", 0) == 0;
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(boxes.boxes.back().message, "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
+  EXPECT_TRUE(book().invoices().contains(Invoice_number(5)));
+}
+
+// In a closed book whose temporary settings allow postings, an invoice is posted and its
+// entries are kept for the next period as the daybook's late entries are: the receivable on
+// the debtor control account, the income on the carried result, the VAT on its own account,
+// all dated the next period's first day.
+TEST_F(New_invoice_dialogue_test, an_invoice_in_a_closed_book_is_kept_for_the_next_period) {
+  open_invoice_book();
+  temporary_settings.allow_closed_book_changes = true;
+  book().set_closed();
+  New_invoice_dialogue& shown = open_new_invoice();
+  choose_customer("hansen");
+  add_line(two_hours);
+  post_complete_invoice();
+  ASSERT_TRUE(book().invoices().contains(Invoice_number(1)));
+  EXPECT_STREQ(shown.number_display().label(), "F2");
+
+  const auto carried = [](const std::vector<Daybook_entry>& entries) {
+    Texts texts;
+    for (const Daybook_entry& entry : entries)
+      texts.push_back(entry.bilag + "|" + entry.dato + "|" + entry.konto + "|" + entry.til_debet + "|" +
+                      entry.fra_kredit);
+    return texts;
+  };
+  const Texts expected = carried(book().post_close_entries());
+  EXPECT_EQ(expected, (Texts{"1|2025-01-01|5620||1.700,00", "1|2025-01-01|5810||425,00",
+                             "1|2025-01-01|5220|2.125,00|"}));
+  EXPECT_EQ(carried(read_daybook_file(book().folder() / "efterposteringer.csv", "efterposteringer")), expected);
 }
 
 // A preview that cannot be written says why and opens nothing.
