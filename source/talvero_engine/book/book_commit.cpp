@@ -50,9 +50,10 @@ public:
 
   // The book's post-close entries with the lines added, staged when there are any; the lines
   // of a posting in a closed book are kept exactly when the posting stands.
-  std::vector<Daybook_entry> stage_post_close_lines(const std::vector<Daybook_entry>& lines) {
-    std::vector<Daybook_entry> entries = book_.post_close_entries_;
-    entries.insert(entries.end(), lines.begin(), lines.end());
+  std::vector<Post_close_entry> stage_post_close_lines(const std::vector<Daybook_entry>& lines) {
+    std::vector<Post_close_entry> entries = book_.post_close_entries_;
+    const std::vector<Post_close_entry> identified = with_new_identities(lines);
+    entries.insert(entries.end(), identified.begin(), identified.end());
     if (!lines.empty()) book_.save(entries, book_.files_ / post_close_entries_file_name);
     return entries;
   }
@@ -60,16 +61,11 @@ public:
   // The daybook voucher files the posting moves.
   Daybook_voucher_set& moved() { return moved_; }
 
-  // Commits the change. From the moment its record stands, the posting stands, and take runs
-  // so that memory shows it, also when putting the change in place then fails.
+  // Commits the change; once its record stands the posting stands, and take makes memory
+  // show it.
   template <class Take>
   void commit(Take take) {
-    try {
-      change_.commit();
-    } catch (const platform::Durable_change::unfinished&) {
-      take();
-      throw;
-    }
+    change_.commit();
     take();
   }
 
@@ -104,7 +100,7 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   Posting_in_progress posting(*this, daybook_vouchers);
   posting.stage_postings(journal, posted);
   save(std::vector<Daybook_entry>());
-  std::vector<Daybook_entry> post_close_entries = posting.stage_post_close_lines(post_close_lines);
+  std::vector<Post_close_entry> post_close_entries = posting.stage_post_close_lines(post_close_lines);
   save(metadata_);
   posting.commit([&] {
     journal_ = std::move(journal);
@@ -150,7 +146,7 @@ void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entr
   Posting_in_progress posting(*this, daybook_vouchers);
   posting.stage_postings(journal, posted);
   save(invoices);
-  std::vector<Daybook_entry> post_close_entries = posting.stage_post_close_lines(post_close_lines);
+  std::vector<Post_close_entry> post_close_entries = posting.stage_post_close_lines(post_close_lines);
   save(metadata);
   posting.commit([&] {
     invoices_ = std::move(invoices);

@@ -4,6 +4,7 @@
 #include "core/checks.h"
 #include "core/csv.h"
 #include "core/danish_text.h"
+#include "core/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
@@ -12,6 +13,7 @@
 #include "platform/durable_change.h"
 #include "platform/durable_file.h"
 #include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/records/text_constants.h"
 
 #include <algorithm>
@@ -228,12 +230,11 @@ void Talvero_user_files::write_index_file(const std::vector<Book_index_entry>& e
   csv::writer writer(output, index_dialect);
   writer.write_row({std::string(index_heading), std::to_string(index_format_version), std::string(program_version)});
   for (const Book_index_entry& entry : sorted) writer.write_row({std::to_string(entry.folder_number), entry.name});
-  if (!output) throw std::runtime_error(error_text);
   try {
     output.commit();
-  } catch (const std::exception& error) {
+  } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << "write_index_file: " << error.what();
-    throw std::runtime_error(error_text);
+    throw std::runtime_error(with_file_error_reason(error_text, error.reason()));
   }
 }
 
@@ -298,7 +299,15 @@ Book_owner Talvero_user_files::create_book(const std::string& name, const Book_o
 }
 
 void Talvero_user_files::install_book(Book_owner& owner, const Book_owner* replaced) {
-  const Sentinel index_lock = lock_index();
+  Index_change change(*this);
+  install_book(change, owner, replaced);
+  change.commit();
+  owner.keep = 1;
+}
+
+void Talvero_user_files::install_book(Index_change& change, const Book_owner& owner, const Book_owner* replaced) {
+  check_precondition(platform::open_change_covering(index_path_) == &change.change(), "install_book",
+                     "platform::open_change_covering(index_path_) == &change.change()");
   std::vector<Book_index_entry> entries = read_index_file();
   const std::string name = owner.get_name();
   if (replaced != nullptr)
@@ -310,17 +319,9 @@ void Talvero_user_files::install_book(Book_owner& owner, const Book_owner* repla
                      "owner.get_folder() == book_folder(user_file_dir_, *number)");
   entries.push_back({*number, name});
 
-  platform::Durable_change change(user_file_dir_, std::string(change_record_name));
   write_index_file(entries);
-  change.remove(owner.get_folder() / being_made_mark);
-  if (replaced != nullptr) change.remove(replaced->get_folder());
-  try {
-    change.commit();
-  } catch (const platform::Durable_change::unfinished&) {
-    owner.keep = 1;
-    throw;
-  }
-  owner.keep = 1;
+  change.change().remove(owner.get_folder() / being_made_mark);
+  if (replaced != nullptr) change.change().remove(replaced->get_folder());
 }
 
 Book_owner Talvero_user_files::open_book(const std::string& name) {
@@ -337,6 +338,8 @@ Book_owner Talvero_user_files::owner_of(const std::string& name, std::filesystem
 Talvero_user_files::Index_change::Index_change(const Talvero_user_files& user_files)
     : index_lock_(user_files.lock_index()),
       change_(user_files.user_file_dir_, std::string(change_record_name)) {}
+
+bool Talvero_user_files::Index_change::commit() { return commit_change(change_); }
 
 void Talvero_user_files::rename_book(const Book_owner& owner, const std::string& new_name) {
   Index_change change(*this);
@@ -386,7 +389,7 @@ void Talvero_user_files::remove_book_folder(const std::string& name, Sentinel* c
   platform::Durable_change change(user_file_dir_, std::string(change_record_name));
   write_index_file(entries);
   change.remove(folder);
-  change.commit();
+  commit_change(change);
   if (caller_lock != nullptr) *caller_lock = Sentinel();
 }
 
@@ -476,12 +479,15 @@ void Talvero_user_files::set_pdf_print_folder(const std::filesystem::path& folde
 void Talvero_user_files::save_settings() {
   const Sentinel settings_lock(settings_path_, file_lock_attempts);
   fingerprint_protected_ofile output(std::ios_base::binary, settings_path_);
-  if (!output.is_open()) throw std::runtime_error("Kunne ikke opdatere fil med indstillinger");
+  if (!output.is_open())
+    throw std::runtime_error(
+        with_file_error_reason("Kunne ikke opdatere fil med indstillinger", output.failure_reason()));
   write_key_value_csv(output, settings_);
   try {
     output.commit();
-  } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Kunne ikke opdatere fil med indstillinger\n" << error.what());
+  } catch (const platform::Durable_file::write_failed& error) {
+    throw std::runtime_error(with_file_error_reason(
+        Message_builder() << "Kunne ikke opdatere fil med indstillinger\n" << error.what(), error.reason()));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "talvero_engine/debtors/customer_import.h"
 
+#include "gui_support/layout_checks.h"
 #include "support/temporary_folder.h"
 #include "talvero_gui/debtors/customer_table.h"
 #include "talvero_gui/debtors/debtor_view_fixture.h"
@@ -106,6 +107,44 @@ TEST_F(Customers_panel_test, lists_the_customers_in_danish_order_with_their_bala
   EXPECT_EQ(table().number_rows(), 5);
   testing::click(panel().all_fields_box());
   EXPECT_EQ(table().number_columns(), 5);
+}
+
+// The columns share the width by what they hold: long names get room, a short balance and
+// empty notes only what they need; with all fields there is more to show than room, and the
+// names keep their share instead of a wide, mostly empty balance column.
+TEST_F(Customers_panel_test, the_columns_share_the_width_by_what_they_hold) {
+  std::vector<Customer> customers;
+  const char* const names[][3] = {{"jensen", "Jensens Tømrerforretning ApS", "kontor@jensens-toemrer.dk"},
+                                  {"bager", "Bageriet ved Åen I/S", "bestil@bageriet-aaen.dk"},
+                                  {"ib", "Ib Ibsen", ""}};
+  for (const auto& [genvej, navn, email] : names) {
+    Customer customer = make_customer(std::string("u-") + genvej, genvej, navn);
+    customer.email = email;
+    customer.telefon = "86 12 34 56";
+    customer.adresse1 = "Hovedgaden 117";
+    customer.adresse2 = "8000 Aarhus C";
+    customer.cvr = "12345678";
+    customers.push_back(customer);
+  }
+  open_debtor_book(customers, {make_invoice("u-jensen", 1, testing::period_end, Money(1000))},
+                   {{"F1", "2024-03-02", "Faktura F1", "F1", "1.000,00"}});
+  show_customers();
+  const auto name_shown_whole = [&] {
+    for (const std::string& name : testing::column_of(table(), Customer_rows::navn))
+      EXPECT_LE(table().cell_width_for(name), table().col_width(Customer_rows::navn)) << name;
+  };
+  name_shown_whole();
+  testing::expect_cells_whole(table());
+
+  testing::click(panel().all_fields_box());
+  ASSERT_EQ(table().number_columns(), Customer_rows::full_column_count);
+  testing::expect_cells_whole(table());
+  const int name = table().col_width(Customer_rows::navn);
+  EXPECT_GE(name, 2 * table().col_width(Customer_rows::saldo));
+  EXPECT_GT(name, table().col_width(Customer_rows::adresse1));
+  EXPECT_GT(table().col_width(Customer_rows::adresse1), table().col_width(Customer_rows::adresse3));
+  EXPECT_GT(table().col_width(Customer_rows::adresse1), table().col_width(Customer_rows::note1));
+  testing::save_screenshot(window(), "customers_view_all_fields");
 }
 
 TEST_F(Customers_panel_test, fits_the_screen_at_the_largest_text_size) {
@@ -441,6 +480,63 @@ TEST_F(Customers_panel_test, imports_a_checked_file_whole_or_not_at_all) {
               c.error.empty() ? std::to_string(c.added.size()) + " kunde(r) tilføjet" : c.error);
     EXPECT_EQ(book().customers().all_customers().size(), before + c.added.size());
     for (const std::string& shortcut : c.added) EXPECT_TRUE(book().customers().name_or_shortcut_exists(shortcut));
+  }
+}
+
+// Bad input told so that the user can read it, at the largest text size: a file of 100,000
+// rows that are all taken names the first of them and counts the rest in a box that fits the
+// screen; a name that begins with an invisible character is refused naming that character.
+TEST_F(Customers_panel_test, a_file_the_import_cannot_take_is_told_in_a_box_the_user_can_read) {
+  open_five();
+  const Scoped_look_and_feel_change trying_out;
+  rescale_ui_style(ui_style(), 1.4);
+  show_customers();
+  const std::string header = "genvej;navn\n";
+  std::string taken = header;
+  for (int row = 0; row < 100000; ++row) taken += "k" + std::to_string(row) + ";Zulu Zoo\n";
+  std::string listed;
+  for (int line = 2; line < 8; ++line)
+    listed += "Linje " + std::to_string(line) + ": Kunde med navn eller genvej 'Zulu Zoo' findes allerede\n"
+              "- posten overspringes\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string title;  // of the box that tells
+    std::string button;
+    std::string message;
+    std::string last;  // the box after it
+  };
+  const Case cases[] = {
+      {"every row taken", taken, "Visse poster i filen overspringes", "OK",
+       listed + "Yderligere 99994 poster overspringes af samme grund\n", "0 kunde(r) tilføjet"},
+      {"a byte-order mark inside a quoted name", header + "k1;\"\xEF\xBB\xBFKunde Et\"\n",
+       "Fejl ved indlæsning af csv-fil", "Luk",
+       "Linje 2: Feltet \"navn\" kan ikke gemmes: teksten begynder med det usynlige tegn U+FEFF (byte-order-mark)", ""},
+  };
+  const testing::Temporary_folder files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::write_file(files / "kunder.csv", c.file);
+    const testing::Chosen_file chosen((files / "kunder.csv").string());
+    std::vector<testing::Modal_answers::Step> steps{
+        {"Tilføj kunder fra csv-fil", testing::clicking("OK")},
+        {c.title, [&c](Fl_Window& box) {
+           EXPECT_LE(box.h(), 1024);
+           EXPECT_LE(box.w(), 1280);
+           testing::save_screenshot(box, c.button == "OK" ? "kunder_oversprunget" : "kunder_usynligt_tegn");
+           testing::click_button_or_close(box, c.button);
+         }}};
+    if (!c.last.empty()) steps.push_back({"Talvero", testing::clicking("OK")});
+    const testing::Modal_answers answers(steps);
+    press("Tilføj poster fra &csv-fil");
+    ASSERT_EQ(answers.windows_answered(), steps.size());
+    const Texts told = answers.all_texts()[1];
+    EXPECT_NE(std::find(told.begin(), told.end(), c.message), told.end()) << ::testing::PrintToString(told);
+    if (!c.last.empty()) {
+      const Texts last = answers.all_texts()[2];
+      EXPECT_NE(std::find(last.begin(), last.end(), c.last), last.end()) << ::testing::PrintToString(last);
+    }
+    EXPECT_EQ(book().customers().all_customers().size(), five_customers.size());
   }
 }
 

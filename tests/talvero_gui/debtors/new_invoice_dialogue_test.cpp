@@ -214,11 +214,13 @@ TEST_F(New_invoice_dialogue_test, refuses_an_invoice_that_is_not_complete) {
     testing::type_and_leave(shown.due_date_field(), c.due_date);
     testing::click(shown.attention_field());
     const testing::Chosen_file folder(sources.path().string());
-    const testing::Modal_answers box(std::map<std::string, std::string>{{"Fejl ved bogføring af fakturaen", "Luk"}});
-    testing::press_key(shown, FL_F + 10);
-    ASSERT_EQ(box.windows_answered(), 1u);
-    const Texts texts = box.texts();
-    EXPECT_NE(std::ranges::find(texts, c.message), texts.end());
+    {
+      const testing::Modal_answers box(std::map<std::string, std::string>{{"Fejl ved bogføring af fakturaen", "Luk"}});
+      testing::press_key(shown, FL_F + 10);
+      ASSERT_EQ(box.windows_answered(), 1u);
+      const Texts texts = box.texts();
+      EXPECT_NE(std::ranges::find(texts, c.message), texts.end());
+    }
     EXPECT_TRUE(folder.start_folders.empty()) << "no folder is asked for";
     EXPECT_TRUE(book().invoices().empty());
     EXPECT_EQ(lines().size(), c.with_line ? 1u : 0u);
@@ -337,6 +339,38 @@ TEST_F(New_invoice_dialogue_test, a_copy_that_would_replace_a_file_is_refused_af
   EXPECT_EQ(testing::read_file(only_file(copies.path())), "tidligere");
   EXPECT_TRUE(book().invoices().contains(Invoice_number(1)));
   testing::expect_valid_pdf(invoice_voucher(Invoice_number(1)));
+  EXPECT_STREQ(shown.number_display().label(), "F2");
+}
+
+// A company name that fills its field still issues invoices: the user reads that the invoice
+// is posted and copied, and finds the PDF in the folder under the name cut to fit.
+TEST_F(New_invoice_dialogue_test, a_company_name_that_fills_its_field_still_issues_the_invoice) {
+  std::string company;
+  for (int letter = 0; letter < 256; ++letter) company += "æ";
+  testing::Book_content content = testing::invoice_book_content();
+  content.company_information.set("firmanavn", company);
+  open_new_book("Firma", content);
+  New_invoice_dialogue& shown = open_new_invoice();
+  choose_customer("hansen");
+  add_line(two_hours);
+  const testing::Temporary_folder copies;
+  const testing::Chosen_file folder(copies.path().string());
+  const testing::Shown_boxes boxes;
+  testing::press_key(shown, FL_F + 10);
+
+  ASSERT_EQ(boxes.titles(), Texts{"Talvero"});
+  EXPECT_EQ(boxes.boxes[0].message, "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
+  {
+    // The box as the user reads it.
+    testing::Modal_answers answer = testing::answer_modal_with("OK");
+    answer.look = [](Fl_Window& box) { testing::save_screenshot(box, "faktura_langt_firmanavn"); };
+    run_choice_dialogue(boxes.boxes[0]);
+    EXPECT_TRUE(answer.answered());
+  }
+  const fs::path copy = only_file(copies.path());
+  EXPECT_EQ(copy.filename().string(), "Faktura 1 fra " + company.substr(0, 2 * 118) + ".pdf");
+  testing::expect_valid_pdf(copy);
+  EXPECT_TRUE(book().invoices().contains(Invoice_number(1)));
   EXPECT_STREQ(shown.number_display().label(), "F2");
 }
 

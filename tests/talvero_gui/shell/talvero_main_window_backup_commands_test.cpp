@@ -3,7 +3,10 @@
 #include "gui_support/dialogue_answers.h"
 #include "gui_support/pixels.h"
 #include "held_worker_files.h"
+#include "support/file_faults.h"
 #include "main_window_fixture.h"
+#include "platform/file_calls.h"
+#include "support/folder_sync_faults.h"
 #include "talvero_engine/backup/backup_commands.h"
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/backup_test_support.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -133,6 +137,31 @@ TEST_F(Backup_commands_test, a_book_backed_up_and_restored_through_the_commands_
   EXPECT_STREQ(daybook_panel().text().value(), "Husleje marts");
   EXPECT_EQ(kept_by_restore(testing::folder_contents(window().book().folder())), kept_by_restore(backed_up));
   EXPECT_EQ(window().user_files().get_remembered_folder(restore_folder_key), archive_folder());
+}
+
+// The book is stamped in a change of its own once its archive is made. When that change stands
+// but the book's folder cannot be synced after it, the backup is made all the same: the user
+// reads so, and the next one to take the book finishes its stamp, the archive's.
+TEST_F(Backup_commands_test, a_backup_whose_stamp_stands_unfinished_is_reported_as_made) {
+  create_book("Firma");
+  testing::show_and_wait(window());
+  const fs::path folder = window().user_files().get_book_folder("Firma");
+  {
+    const testing::Shown_boxes shown;
+    const testing::Chosen_file chosen(target("firma.talbak").string());
+    const testing::Modal_answers user({{book_list_title, pressing(FL_Enter)}});
+    // The first sync of the book folder makes the staged stamp last; the record's fails.
+    testing::Failing_folder_syncs syncs(folder, 2);
+    const platform::Scoped_file_calls in_place(syncs);
+    run(Command::book_backup);
+    EXPECT_GT(syncs.failed(), 0);
+    EXPECT_EQ(boxes_of(shown), std::vector<std::string>{"Talvero: Sikkerhedskopiering er udført"});
+  }
+  EXPECT_EQ(window().showing(), V::select);
+  const fs::path unpacked = testing::unpack_archive(target("firma.talbak"), archive_folder());
+  const std::string archived_stamp = read_book_metadata(unpacked / "stamdata.csv").last_backup();
+  EXPECT_NE(archived_stamp, "");
+  EXPECT_EQ(open_book("Firma").metadata().last_backup(), archived_stamp);
 }
 
 // A file that does not restore leaves every book as it was, also the book of the same name that
@@ -310,6 +339,49 @@ TEST_F(Backup_commands_test, a_book_backup_goes_on_when_the_user_does_not_confir
   EXPECT_EQ(user.windows_answered(), 3u);
   EXPECT_EQ(questions, (std::vector<std::string>{"Afbryd sikkerhedskopiering?", "Sikkerhedskopiering er udført"}));
   EXPECT_TRUE(fs::is_regular_file(target("firma.talbak")));
+}
+
+// A medium that fills up during a backup: the box tells that the backup's file could not be
+// written, and why, not which file of the book was being added; no half backup is left.
+TEST_F(Backup_commands_test, a_backup_onto_a_full_medium_names_the_backup_and_the_reason) {
+  create_book("Firma");
+  testing::show_and_wait(window());
+  struct Case {
+    Command command;
+    std::string archive;
+    std::vector<testing::Modal_answers::Step> before_the_box;
+    std::string title;
+    std::string lead;
+  };
+  const Case cases[] = {
+      {Command::book_backup, "firma.talbak", {{book_list_title, pressing(FL_Enter)}}, "Fejl ved backup af regnskab",
+       "Backup af regnskabet \"Firma\" mislykkedes:\n"},
+      {Command::system_backup, "system.talsysbak", {}, "Fejl ved systemsikkerhedskopiering",
+       "Fejl under sikkerhedskopiering af regnskabet \"Firma\":\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    const testing::Chosen_file chosen(target(c.archive).string());
+    // Room for the start of the archive, not for the whole book.
+    testing::Full_disk_calls medium([&](const fs::path& made) { return made.parent_path() == archive_folder(); },
+                                    3000);
+    const platform::Scoped_file_calls in_place(medium);
+    std::vector<testing::Modal_answers::Step> steps = c.before_the_box;
+    std::vector<std::string> box;
+    steps.push_back({c.title, [&box, &c](Fl_Window& window) {
+                       box = testing::shown_texts(window);
+                       testing::save_screenshot(window, "mediet_er_fuldt_" + fs::path(c.archive).stem().string());
+                       clicking("Luk")(window);
+                     }});
+    const testing::Modal_answers user(steps);
+    run(c.command);
+    EXPECT_EQ(user.windows_answered(), steps.size());
+    EXPECT_TRUE(medium.refused());
+    const std::string expected = c.lead + "Fejl ved skrivning af sikkerhedskopien til filen \"" +
+                                 target(c.archive).string() + "\"\nDer er ikke mere plads på drevet.";
+    EXPECT_NE(std::find(box.begin(), box.end(), expected), box.end()) << ::testing::PrintToString(box);
+    EXPECT_TRUE(fs::is_empty(archive_folder()));
+  }
 }
 
 // A book another running copy of the program holds is neither backed up nor replaced.
