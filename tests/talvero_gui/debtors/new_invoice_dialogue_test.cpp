@@ -215,7 +215,9 @@ TEST_F(New_invoice_dialogue_test, refuses_an_invoice_that_is_not_complete) {
     testing::click(shown.attention_field());
     const testing::Chosen_file folder(sources.path().string());
     {
-      const testing::Modal_answers box(std::map<std::string, std::string>{{"Fejl ved bogføring af fakturaen", "Luk"}});
+      // The dialogue itself is modal too, and waits unanswered while the box is not up.
+      const testing::Modal_answers box(std::vector<testing::Modal_answers::Step>{
+          {"Fejl ved bogføring af fakturaen", [](Fl_Window& window) { testing::click_button_or_close(window, "Luk"); }}});
       testing::press_key(shown, FL_F + 10);
       ASSERT_EQ(box.windows_answered(), 1u);
       const Texts texts = box.texts();
