@@ -198,7 +198,9 @@ void full_issue(benchmark::State& state) {
   const std::filesystem::path templates = resources / "fakturaskabelon";
   const Invoice_issue_seams seams{
       yes, [&](const std::string&, const std::filesystem::path&) { return folders.root(); },
-      [&](const Invoice_draft& draft) { return generate_invoice(book, templates, draft, false, yes); }};
+      [&](const Invoice_draft& draft, const Confirm& confirm) {
+        return generate_invoice(book, templates, draft, false, confirm);
+      }};
   int number = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -18,24 +18,27 @@ Os_open_file_function& current_opener() {
 
 }  // namespace
 
-bool os_open_file(const std::filesystem::path& path) { return current_opener()(path); }
+bool os_open_file(const std::filesystem::path& path, const Not_shown& not_shown) {
+  return current_opener()(path, not_shown);
+}
 
 Os_open_file_function replace_os_open_file(Os_open_file_function opener) {
   if (!opener) opener = open_with_desktop;
   return std::exchange(current_opener(), std::move(opener));
 }
 
-bool open_with_desktop(const std::filesystem::path& path) {
+bool open_with_desktop(const std::filesystem::path& path, const Not_shown& not_shown) {
   try {
     // Absolute, because the program starts in the file's folder, where a relative path would
     // name something else; and a name that begins with "-" can no longer pass for an option.
     const std::filesystem::path file = std::filesystem::absolute(path);
     // xdg-open ends with a non-zero status when no program is associated with the file; it
     // may also wait for the viewer to close, so that is only known later, and only logged.
-    platform::start_program("xdg-open", {file.string()}, file.parent_path(), [file](int exit_status) {
-      if (exit_status != 0)
-        logging::log_error() << "os_open_file, xdg-open ended with exit status " << exit_status << " for "
-                             << file.string();
+    platform::start_program("xdg-open", {file.string()}, file.parent_path(), [file, not_shown](int exit_status) {
+      if (exit_status == 0) return;
+      logging::log_error() << "os_open_file, xdg-open ended with exit status " << exit_status << " for "
+                           << file.string();
+      if (not_shown) not_shown();
     });
     return true;
   } catch (const std::system_error& error) {

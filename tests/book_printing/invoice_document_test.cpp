@@ -249,8 +249,8 @@ struct Issue_with_document {
     issue.draft().items = std::move(items);
     issue.update_invoice();
     return issue.commit({answers.answer(), [this](const std::string&, const fs::path&) { return copies.path(); },
-                         [this](const Invoice_draft& draft) {
-                           return generate_invoice(fixture.book, templates_folder(), draft, false, answers.answer());
+                         [this](const Invoice_draft& draft, const Confirm& confirm) {
+                           return generate_invoice(fixture.book, templates_folder(), draft, false, confirm);
                          }});
   }
 };

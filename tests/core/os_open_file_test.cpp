@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "support/temporary_folder.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -90,10 +91,12 @@ TEST(os_open_file_test, logs_when_no_program_is_associated_with_the_file) {
   testing::write_file(folder / "bilag.xyz", "");
   Scoped_environment path("PATH", folder.path().string());
 
-  EXPECT_TRUE(os_open_file(folder / "bilag.xyz"));
+  std::atomic<bool> told{false};
+  EXPECT_TRUE(os_open_file(folder / "bilag.xyz", [&told] { told = true; }));
   const std::string line =
       "os_open_file, xdg-open ended with exit status 3 for " + (folder / "bilag.xyz").string();
   EXPECT_TRUE(eventually([&] { return log.count(line) == 1; }));
+  EXPECT_TRUE(eventually([&] { return told.load(); })) << "the caller hears that nothing was shown";
 }
 
 // A stand-in for xdg-open writes down where it ran and what it was given. The file name is
@@ -125,7 +128,7 @@ TEST(os_open_file_test, gives_xdg_open_the_absolute_path_as_one_argument_in_the_
 
 TEST(os_open_file_test, a_replacement_answers_until_the_previous_opener_is_put_back) {
   std::vector<std::filesystem::path> opened;
-  Os_open_file_function previous = replace_os_open_file([&](const std::filesystem::path& path) {
+  Os_open_file_function previous = replace_os_open_file([&](const std::filesystem::path& path, const Not_shown&) {
     opened.push_back(path);
     return false;
   });

@@ -329,10 +329,11 @@ public:
                                    const std::vector<Daybook_entry>& post_close_lines = {});
   // Posts one invoice or credit note (issued by the program, or recorded from elsewhere)
   // with its balanced lines, adds it to the invoice list, raises the next invoice number and
-  // moves its voucher files, in one durable change as above.
+  // moves its voucher files, in one durable change as above, post-close lines included.
   // Refused with std::runtime_error while the next invoice number is the last one.
   void commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
-                      Daybook_vouchers& daybook_vouchers, bool issued);
+                      Daybook_vouchers& daybook_vouchers, bool issued,
+                      const std::vector<Daybook_entry>& post_close_lines = {});
   // The book's own daybook voucher files, for the daybook's posting, which moves them out.
   Daybook_vouchers& daybook_vouchers() { return daybook_vouchers_; }
 

@@ -48,6 +48,16 @@ public:
     book_.save(posted);
   }
 
+  // The book's post-close entries with the lines added, staged when there are any; the lines
+  // of a posting in a closed book are kept exactly when the posting stands.
+  std::vector<Post_close_entry> stage_post_close_lines(const std::vector<Daybook_entry>& lines) {
+    std::vector<Post_close_entry> entries = book_.post_close_entries_;
+    const std::vector<Post_close_entry> identified = with_new_identities(lines);
+    entries.insert(entries.end(), identified.begin(), identified.end());
+    if (!lines.empty()) book_.save(entries, book_.files_ / post_close_entries_file_name);
+    return entries;
+  }
+
   // The daybook voucher files the posting moves.
   Daybook_voucher_set& moved() { return moved_; }
 
@@ -87,14 +97,10 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   std::vector<Posted_daybook_entry> posted = posted_daybook_entries_;
   journal.add(posting_check(daybook_, daybook_vouchers, Invoice_number(), nullptr), daybook_, posted);
 
-  std::vector<Post_close_entry> post_close_entries = post_close_entries_;
-  const std::vector<Post_close_entry> identified = with_new_identities(post_close_lines);
-  post_close_entries.insert(post_close_entries.end(), identified.begin(), identified.end());
-
   Posting_in_progress posting(*this, daybook_vouchers);
   posting.stage_postings(journal, posted);
   save(std::vector<Daybook_entry>());
-  if (!post_close_lines.empty()) save(post_close_entries, files_ / post_close_entries_file_name);
+  std::vector<Post_close_entry> post_close_entries = posting.stage_post_close_lines(post_close_lines);
   save(metadata_);
   posting.commit([&] {
     journal_ = std::move(journal);
@@ -106,10 +112,11 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   });
 }
 
-// The invoice, its postings, their comment and the invoice's voucher files go in place
-// together with the raised next invoice number, or not at all.
+// The invoice, its postings, their comment, the invoice's voucher files and its post-close
+// lines go in place together with the raised next invoice number, or not at all.
 void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
-                          Daybook_vouchers& daybook_vouchers, bool issued) {
+                          Daybook_vouchers& daybook_vouchers, bool issued,
+                          const std::vector<Daybook_entry>& post_close_lines) {
   const Function_trace trace("valnor::Book::commit_invoice");
   check_precondition(is_valid(), "commit_invoice", "is_valid()");
   check_precondition(debtor_accounting_is_used(), "commit_invoice", "debtor_accounting_is_used()");
@@ -139,9 +146,11 @@ void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entr
   Posting_in_progress posting(*this, daybook_vouchers);
   posting.stage_postings(journal, posted);
   save(invoices);
+  std::vector<Post_close_entry> post_close_entries = posting.stage_post_close_lines(post_close_lines);
   save(metadata);
   posting.commit([&] {
     invoices_ = std::move(invoices);
+    post_close_entries_ = std::move(post_close_entries);
     journal_ = std::move(journal);
     posted_daybook_entries_ = std::move(posted);
     if (next_invoice_number_.is_valid()) next_invoice_number_ = next_number;

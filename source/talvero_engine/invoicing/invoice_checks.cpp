@@ -22,14 +22,15 @@ const char* kind_text(const Money& signed_total) { return signed_total.is_negati
 }  // namespace
 
 void check_header(const Book& book, const Invoice_draft& draft, const Confirm& confirm) {
-  if (!draft.customer.is_valid()) throw std::runtime_error("Kunde ikke valgt");
-  if (!draft.invoice_date.is_valid()) throw std::runtime_error("Ugyldig fakturadato");
+  using enum Invoice_header_field;
+  if (!draft.customer.is_valid()) throw Invoice_header_error(customer, "Kunde ikke valgt");
+  if (!draft.invoice_date.is_valid()) throw Invoice_header_error(invoice_date, "Ugyldig fakturadato");
   if (draft.invoice_date < book.start_date() || draft.invoice_date > book.end_date())
-    throw std::runtime_error("Fakturadato er udenfor regnskabsåret");
+    throw Invoice_header_error(invoice_date, "Fakturadato er udenfor regnskabsåret");
   if (draft.due_date.is_valid() && draft.due_date < draft.invoice_date)
-    throw std::runtime_error("Forfaldsdato kan ikke være før fakturadato");
-  if (!draft.due_date.is_valid() && !draft.is_credit_note) throw std::runtime_error("Ugyldig forfaldsdato");
-  if (draft.items.empty()) throw std::runtime_error("Fakturalinjer mangler");
+    throw Invoice_header_error(due_date, "Forfaldsdato kan ikke være før fakturadato");
+  if (!draft.due_date.is_valid() && !draft.is_credit_note) throw Invoice_header_error(due_date, "Ugyldig forfaldsdato");
+  if (draft.items.empty()) throw Invoice_header_error(lines, "Fakturalinjer mangler");
   check_invoice_number(book, draft.invoice_number, confirm);
 }
 
@@ -85,9 +86,9 @@ std::optional<Invoice_question> close_question(const Invoice_draft& draft) {
   return Invoice_question{"Fakturaen er ikke bogført!", "&Slet fakturaen", "Tilbage til fakturaen (Esc)"};
 }
 
-void check_postings(const Book& book, const Invoice_draft& draft, const Daybook_vouchers& vouchers) {
+std::vector<Posting> check_postings(const Book& book, const Invoice_draft& draft, const Daybook_vouchers& vouchers) {
   try {
-    book.check(draft.invoice_calculation.daybook_entries, vouchers, draft.invoice_number, nullptr);
+    return book.check(draft.invoice_calculation.daybook_entries, vouchers, draft.invoice_number, nullptr);
   } catch (const Journal::late_entry& error) {
     explain(error,
             "Bogføring af et bilag skal ske snarest muligt!\n"

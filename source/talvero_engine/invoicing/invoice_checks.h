@@ -5,9 +5,12 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "talvero_engine/book/posting.h"
+#include "talvero_engine/invoicing/field_refusal.h"
 #include "talvero_engine/invoicing/invoice_draft.h"
 
 namespace valnor {
@@ -28,10 +31,16 @@ struct Invoice_question {
 // Asks the user; true only for the confirming button. The dialogue shows the question box.
 using Confirm = std::function<bool(const Invoice_question&)>;
 
-// Throws std::runtime_error with the first rule broken: "Kunde ikke valgt", "Ugyldig
+// The parts of an invoice's header that a refusal can name.
+enum class Invoice_header_field { customer, invoice_date, due_date, lines };
+
+// A rule of the header broken, naming the part to mend.
+using Invoice_header_error = Field_refusal<Invoice_header_field>;
+
+// Throws Invoice_header_error with the first rule broken: "Kunde ikke valgt", "Ugyldig
 // fakturadato", "Fakturadato er udenfor regnskabsåret", "Forfaldsdato kan ikke være før
-// fakturadato", "Ugyldig forfaldsdato" (an invoice only), "Fakturalinjer mangler", then those
-// of check_invoice_number.
+// fakturadato", "Ugyldig forfaldsdato" (an invoice only), "Fakturalinjer mangler"; then those
+// of check_invoice_number, as std::runtime_error.
 void check_header(const Book& book, const Invoice_draft& draft, const Confirm& confirm);
 
 // The question to ask when the number does not follow the highest invoice number in the
@@ -60,6 +69,7 @@ std::optional<Invoice_question> close_question(const Invoice_draft& draft);
 // A late voucher and a posting on the period's first or last day are thrown again as
 // std::runtime_error with where the user may allow them; a reused voucher number cannot come
 // from the user after check_invoice_number and is an internal error; other errors pass.
-void check_postings(const Book& book, const Invoice_draft& draft, const Daybook_vouchers& vouchers);
+// Returns the postings the lines make.
+std::vector<Posting> check_postings(const Book& book, const Invoice_draft& draft, const Daybook_vouchers& vouchers);
 
 }  // namespace valnor

@@ -12,6 +12,16 @@ void Invoice_draft::recalculate(const Book& book) {
   invoice_calculation = Invoice_calculation(book, invoice_number, invoice_date, items, is_credit_note);
 }
 
+void Invoice_draft::check_line(const Book& book, std::optional<std::size_t> index, const Invoice_item& line) const {
+  if (!invoice_date.is_valid()) return;
+  std::vector<Invoice_item> lines = items;
+  if (index)
+    lines.at(*index) = line;
+  else
+    lines.push_back(line);
+  Invoice_calculation(book, invoice_number, invoice_date, lines, is_credit_note);
+}
+
 Money Invoice_draft::signed_total() const {
   const Money& total = invoice_calculation.invoice_total;
   return is_credit_note ? -total : total;

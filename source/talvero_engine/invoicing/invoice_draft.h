@@ -3,6 +3,7 @@
 // calculation, and what is done to the lines.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct Invoice_draft {
   Money signed_total() const;
   // The record the invoice list keeps of the posted invoice.
   Invoice invoice() const;
+
+  // Throws what calculating the invoice would throw with the line added (no index) or put in
+  // place of the line at the index; nothing while the invoice has no date to calculate at.
+  // The draft is not changed.
+  void check_line(const Book& book, std::optional<std::size_t> index, const Invoice_item& line) const;
 
   // A line from the line dialogue is taken only when it can be posted or is a line of text;
   // anything else is dropped without a word. Each operation returns whether the lines

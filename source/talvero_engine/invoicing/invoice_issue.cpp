@@ -1,7 +1,10 @@
 #include "talvero_engine/invoicing/invoice_issue.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "core/logging.h"
 #include "core/uuid_text.h"
@@ -9,6 +12,7 @@
 #include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/invoicing/invoice_book_state.h"
 #include "talvero_engine/invoicing/invoice_posting.h"
 #include "talvero_engine/vouchers/file_copy.h"
 
@@ -17,6 +21,18 @@ namespace valnor {
 namespace {
 
 const char* const copy_folder_key = "kopi_faktura";
+
+// The document writer checks the header again, and a question the user has answered once
+// must not come back within the same posting.
+Confirm asked_once(const Confirm& confirm) {
+  auto confirmed = std::make_shared<std::vector<Invoice_question>>();
+  return [confirm, confirmed](const Invoice_question& question) {
+    if (std::ranges::find(*confirmed, question) != confirmed->end()) return true;
+    if (!confirm(question)) return false;
+    confirmed->push_back(question);
+    return true;
+  };
+}
 
 }  // namespace
 
@@ -38,8 +54,10 @@ void Invoice_issue::update_invoice() { draft_.recalculate(book_); }
 
 Invoice_issue_report Invoice_issue::commit(const Invoice_issue_seams& seams) {
   const bool credit = draft_.is_credit_note;
+  check_book_takes_invoices(book_);
+  const Confirm confirm = asked_once(seams.confirm);
   update_invoice();
-  check_header(book_, draft_, seams.confirm);
+  check_header(book_, draft_, confirm);
 
   Talvero_user_files* const user_files = book_.get_user_files();
   const std::filesystem::path start =
@@ -53,12 +71,12 @@ Invoice_issue_report Invoice_issue::commit(const Invoice_issue_seams& seams) {
   if (user_files) user_files->set_remembered_folder(copy_folder_key, folder);
 
   Invoice_issue_report report;
-  report.document = seams.make_document(draft_);
+  report.document = seams.make_document(draft_, confirm);
   // A writer that reported its own failure hands back no document; nothing is posted then.
   if (report.document.empty())
     throw std::runtime_error(credit ? "Kreditnotaen er ikke bogført, da pdf-filen ikke blev dannet"
                                     : "Fakturaen er ikke bogført, da pdf-filen ikke blev dannet");
-  post_invoice(book_, draft_, report.document, voucher_files_, true, seams.confirm);
+  post_invoice(book_, draft_, report.document, voucher_files_, true, confirm);
 
   try {
     const std::filesystem::path copy = folder / report.document.filename();

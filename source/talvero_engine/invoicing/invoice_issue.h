@@ -22,8 +22,9 @@ struct Invoice_issue_seams {
   // The folder chooser: its title and the folder to start in; an empty path when cancelled.
   std::function<std::filesystem::path(const std::string& title, const std::filesystem::path& start)> choose_folder;
   // Writes the final document of the draft (no preview) into a new folder and returns its
-  // path; it runs the header checks itself, asking through confirm. Throws on failure.
-  std::function<std::filesystem::path(const Invoice_draft& draft)> make_document;
+  // path; it runs the header checks itself, asking through the confirm it is given. Throws on
+  // failure.
+  std::function<std::filesystem::path(const Invoice_draft& draft, const Confirm& confirm)> make_document;
 };
 
 // What the dialogue tells after a posting.
@@ -56,13 +57,15 @@ public:
   // Recalculates; a calculation error resets the calculation and passes on.
   void update_invoice();
 
-  // Recalculates and checks the invoice, asks for the folder of the PDF's copy (remembered
-  // under "kopi_faktura"), has the document written, posts it with its voucher files, copies
+  // Refuses a book that takes no invoices before anything is asked. Recalculates and checks
+  // the invoice, asks for the folder of the PDF's copy (remembered under "kopi_faktura"), has
+  // the document written, posts it with its voucher files, copies
   // the PDF into the folder without replacing a file there, and clears the draft for the
-  // next invoice. Any failure before the posting stands throws and leaves the draft, its
-  // lines and its voucher files as they were (the calculation reset after a calculation
-  // error), so the user may mend and try again; only the folder stays remembered. A failed
-  // copy is reported, not thrown: the invoice is posted by then.
+  // next invoice. A question confirmed once is not asked again within the posting. Any
+  // failure before the posting stands throws and leaves the draft, its lines and its voucher
+  // files as they were (the calculation reset after a calculation error), so the user may
+  // mend and try again; only the folder stays remembered. A failed copy is reported, not
+  // thrown: the invoice is posted by then.
   Invoice_issue_report commit(const Invoice_issue_seams& seams);
 
   // Ready for the next invoice: the book's new next number, today, no customer, no attention

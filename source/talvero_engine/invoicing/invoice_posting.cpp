@@ -4,6 +4,7 @@
 #include "core/uuid_text.h"
 #include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/daybook/daybook_posting.h"
 #include "talvero_engine/invoicing/working_folder.h"
 #include "talvero_engine/vouchers/daybook_vouchers.h"
 
@@ -25,8 +26,11 @@ void post_invoice(Book& book, const Invoice_draft& draft, const std::filesystem:
     if (!(record.transaction_number == number)) vouchers.change_transaction_number(record, number);
 
   check_duplicate(book, draft, confirm);
-  check_postings(book, draft, vouchers);
-  book.commit_invoice(draft.invoice(), draft.invoice_calculation.daybook_entries, vouchers, issued);
+  const std::vector<Posting> postings = check_postings(book, draft, vouchers);
+  // In a closed book the invoice reaches the next period as the daybook's late entries do.
+  const std::vector<Daybook_entry> carried_over =
+      book.closed() ? post_close_lines(book, postings) : std::vector<Daybook_entry>();
+  book.commit_invoice(draft.invoice(), draft.invoice_calculation.daybook_entries, vouchers, issued, carried_over);
 }
 
 void clear_attached_files(Daybook_vouchers& attached) noexcept {

@@ -6,6 +6,7 @@
 #include "core/temp_directory.h"
 #include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/invoicing/invoice_book_state.h"
 #include "talvero_engine/invoicing/invoice_posting.h"
 
 namespace valnor {
@@ -28,6 +29,7 @@ void Invoice_recording::update_invoice() { draft_.recalculate(book_); }
 
 std::string Invoice_recording::commit(const Confirm& confirm) {
   const bool credit = draft_.is_credit_note;
+  check_book_takes_invoices(book_);
   update_invoice();
   check_header(book_, draft_, confirm);
   if (voucher_files_.voucher_list().empty() &&

@@ -33,7 +33,8 @@ public:
   // invoice date the calculation is empty.
   void update_invoice();
 
-  // Recalculates and checks the invoice, asks before posting it without any voucher file,
+  // Refuses a book that takes no invoices before anything is asked. Recalculates and checks
+  // the invoice, asks before posting it without any voucher file,
   // posts it with its files under its number, and clears the draft for the next one. Returns
   // the closing information. Any failure throws and leaves the draft and its files as they
   // were (the calculation reset after a calculation error).

@@ -223,7 +223,7 @@ void Daybook_panel::show_voucher_files_handler() {
   if (!dialogue) return;
   {
     const Modal_scope scope;
-    (*dialogue)(book_, nullptr, Transaction_or_invoice_number());
+    (*dialogue)(book_, nullptr, Transaction_or_invoice_number(), Voucher_files_owner::daybook);
   }
   table_->take_focus();
   table_->redraw();

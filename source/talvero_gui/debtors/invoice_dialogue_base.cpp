@@ -2,17 +2,22 @@
 
 #include "core/logging.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/invoicing/invoice_book_state.h"
 #include "talvero_gui/debtors/customer_display_and_input.h"
 #include "talvero_gui/debtors/invoice_item_dialogue.h"
 #include "talvero_gui/debtors/invoice_item_table.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/place.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Check_Button.H>
+
+#include <optional>
 
 namespace valnor {
 
@@ -128,12 +133,14 @@ void Invoice_dialogue_base::show_totals(bool shown) {
   }
 }
 
+// Everything typed stays: the user mends the line or the date that the calculation could
+// not take, and the posting refuses the invoice until then.
 void Invoice_dialogue_base::calculation_failed(const std::exception& error) {
   logging::log_error() << "invoice calculation: " << error.what();
   show_totals(false);
-  show_error("Fakturaen kunne ikke behandles",
-             std::string("Der blev fundet følgende fejl:\n") + error.what() + "\nFakturaberegningen lukkes");
-  Dialogue_window::hide();
+  Fl_Widget* const focused = Fl::focus();
+  show_error("Fakturaen kunne ikke behandles", std::string("Der blev fundet følgende fejl:\n") + error.what());
+  give_focus_back(focused);
 }
 
 void Invoice_dialogue_base::commit_failed(const std::exception& error) {
@@ -143,6 +150,25 @@ void Invoice_dialogue_base::commit_failed(const std::exception& error) {
   const Invoice_draft& invoice = draft();
   // A calculation that failed was reset: it has no entries, not even the receivable's.
   show_totals(invoice.invoice_date.is_valid() && !invoice.invoice_calculation.daybook_entries.empty());
+  const auto* refusal = dynamic_cast<const Invoice_header_error*>(&error);
+  give_focus_back(refusal ? header_field(refusal->field()) : nullptr);
+}
+
+Fl_Widget* Invoice_dialogue_base::header_field(Invoice_header_field field) const {
+  switch (field) {
+    case Invoice_header_field::customer: return customer_;
+    case Invoice_header_field::lines: return table_;
+    case Invoice_header_field::invoice_date:
+    case Invoice_header_field::due_date: break;
+  }
+  return nullptr;
+}
+
+// A closed box leaves no widget with the keyboard, so what the user types next would be
+// lost. Only a widget of this dialogue takes it; without one, the customer field does.
+void Invoice_dialogue_base::give_focus_back(Fl_Widget* widget) {
+  if (!widget || widget == this || !contains(widget)) widget = customer_;
+  give_keyboard(*widget);
 }
 
 void Invoice_dialogue_base::run_voucher_files_dialogue(Daybook_vouchers& files) {
@@ -151,7 +177,8 @@ void Invoice_dialogue_base::run_voucher_files_dialogue(Daybook_vouchers& files) 
     logging::log_error() << "Invoice_dialogue_base::run_voucher_files_dialogue: no voucher files dialogue is installed";
     return;
   }
-  (*dialogue)(book_, &files, Transaction_or_invoice_number(draft().invoice_number));
+  (*dialogue)(book_, &files, Transaction_or_invoice_number(draft().invoice_number),
+              draft().is_credit_note ? Voucher_files_owner::credit_note : Voucher_files_owner::invoice);
 }
 
 bool Invoice_dialogue_base::ask(const Invoice_question& question) {
@@ -160,16 +187,19 @@ bool Invoice_dialogue_base::ask(const Invoice_question& question) {
 
 void Invoice_dialogue_base::add_line() {
   Invoice_item line;
-  run_invoice_item_dialogue(title("Tilføj post til faktura"), book_, products_, true, line);
+  run_invoice_item_dialogue(title("Tilføj post til faktura"), book_, products_, true, line,
+                            [this](const Invoice_item& added) { draft().check_line(book_, std::nullopt, added); });
   if (draft().add_line(line)) update_invoice();
 }
 
 void Invoice_dialogue_base::edit_line() {
   const int index = table_->single_selected_line();
   if (index < 0) return;
-  Invoice_item line = draft().items[static_cast<std::size_t>(index)];
-  run_invoice_item_dialogue(title("Redigér fakturalinje"), book_, products_, true, line);
-  if (draft().edit_line(static_cast<std::size_t>(index), line)) update_invoice();
+  const auto at = static_cast<std::size_t>(index);
+  Invoice_item line = draft().items[at];
+  run_invoice_item_dialogue(title("Redigér fakturalinje"), book_, products_, true, line,
+                            [this, at](const Invoice_item& edited) { draft().check_line(book_, at, edited); });
+  if (draft().edit_line(at, line)) update_invoice();
 }
 
 void Invoice_dialogue_base::delete_line() {
@@ -190,6 +220,13 @@ void Invoice_dialogue_base::hide() {
   if (const std::optional<Invoice_question> question = close_question(draft()))
     if (!ask(*question)) return;
   Dialogue_window::hide();
+}
+
+bool invoice_dialogue_may_open(const Book& book) {
+  const std::optional<Invoice_book_notice> notice = invoice_book_notice(book);
+  if (!notice) return true;
+  show_error(notice->title, notice->text);
+  return !notice->refused;
 }
 
 }  // namespace valnor

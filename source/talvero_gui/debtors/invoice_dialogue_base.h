@@ -17,6 +17,7 @@
 #include <vector>
 
 class Fl_Check_Button;
+class Fl_Widget;
 
 namespace valnor {
 
@@ -34,13 +35,15 @@ public:
   Invoice_dialogue_base(Book& book, const std::string& words);
 
   // Reads the fields into the invoice, calculates it and shows the totals. A calculation that
-  // fails is shown in the box "Fakturaen kunne ikke behandles", and the dialogue closes.
+  // fails is shown in the box "Fakturaen kunne ikke behandles"; the dialogue keeps what was
+  // typed, without totals, for the user to mend.
   virtual void update_invoice() = 0;
   // The invoice being written.
   virtual Invoice_draft& draft() = 0;
 
   // The line operations: "Tilføj post (F3)", and "&Redigér", "Ryk &op" and "Sle&t" of the
-  // table's menu, which act only while exactly one line is selected.
+  // table's menu, which act only while exactly one line is selected. The line dialogue
+  // refuses a line that the invoice cannot be calculated with, so the invoice stays as it was.
   void add_line();
   void edit_line();
   void delete_line();
@@ -84,11 +87,16 @@ protected:
   void read_header();
   // The calculation's four totals, or none.
   void show_totals(bool shown);
-  // Shows the failed calculation and closes the dialogue without asking.
+  // Shows the failed calculation; the keyboard goes back to where it was.
   void calculation_failed(const std::exception& error);
   // "Fejl ved bogføring af fakturaen" or of the credit note; the totals are shown anew, blank
-  // when the calculation failed.
+  // when the calculation failed. The field a refusal of the header names takes the keyboard,
+  // else the customer field does.
   void commit_failed(const std::exception& error);
+  // The widget where a part of the header is mended; null where the dialogue has none.
+  virtual Fl_Widget* header_field(Invoice_header_field field) const;
+  // The widget takes the keyboard, or the customer field when it is not one of this dialogue.
+  void give_focus_back(Fl_Widget* widget);
   // The voucher files attached to the invoice, under its number.
   void run_voucher_files_dialogue(Daybook_vouchers& files);
 
@@ -104,5 +112,10 @@ private:
   Invoice_item_table* table_ = nullptr;
   std::array<White_label*, 4> totals_{};
 };
+
+// Said before an invoice dialogue opens: a book that takes no invoices (write-protected, or
+// closed without the allowance) is refused in a box, and a closed book that takes them is
+// told of what becomes of its invoices. False when the dialogue must not open.
+bool invoice_dialogue_may_open(const Book& book);
 
 }  // namespace valnor

@@ -2,6 +2,7 @@
 
 #include "talvero_gui/debtors/product_display_and_input.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/fields/any_input_field.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -30,9 +31,9 @@ void activate_if(Fl_Widget& widget, bool active) {
 
 Invoice_item_dialogue::Invoice_item_dialogue(const std::string& title, const Book& book,
                                              const std::vector<Product>& products, bool allow_text_line,
-                                             const Invoice_item& item)
+                                             const Invoice_item& item, Invoice_line_check check)
     : Dialogue_window(ui_style().dialogue_width, 9 * ui_style().row_height, true, title, -1.0),
-      editor_(book, products, allow_text_line, item) {
+      editor_(book, products, allow_text_line, item, std::move(check)) {
   const Ui_style& style = ui_style();
   const int caption_width = style.width_15;
   const int field_width = style.width_15;
@@ -90,33 +91,57 @@ void Invoice_item_dialogue::show() {
 }
 
 template <class Change>
-void Invoice_item_dialogue::change(Change&& what) {
+bool Invoice_item_dialogue::change(Generic_input_field& field, Change&& what) {
+  const std::string typed = field.get_text();
   try {
     std::forward<Change>(what)();
-  } catch (const std::exception& error) {
-    show_exception_error(error_title, error);
+  } catch (const Invoice_item_error& error) {
+    show_fields();
+    field.set_text(typed);
+    refresh_input_field(&field);
+    refused(error);
+    return false;
   }
   show_fields();
+  return true;
 }
 
-void Invoice_item_dialogue::product_changed() {
-  change([this] { editor_.product_changed(product_->get_text()); });
+// A field's text is reported as the keyboard leaves it, while the widget it goes to is taking
+// it: the field takes it back once that is over, so what the user types next mends it.
+void Invoice_item_dialogue::refused(const Invoice_item_error& error) {
+  show_exception_error(error_title, error);
+  keep_keyboard(field_of(error.field()));
 }
 
-void Invoice_item_dialogue::text_changed() {
-  change([this] { editor_.text_changed(text_->get_text()); });
+Generic_input_field& Invoice_item_dialogue::field_of(Invoice_item_field field) const {
+  switch (field) {
+    case Invoice_item_field::product: return *product_;
+    case Invoice_item_field::text: return *text_;
+    case Invoice_item_field::quantity: return *quantity_;
+    case Invoice_item_field::unit_price: return *unit_price_;
+    case Invoice_item_field::price: break;
+  }
+  return *price_;
 }
 
-void Invoice_item_dialogue::quantity_changed() {
-  change([this] { editor_.quantity_changed(quantity_->get_text()); });
+bool Invoice_item_dialogue::product_changed() {
+  return change(*product_, [this] { editor_.product_changed(product_->get_text()); });
 }
 
-void Invoice_item_dialogue::unit_price_changed() {
-  change([this] { editor_.unit_price_changed(unit_price_->get_text()); });
+bool Invoice_item_dialogue::text_changed() {
+  return change(*text_, [this] { editor_.text_changed(text_->get_text()); });
 }
 
-void Invoice_item_dialogue::price_changed() {
-  change([this] { editor_.price_changed(price_->get_text()); });
+bool Invoice_item_dialogue::quantity_changed() {
+  return change(*quantity_, [this] { editor_.quantity_changed(quantity_->get_text()); });
+}
+
+bool Invoice_item_dialogue::unit_price_changed() {
+  return change(*unit_price_, [this] { editor_.unit_price_changed(unit_price_->get_text()); });
+}
+
+bool Invoice_item_dialogue::price_changed() {
+  return change(*price_, [this] { editor_.price_changed(price_->get_text()); });
 }
 
 void Invoice_item_dialogue::show_fields() {
@@ -136,29 +161,32 @@ void Invoice_item_dialogue::show_fields() {
   redraw();
 }
 
-void Invoice_item_dialogue::take_pending_changes() {
-  if (product_->get_text() != editor_.fields().product) product_changed();
-  if (text_->get_text() != editor_.fields().text) text_changed();
-  if (quantity_->active() && quantity_->get_text() != editor_.fields().quantity) quantity_changed();
-  if (unit_price_->active() && unit_price_->get_text() != editor_.fields().unit_price) unit_price_changed();
-  if (price_->active() && price_->get_text() != editor_.fields().price) price_changed();
+bool Invoice_item_dialogue::take_pending_changes() {
+  const auto pending = [this](const Generic_input_field& field, std::string Invoice_item_fields::*taken) {
+    return field.active() && field.get_text() != editor_.fields().*taken;
+  };
+  return (!pending(*product_, &Invoice_item_fields::product) || product_changed()) &&
+         (!pending(*text_, &Invoice_item_fields::text) || text_changed()) &&
+         (!pending(*quantity_, &Invoice_item_fields::quantity) || quantity_changed()) &&
+         (!pending(*unit_price_, &Invoice_item_fields::unit_price) || unit_price_changed()) &&
+         (!pending(*price_, &Invoice_item_fields::price) || price_changed());
 }
 
 void Invoice_item_dialogue::accept() {
-  take_pending_changes();
+  if (!take_pending_changes()) return;
   try {
     editor_.accept();
-  } catch (const std::exception& error) {
-    show_exception_error(error_title, error);
+  } catch (const Invoice_item_error& error) {
+    refused(error);
     return;
   }
   hide();
 }
 
 void run_invoice_item_dialogue(const std::string& title, const Book& book, const std::vector<Product>& products,
-                               bool allow_text_line, Invoice_item& item) {
+                               bool allow_text_line, Invoice_item& item, Invoice_line_check check) {
   const Modal_scope scope;
-  Invoice_item_dialogue dialogue(title, book, products, allow_text_line, item);
+  Invoice_item_dialogue dialogue(title, book, products, allow_text_line, item, std::move(check));
   run_modal(dialogue);
   item = dialogue.result();
 }

@@ -22,18 +22,21 @@ class White_label;
 
 class Invoice_item_dialogue : public Dialogue_window {
 public:
-  // The fields show the line. Book and products must outlive the dialogue.
+  // The fields show the line; the check, when given, is the invoice's test of the line
+  // before it is saved. Book and products must outlive the dialogue.
   Invoice_item_dialogue(const std::string& title, const Book& book, const std::vector<Product>& products,
-                        bool allow_text_line, const Invoice_item& item);
+                        bool allow_text_line, const Invoice_item& item, Invoice_line_check check = {});
 
-  // What each field's change does to the line, then what the fields show.
-  void product_changed();
-  void text_changed();
-  void quantity_changed();
-  void unit_price_changed();
-  void price_changed();
+  // What each field's change does to the line, then what the fields show; false when the
+  // change was refused.
+  bool product_changed();
+  bool text_changed();
+  bool quantity_changed();
+  bool unit_price_changed();
+  bool price_changed();
   // "&Gem": a line that may be saved is accepted and the dialogue hides; otherwise the box
-  // "Fejl i fakturapost" says why, and the dialogue stays.
+  // "Fejl i fakturapost" says why, the dialogue stays, and the field the refusal names has
+  // the keyboard.
   void accept();
 
   // The edited line after "&Gem"; an empty line after any other way out.
@@ -54,12 +57,15 @@ private:
   // Shows the line as the editor has it now.
   void show_fields();
   // A text typed into the field that has the focus is reported only as the focus leaves;
-  // "&Gem" by its key takes it first.
-  void take_pending_changes();
-  // Runs a change; a quantity or price past what a book can store is shown and leaves the
-  // line without an amount.
+  // "&Gem" by its key takes it first. False when one of them was refused.
+  bool take_pending_changes();
+  // Runs the change of a field's text. A refusal is shown, the text stays in the field for
+  // the user to mend, and the field keeps the keyboard; false then.
   template <class Change>
-  void change(Change&& what);
+  bool change(Generic_input_field& field, Change&& what);
+  // The box "Fejl i fakturapost", after which the field it names has the keyboard.
+  void refused(const Invoice_item_error& error);
+  Generic_input_field& field_of(Invoice_item_field field) const;
 
   Invoice_item_editor editor_;
   Product_display_and_input* product_ = nullptr;
@@ -74,6 +80,6 @@ private:
 // Runs the dialogue modally on a copy of the line and puts the result in the line: the edited
 // line after "&Gem", an empty line after any other way out.
 void run_invoice_item_dialogue(const std::string& title, const Book& book, const std::vector<Product>& products,
-                               bool allow_text_line, Invoice_item& item);
+                               bool allow_text_line, Invoice_item& item, Invoice_line_check check = {});
 
 }  // namespace valnor

@@ -9,6 +9,7 @@
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/fields/any_input_field.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -83,28 +84,44 @@ void New_invoice_dialogue::update_invoice() {
   recalculate();
 }
 
-std::filesystem::path New_invoice_dialogue::document(const Invoice_draft& invoice, bool is_preview) {
+std::filesystem::path New_invoice_dialogue::document(const Invoice_draft& invoice, bool is_preview,
+                                                     const Confirm& confirm) {
   try {
-    return generate_invoice(book_, installation_.invoice_templates_folder(), invoice, is_preview, &ask);
+    return generate_invoice(book_, installation_.invoice_templates_folder(), invoice, is_preview, confirm);
   } catch (const std::exception& error) {
     show_exception_error("generering af faktura mislykkedes", error);
     return {};
   }
 }
 
+namespace {
+
+// A draft that no program shows must not vanish without a word: the user learns where it is,
+// and may open it by hand.
+void tell_draft_not_shown(const std::filesystem::path& path) {
+  logging::log_error() << "New_invoice_dialogue::preview: the preview was not shown: " << path.string();
+  show_error("Fakturakladden kan ikke vises",
+             "Der blev ikke fundet noget program, der kan vise pdf-filer.\n\nFakturakladden er gemt som:\n" +
+                 std::filesystem::absolute(path).string());
+}
+
+}  // namespace
+
 void New_invoice_dialogue::preview() {
   read_fields();
   if (!recalculate()) return;
-  const std::filesystem::path path = document(draft(), true);
-  if (!path.empty() && !os_open_file(path))
-    logging::log_error() << "New_invoice_dialogue::preview: the preview was not opened: " << path.string();
+  const std::filesystem::path path = document(draft(), true, &ask);
+  if (path.empty()) return;
+  // The desktop's opener tells of its failure only when it ends, on a thread of its own.
+  const auto not_shown = [path] { dispatch_from_any_thread([path] { tell_draft_not_shown(path); }); };
+  if (!os_open_file(path, not_shown)) tell_draft_not_shown(path);
 }
 
 void New_invoice_dialogue::commit() {
   read_fields();
   const Invoice_issue_seams seams{
       &ask, [](const std::string& title, const std::filesystem::path& start) { return choose_folder(title, start); },
-      [this](const Invoice_draft& invoice) { return document(invoice, false); }};
+      [this](const Invoice_draft& invoice, const Confirm& confirm) { return document(invoice, false, confirm); }};
   Invoice_issue_report report;
   try {
     report = issue_.commit(seams);
@@ -121,7 +138,13 @@ void New_invoice_dialogue::commit() {
 
 void New_invoice_dialogue::show_voucher_files() { run_voucher_files_dialogue(issue_.voucher_files()); }
 
+Fl_Widget* New_invoice_dialogue::header_field(Invoice_header_field field) const {
+  if (field == Invoice_header_field::due_date) return due_date_;
+  return Invoice_dialogue_base::header_field(field);
+}
+
 void run_new_invoice_dialogue(View_host& host, std::function<Simple_date()> today) {
+  if (!invoice_dialogue_may_open(host.book())) return;
   try {
     const Modal_scope scope;
     New_invoice_dialogue dialogue(host.book(), host.installation(), std::move(today));

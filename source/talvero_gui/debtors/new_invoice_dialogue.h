@@ -49,7 +49,8 @@ private:
   // The invoice as the engine left it after a posting: the next number, today, nothing else.
   void show_cleaned();
   // Writes the document, or shows why it could not: an empty path then.
-  std::filesystem::path document(const Invoice_draft& invoice, bool is_preview);
+  std::filesystem::path document(const Invoice_draft& invoice, bool is_preview, const Confirm& confirm);
+  Fl_Widget* header_field(Invoice_header_field field) const override;
 
   const Installation& installation_;
   Invoice_issue issue_;

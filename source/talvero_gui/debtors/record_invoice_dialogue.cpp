@@ -83,7 +83,14 @@ void Record_invoice_dialogue::commit() {
 
 void Record_invoice_dialogue::show_voucher_files() { run_voucher_files_dialogue(recording_.voucher_files()); }
 
+Fl_Widget* Record_invoice_dialogue::header_field(Invoice_header_field field) const {
+  if (field == Invoice_header_field::invoice_date) return invoice_date_;
+  if (field == Invoice_header_field::due_date) return due_date_;
+  return Invoice_dialogue_base::header_field(field);
+}
+
 void run_record_invoice_dialogue(View_host& host) {
+  if (!invoice_dialogue_may_open(host.book())) return;
   try {
     const Modal_scope scope;
     Record_invoice_dialogue dialogue(host.book());

@@ -34,6 +34,7 @@ public:
 private:
   void read_fields();
   void show_cleaned();
+  Fl_Widget* header_field(Invoice_header_field field) const override;
 
   Invoice_recording recording_;
   Generic_input_field* invoice_date_ = nullptr;

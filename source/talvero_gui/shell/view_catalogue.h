@@ -47,10 +47,15 @@ void install_menu_dialogue(Command command, Menu_dialogue dialogue);
 // The dialogue of the command, or null when none is installed.
 const Menu_dialogue* installed_menu_dialogue(Command command);
 
+// Whose voucher files the dialogue shows, which its title and hint name.
+enum class Voucher_files_owner { daybook, invoice, credit_note };
+
 // The voucher files attached before posting, shown and changed modally: the daybook's own
-// list (list null, number unset), or the list and number of an invoice being written.
-using Voucher_files_dialogue =
-    std::function<void(Book& book, Daybook_vouchers* list, const Transaction_or_invoice_number& number)>;
+// list (list null, number unset), or the list and number of an invoice or credit note being
+// written.
+using Voucher_files_dialogue = std::function<void(Book& book, Daybook_vouchers* list,
+                                                  const Transaction_or_invoice_number& number,
+                                                  Voucher_files_owner owner)>;
 
 // Replaces the dialogue; an empty one removes it.
 void install_voucher_files_dialogue(Voucher_files_dialogue dialogue);

@@ -122,15 +122,17 @@ void Daybook_vouchers_dialogue::export_handler() {
   table_->redraw();
 }
 
-void run_daybook_vouchers_dialogue(Book& book, Daybook_vouchers* list, const Transaction_or_invoice_number& number) {
+void run_daybook_vouchers_dialogue(Book& book, Daybook_vouchers* list, const Transaction_or_invoice_number& number,
+                                   Voucher_files_owner owner) {
   const Modal_scope scope;
-  if (!list && !number.is_valid()) {
+  if (owner == Voucher_files_owner::daybook) {
     Daybook_vouchers_dialogue dialogue(book);
     run_modal(dialogue);
     return;
   }
-  Daybook_vouchers_dialogue dialogue(book, list, dialogue_title(book, "Bilagsfiler hørende til fakturaen"), number,
-                                     "Esc: tilbage til fakturaen");
+  const std::string invoice = owner == Voucher_files_owner::credit_note ? "kreditnotaen" : "fakturaen";
+  Daybook_vouchers_dialogue dialogue(book, list, dialogue_title(book, "Bilagsfiler hørende til " + invoice), number,
+                                     "Esc: tilbage til " + invoice);
   run_modal(dialogue);
 }
 

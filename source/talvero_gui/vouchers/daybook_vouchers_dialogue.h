@@ -4,6 +4,7 @@
 // book's own list; an invoice being written opens it on its own list and number.
 
 #include "core/transaction_or_invoice_number.h"
+#include "talvero_gui/shell/view_catalogue.h"
 #include "ui_toolkit/windows/dialogue_window.h"
 
 #include <string>
@@ -41,8 +42,9 @@ private:
   Daybook_vouchers_table* table_ = nullptr;
 };
 
-// The dialogue run modally, as the view catalogue opens it: the daybook's own files for a
-// null list and an unset number, else those of the invoice being written.
-void run_daybook_vouchers_dialogue(Book& book, Daybook_vouchers* list, const Transaction_or_invoice_number& number);
+// The dialogue run modally, as the view catalogue opens it: the daybook's own files, or those
+// of the invoice or credit note being written, under its title and hint.
+void run_daybook_vouchers_dialogue(Book& book, Daybook_vouchers* list, const Transaction_or_invoice_number& number,
+                                   Voucher_files_owner owner);
 
 }  // namespace valnor

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/expect_error.h"
 #include "talvero_engine/invoicing/invoice_test_support.h"
 
@@ -15,39 +17,43 @@ using testing::Invoice_book;
 using testing::message_of;
 
 TEST(invoice_checks_test, the_header_needs_customer_dates_in_the_year_lines_and_a_number) {
+  using Field = Invoice_header_field;
   struct Case {
     const char* name;
     void (*change)(Invoice_draft&);
     const char* message;  // nullptr: passes
+    std::optional<Field> field;  // the part to mend that the refusal names
   };
   const Case cases[] = {
-      {"no customer", [](Invoice_draft& d) { d.customer = Customer(); }, "Kunde ikke valgt"},
-      {"no invoice date", [](Invoice_draft& d) { d.invoice_date = Simple_date(); }, "Ugyldig fakturadato"},
+      {"no customer", [](Invoice_draft& d) { d.customer = Customer(); }, "Kunde ikke valgt", Field::customer},
+      {"no invoice date", [](Invoice_draft& d) { d.invoice_date = Simple_date(); }, "Ugyldig fakturadato",
+       Field::invoice_date},
       {"dated before the year", [](Invoice_draft& d) { d.invoice_date = Simple_date(2023, 12, 31); },
-       "Fakturadato er udenfor regnskabsåret"},
+       "Fakturadato er udenfor regnskabsåret", Field::invoice_date},
       {"dated after the year", [](Invoice_draft& d) { d.invoice_date = Simple_date(2025, 1, 1); },
-       "Fakturadato er udenfor regnskabsåret"},
+       "Fakturadato er udenfor regnskabsåret", Field::invoice_date},
       {"due before the invoice date", [](Invoice_draft& d) { d.due_date = Simple_date(2024, 3, 10); },
-       "Forfaldsdato kan ikke være før fakturadato"},
+       "Forfaldsdato kan ikke være før fakturadato", Field::due_date},
       {"a credit note due before its date too",
        [](Invoice_draft& d) {
          d.is_credit_note = true;
          d.due_date = Simple_date(2024, 3, 10);
        },
-       "Forfaldsdato kan ikke være før fakturadato"},
-      {"an invoice without due date", [](Invoice_draft& d) { d.due_date = Simple_date(); }, "Ugyldig forfaldsdato"},
+       "Forfaldsdato kan ikke være før fakturadato", Field::due_date},
+      {"an invoice without due date", [](Invoice_draft& d) { d.due_date = Simple_date(); }, "Ugyldig forfaldsdato",
+       Field::due_date},
       {"a credit note needs none",
        [](Invoice_draft& d) {
          d.is_credit_note = true;
          d.due_date = Simple_date();
        },
-       nullptr},
-      {"due on the invoice date", [](Invoice_draft& d) { d.due_date = d.invoice_date; }, nullptr},
-      {"no lines", [](Invoice_draft& d) { d.items.clear(); }, "Fakturalinjer mangler"},
+       nullptr, std::nullopt},
+      {"due on the invoice date", [](Invoice_draft& d) { d.due_date = d.invoice_date; }, nullptr, std::nullopt},
+      {"no lines", [](Invoice_draft& d) { d.items.clear(); }, "Fakturalinjer mangler", Field::lines},
       // After the last invoice number the book has none to give; nothing may be printed or
       // posted under it.
       {"no invoice number", [](Invoice_draft& d) { d.invoice_number = Invoice_number(); },
-       "Ugyldigt fakturanummer\nKontrollér opsætning af 'Næste fakturanummer' i regnskabets Stamdata"},
+       "Ugyldigt fakturanummer\nKontrollér opsætning af 'Næste fakturanummer' i regnskabets Stamdata", std::nullopt},
   };
   Invoice_book fixture;
   for (const Case& c : cases) {
@@ -55,10 +61,14 @@ TEST(invoice_checks_test, the_header_needs_customer_dates_in_the_year_lines_and_
     Invoice_draft draft = hansen_draft(fixture.book);
     c.change(draft);
     Answers answers;
-    if (c.message)
-      expect_runtime_error([&] { check_header(fixture.book, draft, answers.answer()); }, c.message);
-    else
-      EXPECT_NO_THROW(check_header(fixture.book, draft, answers.answer()));
+    try {
+      check_header(fixture.book, draft, answers.answer());
+      EXPECT_EQ(c.message, nullptr) << "passed";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), std::string(c.message ? c.message : ""));
+      const auto* named = dynamic_cast<const Invoice_header_error*>(&error);
+      EXPECT_EQ(named ? std::optional<Field>(named->field()) : std::nullopt, c.field);
+    }
     EXPECT_TRUE(answers.asked.empty());
   }
 }

@@ -27,7 +27,8 @@ using testing::write_file;
 const Simple_date issue_day(2024, 3, 11);
 
 // The new-invoice dialogue over a book of 2024 on the 11th of March: it answers every
-// question as told, picks the copy folder, and has a stand-in write the document.
+// question as told, picks the copy folder, and has a stand-in write the document after
+// checking the header, as the real writer does.
 struct Issue_dialogue : Invoice_book {
   Answers answers;
   Temporary_folder copies;
@@ -46,7 +47,8 @@ struct Issue_dialogue : Invoice_book {
           folder_starts.push_back(start);
           return choose ? copies.path() : fs::path();
         },
-        [this](const Invoice_draft& draft) {
+        [this](const Invoice_draft& draft, const Confirm& confirm) {
+          check_header(book, draft, confirm);
           ++documents;
           const fs::path path =
               make_subdir() / ("Faktura " + std::to_string(draft.invoice_number.value()) + " fra Nord.pdf");
@@ -209,13 +211,40 @@ TEST(invoice_issue_test, stops_before_the_posting_without_a_folder_or_a_document
     const fs::path attached = dialogue.attach("aftale.pdf");
     dialogue.choose = c.choose;
     Invoice_issue_seams seams = dialogue.seams();
-    if (!c.document) seams.make_document = [](const Invoice_draft&) { return fs::path(); };
+    if (!c.document) seams.make_document = [](const Invoice_draft&, const Confirm&) { return fs::path(); };
     expect_runtime_error([&] { dialogue.issue.commit(seams); }, c.message);
     EXPECT_EQ(dialogue.folder_titles.front(), c.credit ? "Vælg folder, hvortil kreditnota (pdf-format) kopieres"
                                                        : "Vælg folder, hvortil faktura (pdf-format) kopieres");
     EXPECT_TRUE(dialogue.book.invoices().empty());
     ASSERT_EQ(dialogue.issue.voucher_files().voucher_list().size(), 1u);
     EXPECT_TRUE(fs::exists(attached / dialogue.issue.voucher_files().voucher_list().begin()->stored_filename));
+  }
+}
+
+// A book that takes no invoices is refused before the user is asked anything or a folder is
+// chosen.
+TEST(invoice_issue_test, a_book_that_takes_no_invoices_is_refused_first) {
+  struct Case {
+    const char* name;
+    bool read_only;
+    const char* message_start;
+  };
+  const Case cases[] = {
+      {"write-protected", true, "Dette regnskab er skrivebeskyttet.\n"},
+      {"closed without the allowance", false, "Dette regnskab er afsluttet.\nDu kan derfor ikke bogføre fakturaer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Issue_dialogue dialogue;
+    dialogue.write_hansen_invoice();
+    dialogue.book.change_next_invoice_number(Invoice_number(5));
+    c.read_only ? dialogue.book.set_read_only(true) : dialogue.book.set_closed();
+    const std::string message = testing::message_of<std::runtime_error>([&] { dialogue.issue.commit(dialogue.seams()); });
+    EXPECT_EQ(message.rfind(c.message_start, 0), 0u) << message;
+    EXPECT_TRUE(dialogue.answers.asked.empty()) << "the number out of sequence is not asked about";
+    EXPECT_TRUE(dialogue.folder_titles.empty());
+    EXPECT_EQ(dialogue.documents, 0);
+    EXPECT_TRUE(dialogue.book.invoices().empty());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "support/expect_error.h"
 #include "talvero_engine/invoicing/invoice_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
+#include "talvero_engine/year_end/book_close.h"
 
 namespace valnor {
 namespace {
@@ -128,6 +129,28 @@ TEST(invoice_recording_test, a_refused_posting_keeps_the_attached_files_as_they_
   dialogue.environment.temporary_settings.allow_old_vouchers = true;
   dialogue.recording.commit(dialogue.answers.answer());
   EXPECT_EQ(dialogue.book.vouchers().find(Transaction_or_invoice_number(Invoice_number(1))), 1);
+}
+
+// An invoice recorded in a closed book after the year-end close reaches the next period's
+// book as the daybook's late entries do: exported from the one, imported into the other's
+// daybook after its opening entries.
+TEST(invoice_recording_test, an_invoice_in_a_closed_book_reaches_the_next_period) {
+  Record_dialogue dialogue;
+  Book next = Book_close(dialogue.book).close("Faktura 2025", Simple_date(2025, 12, 31));
+  dialogue.environment.temporary_settings.allow_closed_book_changes = true;
+  dialogue.write_hansen_invoice();
+  dialogue.attach("faktura.pdf");
+  dialogue.recording.commit(dialogue.answers.answer());
+  ASSERT_TRUE(dialogue.book.invoices().contains(Invoice_number(1)));
+  const std::vector<Daybook_entry> late = dialogue.book.post_close_entries();
+  ASSERT_EQ(late.size(), 4u);  // income, VAT, fee, receivable
+
+  const fs::path file = dialogue.environment.data.path() / "efterposteringer fra Faktura.csv";
+  dialogue.book.transfer_post_close_daybook_entries(file);
+  std::vector<Daybook_entry> expected = next.daybook();
+  next.import_daybook_entries(file);
+  expected.insert(expected.end(), late.begin(), late.end());
+  EXPECT_EQ(next.daybook(), expected);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ public:
   };
 
   Recorded_opener() {
-    previous_ = replace_os_open_file([this](const std::filesystem::path& path) {
+    previous_ = replace_os_open_file([this](const std::filesystem::path& path, const Not_shown&) {
       opened_.push_back({path, read_file(path)});
       return true;
     });

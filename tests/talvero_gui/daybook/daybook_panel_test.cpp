@@ -121,8 +121,10 @@ TEST_F(Daybook_view_test, f4_opens_the_installed_voucher_files_dialogue_on_the_d
 
   std::vector<std::string> opened;
   install_voucher_files_dialogue(
-      [&opened](Book& book, Daybook_vouchers* list, const Transaction_or_invoice_number& number) {
-        opened.push_back(book.name() + (list ? ", egen liste" : "") + (number.is_valid() ? ", eget nummer" : ""));
+      [&opened](Book& book, Daybook_vouchers* list, const Transaction_or_invoice_number& number,
+                Voucher_files_owner owner) {
+        opened.push_back(book.name() + (list ? ", egen liste" : "") + (number.is_valid() ? ", eget nummer" : "") +
+                         (owner == Voucher_files_owner::daybook ? "" : ", faktura"));
       });
   show_daybook();
   EXPECT_TRUE(testing::find_button(panel(), caption)->active());

@@ -71,7 +71,7 @@ protected:
     // The invoices are dated in 2024, long before the test runs.
     temporary_settings.allow_old_vouchers = true;
     install_voucher_files_dialogue(
-        [this](Book&, Daybook_vouchers* list, const Transaction_or_invoice_number& number) {
+        [this](Book&, Daybook_vouchers* list, const Transaction_or_invoice_number& number, Voucher_files_owner) {
           ++voucher_dialogues;
           for (const std::filesystem::path& file : files_to_attach) list->add(number, file);
           files_to_attach.clear();

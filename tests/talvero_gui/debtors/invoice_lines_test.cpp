@@ -5,10 +5,12 @@
 #include "talvero_gui/debtors/invoice_dialogue_fixture.h"
 #include "talvero_gui/debtors/debtor_view_fixture.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,8 +116,15 @@ TEST_F(Invoice_lines_test, the_line_dialogue_follows_each_field) {
   expect("a unit price", {"2,5", "timer", "900,00", "2.250,00", true, true});
   type_and_leave(line.price_field(), "80");
   expect("a price empties the quantity", {"", "timer", "900,00", "80,00", true, true});
-  type_and_leave(line.quantity_field(), "to");
-  expect("a quantity that is no number", {"", "timer", "900,00", "900,00", true, true});
+  {
+    const testing::Shown_boxes boxes;
+    type_and_leave(line.quantity_field(), "to");
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes.front().title, "Fejl i fakturapost");
+    // Refused: what was typed stays to be mended, and the price stays.
+    expect("a quantity that is no number", {"to", "timer", "900,00", "80,00", true, true});
+    type_and_leave(line.quantity_field(), "");
+  }
   type_and_leave(line.product_field(), "gebyr");
   expect("a product without a unit", {"", "", "200,00", "200,00", false, true});
   EXPECT_EQ(line.text_field().get_text(), "Administrationsgebyr");
@@ -134,8 +143,9 @@ TEST_F(Invoice_lines_test, the_line_dialogue_saves_only_a_line_that_may_be_saved
       {"nothing", {}, "Vælg produkt", ""},
       {"a shortcut that names no product", {"kaffe", "", "", ""}, "Vælg produkt", ""},
       {"a product without text", {"timer", "", "", ""}, "", "Konsulenttimer, 1 timer à kr 850,00"},
-      // The field is emptied, and the unit price stands as the price.
-      {"a quantity that is no number", {"timer", "", "mange", ""}, "", "Konsulenttimer"},
+      // Not taken as no quantity, which would bill one unit at the unit price.
+      {"a quantity that is no number", {"timer", "", "mange", ""},
+       "Ugyldigt antal \"mange\"\nAntal skal være et tal på 0 eller derover, f.eks. 2 eller 1,5", ""},
       {"a price that is no amount", {"gebyr", "", "", "gratis"}, "Angiv pris", ""},
       {"a quantity past what an amount holds", {"timer", "", "99999999999999", ""},
        "Angiv antal enheder eller totalpris", ""},
@@ -173,6 +183,48 @@ TEST_F(Invoice_lines_test, a_quantity_past_what_an_amount_holds_is_refused_with_
   EXPECT_EQ(boxes.boxes[0].title, "Fejl i fakturapost");
   EXPECT_NE(boxes.boxes[0].message.find("er ikke et gyldigt beløb"), std::string::npos) << boxes.boxes[0].message;
   EXPECT_EQ(line.price_field().get_text(), "");
+}
+
+// "-2" or "abc" typed as a quantity is refused as it is left and again at "&Gem", in the box
+// the user answers; "Antal" keeps the keyboard, so what is typed next mends it, and only then
+// does the invoice get the line, at the quantity typed.
+TEST_F(Invoice_lines_test, a_quantity_that_is_not_one_is_refused_and_antal_keeps_the_keyboard) {
+  open_invoice_book();
+  open_new_invoice();
+  for (const std::string typed : {"-2", "abc"}) {
+    SCOPED_TRACE(typed);
+    in_line_dialogue(FL_F + 3, [&typed](Invoice_item_dialogue& line) {
+      type_and_leave(line.product_field(), "timer");
+      for (const bool by_save : {false, true}) {
+        testing::Modal_answers box(testing::clicking("Luk"));
+        if (by_save)
+          testing::click_button_or_close(line, "&Gem");
+        else
+          type_and_leave(line.quantity_field(), typed);
+        ASSERT_TRUE(box.answered());
+        EXPECT_EQ(box.title(), "Fejl i fakturapost");
+        const Texts texts = box.texts();
+        EXPECT_NE(std::ranges::find(texts, "Ugyldigt antal \"" + typed +
+                                               "\"\nAntal skal være et tal på 0 eller derover, f.eks. 2 eller 1,5"),
+                  texts.end());
+        EXPECT_TRUE(line.shown());
+        EXPECT_TRUE(testing::run_until([&line] { return line.quantity_field().contains(Fl::focus()) != 0; }))
+            << "Antal has the keyboard";
+        EXPECT_EQ(line.quantity_field().get_text(), typed);
+      }
+      // The keys reach "Antal" without the user clicking it first.
+      testing::press_key(line, FL_Home);
+      testing::press_key(line, FL_End, FL_SHIFT);
+      testing::press_key(line, '2');
+      testing::press_key(line, FL_Tab);
+      EXPECT_EQ(line.quantity_field().get_text(), "2");
+      EXPECT_EQ(line.price_field().get_text(), "1.700,00");
+      testing::click_button_or_close(line, "&Gem");
+    }, "Talvero - Firma - Tilføj post til faktura");
+  }
+  EXPECT_EQ(lines().size(), 2u);
+  EXPECT_EQ(lines()[0].substr(0, lines()[0].find('|')), "Konsulenttimer, 2 timer à kr 850,00");
+  EXPECT_EQ(totals(), (Texts{"3.400,00", "850,00", "0,00", "4.250,00"}));
 }
 
 // Adding, editing, moving and deleting lines from the invoice dialogue, and what Escape in

@@ -3,12 +3,17 @@
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_gui/debtors/debtor_views.h"
 #include "talvero_engine/voucher_files/recorded_opener.h"
+#include "support/environment_scope.h"
 #include "talvero_gui/debtors/invoice_dialogue_fixture.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 
 #include <gtest/gtest.h>
 
+#include <FL/Fl.H>
+
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +50,17 @@ protected:
 
   std::string account_text(int account) {
     return account_number_and_name(book().chart_of_accounts().find_account(Account_number(account)));
+  }
+
+  // "Bogfør (F10)" with a folder for the copy chosen, as the user posts an invoice that is
+  // complete.
+  void post_complete_invoice() {
+    const testing::Temporary_folder copies;
+    const testing::Chosen_file folder(copies.path().string());
+    const testing::Shown_boxes boxes;
+    testing::press_key(dialogue(), FL_F + 10);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].message, "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
   }
 
   // The one file in the folder.
@@ -167,21 +183,27 @@ TEST_F(New_invoice_dialogue_test, a_credit_note_is_posted_negative_and_named_in_
 }
 
 // F10 stops at the first thing missing, before any folder is asked for, and posts nothing.
+// Once the box is answered, the field its message names has the keyboard.
 TEST_F(New_invoice_dialogue_test, refuses_an_invoice_that_is_not_complete) {
+  using To_mend = Fl_Widget& (*)(New_invoice_dialogue&);
+  const To_mend customer = [](New_invoice_dialogue& d) -> Fl_Widget& { return d.customer_field(); };
+  const To_mend due_date = [](New_invoice_dialogue& d) -> Fl_Widget& { return d.due_date_field(); };
   struct Case {
     const char* what;
     const char* customer;
     bool with_line;
     const char* due_date;
     const char* message;
+    To_mend to_mend;
   };
   const Case cases[] = {
-      {"no customer", "", true, "2024-03-19", "Kunde ikke valgt"},
-      {"a name that is no customer", "Hansen A/S", true, "2024-03-19", "Kunde ikke valgt"},
-      {"no lines", "hansen", false, "2024-03-19", "Fakturalinjer mangler"},
-      {"no due date", "hansen", true, "", "Ugyldig forfaldsdato"},
-      {"a due date that is no date", "hansen", true, "31-02", "Ugyldig forfaldsdato"},
-      {"due before the invoice", "hansen", true, "2024-03-10", "Forfaldsdato kan ikke være før fakturadato"},
+      {"no customer", "", true, "2024-03-19", "Kunde ikke valgt", customer},
+      {"a name that is no customer", "Hansen A/S", true, "2024-03-19", "Kunde ikke valgt", customer},
+      {"no lines", "hansen", false, "2024-03-19", "Fakturalinjer mangler",
+       [](New_invoice_dialogue& d) -> Fl_Widget& { return d.line_table(); }},
+      {"no due date", "hansen", true, "", "Ugyldig forfaldsdato", due_date},
+      {"a due date that is no date", "hansen", true, "31-02", "Ugyldig forfaldsdato", due_date},
+      {"due before the invoice", "hansen", true, "2024-03-10", "Forfaldsdato kan ikke være før fakturadato", due_date},
   };
   open_invoice_book();
   for (const Case& c : cases) {
@@ -190,16 +212,24 @@ TEST_F(New_invoice_dialogue_test, refuses_an_invoice_that_is_not_complete) {
     choose_customer(c.customer);
     if (c.with_line) add_line(the_fee);
     testing::type_and_leave(shown.due_date_field(), c.due_date);
+    testing::click(shown.attention_field());
     const testing::Chosen_file folder(sources.path().string());
-    const testing::Shown_boxes boxes;
-    testing::press_key(shown, FL_F + 10);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].title, "Fejl ved bogføring af fakturaen");
-    EXPECT_EQ(boxes.boxes[0].message, c.message);
+    {
+      // The dialogue itself is modal too, and waits unanswered while the box is not up.
+      const testing::Modal_answers box(std::vector<testing::Modal_answers::Step>{
+          {"Fejl ved bogføring af fakturaen", [](Fl_Window& window) { testing::click_button_or_close(window, "Luk"); }}});
+      testing::press_key(shown, FL_F + 10);
+      ASSERT_EQ(box.windows_answered(), 1u);
+      const Texts texts = box.texts();
+      EXPECT_NE(std::ranges::find(texts, c.message), texts.end());
+    }
     EXPECT_TRUE(folder.start_folders.empty()) << "no folder is asked for";
     EXPECT_TRUE(book().invoices().empty());
     EXPECT_EQ(lines().size(), c.with_line ? 1u : 0u);
     EXPECT_TRUE(shown.shown());
+    Fl_Widget& to_mend = c.to_mend(shown);
+    EXPECT_TRUE(testing::run_until([&to_mend] { return to_mend.contains(Fl::focus()) != 0; }))
+        << "the keyboard is where the message says";
   }
 }
 
@@ -234,22 +264,57 @@ TEST_F(New_invoice_dialogue_test, a_calculation_error_stops_the_commit_and_keeps
   EXPECT_EQ(totals(), (Texts{"", "", "", ""})) << "no totals of an older calculation are shown";
 }
 
-// A line whose calculation fails while the invoice is written ends the dialogue, as its box
-// says; nothing is posted.
-TEST_F(New_invoice_dialogue_test, a_calculation_error_while_writing_closes_the_dialogue) {
+// A line the invoice cannot take (a VAT code that may not be invoiced, an amount past what
+// the invoice can total, a product on a sum account) is refused in the line dialogue, which
+// stays for the user to mend or leave; the invoice keeps all that was typed in it, and the
+// field to mend has the keyboard.
+TEST_F(New_invoice_dialogue_test, a_line_the_invoice_cannot_take_is_refused_and_the_invoice_kept) {
+  struct Case {
+    const char* product;
+    const char* message;  // the start of the refusal
+    bool price_to_mend;   // else the product
+  };
+  const Case cases[] = {
+      {"halv", "Ved fakturering kan momskode 'KHALV' ikke benyttes", false},
+      {"stor", "\"11.250.000.000.200,00\" er ikke et gyldigt beløb", true},
+      {"sum", "Der kan ikke posteres på varens konto \"1190, Omsætning i alt\"", false},
+  };
   testing::Book_content content = testing::invoice_book_content();
   content.products.push_back(testing::product("halv", "Halv moms", "100,00", "", 1100, "KHALV"));
+  content.products.push_back(testing::product("stor", "Stor ordre", "9.000.000.000.000,00", "", 1100, "S25"));
+  content.products.push_back(testing::product("sum", "Sumvare", "100,00", "", 1190, ""));
   open_new_book("Firma", content);
   New_invoice_dialogue& shown = open_new_invoice();
-  const testing::Shown_boxes boxes;
-  add_line({"halv", "", "", ""});
-  ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].title, "Fakturaen kunne ikke behandles");
-  EXPECT_EQ(boxes.boxes[0].message.rfind("Der blev fundet følgende fejl:\nVed fakturering kan momskode 'KHALV'", 0),
-            0u)
-      << boxes.boxes[0].message;
-  EXPECT_FALSE(shown.shown());
-  EXPECT_TRUE(book().invoices().empty());
+  choose_customer("hansen");
+  testing::type_and_leave(shown.attention_field(), "Jens");
+  add_line(the_fee);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.product);
+    const testing::Shown_boxes boxes;
+    testing::Modal_answers answers([&c](Fl_Window& window) {
+      auto& line = dynamic_cast<Invoice_item_dialogue&>(window);
+      testing::write_line(line, {c.product, "", "", ""});
+      testing::click_button_or_close(line, "&Gem");
+      EXPECT_TRUE(line.shown()) << "the line dialogue stays";
+      Generic_input_field& to_mend = c.price_to_mend ? line.price_field() : line.product_field();
+      EXPECT_TRUE(testing::run_until([&to_mend] { return to_mend.contains(Fl::focus()) != 0; }));
+      testing::press_key(window, FL_Escape);
+    });
+    testing::press_key(shown, FL_F + 3);
+    ASSERT_TRUE(answers.answered());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Fejl i fakturapost");
+    EXPECT_EQ(boxes.boxes[0].message.rfind(c.message, 0), 0u) << boxes.boxes[0].message;
+    EXPECT_TRUE(shown.shown());
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(totals(), (Texts{"0,00", "0,00", "200,00", "200,00"}));
+    EXPECT_STREQ(shown.customer_field().display_label().label(), "Hansen ApS");
+    EXPECT_EQ(shown.attention_field().get_text(), "Jens");
+  }
+
+  // The invoice as it was is posted.
+  post_complete_invoice();
+  EXPECT_EQ(book().invoices().get_by_number(Invoice_number(1)).total, Money(200));
 }
 
 TEST_F(New_invoice_dialogue_test, a_copy_that_would_replace_a_file_is_refused_after_the_posting) {
@@ -361,6 +426,86 @@ TEST_F(New_invoice_dialogue_test, a_refused_double_posting_keeps_the_files_for_t
   EXPECT_STREQ(shown.number_display().label(), "F3");
 }
 
+// After a refusal that names no field (here the folder chooser cancelled) the customer field
+// has the keyboard, and what the user types next reaches it.
+TEST_F(New_invoice_dialogue_test, after_a_refusal_that_names_no_field_the_customer_field_has_the_keyboard) {
+  open_invoice_book();
+  New_invoice_dialogue& shown = open_new_invoice();
+  choose_customer("hansen");
+  add_line(the_fee);
+  const File_chooser_function chooser = replace_file_chooser([](const File_chooser_request&) {
+    return File_chooser_answer{File_chooser_answer::Outcome::cancelled, {}, {}};
+  });
+  {
+    const testing::Modal_answers box(std::map<std::string, std::string>{{"Fejl ved bogføring af fakturaen", "Luk"}});
+    testing::press_key(shown, FL_F + 10);
+    replace_file_chooser(chooser);
+    ASSERT_EQ(box.windows_answered(), 1u);
+    const Texts texts = box.texts();
+    EXPECT_NE(std::ranges::find(texts, "Folder til faktura ikke valgt"), texts.end());
+  }
+  ASSERT_TRUE(testing::run_until([&shown] { return shown.customer_field().contains(Fl::focus()) != 0; }));
+  testing::press_key(shown, FL_Home);
+  testing::press_key(shown, FL_End, FL_SHIFT);
+  for (const char key : std::string("jensen")) testing::press_key(shown, key);
+  testing::press_key(shown, FL_Tab);
+  EXPECT_STREQ(shown.customer_field().display_label().label(), "Jensen & Søn");
+}
+
+// An invoice number out of sequence is asked about once for one posting, though both the
+// posting and the writing of its document check it.
+TEST_F(New_invoice_dialogue_test, a_number_out_of_sequence_is_asked_about_once) {
+  open_invoice_book();
+  {
+    const Invoice_draft earlier = testing::hansen_draft(book(), Invoice_number(1));
+    Daybook_vouchers none(temporary.path() / "liste", temporary.path() / "bilag", 0);
+    book().commit_invoice(earlier.invoice(), earlier.invoice_calculation.daybook_entries, none, true);
+  }
+  book().change_next_invoice_number(Invoice_number(5));
+  New_invoice_dialogue& shown = open_new_invoice();
+  EXPECT_STREQ(shown.number_display().label(), "F5");
+  choose_customer("jensen");
+  add_line(the_fee);
+  const testing::Temporary_folder copies;
+  const testing::Chosen_file folder(copies.path().string());
+  testing::Shown_boxes boxes;
+  boxes.answers_in_order = {2};  // "Det er med &vilje"
+  testing::press_key(shown, FL_F + 10);
+  int asked = 0;
+  for (const Message_box& box : boxes.boxes) asked += box.message.rfind("Foregående fakturanummer var F1\n", 0) == 0;
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(boxes.boxes.back().message, "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
+  EXPECT_TRUE(book().invoices().contains(Invoice_number(5)));
+}
+
+// In a closed book whose temporary settings allow postings, an invoice is posted and its
+// entries are kept for the next period as the daybook's late entries are: the receivable on
+// the debtor control account, the income on the carried result, the VAT on its own account,
+// all dated the next period's first day.
+TEST_F(New_invoice_dialogue_test, an_invoice_in_a_closed_book_is_kept_for_the_next_period) {
+  open_invoice_book();
+  temporary_settings.allow_closed_book_changes = true;
+  book().set_closed();
+  New_invoice_dialogue& shown = open_new_invoice();
+  choose_customer("hansen");
+  add_line(two_hours);
+  post_complete_invoice();
+  ASSERT_TRUE(book().invoices().contains(Invoice_number(1)));
+  EXPECT_STREQ(shown.number_display().label(), "F2");
+
+  const auto carried = [](const std::vector<Daybook_entry>& entries) {
+    Texts texts;
+    for (const Daybook_entry& entry : entries)
+      texts.push_back(entry.bilag + "|" + entry.dato + "|" + entry.konto + "|" + entry.til_debet + "|" +
+                      entry.fra_kredit);
+    return texts;
+  };
+  const Texts expected = carried(book().post_close_entries());
+  EXPECT_EQ(expected, (Texts{"1|2025-01-01|5620||1.700,00", "1|2025-01-01|5810||425,00",
+                             "1|2025-01-01|5220|2.125,00|"}));
+  EXPECT_EQ(carried(read_daybook_file(book().folder() / "efterposteringer.csv", "efterposteringer")), expected);
+}
+
 // A preview that cannot be written says why and opens nothing.
 TEST_F(New_invoice_dialogue_test, a_preview_of_an_incomplete_invoice_says_what_is_missing) {
   open_invoice_book();
@@ -374,6 +519,38 @@ TEST_F(New_invoice_dialogue_test, a_preview_of_an_incomplete_invoice_says_what_i
   EXPECT_EQ(boxes.boxes[0].message, "Kunde ikke valgt");
   EXPECT_TRUE(viewer.opened().empty());
   EXPECT_TRUE(shown.shown());
+}
+
+// On a machine where no program shows PDF files, "Vis fakturakladde (F8)" says so and where
+// the draft was written, whether the desktop's opener cannot be started or ends without
+// finding a program.
+TEST_F(New_invoice_dialogue_test, a_preview_no_program_shows_says_where_the_draft_is) {
+  // As at start-up: the opener's report from its own thread wakes the event loop.
+  static const bool locked = Fl::lock() == 0;
+  ASSERT_TRUE(locked);
+  open_invoice_book();
+  New_invoice_dialogue& shown = open_new_invoice();
+  write_hansen_invoice();
+  const testing::Temporary_folder programs;
+  testing::write_file(programs / "xdg-open", "#!/bin/sh\nexit 3\n");
+  fs::permissions(programs / "xdg-open", fs::perms::owner_all);
+  for (const bool opener_found : {false, true}) {
+    SCOPED_TRACE(opener_found ? "xdg-open finds no program" : "no xdg-open");
+    const testing::Shown_boxes boxes;
+    {
+      const testing::Environment_scope path("PATH", (opener_found ? programs.path() : programs / "tom").string());
+      testing::press_key(shown, FL_F + 8);
+      ASSERT_TRUE(testing::run_until([&boxes] { return !boxes.boxes.empty(); }));
+    }
+    EXPECT_EQ(boxes.titles(), Texts{"Fakturakladden kan ikke vises"});
+    const std::string& message = boxes.boxes[0].message;
+    const std::string lead =
+        "Der blev ikke fundet noget program, der kan vise pdf-filer.\n\nFakturakladden er gemt som:\n";
+    ASSERT_EQ(message.rfind(lead, 0), 0u) << message;
+    const fs::path draft = message.substr(lead.size());
+    EXPECT_NE(draft.filename().string().find(" - KLADDE.pdf"), std::string::npos) << draft;
+    testing::expect_valid_pdf(draft);
+  }
 }
 
 // Escape asks before an invoice with a customer or a line is thrown away; an empty one goes

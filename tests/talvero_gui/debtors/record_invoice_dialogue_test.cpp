@@ -32,6 +32,45 @@ protected:
   }
 };
 
+// A date at which a line cannot be calculated (its VAT code may not be invoiced) is refused
+// in a box; the dialogue keeps everything typed, without totals, and posts nothing until the
+// user mends it.
+TEST_F(Record_invoice_dialogue_test, a_calculation_error_keeps_the_invoice) {
+  testing::Book_content content = testing::invoice_book_content();
+  content.products.push_back(testing::product("halv", "Halv moms", "100,00", "", 1100, "KHALV"));
+  open_new_book("Firma", content);
+  Record_invoice_dialogue& shown = open_record();
+  choose_customer("hansen");
+  add_line({"gebyr", "", "", ""});
+  // Without a date there is nothing to calculate, so the line is taken.
+  add_line({"halv", "", "", ""});
+  {
+    const testing::Shown_boxes boxes;
+    type_and_leave(shown.invoice_date_field(), "2024-03-04");
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_EQ(boxes.boxes[0].title, "Fakturaen kunne ikke behandles");
+    EXPECT_EQ(boxes.boxes[0].message.rfind("Der blev fundet følgende fejl:\nVed fakturering kan momskode 'KHALV'", 0),
+              0u)
+        << boxes.boxes[0].message;
+  }
+  EXPECT_TRUE(shown.shown());
+  EXPECT_EQ(lines().size(), 2u);
+  EXPECT_EQ(shown.invoice_date_field().get_text(), "2024-03-04");
+  EXPECT_STREQ(shown.customer_field().display_label().label(), "Hansen ApS");
+  EXPECT_EQ(totals(), (Texts{"", "", "", ""}));
+
+  // Without the line the invoice is calculated and posted.
+  dialogue().line_table().cursor_to(1, 0);
+  dialogue().delete_line();
+  EXPECT_EQ(totals(), (Texts{"0,00", "0,00", "200,00", "200,00"}));
+  type_and_leave(shown.due_date_field(), "2024-03-12");
+  testing::Shown_boxes boxes;
+  boxes.answers.emplace("Talvero", 2);  // "Det er med &vilje": no voucher file
+  testing::press_key(shown, FL_F + 10);
+  EXPECT_EQ(boxes.boxes.back().message, "Fakturaen er bogført");
+  EXPECT_EQ(book().invoices().get_by_number(Invoice_number(1)).total, Money(200));
+}
+
 TEST_F(Record_invoice_dialogue_test, records_an_invoice_with_its_document_and_is_ready_for_the_next) {
   open_invoice_book();
   Record_invoice_dialogue& shown = open_record();

@@ -135,7 +135,7 @@ TEST_F(Settings_commands_test, the_automatic_backup_folder_is_set_from_the_menu)
 
 TEST_F(Settings_commands_test, help_opens_the_installations_help_page_and_about_shows_the_texts) {
   std::vector<std::filesystem::path> opened;
-  const Os_open_file_function previous = replace_os_open_file([&opened](const std::filesystem::path& path) {
+  const Os_open_file_function previous = replace_os_open_file([&opened](const std::filesystem::path& path, const Not_shown&) {
     opened.push_back(path);
     return false;
   });

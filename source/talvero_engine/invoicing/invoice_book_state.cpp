@@ -1,0 +1,55 @@
+#include "talvero_engine/invoicing/invoice_book_state.h"
+
+#include <stdexcept>
+
+#include "talvero_engine/book/book.h"
+#include "talvero_engine/book/temporary_settings.h"
+
+namespace valnor {
+
+namespace {
+
+const char* const closed_title = "Regnskabet er afsluttet";
+
+const char* const read_only_text =
+    "Dette regnskab er skrivebeskyttet.\nDu kan derfor ikke bogføre fakturaer og kreditnotaer i regnskabet.\n\n"
+    "Om nødvendigt kan du ophæve skrivebeskyttelsen i regnskabets stamdata\n(\"Vis\"->\"Stamdata for regnskab\")";
+
+const char* const closed_text =
+    "Dette regnskab er afsluttet.\nDu kan derfor ikke bogføre fakturaer og kreditnotaer i regnskabet.\n\n"
+    "Du - eller snarere din revisor - kan dog have behov for at bogføre yderligere\nposter i regnskabet.\n"
+    "For at åbne for dette skal du i \"Indstillinger\"->\"Midlertidige indstillinger\"\n"
+    "sætte flueben ved \"Tillad posteringer i afsluttet regnskab\"\n";
+
+// The invoice is posted in the closed book, and its entries wait as post-close entries; the
+// next period's book learns of them, and of the invoice number, only through their export.
+const char* const closed_allowed_text =
+    "Dette regnskab er afsluttet.\n\n"
+    "Du kan bogføre fakturaer og kreditnotaer i regnskabet, men vær opmærksom på,\n"
+    "at du skal opdatere tilsvarende i regnskabet for næste periode.\n"
+    "En redigeret udgave af fakturaens posteringer bliver gemt som efterposteringer, som du\n"
+    "med \"Funktioner\"->\"Eksportér fil med efterposteringer\" overfører til en fil, der kan\n"
+    "importeres i regnskabet for næste periode.\n\n"
+    "Fakturanummeret tages fra dette regnskabs nummerserie; ret derfor 'Næste fakturanummer'\n"
+    "i stamdata for regnskabet for næste periode, så nummeret ikke bruges to gange.\n";
+
+bool postings_allowed_when_closed(const Book& book) {
+  const Temporary_settings* settings = book.temporary_settings();
+  return settings && settings->allow_closed_book_changes;
+}
+
+}  // namespace
+
+std::optional<Invoice_book_notice> invoice_book_notice(const Book& book) {
+  if (book.read_only()) return Invoice_book_notice{"Regnskabet er skrivebeskyttet", read_only_text, true};
+  if (!book.closed()) return std::nullopt;
+  if (!postings_allowed_when_closed(book)) return Invoice_book_notice{closed_title, closed_text, true};
+  return Invoice_book_notice{closed_title, closed_allowed_text, false};
+}
+
+void check_book_takes_invoices(const Book& book) {
+  const std::optional<Invoice_book_notice> notice = invoice_book_notice(book);
+  if (notice && notice->refused) throw std::runtime_error(notice->text);
+}
+
+}  // namespace valnor
