@@ -33,16 +33,20 @@ function(valnor_library name)
   valnor_warnings(valnor_${name})
 endfunction()
 
-# valnor_test(name [SUBFOLDERS] [LOCALE locale] LABELS ... DEPS ...)
+# valnor_test(name [SUBFOLDERS | SOURCES ...] [LOCALE locale] LABELS ... DEPS ...)
 # Makes the test program <name>_tests from every *_test.cpp in the calling folder (and its
-# subfolders with SUBFOLDERS) and registers each test case with CTest. Tests run with a pinned
-# time zone and locale, C unless LOCALE names another.
+# subfolders with SUBFOLDERS), or from the SOURCES named, and registers each test case with
+# CTest. Tests run with a pinned time zone and locale, C unless LOCALE names another.
 function(valnor_test name)
-  cmake_parse_arguments(ARG "SUBFOLDERS" "LOCALE" "LABELS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SUBFOLDERS" "LOCALE" "SOURCES;LABELS;DEPS" ${ARGN})
   if(NOT ARG_LOCALE)
     set(ARG_LOCALE C)
   endif()
-  valnor_glob(sources "*_test.cpp" "${ARG_SUBFOLDERS}")
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    valnor_glob(sources "*_test.cpp" "${ARG_SUBFOLDERS}")
+  endif()
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} valnor_test_support GTest::gtest GTest::gmock GTest::gtest_main)

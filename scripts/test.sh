@@ -45,7 +45,7 @@ run_suite build/sanitize "$@"
 echo "== Bygger og kører baggrundsopgavernes test med ThreadSanitizer"
 cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=Debug -DVALNOR_WARNINGS_AS_ERRORS=ON \
   -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF
-cmake --build build/thread -j"$jobs" --target talvero_gui_shell_tests
+cmake --build build/thread -j"$jobs" --target background_task_tests
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 (cd build/thread && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -R '^Background_task_test\.')
 
