@@ -38,6 +38,13 @@ public:
   virtual int column_count() const = 0;
   // Row and column within the counts; anything else is a broken contract.
   virtual Source_cell cell(int row, int column) const = 0;
+  // The longest text of the column's cells when the source knows it without the table asking
+  // for every cell, as it knows its largest amounts; empty otherwise. A table makes the column
+  // wide enough for it, so that no amount shows cut. A column within the count.
+  virtual std::string widest_text(int column) const;
 };
+
+// The longest text of the column's cells, each cell asked for: for sources of few rows.
+std::string longest_cell_text(const Row_source& source, int column);
 
 }  // namespace valnor

@@ -304,7 +304,8 @@ void Durable_change::drop_staged_file_for(const fs::path& target) noexcept {
   }
 }
 
-void Durable_change::write_record() {
+// Returns what is left when the record stands but its folder could not be synced.
+std::string Durable_change::write_record() {
   std::string content = std::string(record_heading) + "\n";
   for (const Step& step : steps_) {
     if (step.rename)
@@ -323,38 +324,39 @@ void Durable_change::write_record() {
     // The record stands for every reader now, but a change must not be put in place before
     // its record lasts: a power cut could keep the one and lose the other.
     recorded_ = true;
-    throw unfinished(unfinished_text(
-        folder_, step_error("mappen " + quoted(folder_) + " kunne ikke skrives til disken", record.folder_sync_failure())));
+    return unfinished_text(
+        folder_, step_error("mappen " + quoted(folder_) + " kunne ikke skrives til disken", record.folder_sync_failure()));
   }
   recorded_ = true;
+  return {};
 }
 
-void Durable_change::commit() {
+std::string Durable_change::commit() {
   close();
   if (steps_.empty()) {
     remove_files_outside();
-    return;
+    return {};
   }
+  std::string left;
   try {
     // The staged files' names must last before the record that names them does.
     for (const fs::path& folder : staging_folders_)
       if (const std::error_code error = sync_folder(folder))
         throw Durable_file::write_failed("Fejl ved skrivning af filen " + quoted(record_), error);
-    write_record();
-  } catch (const unfinished&) {
-    remove_files_outside();
-    throw;
+    left = write_record();
   } catch (const std::exception&) {
     discard_staged_files();
     throw;
   }
-  try {
-    install(record_, steps_, std::vector<bool>(steps_.size(), false));
-  } catch (const std::exception& error) {
-    remove_files_outside();
-    throw unfinished(unfinished_text(folder_, error));
+  if (left.empty()) {
+    try {
+      install(record_, steps_, std::vector<bool>(steps_.size(), false));
+    } catch (const std::exception& error) {
+      left = unfinished_text(folder_, error);
+    }
   }
   remove_files_outside();
+  return left;
 }
 
 void Durable_change::remove_files_outside() noexcept {

@@ -59,13 +59,6 @@ struct Change_step {
 // A file staged twice for one target goes in place once, with its last content.
 class Durable_change {
 public:
-  // The change stands, but it could not be put fully in place; the next finish_unfinished_change
-  // of its folder completes it. Its text says so in Danish.
-  class unfinished : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-  };
-
   // Opens the change on this thread, first finishing one left unfinished in the folder.
   // Only one change can be open on a thread at a time.
   Durable_change(std::filesystem::path folder, std::string record_name);
@@ -91,14 +84,16 @@ public:
   void take_staged_file(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
   // Writes the record and installs the change; closes it on this thread. Throws
-  // Durable_file::write_failed when the record could not be written (nothing changed), and
-  // unfinished when the change stands but was not put fully in place or may not last yet.
-  void commit();
-
+  // Durable_file::write_failed when the record could not be written (nothing changed). Once
+  // the record stands the change is made, and commit returns: a change that could not be put
+  // fully in place, or whose record may not last yet, is no failure, since the next
+  // finish_unfinished_change of its folder completes it. What was left is returned then, as
+  // a Danish sentence saying so, for the log; nothing when the change is wholly in place.
+  [[nodiscard]] std::string commit();
 
 private:
   void close() noexcept;
-  void write_record();
+  std::string write_record();
   void drop_staged_file_for(const std::filesystem::path& target) noexcept;
   void remove_files_outside() noexcept;
   void discard_staged_files() noexcept;

@@ -1,6 +1,7 @@
 #include "platform/identity.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <pwd.h>
 #include <stdexcept>
 #include <system_error>
@@ -15,9 +16,13 @@ namespace {
   throw std::runtime_error(std::string(what) + " kunne ikke læses: " + std::generic_category().message(error));
 }
 
-}  // namespace
+struct User_entry {
+  std::string name;
+  std::string home;
+};
 
-std::string user_login_name() {
+// The user database's entry of the running user; empty fields when it has none.
+User_entry user_entry() {
   const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 1024);
   constexpr std::size_t largest_buffer = 1 << 20;
@@ -25,15 +30,31 @@ std::string user_login_name() {
     passwd entry{};
     passwd* found = nullptr;
     const int error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
-    if (error == 0) return found != nullptr && found->pw_name != nullptr ? found->pw_name : "";
+    if (error == 0) {
+      if (found == nullptr) return {};
+      return {found->pw_name != nullptr ? found->pw_name : "", found->pw_dir != nullptr ? found->pw_dir : ""};
+    }
     if (error == ERANGE && buffer.size() < largest_buffer) {
       buffer.resize(buffer.size() * 2);
       continue;
     }
     // These mean that no entry was found, which some systems report as an error.
-    if (error == ENOENT || error == ESRCH || error == EBADF || error == EPERM) return "";
+    if (error == ENOENT || error == ESRCH || error == EBADF || error == EPERM) return {};
     throw_name_error("Brugerens navn", error);
   }
+}
+
+}  // namespace
+
+std::string user_login_name() { return user_entry().name; }
+
+std::filesystem::path home_folder() {
+  std::error_code error;
+  if (const char* home = std::getenv("HOME"); home != nullptr && std::filesystem::is_directory(home, error))
+    return home;
+  const std::filesystem::path entered = user_entry().home;
+  if (!entered.empty() && std::filesystem::is_directory(entered, error)) return entered;
+  return {};
 }
 
 std::string host_name() {

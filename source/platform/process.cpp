@@ -6,8 +6,10 @@
 namespace valnor::platform {
 
 bool is_main_thread() noexcept {
-  return current_thread_id() == static_cast<long>(getpid());
+  return current_thread_id() == current_process_id();
 }
+
+long current_process_id() noexcept { return static_cast<long>(getpid()); }
 
 long current_thread_id() noexcept {
   return static_cast<long>(syscall(SYS_gettid));

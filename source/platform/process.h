@@ -6,6 +6,9 @@ namespace valnor::platform {
 // True on the thread that started the process.
 bool is_main_thread() noexcept;
 
+// The kernel's numeric id of the process.
+long current_process_id() noexcept;
+
 // The kernel's numeric id of the calling thread.
 long current_thread_id() noexcept;
 

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace valnor::platform {
 
@@ -73,5 +75,49 @@ bool take_shut_down_request() noexcept {
 }
 
 bool shut_down_requested() noexcept { return requested.load(); }
+
+Shut_down_watch::Shut_down_watch(std::function<bool()> action) : action_(std::move(action)) {
+  if (shut_down_descriptor() < 0) return;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) throw_system_error("pipe2");
+  stop_read_ = ends[0];
+  stop_write_ = ends[1];
+  try {
+    thread_ = std::thread([this] { watch(); });
+  } catch (...) {
+    close(stop_read_);
+    close(stop_write_);
+    throw;
+  }
+}
+
+Shut_down_watch::~Shut_down_watch() {
+  if (!thread_.joinable()) return;
+  close(stop_write_);
+  thread_.join();
+  close(stop_read_);
+}
+
+void Shut_down_watch::watch() {
+  pollfd watched[2] = {{shut_down_descriptor(), POLLIN, 0}, {stop_read_, POLLIN, 0}};
+  pollfd& request = watched[0];
+  pollfd& stop = watched[1];
+  // A signal meant for the program may come to this thread and cut a wait short; that wait
+  // simply begins again.
+  for (;;) {
+    if (poll(watched, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (stop.revents != 0) return;
+    if ((request.revents & POLLIN) != 0) break;
+    if (request.revents != 0) return;
+  }
+  constexpr int retry_milliseconds = 100;
+  while (!action_()) {
+    const int ready = poll(&stop, 1, retry_milliseconds);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+  }
+}
 
 }  // namespace valnor::platform

@@ -1,5 +1,7 @@
 #include "printing/cups_connection.h"
 
+#include "core/logging.h"
+
 namespace valnor {
 
 namespace {
@@ -10,6 +12,12 @@ constexpr const char* without_printer =
     "\n\nUdskriften kan stadig gemmes som PDF-fil med \"Gem som PDF\"; det kræver ingen printer.";
 
 std::string last_reason() { return cupsLastErrorString() ? cupsLastErrorString() : ""; }
+
+// CUPS and the printers speak English; their words are kept for whoever reads the log, and the
+// user reads the Danish sentence alone.
+void log_reason(const char* what, const std::string& reason) {
+  if (!reason.empty()) logging::log_error() << what << ": " << reason;
+}
 
 }  // namespace
 
@@ -26,9 +34,10 @@ Cups_connection::~Cups_connection() {
 }
 
 std::runtime_error no_print_service_error() {
-  return std::runtime_error("Der kører ingen udskriftstjeneste (CUPS), som udskriften kan sendes til, så der kan "
-                            "ikke udskrives på en printer.\n(" +
-                            last_reason() + ")" + without_printer);
+  log_reason("Ingen udskriftstjeneste", last_reason());
+  return std::runtime_error(std::string("Der kører ingen udskriftstjeneste (CUPS), som udskriften kan sendes til, så "
+                                        "der kan ikke udskrives på en printer.") +
+                            without_printer);
 }
 
 std::runtime_error no_printer_error() {
@@ -44,15 +53,16 @@ std::runtime_error no_destinations_error(ipp_status_t status) {
 }
 
 std::runtime_error printer_refused_error(const std::string& printer, const std::string& reason) {
-  return std::runtime_error("Printeren \"" + printer + "\" afviste udskriften:\n" + reason + without_printer);
+  log_reason(("Printeren \"" + printer + "\" afviste udskriften").c_str(), reason);
+  return std::runtime_error("Printeren \"" + printer + "\" afviste udskriften." + without_printer);
 }
 
 std::runtime_error printout_waiting_error(const std::string& printer, const std::string& printer_message) {
-  std::string text = "Udskriften er sendt til printeren \"" + printer +
-                     "\", men printeren kan ikke nås eller er standset, så udskriften venter i printerkøen og "
-                     "kommer først ud, når printeren er klar igen.";
-  if (!printer_message.empty()) text += "\nPrinteren meddeler: " + printer_message;
-  return std::runtime_error(text + without_printer);
+  log_reason(("Printeren \"" + printer + "\" meddeler").c_str(), printer_message);
+  return std::runtime_error("Udskriften er sendt til printeren \"" + printer +
+                            "\", men printeren kan ikke nås eller er standset, så udskriften venter i printerkøen og "
+                            "kommer først ud, når printeren er klar igen." +
+                            without_printer);
 }
 
 std::runtime_error printer_error(const std::string& printer) {

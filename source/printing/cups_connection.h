@@ -24,9 +24,9 @@ private:
   http_t* http_;
 };
 
-// The Danish texts of a printout that does not reach a printer. Each says what is wrong, with
-// CUPS's own reason where it has one, and ends with the way that needs no printer: "Gem som
-// PDF".
+// The Danish texts of a printout that does not reach a printer. Each says what is wrong and
+// ends with the way that needs no printer: "Gem som PDF". CUPS's own reason, and a printer's
+// message, are English: they go to the log, not to the user.
 // No print service answers (or what answers keeps no printers), after the last CUPS call.
 std::runtime_error no_print_service_error();
 // The service answers but has no printer set up.
@@ -37,7 +37,7 @@ std::runtime_error no_destinations_error(ipp_status_t status);
 // The printer, named as the user knows it, refused the job for the reason it gave.
 std::runtime_error printer_refused_error(const std::string& printer, const std::string& reason);
 // The job was handed over, but the printer cannot be reached or has been stopped, so the job
-// waits in the queue; the printer's own message, when it gave one, follows.
+// waits in the queue.
 std::runtime_error printout_waiting_error(const std::string& printer, const std::string& printer_message);
 // After a failed CUPS call about the printer: no print service when the service could not be
 // reached, otherwise the printer's refusal.

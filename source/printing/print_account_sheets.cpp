@@ -1,9 +1,11 @@
 #include "printing/print_account_sheets.h"
 
 #include "core/checks.h"
+#include "core/utf_convert.h"
 #include "printing/page_formatter.h"
 #include "printing/print_line_layout.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,13 +26,25 @@ int print_alignment(Cell_alignment alignment) {
   return Print_cell_format::left;
 }
 
+// The sheet's columns, each amount column as wide as the sheet's longest amount of it.
+std::vector<Print_column_width> print_columns(const Account_sheet_rows& rows) {
+  std::vector<Print_column_width> widths;
+  const std::vector<Ledger_column>& columns = rows.columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Ledger_column& column = columns[i];
+    const std::size_t widest = std::max({ucs_length(column.top), ucs_length(column.bottom),
+                                         ucs_length(rows.widest_text(static_cast<int>(i)))});
+    widths.push_back({std::abs(column.width), column.width < 0, static_cast<int>(widest)});
+  }
+  return widths;
+}
+
 // As every table is printed: the heading lines, the column headings' two lines, then a line
 // for each row, the columns sharing the width.
 void write_sheet(Text_printer& printer, const std::vector<std::string>& headings, const Account_sheet_rows& rows,
                  int characters_per_line) {
   const std::vector<Ledger_column>& columns = rows.columns();
-  std::vector<Print_column_width> widths;
-  for (const Ledger_column& column : columns) widths.push_back({std::abs(column.width), column.width < 0});
+  const std::vector<Print_column_width> widths = print_columns(rows);
   const std::vector<int> fitted = fit_print_widths(widths, characters_per_line);
 
   std::vector<Print_cell_format> formats;
@@ -57,6 +71,13 @@ void write_sheet(Text_printer& printer, const std::vector<std::string>& headings
 }
 
 }  // namespace
+
+int account_sheets_line_width(const Account_sheets_printout& printout, int characters_per_line) {
+  int line_width = characters_per_line;
+  for (const Account_number& account : printout.accounts())
+    line_width = std::max(line_width, print_line_width(print_columns(printout.rows(account)), characters_per_line));
+  return line_width;
+}
 
 void print_account_sheets(const Account_sheets_printout& printout, std::unique_ptr<Text_printer> printer,
                           int characters_per_line) {

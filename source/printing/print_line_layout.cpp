@@ -2,12 +2,32 @@
 
 #include "core/checks.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace valnor {
 
 namespace {
+
 constexpr int narrowest_fitting_column = 5;
+
+int starting_width(const Print_column_width& column, bool holding_texts) {
+  return holding_texts && !column.fits_line ? std::max(column.width, column.widest) : column.width;
+}
+
+// The separators, the fixed columns and the narrowest the fitting columns can be.
+int narrowest_line(const std::vector<Print_column_width>& columns, bool holding_texts) {
+  int line = columns.empty() ? 0 : 2 * (static_cast<int>(columns.size()) - 1);
+  for (const Print_column_width& column : columns)
+    line += column.fits_line ? narrowest_fitting_column : starting_width(column, holding_texts);
+  return line;
+}
+
+}  // namespace
+
+int print_line_width(const std::vector<Print_column_width>& columns, int line_width) {
+  if (narrowest_line(columns, false) > line_width) return line_width;
+  return std::max(line_width, narrowest_line(columns, true));
 }
 
 std::vector<int> fit_print_widths(const std::vector<Print_column_width>& columns, int line_width) {
@@ -16,12 +36,12 @@ std::vector<int> fit_print_widths(const std::vector<Print_column_width>& columns
   int fitting = 0;
   int fitting_width = 0;
   for (const Print_column_width& column : columns) {
-    widths.push_back(column.width);
+    widths.push_back(starting_width(column, true));
     if (column.fits_line) {
       ++fitting;
       fitting_width += column.width;
     } else {
-      fixed += column.width;
+      fixed += widths.back();
     }
   }
   if (line_width < fixed + narrowest_fitting_column * fitting)

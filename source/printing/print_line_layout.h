@@ -17,14 +17,23 @@ struct Print_column_width {
   int width = 0;
   // The column may widen or narrow to fill the line.
   bool fits_line = false;
+  // The most characters of a text the column holds, its heading's included: a column that
+  // does not fit the line widens to it, so that an amount is printed whole, never as '$'.
+  int widest = 0;
 };
 
-// Each column starts from its width. When some columns fit themselves to the line, they widen
-// or narrow (none below 5 characters), one character at a time in column order, until the
-// line is exactly line_width characters with the separators. Throws std::runtime_error
-// "Intern fejl: kan ikke reducere feltbredde tilstrækkeligt" when the fixed columns leave
-// less than 5 characters for each of them.
+// Each column starts from its width, one that does not fit the line from its widest text when
+// that is wider. When some columns fit themselves to the line, they widen or narrow (none
+// below 5 characters), one character at a time in column order, until the line is exactly
+// line_width characters with the separators. Throws std::runtime_error "Intern fejl: kan ikke
+// reducere feltbredde tilstrækkeligt" when the fixed columns leave less than 5 characters for
+// each of them.
 std::vector<int> fit_print_widths(const std::vector<Print_column_width>& columns, int line_width);
+
+// The line the columns need: line_width, or wider by what the fixed columns have grown to hold
+// their texts beyond the room the fitting columns can give up. Columns laid out too wide for
+// the line before any text is looked at are left for fit_print_widths to refuse.
+int print_line_width(const std::vector<Print_column_width>& columns, int line_width);
 
 // The cells joined by the separator, each fitted to its column.
 std::string print_line(const std::vector<Print_cell_format>& formats, const std::vector<std::string>& cells);

@@ -8,7 +8,6 @@
 #include "core/version_text.h"
 #include "platform/file_calls.h"
 #include "platform/program_path.h"
-#include "platform/shut_down_signals.h"
 #include "self_check/self_check_run.h"
 #include "talvero/program_options.h"
 #include "talvero_engine/book/backup_settings.h"
@@ -22,8 +21,10 @@
 #include "talvero_gui/shell/metadata_panel.h"
 #include "talvero_gui/shell/talvero_main_window.h"
 #include "talvero_gui/vouchers/voucher_views.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dispatch/event_loop.h"
 #include "ui_toolkit/dispatch/internal_error_box.h"
+#include "ui_toolkit/dispatch/shut_down_requests.h"
 #include "ui_toolkit/style/screen_resolution.h"
 #include "ui_toolkit/style/system_font.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -45,6 +46,7 @@ namespace {
 struct Provoked_fault {};
 
 constexpr const char* user_agent_product = "Talvero regnskab - testversion";
+constexpr const char* start_failure_title = "Fejl ved start af Talvero";
 
 // Opens the display: only a run that shows a window does this, so "--help" and "--version"
 // work without one. From here on an internal error is shown in its box.
@@ -125,9 +127,10 @@ int run_talvero(int argc, char** argv) {
 
     if (std::signal(SIGABRT, fatal_signal_handler) == SIG_ERR)
       throw std::runtime_error("Initialiseringsfejl: opsætning af signal handler for SIG_ERR fejlede");
-    // A logout, a kill or ^C from here on waits for the main window, which ends the run as
-    // its close button does; a second one ends the program at once.
-    platform::install_shut_down_signals();
+    // A logout, a kill or ^C from here on closes the box of a failed start, which ends the
+    // run; the main window, once there, ends it as its close button does. A second one ends
+    // the program at once.
+    close_windows_on_shut_down_requests();
     if (options.trap_requested) throw Provoked_fault();
     if (options.throw_requested) throw std::runtime_error("du bad selv om det!");
 
@@ -158,6 +161,13 @@ int run_talvero(int argc, char** argv) {
       result = run_event_loop();
       logging::log_info() << "Fl::run() ended, retval " << result;
     }
+  } catch (const Installation::data_folder_error& error) {
+    // The user's to mend, not a fault of the program's: said as the error it is.
+    show_default_cursor();
+    logging::log_fatal() << "talvero main exception: " << error.what();
+    std::cerr << start_failure_title << ": " << error.what() << std::endl;
+    show_error(start_failure_title, error.what());
+    result = 1;
   } catch (const std::exception& error) {
     show_default_cursor();
     logging::log_fatal() << "talvero main exception: " << error.what();

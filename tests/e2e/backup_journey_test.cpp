@@ -32,9 +32,9 @@ using testing::book_list_title;
 using testing::choose_path;
 using testing::create_book;
 using testing::daybook_title;
+using testing::drop_on_daybook_line;
 using testing::files_added_title;
 using testing::first_quarter;
-using testing::line_y;
 using testing::post_daybook;
 using testing::Private_display;
 using testing::read_file;
@@ -86,7 +86,7 @@ void answer_message(Talvero_driver& talvero, const std::string& title, const std
 // The drop of a receipt on a daybook line, and the box that confirms it.
 void drop_voucher(Talvero_driver& talvero, unsigned long daybook, int line, const fs::path& file,
                   const std::string& confirmation) {
-  talvero.drop_files(daybook, 300, line_y(line), {file});
+  drop_on_daybook_line(talvero, daybook, line, {file});
   answer_message(talvero, files_added_title, confirmation, {"Return"});
 }
 

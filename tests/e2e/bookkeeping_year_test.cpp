@@ -30,9 +30,9 @@ using testing::book_list_title;
 using testing::choose_path;
 using testing::create_book;
 using testing::daybook_title;
+using testing::drop_on_daybook_line;
 using testing::files_added_title;
 using testing::first_quarter;
-using testing::line_y;
 using testing::post_daybook;
 using testing::Private_display;
 using testing::Talvero_driver;
@@ -124,7 +124,7 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   // A receipt dropped on the third line becomes the file of voucher 3.
   const testing::Temporary_folder sources;
   testing::write_file(sources / "kvittering 3.pdf", "%PDF-1.4\n% bilag\n");
-  talvero.drop_files(daybook, 300, line_y(3), {sources / "kvittering 3.pdf"});
+  drop_on_daybook_line(talvero, daybook, 3, {sources / "kvittering 3.pdf"});
   talvero.window(files_added_title);
   EXPECT_EQ(talvero.last_message(files_added_title), "\"kvittering 3.pdf\" tilføjet til bilag 3\n");
   talvero.answer(files_added_title, {"Return"});
@@ -365,7 +365,7 @@ TEST_F(Bookkeeping_year_test, bad_input_is_refused_in_danish_and_nothing_stored_
       talvero.keys(daybook, {"ctrl+a", "ctrl+f"});
     }
 
-    talvero.drop_files(daybook, 200, 120, {sources / "noter.txt"});
+    drop_on_daybook_line(talvero, daybook, 2, {sources / "noter.txt"});
     talvero.window(drop_error_title);
     EXPECT_EQ(talvero.last_message(drop_error_title), "Disse filer blev ikke tilføjet:\n\"noter.txt\": Filen " + (sources / "noter.txt").string() + " er ikke af typen pdf, tiff, jpg, png eller webp\n");
     talvero.answer(drop_error_title, {"Return"});

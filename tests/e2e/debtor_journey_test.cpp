@@ -8,14 +8,14 @@
 #include "support/temporary_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
-#include "talvero_engine/debtors/customer_account_sheet_rows.h"
-#include "talvero_engine/debtors/invoice_rows.h"
 #include "talvero_engine/vouchers/voucher_record.h"
+#include "ui_toolkit/tables/clipboard_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +91,26 @@ Totals totals_of(const std::vector<Typed_line>& lines) {
 const std::vector<Typed_line> invoice_lines = {{beans, "10", 10}, {grinder, "2", 2}, {course, "3", 3}};
 const std::vector<Typed_line> credit_note_lines = {{beans, "4", 4}};
 const std::vector<Typed_line> external_lines = {{beans, "5", 5}, {course, "2", 2}};
+
+// A row of a table as the program copies it whole to the clipboard (ctrl+k), its cells by the
+// headings above them.
+using Cells = std::map<std::string, std::string>;
+
+std::vector<Cells> copied_rows(const std::string& copied) {
+  const std::vector<csv::Row> rows = read_clipboard_text(copied);
+  std::vector<Cells> found;
+  for (std::size_t row = 1; row < rows.size(); ++row) {
+    Cells& cells = found.emplace_back();
+    for (std::size_t column = 0; column < std::min(rows[0].size(), rows[row].size()); ++column)
+      cells[rows[0][column]] = rows[row][column];
+  }
+  return found;
+}
+
+std::string cell(const Cells& row, const std::string& heading) {
+  const auto found = row.find(heading);
+  return found != row.end() ? found->second : "<ingen kolonne \"" + heading + "\">";
+}
 
 class Debtor_journey_test : public ::testing::Test {
 protected:
@@ -266,6 +286,7 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
   const unsigned long invoice_list = talvero.window(title("Fakturaer/Kreditnotaer"));
   ASSERT_NE(invoice_list, 0u);
   talvero.screenshot(invoice_list, "debitor_fakturaliste");
+  const std::vector<Cells> listed = copied_rows(talvero.copied(invoice_list, {"ctrl+k"}));
   talvero.keys(invoice_list, {"alt+d", "u"});
   const unsigned long account_sheet = talvero.window(title("Kundekonto"));
   ASSERT_NE(account_sheet, 0u);
@@ -276,6 +297,7 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
   talvero.type(account_sheet, hansen.genvej);
   talvero.keys(account_sheet, {"Return"});
   talvero.screenshot(account_sheet, "debitor_kundekonto");
+  const std::vector<Cells> sheet = copied_rows(talvero.copied(account_sheet, {"ctrl+k"}));
   EXPECT_EQ(talvero.close_and_wait(account_sheet), 0) << talvero.errors();
 
   // The book as the program left it.
@@ -327,38 +349,52 @@ TEST_F(Debtor_journey_test, invoices_and_a_credit_note_issued_and_one_recorded_a
   EXPECT_EQ(balance(account(1160)), -(invoice.vat_free - credit_note.vat_free + external.vat_free));
   EXPECT_EQ(balance(account(5810)), -(invoice.vat - credit_note.vat + external.vat));
 
-  // The invoice list's open balances, and the first customer's account sheet, agree.
-  const std::string hansen_uuid = book.customers().get_by_name_or_shortcut(hansen.genvej).internal_uuid;
-  const Invoice_rows invoice_rows(book, Invoice_order::number, true);
-  ASSERT_EQ(invoice_rows.row_count(), 3);
+  // The invoice list and the first customer's account sheet, as the program showed them,
+  // agree: the list in the order the user chose, the sheet by date.
   struct Listed {
     const char* number;
     std::string customer;
     Money total;
   };
-  const Listed listed[] = {{"F1", hansen.navn, invoice.total},
-                           {"F2", hansen.navn, -credit_note.total},
-                           {"F3", cafe.navn, external.total}};
-  Money hansen_open{0};
-  for (int row = 0; row < 3; ++row) {
-    SCOPED_TRACE(listed[row].number);
-    EXPECT_EQ(invoice_rows.cell(row, Invoice_rows::nummer).text, listed[row].number);
-    EXPECT_EQ(invoice_rows.cell(row, Invoice_rows::kunde).text, listed[row].customer);
-    EXPECT_EQ(invoice_rows.cell(row, Invoice_rows::dato).text, today.to_iso_text());
-    EXPECT_EQ(invoice_rows.cell(row, Invoice_rows::total).text, listed[row].total.to_signed_text());
-    EXPECT_EQ(invoice_rows.cell(row, Invoice_rows::saldo).text, listed[row].total.to_signed_text());
-    if (invoice_rows.overview(row).customer_uuid == hansen_uuid)
-      hansen_open = hansen_open + invoice_rows.overview(row).open_balance;
+  const Listed invoices[] = {{"F1", hansen.navn, invoice.total},
+                             {"F2", hansen.navn, -credit_note.total},
+                             {"F3", cafe.navn, external.total}};
+  ASSERT_EQ(listed.size(), std::size(invoices));
+  const auto listed_row = [&](const std::string& number) {
+    const auto found = std::find_if(listed.begin(), listed.end(),
+                                    [&](const Cells& row) { return cell(row, "nummer") == number; });
+    return found != listed.end() ? *found : Cells();
+  };
+  for (const Listed& expected : invoices) {
+    SCOPED_TRACE(expected.number);
+    const Cells row = listed_row(expected.number);
+    EXPECT_EQ(cell(row, "kunde"), expected.customer);
+    EXPECT_EQ(cell(row, "dato"), today.to_iso_text());
+    EXPECT_EQ(cell(row, "total"), expected.total.to_signed_text());
+    EXPECT_EQ(cell(row, "saldo"), expected.total.to_signed_text());
   }
-  EXPECT_EQ(invoice_rows.cell(0, Invoice_rows::forfaldsdato).text, add_days(today, 14).to_iso_text());
-  EXPECT_EQ(invoice_rows.cell(2, Invoice_rows::forfaldsdato).text, add_days(today, 30).to_iso_text());
-  const Customer_account_sheet_rows sheet(book, hansen_uuid);
-  ASSERT_EQ(sheet.row_count(), 2);
-  EXPECT_EQ(sheet.cell(0, Customer_account_sheet_rows::bilagsnr).text, "F1");
-  EXPECT_EQ(sheet.cell(1, Customer_account_sheet_rows::bilagsnr).text, "F2");
-  EXPECT_EQ(sheet.cell(1, Customer_account_sheet_rows::saldo).text, (invoice.total - credit_note.total).to_signed_text());
-  EXPECT_EQ(sheet.final_balance(), hansen_open);
-  EXPECT_EQ(sheet.final_balance(), Money(6600));
+  EXPECT_EQ(cell(listed_row("F1"), "forfaldsdato"), add_days(today, 14).to_iso_text());
+  EXPECT_EQ(cell(listed_row("F3"), "forfaldsdato"), add_days(today, 30).to_iso_text());
+  Money hansen_open{0};
+  for (const Cells& row : listed)
+    if (cell(row, "kunde") == hansen.navn) hansen_open += Money(cell(row, "saldo"));
+
+  struct Posted {
+    const char* number;
+    Money amount;
+    Money balance;
+  };
+  const Posted postings[] = {{"F1", invoice.total, invoice.total},
+                             {"F2", -credit_note.total, invoice.total - credit_note.total}};
+  ASSERT_EQ(sheet.size(), std::size(postings));
+  for (std::size_t row = 0; row < sheet.size(); ++row) {
+    SCOPED_TRACE(postings[row].number);
+    EXPECT_EQ(cell(sheet[row], "bilagsnr"), postings[row].number);
+    EXPECT_EQ(cell(sheet[row], "beløb"), postings[row].amount.to_signed_text());
+    EXPECT_EQ(cell(sheet[row], "saldo"), postings[row].balance.to_signed_text());
+  }
+  EXPECT_EQ(cell(sheet.back(), "saldo"), hansen_open.to_signed_text());
+  EXPECT_EQ(hansen_open, Money(6600));
 
   // The PDFs: each issued one kept as its voucher file and copied to the user's folder; the
   // external one kept as it was dropped.

@@ -45,6 +45,16 @@ void type_lines(Talvero_driver& talvero, unsigned long daybook, const std::vecto
   }
 }
 
+// The main window's menu bar, the view's margin and the table's headings of two lines stand
+// above the first line; each line is a line height.
+void drop_on_daybook_line(Talvero_driver& talvero, unsigned long daybook, int line,
+                          const std::vector<std::filesystem::path>& files) {
+  const Ui_style& style = talvero.style();
+  const int first_line_top = style.tall_widget_height + style.margin_y + 2 * style.line_height;
+  talvero.drop_files(daybook, style.panel_width / 2,
+                     first_line_top + (line - 1) * style.line_height + style.line_height / 2, files);
+}
+
 void post_daybook(Talvero_driver& talvero, unsigned long daybook, const std::filesystem::path& book_folder,
                   const std::string& text_in_journal) {
   talvero.keys(daybook, {"F10"});

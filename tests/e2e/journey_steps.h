@@ -19,9 +19,11 @@ inline const std::string backup_recommended_title = "Sikkerhedskopiering anbefal
 
 inline std::string daybook_title(const std::string& book) { return "Talvero - " + book + " - Kassekladde"; }
 
-// The middle of a daybook line in the main window, counted from 1, at the normal text size:
-// below the menu bar and the table's headings, one row height a line.
-inline int line_y(int line) { return 88 + 24 * (line - 1); }
+// Drops the files on a line of the daybook in the main window, counted from 1, as a file
+// manager drops them: in the middle of the line, found from the table's layout at the
+// program's sizes.
+void drop_on_daybook_line(Talvero_driver& talvero, unsigned long daybook, int line,
+                          const std::vector<std::filesystem::path>& files);
 
 // A daybook line as the user types it, cell by cell: bilag, dato, tekst, konto, moms, debet,
 // kredit, modkonto. An empty cell is stepped over.

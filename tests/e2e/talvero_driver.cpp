@@ -2,6 +2,8 @@
 
 #include "e2e/x_file_drop.h"
 #include "support/run_program.h"
+#include "ui_toolkit/style/screen_resolution.h"
+#include "ui_toolkit/style/system_font.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <thread>
+#include <type_traits>
+#include <unistd.h>
 
 namespace valnor::testing {
 
@@ -35,6 +42,70 @@ int ignore_windows_gone(Display* display, XErrorEvent* error) {
 }
 
 std::string marker_of(const std::string& title) { return "message box \"" + title + "\": "; }
+
+// The program whose end ends every wait.
+Talvero_driver* driven = nullptr;
+
+// A program that has ended takes its windows with it a moment later, once the X server has seen
+// it go: a wait for that gets the moment before it gives up.
+constexpr std::chrono::seconds windows_go_after_end{2};
+
+// A failed ASSERT returns only from the function it is in: a journey whose helper failed would
+// go on with steps that cannot succeed, each waiting out its bound. Thrown as GoogleTest's own
+// exception, the failure, already reported, ends the test. An exception that ended the test
+// GoogleTest reports itself, at no place in the source, while it handles it: that one has
+// ended the test already, and thrown again it would end the whole run.
+class Fatal_failure_ends_test : public ::testing::EmptyTestEventListener {
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (result.fatally_failed() && result.file_name()) throw ::testing::AssertionException(result);
+  }
+};
+
+// The last lines of the text, at most the count.
+std::string last_lines(const std::string& text, int count) {
+  std::size_t start = text.size();
+  if (start > 0 && text[start - 1] == '\n') --start;
+  for (int found = 0; start > 0; --start)
+    if (text[start - 1] == '\n' && ++found == count) break;
+  return text.substr(start);
+}
+
+// The program's style as its start-up makes it, on the display. FLTK keeps the display it has
+// opened for the rest of the process, and the test's X server goes with the test: so a child
+// process of its own measures, and hands the record back through a pipe.
+Ui_style program_style_on(const std::string& display_name) {
+  static_assert(std::is_trivially_copyable_v<Ui_style>);
+  int channel[2];
+  if (::pipe(channel) != 0) throw std::runtime_error("pipe fejlede");
+  // FLTK ends a process that cannot open its display with exit, which would write again what
+  // the test had written but not yet flushed.
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Whatever happens, the child goes here: it must never return into the test.
+    try {
+      ::close(channel[0]);
+      ::setenv("DISPLAY", display_name.c_str(), 1);
+      use_system_font_for_helvetica();
+      const Ui_style style = make_program_ui_style(screen_dpi_factor(), 1.0);
+      ::_exit(::write(channel[1], &style, sizeof style) == static_cast<ssize_t>(sizeof style) ? 0 : 1);
+    } catch (...) {
+      ::_exit(1);
+    }
+  }
+  ::close(channel[1]);
+  Ui_style style;
+  std::size_t got = 0;
+  while (child > 0 && got < sizeof style) {
+    const ssize_t count = ::read(channel[0], reinterpret_cast<char*>(&style) + got, sizeof style - got);
+    if (count <= 0) break;
+    got += static_cast<std::size_t>(count);
+  }
+  ::close(channel[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  if (got != sizeof style) throw std::runtime_error("programmets mål kunne ikke beregnes på " + display_name);
+  return style;
+}
 
 // The server's keyboard is American. A letter it lacks xdotool types by binding a spare key
 // to it for the moment, and a program that reads the key before it hears of the binding
@@ -66,11 +137,18 @@ void add_danish_letters(Display* display) {
 }  // namespace
 
 bool wait_until(const std::function<bool()>& condition, double bound_seconds, const std::string& description) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound_seconds);
+  using Clock = std::chrono::steady_clock;
+  auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(bound_seconds));
+  bool ended = false;
   while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) {
-      ADD_FAILURE() << "ventede forgæves: " << description;
-      return false;
+    if (!ended && driven && !driven->running()) {
+      ended = true;
+      end = std::min(end, Clock::now() + windows_go_after_end);
+    }
+    if (Clock::now() > end) {
+      const std::string failure = (ended ? "talvero sluttede, mens testen ventede på: " : "ventede forgæves på: ") +
+                                  description;
+      throw std::runtime_error(driven ? failure + "\n" + driven->status_report() : failure);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -113,6 +191,7 @@ struct Talvero_driver::X_connection {
 
 Talvero_driver::Talvero_driver(Private_display& display, const User_home& home)
     : display_(display), home_(home), x_(std::make_unique<X_connection>(display.name())) {
+  if (driven) throw std::logic_error("en test styrer ét program ad gangen");
   std::error_code ignored;
   log_start_ = static_cast<std::size_t>(std::filesystem::file_size(home.log_file(), ignored));
   if (ignored) log_start_ = 0;
@@ -128,17 +207,51 @@ Talvero_driver::Talvero_driver(Private_display& display, const User_home& home)
                                       {"DISPLAY", display.name()},
                                       {"TALVERO_BACKUP_CONFIG_HOST", std::nullopt},
                                       {"TALVERO_BACKUP_CONFIG_PORT", std::nullopt}});
+  driven = this;
+  static const bool failures_end_tests = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Fatal_failure_ends_test);
+    return true;
+  }();
+  static_cast<void>(failures_end_tests);
 }
 
-Talvero_driver::~Talvero_driver() = default;
+Talvero_driver::~Talvero_driver() {
+  if (driven == this) driven = nullptr;
+}
+
+void Talvero_driver::fail(const std::string& what) { throw std::runtime_error(what + "\n" + status_report()); }
+
+std::string Talvero_driver::status_report() {
+  std::string report;
+  if (running()) {
+    report = "vinduer:";
+    for (const std::string& title : display_.window_titles()) report += " \"" + title + "\"";
+  } else {
+    report = "talvero er " + program_->how_it_ended();
+  }
+  // A program can end, or a step fail, before the program has written its log.
+  report += std::filesystem::exists(home_.log_file()) ? "\nloggens sidste linjer:\n" + last_lines(log(), 20)
+                                                       : "\nendnu ingen log";
+  const std::string errors = program_->errors();
+  if (!errors.empty()) report += "\nstandardfejls sidste linjer:\n" + last_lines(errors, 20);
+  return report;
+}
+
+const Ui_style& Talvero_driver::style() {
+  if (!style_) style_ = program_style_on(display_.name());
+  return *style_;
+}
 
 unsigned long Talvero_driver::window(const std::string& title, double bound_seconds) {
-  const std::optional<unsigned long> found = display_.wait_for_window(title, bound_seconds);
-  if (found) return *found;
-  ADD_FAILURE() << "intet vindue \"" << title << "\"; vinduer: " << ::testing::PrintToString(display_.window_titles())
-                << "\nlog:\n"
-                << log();
-  return 0;
+  unsigned long found = 0;
+  wait_until(
+      [&] {
+        const std::vector<unsigned long> shown = display_.windows(title);
+        if (!shown.empty()) found = shown.front();
+        return found != 0;
+      },
+      bound_seconds, "vinduet \"" + title + "\"");
+  return found;
 }
 
 unsigned long Talvero_driver::window_starting(const std::string& title_start, double bound_seconds) {
@@ -150,7 +263,7 @@ unsigned long Talvero_driver::window_starting(const std::string& title_start, do
         return !found.empty();
       },
       bound_seconds, "et vindue \"" + title_start + "...\"");
-  return found.empty() ? 0 : window(found);
+  return window(found);
 }
 
 bool Talvero_driver::has_window(const std::string& title) {
@@ -162,12 +275,14 @@ bool Talvero_driver::wait_until_gone(const std::string& title, double bound_seco
   return wait_until([&] { return !has_window(title); }, bound_seconds, "vinduet \"" + title + "\" lukkes");
 }
 
+// xdotool reads the text it types in the encoding of its locale, and the journeys' texts are
+// UTF-8 whatever locale the test runs in.
 void Talvero_driver::xdotool(const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{"env", "DISPLAY=" + display_.name(), "xdotool"};
+  std::vector<std::string> command{"env", "DISPLAY=" + display_.name(), "LC_ALL=C.UTF-8", "xdotool"};
   command.insert(command.end(), arguments.begin(), arguments.end());
   const Temporary_folder folder;
   const int status = run_program(command, folder / "output");
-  if (status != 0) ADD_FAILURE() << "xdotool fejlede: " << read_file(folder / "output");
+  if (status != 0) fail("xdotool fejlede: " + read_file(folder / "output"));
 }
 
 // There is no window manager: the test gives the keyboard to the window it means, and waits
@@ -208,7 +323,9 @@ void Talvero_driver::drop_files(unsigned long window, int x, int y, const std::v
   // The files come from another program's window: the pointer has left this one.
   xdotool({"mousemove", "1279", "1023"});
   drags_.push_back(std::make_unique<File_drag>(x_->display, window));
-  drags_.back()->drop(x, y, files, default_bound);
+  File_drag& drag = *drags_.back();
+  drag.offer(x, y, files);
+  wait_until([&] { return drag.dropped(); }, default_bound, "vinduet tager imod filerne");
 }
 
 // The clipboard is owned by a window of the test's own, unmapped, while the program asks for
@@ -216,7 +333,8 @@ void Talvero_driver::drop_files(unsigned long window, int x, int y, const std::v
 void Talvero_driver::paste(unsigned long window, const std::string& text) {
   Display* display = x_->display;
   const auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
-  const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Selection_window owner_window(display);
+  const Window owner = owner_window.id();
   const std::array<Atom, 4> text_targets{atom("UTF8_STRING"), atom("text/plain;charset=utf-8"),
                                          atom("text/plain"), XA_STRING};
   XSetSelectionOwner(display, atom("CLIPBOARD"), owner, CurrentTime);
@@ -248,8 +366,35 @@ void Talvero_driver::paste(unsigned long window, const std::string& text) {
         return taken;
       },
       default_bound, "programmet henter udklipsholderen");
-  XDestroyWindow(display, owner);
+}
+
+// The test holds the clipboard before the keys: it changes hands when the program copies.
+std::string Talvero_driver::copied(unsigned long window, const std::vector<std::string>& keys) {
+  Display* display = x_->display;
+  const auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
+  const Selection_window requestor(display);
+  XSetSelectionOwner(display, atom("CLIPBOARD"), requestor.id(), CurrentTime);
   XSync(display, False);
+  this->keys(window, keys);
+  wait_until([&] { return XGetSelectionOwner(display, atom("CLIPBOARD")) != requestor.id(); }, default_bound,
+             "programmet kopierer til udklipsholderen");
+  XConvertSelection(display, atom("CLIPBOARD"), atom("UTF8_STRING"), atom("UTF8_STRING"), requestor.id(), CurrentTime);
+  XFlush(display);
+  XEvent answer{};
+  wait_until([&] { return XCheckTypedWindowEvent(display, requestor.id(), SelectionNotify, &answer) != False; },
+             default_bound, "programmet giver teksten på udklipsholderen");
+  if (answer.xselection.property == None) fail("programmet gav ikke teksten på udklipsholderen");
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, requestor.id(), answer.xselection.property, 0, 1L << 24, True, AnyPropertyType, &type,
+                     &format, &count, &after, &data);
+  const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
+  // A text too long for one property comes in parts (INCR), which no table of a journey needs.
+  if (!data || type != atom("UTF8_STRING") || format != 8 || after != 0)
+    fail("udklipsholderens tekst kom ikke som UTF-8 i ét stykke");
+  return std::string(reinterpret_cast<const char*>(data), count);
 }
 
 // A question box is titled "Talvero", as the main window is while it shows no view. Every
@@ -269,7 +414,6 @@ unsigned long Talvero_driver::dialogue(const std::string& title) {
 
 void Talvero_driver::answer(const std::string& title, const std::vector<std::string>& keys) {
   const unsigned long shown = dialogue(title);
-  if (shown == 0) return;
   this->keys(shown, keys);
   wait_until(
       [&] {
@@ -308,7 +452,11 @@ std::optional<int> Talvero_driver::close_and_wait(unsigned long window, double b
 }
 
 std::filesystem::path Talvero_driver::screenshot(unsigned long window, const std::string& name) {
-  return display_.save_screenshot(window, name);
+  try {
+    return display_.save_screenshot(window, name);
+  } catch (const std::runtime_error& error) {
+    fail("skærmbilledet \"" + name + "\": " + error.what());
+  }
 }
 
 }  // namespace valnor::testing

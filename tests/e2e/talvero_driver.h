@@ -2,11 +2,14 @@
 // The real talvero program driven as a user drives it: started on an X server of the test's
 // own with a home folder of the test's own, its windows found by their titles, keys, typed
 // text and clicks sent by xdotool, files dropped on it as a file manager drops them, and the
-// files it leaves read back from the disk.
+// files it leaves read back from the disk. A step that cannot be taken ends the journey at
+// once with what went wrong and how the program stands: a window that never came, or a
+// program that has ended, with its exit code or signal and the last lines of its log.
 
 #include "e2e/x_file_drop.h"
 #include "gui_support/private_display.h"
 #include "support/started_program.h"
+#include "ui_toolkit/style/ui_style.h"
 
 #include <chrono>
 #include <filesystem>
@@ -18,8 +21,9 @@
 
 namespace valnor::testing {
 
-// Polls the condition until it holds, at most the bound; fails the test with the description
-// when it never does.
+// Polls the condition until it holds, at most the bound, and gives true. When it never does,
+// or the program a driver runs ends first, it throws std::runtime_error with the description
+// and how the program stands: the test ends there, whichever helper waited.
 bool wait_until(const std::function<bool()>& condition, double bound_seconds, const std::string& description);
 
 // A user's home folder that outlives one run of the program: its data folder is the default
@@ -39,6 +43,9 @@ private:
   Temporary_folder folder_;
 };
 
+// A test drives one program at a time: the waits end when it ends. From the first driver on, a
+// failed ASSERT ends the test as a failed step does, also inside a helper, from which it would
+// otherwise only return.
 class Talvero_driver {
 public:
   // Starts talvero with its log at debug level; the log of earlier runs is kept.
@@ -48,10 +55,9 @@ public:
   Talvero_driver(const Talvero_driver&) = delete;
   Talvero_driver& operator=(const Talvero_driver&) = delete;
 
-  // The window with exactly this title, waiting for it; fails the test and gives 0 when it
-  // does not come.
+  // The window with exactly this title, waiting for it.
   unsigned long window(const std::string& title, double bound_seconds = default_bound);
-  // The window whose title starts so, waiting for it; 0 (and a failure) when none comes.
+  // The window whose title starts so, waiting for it.
   unsigned long window_starting(const std::string& title_start, double bound_seconds = default_bound);
   // Waits until no window has this title.
   bool wait_until_gone(const std::string& title, double bound_seconds = default_bound);
@@ -69,6 +75,9 @@ public:
   // Puts the text on the clipboard as another program does, sends ctrl+v to the window and
   // returns once the program has taken the text: keys sent after reach it after the paste.
   void paste(unsigned long window, const std::string& text);
+  // Sends the keys with which the program copies (ctrl+k: a table whole) and gives the text
+  // it put on the clipboard, as another program pasting it gets it.
+  std::string copied(unsigned long window, const std::vector<std::string>& keys);
   // The dialogue with this title, waiting for it: a modal window of the program, never the
   // main window, which can bear a box's title.
   unsigned long dialogue(const std::string& title);
@@ -86,6 +95,16 @@ public:
   std::optional<int> wait_for_exit(double bound_seconds = default_bound) { return program_->wait(bound_seconds); }
   std::string errors() const { return program_->errors(); }
   std::filesystem::path screenshot(unsigned long window, const std::string& name);
+  // Sends the program the signal, as kill does, and returns at once.
+  void send_signal(int signal_number) { program_->send_signal(signal_number); }
+  bool running() { return program_->running(); }
+  // How the program stands, for a failed step's message: the windows on screen, or how it
+  // ended; and the last lines of its log and of its standard error.
+  std::string status_report();
+
+  // The program's sizes and colours at the text size it starts with, computed as its start-up
+  // computes them, on this display: the places of what it shows follow from them.
+  const Ui_style& style();
 
   // Under the sanitizers the program runs several times slower.
   static constexpr double default_bound = 90.0;
@@ -93,6 +112,8 @@ public:
 private:
   void xdotool(const std::vector<std::string>& arguments);
   void focus(unsigned long window);
+  // Throws std::runtime_error with the words and the status report.
+  [[noreturn]] void fail(const std::string& what);
 
   Private_display& display_;
   const User_home& home_;
@@ -102,6 +123,7 @@ private:
   std::unique_ptr<X_connection> x_;
   // Each drag's window lives as long as the connection it was made on.
   std::vector<std::unique_ptr<File_drag>> drags_;
+  std::optional<Ui_style> style_;
 };
 
 }  // namespace valnor::testing

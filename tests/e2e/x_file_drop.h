@@ -13,7 +13,8 @@ namespace valnor::testing {
 class Drag_source;
 
 // One drag onto a top-level window. It lives on after the drop, so the window can report the
-// drop finished whenever it likes (after the boxes the drop shows).
+// drop finished whenever it likes (after the boxes the drop shows). It never waits: the
+// journey's driver asks it how far the drop has come, with the bound of its other steps.
 class File_drag {
 public:
   File_drag(_XDisplay* display, unsigned long window);
@@ -21,10 +22,13 @@ public:
   File_drag(const File_drag&) = delete;
   File_drag& operator=(const File_drag&) = delete;
 
-  // Drops the files at the point (x, y) of the window and waits, at most the bound, until the
-  // window has asked for them. Fails the test when the window does not take part in XDND,
-  // refuses the files or does not answer in time.
-  void drop(int x, int y, const std::vector<std::filesystem::path>& files, double bound_seconds);
+  // Drags the files into the window to the point (x, y) and holds them there. Throws
+  // std::runtime_error when the window does not take part in XDND.
+  void offer(int x, int y, const std::vector<std::filesystem::path>& files);
+  // Handles what the window has answered so far: drops the files once it has accepted them,
+  // and is true once it has asked for them after the drop. Throws std::runtime_error when it
+  // refuses them.
+  bool dropped();
 
 private:
   std::unique_ptr<Drag_source> source_;

@@ -2,6 +2,14 @@
 
 namespace valnor::testing {
 
+Selection_window::Selection_window(Display* display)
+    : display_(display), window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)) {}
+
+Selection_window::~Selection_window() {
+  XDestroyWindow(display_, window_);
+  XSync(display_, False);
+}
+
 void answer_selection_request(Display* display, const XSelectionRequestEvent& request, Atom type, int format,
                               const void* data, int count) {
   XEvent reply{};

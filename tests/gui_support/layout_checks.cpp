@@ -1,5 +1,7 @@
 #include "gui_support/layout_checks.h"
 
+#include "ui_toolkit/tables/expanding_input_table.h"
+
 // Before FLTK, whose X11 headers define names GoogleTest uses.
 #include <gtest/gtest.h>
 
@@ -116,6 +118,16 @@ void expect_readable_layout(Fl_Window& window) {
       EXPECT_FALSE(overlap(widget, *widgets[j])) << name_of(widget) << " og " << name_of(*widgets[j])
                                                 << " ligger over hinanden i \"" << title << "\"";
   }
+}
+
+void expect_cells_whole(Expanding_input_table& table) {
+  for (int row = 0; row < table.number_rows(); ++row)
+    for (int column = 0; column < table.number_columns(); ++column) {
+      if (table.get_column_layout(column).auto_fit) continue;
+      const std::string text = table.get_display_data(row, column, false).display_text();
+      EXPECT_LE(table.cell_width_for(text), table.col_width(column))
+          << "\"" << text << "\" i række " << row + 1 << ", kolonne " << column + 1 << " vises ikke helt";
+    }
 }
 
 }  // namespace valnor::testing

@@ -6,11 +6,20 @@
 
 #include <FL/Fl_Window.H>
 
+namespace valnor {
+class Expanding_input_table;
+}
+
 namespace valnor::testing {
 
 // Tables, text displays and inputs are looked at as a whole, not at the parts FLTK builds them
 // of; hidden and empty widgets (a cell's editor between edits, a key catcher) are not looked
 // at.
 void expect_readable_layout(Fl_Window& window);
+
+// Every cell of the table, drawn or scrolled to, shows its text whole: no column is narrower
+// than its cells need. The columns that share the room left, texts and names, may cut theirs
+// and are not looked at. A failure names the cell and its text.
+void expect_cells_whole(Expanding_input_table& table);
 
 }  // namespace valnor::testing

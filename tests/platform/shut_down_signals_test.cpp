@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace valnor::platform {
@@ -73,6 +76,38 @@ TEST(shut_down_signals_death_test, a_second_signal_ends_the_program_at_once) {
 
 TEST(shut_down_signals_death_test, a_signal_from_another_process_wakes_the_waiting_loop) {
   EXPECT_EXIT(wait_for_a_signal_from_outside(), ::testing::ExitedWithCode(0), "");
+}
+
+// Until the count reaches the number, at most ten seconds.
+bool reaches(const std::atomic<int>& count, int number) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (count.load() < number && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  return count.load() >= number;
+}
+
+// A watch acts only once a request waits, again until the action has done its work, and
+// never takes the request from the event loop; one whose action never succeeds still ends.
+[[noreturn]] void watch_for_requests() {
+  install_shut_down_signals();
+  std::atomic<int> calls{0};
+  { const Shut_down_watch idle([&calls] { return ++calls > 0; }); }
+  if (calls.load() != 0) _exit(1);
+  {
+    const Shut_down_watch watch([&calls] { return ++calls == 3; });
+    raise(SIGTERM);
+    if (!reaches(calls, 3)) _exit(2);
+  }
+  if (calls.load() != 3) _exit(3);
+  {
+    const Shut_down_watch failing([&calls] { return ++calls < 0; });
+    if (!reaches(calls, 4)) _exit(4);
+  }
+  if (!take_shut_down_request()) _exit(5);
+  _exit(0);
+}
+
+TEST(shut_down_signals_death_test, a_watch_acts_on_a_waiting_request_and_leaves_it_to_the_loop) {
+  EXPECT_EXIT(watch_for_requests(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "support/cups_server_scope.h"
 #include "support/expect_error.h"
+#include "support/log_capture.h"
 #include "support/pdf_checks.h"
 #include "support/program_temporary_folder.h"
 #include "support/test_ipp_printer.h"
@@ -24,15 +25,14 @@ std::unique_ptr<Text_printer> printer_for(const Print_destination& destination, 
 
 const std::string no_service =
     "Der kører ingen udskriftstjeneste (CUPS), som udskriften kan sendes til, så der kan ikke udskrives på en "
-    "printer.\n(";
+    "printer.";
 const std::string without_printer =
     "\n\nUdskriften kan stadig gemmes som PDF-fil med \"Gem som PDF\"; det kræver ingen printer.";
 
-// The message says what is wrong, CUPS's reason after it, and the way that needs no printer.
+// The message says what is wrong in Danish and the way that needs no printer, nothing more:
+// CUPS's English reason goes to the log.
 void expect_told(const std::string& message, const std::string& lead) {
-  EXPECT_TRUE(message.starts_with(lead)) << message;
-  EXPECT_TRUE(message.ends_with(without_printer)) << message;
-  EXPECT_GE(message.size(), lead.size() + std::string(without_printer).size()) << message;
+  EXPECT_EQ(message, lead + without_printer);
 }
 
 TEST(cups_printer_driver_test, a_printout_reaches_the_printer_as_one_pdf_job_in_bold_courier) {
@@ -70,7 +70,9 @@ TEST(cups_printer_driver_test, without_a_cups_service_the_user_is_told_why) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const Cups_server_scope server(c.server);
+    const testing::Log_capture log;
     expect_told(testing::message_of<std::runtime_error>([] { print_destinations(); }), no_service);
+    EXPECT_NE(log.text().find("Ingen udskriftstjeneste: "), std::string::npos) << log.text();
   }
 }
 
@@ -93,14 +95,16 @@ TEST(cups_printer_driver_test, a_printer_that_refuses_or_keeps_the_job_waiting_i
     Test_ipp_printer::Options printer;
     std::string told;
     std::size_t documents_kept;
+    // What the printer or CUPS said, which the log keeps; empty when the printer says nothing.
+    std::string logged;
   };
   const Case cases[] = {
-      {"a printer that takes no PDF", {"image/jpeg", ""},
-       "Printeren \"Printeren på kontoret\" afviste udskriften:\nUnsupported document-format mimeMediaType value.", 0},
+      {"a printer that takes no PDF", {"image/jpeg", ""}, "Printeren \"Printeren på kontoret\" afviste udskriften.",
+       0, "Printeren \"Printeren på kontoret\" afviste udskriften: Unsupported document-format mimeMediaType value."},
       {"a printer stopped", {"application/pdf", "echo 'STATE: +paused' >&2\nsleep 5"},
        "Udskriften er sendt til printeren \"Printeren på kontoret\", men printeren kan ikke nås eller er standset, så "
        "udskriften venter i printerkøen og kommer først ud, når printeren er klar igen.",
-       1},
+       1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -109,7 +113,9 @@ TEST(cups_printer_driver_test, a_printer_that_refuses_or_keeps_the_job_waiting_i
     const Cups_server_scope server(ipp_printer.server());
     auto printer = printer_for({"kontoret", ipp_printer.uri(), "", true, "Printeren på kontoret"}, false);
     *printer << "Til kontoret\n";
+    const testing::Log_capture log;
     expect_told(testing::message_of<std::runtime_error>([&] { printer->finish(); }), c.told);
+    EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
     EXPECT_EQ(ipp_printer.documents(c.documents_kept, std::chrono::seconds(c.documents_kept ? 20 : 0)).size(),
               c.documents_kept);
     EXPECT_TRUE(temporary_folder.is_empty());

@@ -74,6 +74,25 @@ TEST_F(Print_test, each_account_with_entries_gets_its_own_pages_in_number_order)
   at("900,00");
 }
 
+// Entries of the largest amount the daybook takes both ways, and balances beyond it both ways:
+// the four amount columns need more than the text and stamp columns can give up, so the
+// printout asks for a wider line, and every amount is printed whole.
+TEST_F(Print_test, amounts_that_need_more_than_the_line_widen_it_and_print_whole) {
+  for (int i = 0; i < 3; ++i) fixture.post(bilag(100 + i), Simple_date(2024, 6, 1), konto(1020), 1e13);
+  for (int i = 0; i < 7; ++i) fixture.post(bilag(200 + i), Simple_date(2024, 6, 2), konto(1020), -1e13);
+  const Account_sheets_printout printout(fixture.book(), {"1000", "1020", "2024-01-01", "2024-12-31", false});
+  const int widened = account_sheets_line_width(printout, line_width);
+  EXPECT_EQ(widened, 134);
+  print_account_sheets(printout, make_pdf_text_printer(widened, false, pdf), widened);
+  const std::string text = testing::pdf_text(pdf);
+  EXPECT_EQ(text.find('$'), std::string::npos) << text;
+  for (const char* amount : {"10.000.000.000.000,00", "30.000.000.000.000,00", "40.000.000.000.000,00", "1.000,00"})
+    EXPECT_NE(text.find(amount), std::string::npos) << amount << "\n" << text;
+  EXPECT_EQ(account_sheets_line_width(
+                Account_sheets_printout(fixture.book(), {"1000", "1000", "2024-01-01", "2024-12-31", false}), line_width),
+            line_width);
+}
+
 // The purchases begin in February: their sheet for January has its headings and no rows.
 TEST_F(Print_test, an_account_without_entries_in_the_period_has_a_sheet_without_rows) {
   print({"1000", "2000", "2024-01-01", "2024-01-31", false});

@@ -91,6 +91,14 @@ bool Started_program::running() {
   return false;
 }
 
+std::string Started_program::how_it_ended() {
+  if (running() || !status_) return {};
+  if (WIFEXITED(*status_)) return "afsluttet med kode " + std::to_string(WEXITSTATUS(*status_));
+  const int signal_number = WTERMSIG(*status_);
+  const char* name = ::sigabbrev_np(signal_number);
+  return "stoppet af signal " + std::to_string(signal_number) + (name ? " (SIG" + std::string(name) + ")" : "");
+}
+
 std::optional<int> Started_program::wait(double bound_seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound_seconds);
   while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -35,6 +35,9 @@ public:
   void stop();
   // Sends the signal and returns at once.
   void send_signal(int signal_number);
+  // How it ended, for a test's message: "afsluttet med kode 1", "stoppet af signal 9
+  // (SIGKILL)"; empty while it runs.
+  std::string how_it_ended();
 
   std::string output() const { return read_file(folder_ / "stdout"); }
   std::string errors() const { return read_file(folder_ / "stderr"); }

@@ -4,18 +4,26 @@
 // at each sync the folders a power cut could leave, with any of the unsynced changes lost.
 // After every run a fresh open must find every book opening, each exactly as it was before or
 // after the change, every voucher file listed once and present, and nothing left over of the
-// change; and a book the change leaves open must show in memory what that open finds.
+// change; the files written for the user (an archive, a report, an export) must be there
+// exactly when the change is; a book the change leaves open must show in memory what that
+// open finds; and the caller must hear of a failure exactly when nothing changed (but for a
+// whole archive whose books could not take its stamp, which stays, as the failure says).
 
 #include "platform/durable_change.h"
 #include "support/file_faults.h"
 #include "support/power_cut_calls.h"
 #include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
+#include "talvero_engine/backup/backup_file_name.h"
 #include "talvero_engine/backup/book_restore.h"
+#include "talvero_engine/backup/tar_unpack.h"
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_engine/book/editable_master_data.h"
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/ledger/balance_test_support.h"
+#include "talvero_engine/ledger/erst_report_file.h"
 #include "talvero_engine/voucher_fixtures.h"
+#include "talvero_engine/year_end/book_close.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +48,18 @@ using testing::Temporary_folder;
 
 // Each book of a data folder by name, as the user sees it: its journal without the time of
 // each entry, its posted lines, its daybook, both voucher lists with the files beside them,
-// its invoices and its next invoice number.
+// its invoices and its next invoice number, the lines it keeps for the next period and those
+// it took from the previous one; and each file written for the user into the folder "ud"
+// beside the data folder, by "ud: " and its name (an archive by the book it holds).
 using Data_folder_state = std::map<std::string, std::string>;
+
+constexpr std::string_view imported_identity_prefix = "Indlæst efterpostering ";
 
 std::string describe(const Book& book) {
   std::ostringstream text;
   text << "navn " << book.name() << ", " << book.start_date() << " til " << book.end_date()
        << (book.read_only() ? ", skrivebeskyttet" : "") << (book.debtor_accounting_is_used() ? ", debitorer" : "")
+       << (book.closed() ? ", afsluttet" : "") << (book.metadata().last_backup().empty() ? "" : ", sikkerhedskopieret")
        << "\n";
   for (const auto& [key, value] : book.company_information().entries()) text << "firma " << key << "=" << value << "\n";
   for (const auto& [number, account] : book.chart_of_accounts().account_descriptions())
@@ -64,6 +77,10 @@ std::string describe(const Book& book) {
   for (const Invoice_overview& invoice : book.get_invoices_with_balances())
     text << "faktura " << invoice.number.to_text() << "\n";
   text << "næste fakturanummer " << book.get_next_invoice_number().to_text() << "\n";
+  for (const Post_close_entry& entry : book.identified_post_close_entries())
+    text << "efterpostering " << entry.entry.bilag << " " << entry.entry.tekst << " " << entry.identity << "\n";
+  for (const auto& [key, value] : book.metadata().entries())
+    if (key.starts_with(imported_identity_prefix)) text << "indlæst " << key.substr(imported_identity_prefix.size()) << "\n";
   return text.str();
 }
 
@@ -89,10 +106,45 @@ std::string listing(const fs::path& folder) {
   return text;
 }
 
+// Each run copies and removes a data folder, and replaces files by renaming them many times
+// over, which the disk's journal makes slow; a file system in memory holds them where there
+// is one.
+fs::path folder_for_runs() {
+  std::error_code error;
+  return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+// The files written for the user: the content of each, an archive by the book it holds and
+// whether it is stamped with a backup time, which must be the one its book holds if that is
+// stamped too. What is left of a write in progress is no file of the user's.
+void describe_output(const fs::path& folder, const std::map<std::string, std::string>& stamps,
+                     Data_folder_state& state) {
+  if (!fs::exists(folder)) return;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (platform::is_temporary_file_name(name) || name.ends_with(".checksum") || name.ends_with(".checksum.new"))
+      continue;
+    if (entry.path().extension() != ".talbak") {
+      state["ud: " + name] = testing::read_file(entry.path());
+      continue;
+    }
+    const Temporary_folder unpacked(folder_for_runs());
+    tar::unpack(unpacked.path(), entry.path());
+    const Book_metadata metadata = read_book_metadata(unpacked / "stamdata.csv");
+    const std::string stamp = metadata.last_backup();
+    state["ud: sikkerhedskopi af " + metadata.book_name()] = stamp.empty() ? "ustemplet" : "stemplet";
+    const auto book_stamp = stamps.find(metadata.book_name());
+    if (book_stamp != stamps.end() && !book_stamp->second.empty()) {
+      EXPECT_EQ(stamp, book_stamp->second) << "the stamp of the archive of " << metadata.book_name();
+    }
+  }
+}
+
 // Opens the data folder and every book in it afresh, as a new start of the program would,
-// and checks what must hold whatever happened before.
-Data_folder_state open_and_describe(const fs::path& data) {
+// and checks what must hold whatever happened before; then the files written for the user.
+Data_folder_state open_and_describe(const fs::path& data, const fs::path& output) {
   Data_folder_state state;
+  std::map<std::string, std::string> stamps;
   Backup_settings backup_settings;
   Temporary_settings temporary_settings;
   Talvero_user_files user_files(data);
@@ -100,6 +152,7 @@ Data_folder_state open_and_describe(const fs::path& data) {
     try {
       const Book book(&user_files, &backup_settings, &temporary_settings, name);
       state[name] = describe(book);
+      stamps[name] = book.metadata().last_backup();
       // Every voucher file is listed once, in one of the two lists, and nothing else is there.
       std::set<std::string> posted;
       for (const Voucher_record& record : book.vouchers().voucher_list()) posted.insert(record.filename);
@@ -114,41 +167,43 @@ Data_folder_state open_and_describe(const fs::path& data) {
   }
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
     EXPECT_FALSE(is_leftover(entry.path())) << entry.path();
+  describe_output(output, stamps, state);
   return state;
-}
-
-// Each run copies and removes a data folder, and replaces files by renaming them many times
-// over, which the disk's journal makes slow; a file system in memory holds them where there
-// is one.
-fs::path folder_for_runs() {
-  std::error_code error;
-  return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
 void copy_folder(const fs::path& from, const fs::path& to) {
   fs::copy(from, to, fs::copy_options::recursive);
 }
 
-// The book a change was made on as memory holds it once the change has returned or thrown:
-// its name and its description. Nothing for a change that leaves no book open.
-using Book_in_memory = std::optional<std::pair<std::string, std::string>>;
+// The books a change leaves open, as memory holds them once the change has returned or thrown:
+// each one's description by its name.
+using Books_in_memory = std::map<std::string, std::string>;
 
 // One change to sweep: the data folder it starts from, made once, and the change itself, run
 // on a copy of it. The change makes its own objects, as a run of the program would, and notes
-// the book it leaves open.
+// the books it leaves open. Files it writes for the user go into the folder "ud" in aside.
 struct Scenario {
   std::function<void(const fs::path& data, const fs::path& aside)> prepare;
-  std::function<void(const fs::path& data, const fs::path& aside, Book_in_memory& memory)> change;
+  std::function<void(const fs::path& data, const fs::path& aside, Books_in_memory& memory)> change;
+  // A file written for the user and a change of the books cannot happen in one step: the file
+  // comes first, so a crash or a power cut between them may leave it beside the books as they
+  // were (which never claim what no file holds).
+  bool file_may_stand_alone = false;
+  // An archive is whole once it stands; should its books then not take their backup stamp, it
+  // stays (it may have replaced an older one) and the failure says so.
+  bool archive_stays_when_its_stamp_fails = false;
 };
 
-// Makes the change on the open book and notes the book as memory then holds it, whether the
-// change returns or throws.
-void change_noting_memory(Book& book, const std::function<void(Book& book)>& change, Book_in_memory& memory) {
+// Makes the change and notes the books as memory then holds them, whether the change returns
+// or throws.
+void change_noting_memory(const std::vector<const Book*>& books, const std::function<void()>& change,
+                          Books_in_memory& memory) {
   const auto note = [&] {
-    if (book.is_valid()) memory.emplace(book.name(), describe(book));
+    for (const Book* book : books)
+      if (book->is_valid()) memory[book->name()] = describe(*book);
   };
   try {
-    change(book);
+    change();
   } catch (...) {
     note();
     throw;
@@ -156,27 +211,29 @@ void change_noting_memory(Book& book, const std::function<void(Book& book)>& cha
   note();
 }
 
-// The book in memory must be the one of that name that a fresh open finds in the state.
-void expect_memory_shows(const Book_in_memory& memory, const Data_folder_state& state) {
-  if (!memory) return;
-  const auto stored = state.find(memory->first);
-  if (stored == state.end())
-    ADD_FAILURE() << "the book in memory, \"" << memory->first << "\", is not in the data folder";
-  else
-    EXPECT_EQ(memory->second, stored->second) << "the book in memory";
+void change_noting_memory(Book& book, const std::function<void(Book& book)>& change, Books_in_memory& memory) {
+  change_noting_memory({&book}, [&] { change(book); }, memory);
 }
 
-// How a run ended, as the caller of the change saw it.
-enum class Outcome { done, nothing_changed, unfinished };
+// Each book in memory must be the one of that name that a fresh open finds in the state.
+void expect_memory_shows(const Books_in_memory& memory, const Data_folder_state& state) {
+  for (const auto& [name, description] : memory) {
+    const auto stored = state.find(name);
+    if (stored == state.end())
+      ADD_FAILURE() << "the book in memory, \"" << name << "\", is not in the data folder";
+    else
+      EXPECT_EQ(description, stored->second) << "the book in memory";
+  }
+}
 
-Outcome run_change(const Scenario& scenario, const fs::path& data, const fs::path& aside,
-                   Book_in_memory& memory) {
-  memory.reset();
+// How a run ended, as the caller of the change saw it: an error, or none.
+enum class Outcome { done, nothing_changed };
+
+Outcome run_change(const Scenario& scenario, const fs::path& data, const fs::path& aside, Books_in_memory& memory) {
+  memory.clear();
   try {
     scenario.change(data, aside, memory);
     return Outcome::done;
-  } catch (const platform::Durable_change::unfinished&) {
-    return Outcome::unfinished;
   } catch (const std::exception&) {
     return Outcome::nothing_changed;
   }
@@ -189,23 +246,29 @@ public:
     fs::create_directory(start_ / "aside");
     scenario_.prepare(start_ / "data", start_ / "aside");
     const Run before = fresh_run();
-    before_ = open_and_describe(before.data());
+    before_ = before.describe();
     const Run after = fresh_run();
     Faulty_file_calls counting(0, Faulty_file_calls::Fault::fail);
-    Book_in_memory memory;
+    Books_in_memory memory;
     {
       const platform::Scoped_file_calls calls(counting);
       EXPECT_EQ(run_change(scenario_, after.data(), after.aside(), memory), Outcome::done);
     }
-    after_ = open_and_describe(after.data());
+    after_ = after.describe();
     expect_memory_shows(memory, after_);
     EXPECT_NE(before_, after_) << "the change changes nothing";
     call_count_ = counting.calls();
+    if (scenario_.file_may_stand_alone) {
+      file_alone_ = before_;
+      for (const auto& [name, description] : after_)
+        if (name.starts_with("ud: ")) file_alone_->insert_or_assign(name, description);
+    }
   }
 
-  // The Nth call fails: a failure before the change stands must say that nothing changed, and
-  // leave exactly the data folder of before, and the book in memory as it was; once it stands,
-  // the caller is told so, and memory shows the change.
+  // The Nth call fails: a failure must say that nothing changed, and leave exactly the data
+  // folder of before (or that and the whole archive, where the scenario lets it stay), and the
+  // books in memory as they were; once the change stands the caller hears of no failure, and
+  // memory shows the change.
   void sweep_failures() {
     long position = 1;
     for (;; ++position) {
@@ -213,14 +276,17 @@ public:
       const Run run = fresh_run();
       Faulty_file_calls calls(position, Faulty_file_calls::Fault::fail);
       Outcome outcome;
-      Book_in_memory memory;
+      Books_in_memory memory;
       {
         const platform::Scoped_file_calls in_place(calls);
         outcome = run_change(scenario_, run.data(), run.aside(), memory);
       }
       if (!calls.reached()) break;
-      const Data_folder_state state = open_and_describe(run.data());
-      const Data_folder_state& expected = outcome == Outcome::nothing_changed ? before_ : after_;
+      const Data_folder_state state = run.describe();
+      const bool archive_stayed =
+          scenario_.archive_stays_when_its_stamp_fails && file_alone_ && state == *file_alone_;
+      const Data_folder_state& expected =
+          outcome == Outcome::done ? after_ : archive_stayed ? *file_alone_ : before_;
       EXPECT_EQ(state, expected);
       expect_memory_shows(memory, expected);
       if (::testing::Test::HasFailure()) return;
@@ -240,7 +306,7 @@ public:
       if (child == 0) {
         Faulty_file_calls calls(position, Faulty_file_calls::Fault::kill);
         const platform::Scoped_file_calls in_place(calls);
-        Book_in_memory memory;
+        Books_in_memory memory;
         ::_exit(run_change(scenario_, run.data(), run.aside(), memory) == Outcome::done ? 0 : 1);
       }
       int status = 0;
@@ -250,8 +316,8 @@ public:
         break;
       }
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-      const Data_folder_state state = open_and_describe(run.data());
-      EXPECT_TRUE(state == before_ || state == after_);
+      const Data_folder_state state = run.describe();
+      EXPECT_TRUE(left_by_a_cut(state));
       if (::testing::Test::HasFailure()) return;
     }
     EXPECT_EQ(position, call_count_ + 1);
@@ -264,25 +330,29 @@ public:
   void sweep_power_cuts() {
     const Run run = fresh_run();
     const Temporary_folder work(folder_for_runs());
-    testing::Power_cut_calls calls(run.data(), work / "snit", [&](const fs::path& state) {
+    testing::Power_cut_calls calls(run.folder(), work / "snit", [&](const fs::path& state) {
       if (::testing::Test::HasFailure()) return;
       const std::string files = listing(state);
-      const Data_folder_state found = open_and_describe(state);
-      if (found != before_ && found != after_) ADD_FAILURE() << "a power cut leaves a third state; the files:\n" << files;
+      if (!left_by_a_cut(describe_run(state))) ADD_FAILURE() << "a power cut leaves a third state; the files:\n" << files;
     });
     Outcome outcome;
-    Book_in_memory memory;
+    Books_in_memory memory;
     {
       const platform::Scoped_file_calls in_place(calls);
       outcome = run_change(scenario_, run.data(), run.aside(), memory);
       calls.finish();
     }
     EXPECT_EQ(outcome, Outcome::done);
-    calls.check_synced_state([&](const fs::path& state) { EXPECT_EQ(open_and_describe(state), after_); });
+    calls.check_synced_state([&](const fs::path& state) { EXPECT_EQ(describe_run(state), after_); });
     EXPECT_GT(calls.states_checked(), 2u);
   }
 
 private:
+  // The data folder and the files written for the user in the folder of a run.
+  static Data_folder_state describe_run(const fs::path& folder) {
+    return open_and_describe(folder / "data", folder / "aside" / "ud");
+  }
+
   // A copy of the starting point for one run.
   class Run {
   public:
@@ -290,8 +360,10 @@ private:
       copy_folder(start / "data", folder_ / "data");
       copy_folder(start / "aside", folder_ / "aside");
     }
+    fs::path folder() const { return folder_.path(); }
     fs::path data() const { return folder_ / "data"; }
     fs::path aside() const { return folder_ / "aside"; }
+    Data_folder_state describe() const { return describe_run(folder()); }
 
   private:
     Temporary_folder folder_{folder_for_runs()};
@@ -299,11 +371,17 @@ private:
 
   Run fresh_run() const { return Run(start_.path()); }
 
+  bool left_by_a_cut(const Data_folder_state& state) const {
+    return state == before_ || state == after_ || (file_alone_ && state == *file_alone_);
+  }
+
   Scenario scenario_;
   testing::Program_temporary_folder temporary_;
   Temporary_folder start_{folder_for_runs()};
   Data_folder_state before_;
   Data_folder_state after_;
+  // The files written for the user beside the books as they were, when a cut may leave that.
+  std::optional<Data_folder_state> file_alone_;
   long call_count_ = 0;
 };
 
@@ -355,7 +433,7 @@ void post_the_daybook(Book& book) {
 
 const Scenario posting_with_two_voucher_files{
     prepare_book_with_vouchers,
-    [](const fs::path& data, const fs::path&, Book_in_memory& memory) {
+    [](const fs::path& data, const fs::path&, Books_in_memory& memory) {
       Books books(data);
       books.temporary_settings.allow_old_vouchers = true;
       Book book = books.open("A");
@@ -379,7 +457,7 @@ const Scenario book_restore_over_an_existing_book{
       fs::create_directory(aside / "backup");
       books_and_a_backup(data, aside);
     },
-    [](const fs::path& data, const fs::path& aside, Book_in_memory&) {
+    [](const fs::path& data, const fs::path& aside, Books_in_memory&) {
       Books books(data);
       // An unpacked book backup is the book's folder; the first book of a data folder has folder 1.
       restore_book(&books.user_files, &books.backup_settings, &books.temporary_settings, aside / "backup" / "1");
@@ -391,14 +469,14 @@ const Scenario system_restore{
       fs::create_directory(aside / "backup");
       books_and_a_backup(data, aside);
     },
-    [](const fs::path& data, const fs::path& aside, Book_in_memory&) {
+    [](const fs::path& data, const fs::path& aside, Books_in_memory&) {
       Talvero_user_files(data).restore_system(aside / "backup");
     },
 };
 
 const Scenario creating_a_book{
     prepare_book_with_vouchers,
-    [](const fs::path& data, const fs::path&, Book_in_memory&) {
+    [](const fs::path& data, const fs::path&, Books_in_memory&) {
       Books books(data);
       books.make("Ny", two_transactions);
     },
@@ -419,7 +497,7 @@ Scenario change_of_book_a(std::function<void(const fs::path& data, const fs::pat
                           std::function<void(Book& book, const fs::path& aside)> change) {
   return Scenario{
       std::move(prepare),
-      [change](const fs::path& data, const fs::path& aside, Book_in_memory& memory) {
+      [change](const fs::path& data, const fs::path& aside, Books_in_memory& memory) {
         Books books(data);
         Book book = books.open("A");
         change_noting_memory(book, [&](Book& changed) { change(changed, aside); }, memory);
@@ -511,6 +589,107 @@ class power_cut_test : public ::testing::TestWithParam<Named_scenario> {};
 TEST_P(power_cut_test, survives_a_power_cut_at_any_sync) { Fault_sweep(GetParam().scenario).sweep_power_cuts(); }
 
 INSTANTIATE_TEST_SUITE_P(fault_sweep_test, power_cut_test, ::testing::ValuesIn(earlier_changes),
+                         [](const ::testing::TestParamInfo<Named_scenario>& info) { return info.param.name; });
+
+// The changes at the end of a period and the files they write for the user: each tried at
+// every call, killed at every call and cut off at every sync.
+
+// A book whose daybook is posted, so that it can be closed with balances to carry.
+void prepare_posted_book(const fs::path& data, const fs::path&) {
+  Books books(data);
+  books.temporary_settings.allow_old_vouchers = true;
+  Book book = books.make("A", two_transactions);
+  post_the_daybook(book);
+}
+
+// A closed book keeping the two transactions for the next period, and the folder the user
+// writes files into.
+void prepare_post_close_entries(const fs::path& data, const fs::path& aside) {
+  Books books(data);
+  Book book = books.make("A");
+  book.set_closed();
+  book.append_post_close_daybook_entries(two_transactions);
+  fs::create_directory(aside / "ud");
+}
+
+fs::path transfer_file(const fs::path& aside) { return aside / "ud" / "efterposteringer.csv"; }
+
+// The lines of prepare_post_close_entries carried to a file, and the next period's book.
+void prepare_transfer_file(const fs::path& data, const fs::path& aside) {
+  prepare_post_close_entries(data, aside);
+  Books books(data);
+  books.open("A").transfer_post_close_daybook_entries(transfer_file(aside));
+  books.make("B");
+}
+
+// The report of prepare_report's records; a book beside it.
+void prepare_report(const fs::path& data, const fs::path& aside) {
+  Books books(data);
+  books.make("A");
+  fs::create_directory(aside / "ud");
+}
+
+Erst_account_records report_records() {
+  Erst_mapping mapping(testing::balance_erst_chart());
+  mapping.add_account(testing::ledger_account(1100, "Salg", Account_type::income, 1010), testing::kr("1000,40"));
+  mapping.add_account(testing::ledger_account(5310, "Bank", Account_type::asset, 6480), testing::kr("-1000,40"));
+  return mapping.get_account_records();
+}
+
+const Named_scenario changes_at_the_end_of_a_period[] = {
+    {"the_year_end_close",
+     {prepare_posted_book,
+      [](const fs::path& data, const fs::path&, Books_in_memory& memory) {
+        Books books(data);
+        Book closing = books.open("A");
+        Book next;
+        change_noting_memory({&closing, &next},
+                             [&] { next = Book_close(closing).close("A 2025", Simple_date(2025, 12, 31)); }, memory);
+      }}},
+    {"the_transfer_of_post_close_entries",
+     {prepare_post_close_entries,
+      [](const fs::path& data, const fs::path& aside, Books_in_memory& memory) {
+        Books books(data);
+        Book book = books.open("A");
+        change_noting_memory(
+            book, [&](Book& closed) { closed.transfer_post_close_daybook_entries(transfer_file(aside)); }, memory);
+      },
+      true}},
+    {"the_import_of_post_close_entries",
+     {prepare_transfer_file,
+      [](const fs::path& data, const fs::path& aside, Books_in_memory& memory) {
+        Books books(data);
+        Book book = books.open("B");
+        change_noting_memory(book, [&](Book& next) { next.import_daybook_entries(transfer_file(aside)); }, memory);
+      }}},
+    {"the_erst_report",
+     {prepare_report,
+      [](const fs::path&, const fs::path& aside, Books_in_memory&) {
+        write_erst_report_file(aside / "ud" / "indberetning.csv", report_records());
+      }}},
+    {"the_backup_at_shut_down",
+     {prepare_report,
+      [](const fs::path& data, const fs::path& aside, Books_in_memory&) {
+        Talvero_user_files user_files(data);
+        const Backup_settings settings;
+        user_files.backup_changed_books(
+            aside / "ud", {}, [&](const Book_owner& owner) { return book_backup_file_name(owner.get_name(), settings); },
+            nullptr, nullptr, nullptr);
+      },
+      true, true}},
+};
+
+class end_of_period_sweep_test : public ::testing::TestWithParam<Named_scenario> {};
+
+TEST_P(end_of_period_sweep_test, survives_a_failure_at_any_call) { Fault_sweep(GetParam().scenario).sweep_failures(); }
+
+TEST_P(end_of_period_sweep_test, survives_a_crash_at_any_call) { Fault_sweep(GetParam().scenario).sweep_crashes(); }
+
+TEST_P(end_of_period_sweep_test, survives_a_power_cut_at_any_sync) {
+  Fault_sweep(GetParam().scenario).sweep_power_cuts();
+}
+
+INSTANTIATE_TEST_SUITE_P(fault_sweep_test, end_of_period_sweep_test, ::testing::ValuesIn(changes_at_the_end_of_a_period),
                          [](const ::testing::TestParamInfo<Named_scenario>& info) { return info.param.name; });
 
 TEST(fault_sweep_test, a_posting_with_two_voucher_files_survives_a_failure_at_any_call) {

@@ -10,8 +10,11 @@
 #include "talvero_engine/records/book_metadata.h"
 
 #include <exception>
+#include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 namespace valnor {
 
@@ -49,6 +52,20 @@ Book restore_folder(Talvero_user_files* user_files, const Backup_settings* backu
   Book book = restore_book(user_files, backup_settings, temporary_settings, folder);
   logging::log_debug() << "backup of \"" << name << "\" restored from \"" << archive.string() << "\"";
   return book;
+}
+
+// A system backup unpacked holds the data folder's index where a book backup holds the book's
+// master data; read as one book it would fail on master data that is not there, which tells the
+// user nothing.
+void refuse_system_backup(const std::filesystem::path& unpacked) {
+  std::error_code ignored;
+  if (std::filesystem::exists(metadata_file_path(unpacked), ignored) ||
+      !std::filesystem::exists(unpacked / "index.csv", ignored))
+    return;
+  throw std::runtime_error(
+      "Filen er en systemsikkerhedskopi med alle regnskaberne.\n"
+      "Et regnskab fra den indlæses med \"Filer\" > \"Indlæs fra sikkerhedskopi\"\n"
+      "> \"Enkelt regnskab fra systemsikkerhedskopi\".");
 }
 
 // The two single-book restores differ in the words of their boxes only.
@@ -126,6 +143,7 @@ Book restore_book_from_backup_file(Talvero_user_files* user_files, const Backup_
   std::string name;
   try {
     const Unpacked_archive unpacked(archive);
+    refuse_system_backup(unpacked.folder());
     name = read_book_metadata(metadata_file_path(unpacked.folder())).book_name();
     return restore_folder(user_files, backup_settings, temporary_settings, unpacked.folder(), name,
                           replace_existing, archive);

@@ -1,10 +1,20 @@
 #include "talvero_engine/backup/backup_stamps.h"
 
 #include "core/checks.h"
+#include "core/date_time.h"
 #include "core/fingerprint_protected_file.h"
+#include "core/logging.h"
+#include "core/message_builder.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/backup/scratch_folder.h"
 
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace valnor {
@@ -14,6 +24,18 @@ namespace {
 constexpr const char* last_backup_key = "Senest sikkerhedskopieret";
 
 }  // namespace
+
+std::string backup_time_after(const std::vector<std::string>& last_updates) {
+  Date_time latest;
+  for (const std::string& text : last_updates) latest = std::max(latest, Date_time::try_parse(text));
+  for (;;) {
+    // A clock set back behind a change is not waited for: that book is only backed up once
+    // more the next time.
+    const Date_time now = Date_time::now();
+    if (now != latest) return now.to_text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
 
 Backup_stamps::Backup_stamps(std::string time_stamp)
     : time_stamp_(std::move(time_stamp)), scratch_folder_(make_subdir()) {}
@@ -45,8 +67,22 @@ void Backup_stamps::add(const std::filesystem::path& book_folder, Book_metadata 
   for (const auto& [file, source] : stand_ins) output.add_stand_in(file, source);
 }
 
-void Backup_stamps::write_to_books() const {
-  for (const Stamped_book& book : books_) write_book_metadata(metadata_file_path(book.book_folder), false, book.metadata);
+void Backup_stamps::write_to_books(const std::filesystem::path& folder, std::string_view record_name,
+                                   const std::filesystem::path& archive_file) const {
+  try {
+    platform::Durable_change change(folder, std::string(record_name));
+    for (const Stamped_book& book : books_)
+      write_book_metadata(metadata_file_path(book.book_folder), false, book.metadata);
+    commit_change(change);
+  } catch (const std::exception& error) {
+    // The archive is whole and may have replaced an older one of its name: taking it away
+    // would leave the user with no backup at all, while an unmarked book costs only a backup
+    // made once more.
+    logging::log_error() << "backup: the books could not be stamped, the archive stays: " << error.what();
+    throw std::runtime_error(Message_builder() << error.what() << "\nSikkerhedskopien \"" << archive_file.string()
+                                               << "\" er hel og bliver liggende; kun tidspunktet for den kunne"
+                                                  " ikke noteres i regnskabet.");
+  }
 }
 
 }  // namespace valnor

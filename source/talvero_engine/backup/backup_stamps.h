@@ -6,9 +6,18 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace valnor {
+
+// The time a backup stamps its books with: the present second, once it is a later one than
+// each given last change ("Senest opdateret") of the books, which the caller holds locked.
+// The stamps hold whole seconds; had a book changed in the second of its backup's stamp, that
+// change could not be told from one after the backup, so a change in the present second is
+// waited for into the next (Book_owner::changed_since_last_backup counts a change in the
+// second of the stamp). Texts that are no time are passed over.
+std::string backup_time_after(const std::vector<std::string>& last_updates);
 
 // A backup marks each book it holds with its time ("Senest sikkerhedskopieret"), and the
 // archive must hold the marked master data. The marked copies are written into a scratch
@@ -32,10 +41,13 @@ public:
   // The same for tar::archive_folder.
   void add(const std::filesystem::path& book_folder, Book_metadata metadata, tar::Stand_ins& stand_ins);
 
-  // Writes the marked master data into each book, in the order they were added; the first
-  // failure throws the writing error of write_book_metadata, and the books before it stay
-  // marked.
-  void write_to_books() const;
+  // Once the archive is committed: marks every book in one durable change of the folder that
+  // holds them all (the book's own folder, or the data folder for several), whose record has
+  // the given name, so that all are marked or none. Once the change stands the marks do, also
+  // when it could not yet be put wholly in place. When it does not stand, the writing error is
+  // thrown, saying that the archive, which is whole, stays.
+  void write_to_books(const std::filesystem::path& folder, std::string_view record_name,
+                      const std::filesystem::path& archive_file) const;
 
 private:
   struct Stamped_book {

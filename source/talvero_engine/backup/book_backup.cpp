@@ -1,9 +1,9 @@
 #include "talvero_engine/data_folder/talvero_user_files.h"
 
 #include "core/logging.h"
-#include "core/timestamps.h"
 #include "talvero_engine/backup/backup_stamps.h"
 #include "talvero_engine/backup/tar_archive.h"
+#include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_engine/data_folder/user_cancel.h"
@@ -26,11 +26,11 @@ void backup_book_folder(const Book_owner& owner, const std::filesystem::path& ar
   try {
     const std::string header_text(backup_header_text);
     if (stamp) {
-      Backup_stamps stamps(now_as_text());
+      Backup_stamps stamps(backup_time_after({metadata.last_update()}));
       tar::Stand_ins stand_ins;
       stamps.add(owner.get_folder(), std::move(metadata), stand_ins);
       tar::archive_folder(owner.get_folder(), archive_file, stop_flag, header_text, stand_ins);
-      stamps.write_to_books();
+      stamps.write_to_books(owner.get_folder(), book_change_record_name, archive_file);
     } else {
       tar::archive_folder(owner.get_folder(), archive_file, stop_flag, header_text);
     }

@@ -7,6 +7,7 @@
 #include "talvero_engine/data_folder/all_books_lock.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/records/book_metadata.h"
 #include "talvero_engine/data_folder/restore_copy.h"
 #include "talvero_engine/backup/scratch_folder.h"
@@ -140,10 +141,7 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
     }
     write_index_file(restored);
     change.remove(work);
-    change.commit();
-  } catch (const platform::Durable_change::unfinished& error) {
-    logging::log_error() << "restore_system: " << error.what();
-    throw;
+    commit_change(change);
   } catch (const std::exception& error) {
     logging::log_error() << "restore_system: " << error.what();
     remove_work_folder(work);

@@ -250,9 +250,10 @@ void archive::commit() {
     output_->commit();
   } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << "tar::archive::commit: " << error.what() << ": " << error.reason().message();
-    // Once renamed, the archive is in place even when the folder sync after it failed.
+    // Once renamed, the archive is in place whole, only its name may not have reached the
+    // disk yet: the backup is made, and the user is not told otherwise.
     committed_ = output_->committed();
-    throw std::runtime_error(failed);
+    if (!committed_) throw std::runtime_error(failed);
   }
   committed_ = true;
   logging::log_debug() << "tar::archive::commit completed";

@@ -56,8 +56,9 @@ public:
 
   // Writes the end block and puts the archive in place of the target, synced to disk. Does
   // nothing once committed. Throws "Fejl under behandling af filen \"<archive file>\"" when a
-  // step fails, the final sync and rename included, or when an earlier add failed; the target
-  // is then left as it was.
+  // step fails, the file's sync and the rename included, or when an earlier add failed; the
+  // target is then left as it was. Once the archive has taken the target's place it is made:
+  // a failure to sync its folder after that is only logged.
   void commit();
 
 private:

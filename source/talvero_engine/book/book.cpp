@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
@@ -32,7 +33,7 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
            const Simple_date& end_date, const Chart_of_accounts& chart_of_accounts, const Vat_codes& vat_codes,
            const std::vector<Daybook_entry>& daybook, const Customer_register& customers,
            const std::vector<Product>& products, const Invoice_list& invoices,
-           const Debtor_settings& debtor_settings, const Company_information& company_information)
+           const Debtor_settings& debtor_settings, const Company_information& company_information, Book* closing)
     : user_files_(user_files),
       backup_settings_(backup_settings),
       temporary_settings_(temporary_settings),
@@ -53,6 +54,9 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
   // The name is cleaned before anything else, so that a name that is only control
   // characters or blanks is refused like an empty one.
   const std::string clean_name = sanitize_line(name, name_limit);
+  // The next book is listed in the closing book's data folder, under that folder's lock.
+  check_precondition(closing == nullptr || closing->get_user_files() == user_files, "Book",
+                     "closing == nullptr || closing->get_user_files() == user_files");
   try {
     logging::log_debug() << "Book: new book \"" << clean_name << "\", date_from " << start_date << ", date_to "
                          << end_date;
@@ -82,7 +86,12 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
     journal_.add_comment("Regnskab oprettet", Transaction_or_invoice_number());
     save_all();
     // Only the complete book is listed.
-    user_files_->install_book(owner_);
+    if (closing == nullptr) {
+      user_files_->install_book(owner_);
+    } else {
+      closing->set_closed_listing(owner_);
+      data_folder_change_unfinished_ = closing->data_folder_change_unfinished_;
+    }
   } catch (const std::exception& error) {
     // The owner still has keep clear, so its destruction removes the half-made folder.
     logging::log_error() << "Book() exception: " << error.what();

@@ -3,6 +3,7 @@
 // checksum-protected files, changed only through its named operations and written back
 // file by file as each change is made.
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -51,8 +52,8 @@ class Talvero_user_files;
 // which the program queues the book for remote backup. The files go in place together in one
 // durable change of the book folder, and memory keeps the change only once it stands: a
 // refusal or a failed write leaves the book, in memory and on disk, as it was. Once it stands
-// a failure to put it fully in place throws platform::Durable_change::unfinished; memory keeps
-// the change then, and it is finished on disk the next time the book is used.
+// the operation has succeeded, also when the change could not yet be put fully in place: that
+// is only logged, and finished on disk the next time the book is used.
 //
 // The operations are grouped by file: construction (book.cpp), loading (book_load.cpp),
 // saving (book_save.cpp), the write protection, closing and year-end questions
@@ -71,12 +72,15 @@ public:
   // the loader's refusals (or "Ugyldig debitorkonto" for another account), all before
   // anything is made; then the data folder's errors and the save errors. A failure leaves no
   // folder behind.
+  // Given the book whose period ends where this one's begins (the year-end close), that book
+  // of the same data folder is marked closed in the durable change that lists the new one:
+  // either both stand, or the new book is gone and the closing one as it was.
   Book(Talvero_user_files* user_files, const Backup_settings* backup_settings, Temporary_settings* temporary_settings,
        const std::string& name, const Simple_date& start_date, const Simple_date& end_date,
        const Chart_of_accounts& chart_of_accounts, const Vat_codes& vat_codes,
        const std::vector<Daybook_entry>& daybook, const Customer_register& customers,
        const std::vector<Product>& products, const Invoice_list& invoices, const Debtor_settings& debtor_settings,
-       const Company_information& company_information);
+       const Company_information& company_information, Book* closing = nullptr);
 
   // The book of that name in the data folder's index. A writable book of an older file format
   // is rewritten in today's. Throws Sentinel::lock_failed when the book is in use, and the
@@ -136,7 +140,9 @@ public:
   const std::vector<Daybook_entry>& daybook() const { return daybook_; }
   const Journal& journal() const { return journal_; }
   const std::vector<Posted_daybook_entry>& posted_daybook_entries() const { return posted_daybook_entries_; }
-  const std::vector<Daybook_entry>& post_close_entries() const { return post_close_entries_; }
+  // The lines kept for the next period's book, and the same with their identities.
+  std::vector<Daybook_entry> post_close_entries() const;
+  const std::vector<Post_close_entry>& identified_post_close_entries() const { return post_close_entries_; }
   const Daybook_vouchers& daybook_vouchers() const { return daybook_vouchers_; }
   const Vouchers& vouchers() const { return vouchers_; }
   const Customer_register& customers() const { return customers_; }
@@ -178,14 +184,20 @@ public:
   void update_daybook(const std::vector<Daybook_entry>& lines);
   // Appends the lines of a daybook file (no checksum needed). Throws std::runtime_error
   // "Kan ikke åbne filen \"<path>\"" when it cannot be opened; the reader's errors pass
-  // through. Accepted for a closed book.
+  // through. Accepted for a closed book. The identities of lines carried from a closed book
+  // are kept in the master data, and a file holding a line imported before, or one line
+  // twice, is refused whole: "Filen \"<path>\" indeholder efterposteringer, der allerede er
+  // indlæst i regnskabet:\n" and the first lines.
   void import_daybook_entries(const std::filesystem::path& path);
   bool has_post_close_daybook_entries() const;
-  // Kept in "efterposteringer.csv"; accepted for a closed or write-protected book.
+  // Kept in "efterposteringer.csv", each with a new identity; accepted for a closed or
+  // write-protected book.
   void append_post_close_daybook_entries(const std::vector<Daybook_entry>& lines);
-  // Writes the post-close entries to a daybook file with its checksum, then empties them.
-  // Does nothing when there are none. A target inside the book's folder is refused with
-  // "Efterposteringerne kan ikke overføres til en fil i regnskabets egen mappe: \"<path>\"".
+  // Writes the post-close entries with their identities to a daybook file with its checksum,
+  // then empties them; lines kept without an identity are given one first. Does nothing when
+  // there are none. A target inside the book's folder is refused with "Efterposteringerne kan
+  // ikke overføres til en fil i regnskabets egen mappe: \"<path>\"". A failure leaves the
+  // entries in the book and no file, or says where the file that could not be removed is.
   void transfer_post_close_daybook_entries(const std::filesystem::path& path);
   Voucher_add_result add_daybook_voucher(const Transaction_or_invoice_number& number,
                                          const std::filesystem::path& file);
@@ -226,8 +238,10 @@ public:
   void save(const Vat_codes& codes);
   // "kassekladde.csv".
   void save(const std::vector<Daybook_entry>& lines);
-  // Daybook lines to any file: also "efterposteringer.csv" and exported post-close entries.
+  // Daybook lines to any file.
   void save(const std::vector<Daybook_entry>& lines, const std::filesystem::path& path);
+  // Post-close entries: "efterposteringer.csv", and the file that carries them on.
+  void save(const std::vector<Post_close_entry>& entries, const std::filesystem::path& path);
   void save(const Journal& journal);
   void save(const std::vector<Posted_daybook_entry>& entries);
   void save(const std::vector<Product>& products);
@@ -306,8 +320,8 @@ public:
   // go in place together in one durable change of the book folder, or not at all. Memory
   // takes the posting once the change stands; then committed becomes true and
   // committed_voucher_files holds the moved files. A failure before that changes nothing but
-  // the daybook; a failure after it throws platform::Durable_change::unfinished, the posting
-  // standing in memory and on disk, where it is put fully in place when the book is next used.
+  // the daybook; once the change stands the posting is made, in memory and on disk, where
+  // what was left is put fully in place when the book is next used.
   // Lines given as post-close lines (a posting in a closed book) join the post-close entries
   // in the same change, so they are kept exactly when the posting stands.
   void commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,
@@ -363,8 +377,16 @@ private:
   void save_journal_with_todays_signs(const Journal& journal, const std::filesystem::path& path);
   // Every file but the master data, in the order of save_all.
   void write_every_data_file();
+  // The transfer of the post-close entries (book_daybook.cpp).
+  void identify_post_close_entries();
+  void write_post_close_transfer_file(const std::filesystem::path& path);
+  [[noreturn]] void take_back_post_close_transfer_file(const std::filesystem::path& path,
+                                                       const std::exception& failure);
   // save_all as one change, for a book opened in an older format.
   void save_in_todays_format();
+  // Marks the book closed in the change that lists the next period's book, complete in the
+  // owner's folder, and sets the owner's keep once that change stands.
+  void set_closed_listing(Book_owner& next);
   void move_from(Book& other) noexcept;
 
   Talvero_user_files* user_files_ = nullptr;
@@ -388,7 +410,7 @@ private:
   std::vector<Daybook_entry> daybook_;
   Journal journal_;
   std::vector<Posted_daybook_entry> posted_daybook_entries_;
-  std::vector<Daybook_entry> post_close_entries_;
+  std::vector<Post_close_entry> post_close_entries_;
   Daybook_vouchers daybook_vouchers_;
   Vouchers vouchers_;
   Customer_register customers_;

@@ -60,14 +60,9 @@ void Book::Change::commit() {
     return;
   }
   book_.open_change_ = nullptr;
-  try {
-    durable().commit();
-  } catch (const platform::Durable_change::unfinished&) {
-    done_ = true;
-    if (scope_ == Scope::data_folder) book_.data_folder_change_unfinished_ = true;
-    throw;
-  }
+  const bool wholly_in_place = commit_change(durable());
   done_ = true;
+  if (!wholly_in_place && scope_ == Scope::data_folder) book_.data_folder_change_unfinished_ = true;
 }
 
 void Book::change_as_one(const std::function<void()>& changes) {

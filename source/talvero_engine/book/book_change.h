@@ -49,7 +49,8 @@ public:
   Talvero_user_files::Index_change& index_change();
 
   // Puts the change in place (an inner change leaves that to the outer one). Throws what
-  // platform::Durable_change::commit throws; its unfinished leaves the change standing.
+  // platform::Durable_change::commit throws before the change stands; once it stands, the
+  // change is made, also when it could not yet be put wholly in place (commit_change).
   void commit();
 
   // True when an inner change failed: what it staged may be half of it, so the outer one must

@@ -51,16 +51,11 @@ public:
   // The daybook voucher files the posting moves.
   Daybook_voucher_set& moved() { return moved_; }
 
-  // Commits the change. From the moment its record stands, the posting stands, and take runs
-  // so that memory shows it, also when putting the change in place then fails.
+  // Commits the change; once its record stands the posting stands, and take makes memory
+  // show it.
   template <class Take>
   void commit(Take take) {
-    try {
-      change_.commit();
-    } catch (const platform::Durable_change::unfinished&) {
-      take();
-      throw;
-    }
+    change_.commit();
     take();
   }
 
@@ -92,8 +87,9 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   std::vector<Posted_daybook_entry> posted = posted_daybook_entries_;
   journal.add(posting_check(daybook_, daybook_vouchers, Invoice_number(), nullptr), daybook_, posted);
 
-  std::vector<Daybook_entry> post_close_entries = post_close_entries_;
-  post_close_entries.insert(post_close_entries.end(), post_close_lines.begin(), post_close_lines.end());
+  std::vector<Post_close_entry> post_close_entries = post_close_entries_;
+  const std::vector<Post_close_entry> identified = with_new_identities(post_close_lines);
+  post_close_entries.insert(post_close_entries.end(), identified.begin(), identified.end());
 
   Posting_in_progress posting(*this, daybook_vouchers);
   posting.stage_postings(journal, posted);

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/checks.h"
+#include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "core/uuid_text.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/book/book_change.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/book/book_lookups.h"
@@ -25,6 +31,38 @@ bool is_inside(const std::filesystem::path& path, const std::filesystem::path& f
   const std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(folder));
   [[maybe_unused]] const auto [base_end, target_at] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
   return base_end == base.end();
+}
+
+// Whether the file holds exactly these bytes.
+bool file_holds(const std::filesystem::path& path, const std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  std::string content(bytes.size() + 1, '\0');
+  file.read(content.data(), static_cast<std::streamsize>(content.size()));
+  content.resize(static_cast<std::size_t>(file.gcount()));
+  return file.is_open() && content == bytes;
+}
+
+// Where the master data keep the identity of a line imported from a closed book.
+std::string imported_identity_key(const std::string& identity) { return "Indlæst efterpostering " + identity; }
+
+// A line carried from a closed book may come only once: a transfer cut off between its file
+// and its book leaves the lines in both, and a second transfer writes them again.
+void refuse_lines_imported_before(const Book_metadata& metadata, const std::filesystem::path& path,
+                                  const std::vector<Post_close_entry>& lines) {
+  constexpr std::size_t lines_shown = 10;
+  std::set<std::string> in_file;
+  std::vector<const Daybook_entry*> again;
+  for (const Post_close_entry& line : lines)
+    if (!line.identity.empty() &&
+        (!metadata.get(imported_identity_key(line.identity)).empty() || !in_file.insert(line.identity).second))
+      again.push_back(&line.entry);
+  if (again.empty()) return;
+  Message_builder text;
+  text << "Filen " << quoted(path) << " indeholder efterposteringer, der allerede er indlæst i regnskabet:";
+  for (std::size_t i = 0; i < again.size() && i < lines_shown; ++i) text << "\n" << *again[i];
+  if (again.size() > lines_shown) text << "\n- og " << again.size() - lines_shown << " linjer mere";
+  text << "\n\nIngen af filens linjer er indlæst.";
+  throw std::runtime_error(text);
 }
 
 }  // namespace
@@ -51,10 +89,14 @@ void Book::import_daybook_entries(const std::filesystem::path& path) {
   std::ifstream input(path, std::ios::binary);
   if (!input.is_open() || std::filesystem::is_directory(path))
     throw std::runtime_error(Message_builder() << "Kan ikke åbne filen " << quoted(path));
-  const std::vector<Daybook_entry> imported = read_daybook(input);
+  const std::vector<Post_close_entry> imported = read_post_close_entries(input);
+  refuse_lines_imported_before(metadata_, path, imported);
   Change change(*this);
   change.keep(daybook_);
-  daybook_.insert(daybook_.end(), imported.begin(), imported.end());
+  for (const Post_close_entry& line : imported) {
+    daybook_.push_back(line.entry);
+    if (!line.identity.empty()) metadata_.set(imported_identity_key(line.identity), "ja");
+  }
   save_with_master_data(daybook_);
   change.commit();
 }
@@ -64,16 +106,28 @@ bool Book::has_post_close_daybook_entries() const {
   return !post_close_entries_.empty();
 }
 
+std::vector<Daybook_entry> Book::post_close_entries() const {
+  std::vector<Daybook_entry> lines;
+  lines.reserve(post_close_entries_.size());
+  for (const Post_close_entry& entry : post_close_entries_) lines.push_back(entry.entry);
+  return lines;
+}
+
 void Book::append_post_close_daybook_entries(const std::vector<Daybook_entry>& lines) {
   check_precondition(is_valid(), "append_post_close_daybook_entries", "is_valid()");
   Change change(*this);
   change.keep(post_close_entries_);
-  post_close_entries_.insert(post_close_entries_.end(), lines.begin(), lines.end());
+  const std::vector<Post_close_entry> identified = with_new_identities(lines);
+  post_close_entries_.insert(post_close_entries_.end(), identified.begin(), identified.end());
   save(post_close_entries_, files_ / post_close_entries_file_name);
   save(metadata_);
   change.commit();
 }
 
+// The target lies outside the book, so the file and the book cannot change in one step. The
+// file is written first, whole; the entries leave the book only once it stands, and should
+// that fail the file goes again. A crash between the two leaves the entries in both places,
+// and the next book refuses them the second time by their identities.
 void Book::transfer_post_close_daybook_entries(const std::filesystem::path& path) {
   check_precondition(is_valid(), "transfer_post_close_daybook_entries", "is_valid()");
   if (post_close_entries_.empty()) return;
@@ -81,15 +135,61 @@ void Book::transfer_post_close_daybook_entries(const std::filesystem::path& path
     throw std::runtime_error(Message_builder()
                              << "Efterposteringerne kan ikke overføres til en fil i regnskabets egen mappe: "
                              << quoted(path));
-  // The target lies outside the book, so it is written first and on its own: a failure after
-  // it leaves the entries both there and in the book, never in neither.
-  save(post_close_entries_, path);
+  identify_post_close_entries();
+  write_post_close_transfer_file(path);
+  try {
+    Change change(*this);
+    change.keep(post_close_entries_);
+    post_close_entries_.clear();
+    save(post_close_entries_, files_ / post_close_entries_file_name);
+    if (!read_only_) save(metadata_);
+    change.commit();
+  } catch (const std::exception& error) {
+    take_back_post_close_transfer_file(path, error);
+  }
+}
+
+// Lines kept before lines had identities get theirs in a change of their own before any file
+// holds them, so that a transfer cut off and made again gives them the same ones.
+void Book::identify_post_close_entries() {
+  if (std::ranges::none_of(post_close_entries_, [](const Post_close_entry& entry) { return entry.identity.empty(); }))
+    return;
   Change change(*this);
   change.keep(post_close_entries_);
-  post_close_entries_.clear();
+  for (Post_close_entry& entry : post_close_entries_)
+    if (entry.identity.empty()) entry.identity = new_uuid_text();
   save(post_close_entries_, files_ / post_close_entries_file_name);
   if (!read_only_) save(metadata_);
   change.commit();
+}
+
+// A write whose file took the target's place, and failed only after that, has put the
+// entries there: that file stands.
+void Book::write_post_close_transfer_file(const std::filesystem::path& path) {
+  try {
+    save(post_close_entries_, path);
+  } catch (const std::exception& error) {
+    std::ostringstream expected;
+    write_post_close_entries(expected, post_close_entries_);
+    if (!file_holds(path, expected.str())) throw;
+    logging::log_warning() << "transfer_post_close_daybook_entries: the file stands: " << error.what();
+  }
+}
+
+void Book::take_back_post_close_transfer_file(const std::filesystem::path& path, const std::exception& failure) {
+  try {
+    platform::remove_file(path);
+  } catch (const std::exception& error) {
+    logging::log_error() << "transfer_post_close_daybook_entries: " << error.what();
+    throw std::runtime_error(Message_builder()
+                             << failure.what() << "\n\nEfterposteringerne er stadig i regnskabet, men de står også i "
+                             << "filen " << quoted(path) << ", som ikke kunne slettes igen.\n"
+                             << "Slet filen, før du eksporterer efterposteringerne igen.");
+  }
+  std::error_code ignored;
+  std::filesystem::remove(checksum_path(path), ignored);
+  std::filesystem::remove(pending_checksum_path(path), ignored);
+  throw;
 }
 
 Voucher_add_result Book::add_daybook_voucher(const Transaction_or_invoice_number& number,

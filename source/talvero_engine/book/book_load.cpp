@@ -126,7 +126,7 @@ void Book::read_book_folder() {
   logging::log_debug() << "Daybook read";
 
   if (const std::filesystem::path path = files_ / post_close_entries_file_name; std::filesystem::exists(path)) {
-    post_close_entries_ = read_daybook_file(path, "efterposteringer");
+    post_close_entries_ = read_post_close_entries_file(path);
     logging::log_debug() << "post close daybook entries read";
   } else {
     logging::log_debug() << "post close daybook entries not found";

@@ -47,6 +47,11 @@ void Book::save(const std::vector<Daybook_entry>& lines, const std::filesystem::
   write_daybook_file(path, lines);
 }
 
+void Book::save(const std::vector<Post_close_entry>& entries, const std::filesystem::path& path) {
+  check_precondition(is_valid(), "save", "is_valid()");
+  write_post_close_entries_file(path, entries);
+}
+
 void Book::save(const Journal& journal) {
   check_precondition(is_valid(), "save", "is_valid()");
   logging::log_debug() << "saving journal";

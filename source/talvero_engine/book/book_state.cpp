@@ -65,6 +65,17 @@ void Book::set_closed() {
   change.commit();
 }
 
+// The year-end close: the next book's index entry and this book's mark go in place together,
+// so the next period's book never stands beside a book still open for postings.
+void Book::set_closed_listing(Book_owner& next) {
+  check_precondition(is_valid(), "set_closed_listing", "is_valid()");
+  Change change(*this, Change::Scope::data_folder);
+  user_files_->install_book(change.index_change(), next);
+  set_closed();
+  change.commit();
+  next.keep = 1;
+}
+
 void Book::check_not_closed() const {
   check_precondition(is_valid(), "check_not_closed", "is_valid()");
   if (closed_) throw std::runtime_error("Regnskabet er afsluttet");

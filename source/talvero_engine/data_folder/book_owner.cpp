@@ -50,7 +50,9 @@ bool Book_owner::changed_since_last_backup() const {
   if (last_backup.empty()) return true;
   const std::string last_update = metadata.last_update();
   const Date_time updated = last_update.empty() ? Date_time() : Date_time(last_update);
-  return Date_time(last_backup) < updated;
+  // The stamps hold whole seconds, so a change in the second of the backup may have come after
+  // it: a book backed up once more too many is better than a change never backed up.
+  return Date_time(last_backup) <= updated;
 }
 
 bool Book_owner::needs_remote_copy() const {

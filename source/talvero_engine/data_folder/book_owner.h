@@ -46,8 +46,9 @@ public:
   // The master data as stored, read through its checksum (which must exist). Throws the
   // reading error of read_book_metadata.
   Book_metadata read_metadata() const;
-  // True when the book was never backed up, or changed after its last backup. Throws the
-  // reading error, and Simple_date::bad_date for a time stamp that is not one.
+  // True when the book was never backed up, or changed after its last backup or in the same
+  // second. Throws the reading error, and Simple_date::bad_date for a time stamp that is not
+  // one.
   bool changed_since_last_backup() const;
   // True when the remote backup has not yet copied the present generation of the book.
   bool needs_remote_copy() const;

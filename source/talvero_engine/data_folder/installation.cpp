@@ -1,13 +1,17 @@
 #include "talvero_engine/data_folder/installation.h"
 
 #include "core/environment.h"
+#include "core/file_error_reason.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/version_text.h"
+#include "platform/folder_write_access.h"
 #include "platform/owner_only_folder.h"
 #include "talvero_engine/records/text_constants.h"
 
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace valnor {
 
@@ -28,6 +32,13 @@ std::filesystem::path find_installation_folder(const std::filesystem::path& prog
   return beside;
 }
 
+std::string data_folder_text(const char* failure, const std::filesystem::path& folder, const std::string& reason) {
+  return Message_builder() << failure << "\nMappenavn: \"" << folder.string() << "\"\nFejlbeskrivelse: " << reason;
+}
+
+// Every book, the list of books and the settings are written in the folder, and each is
+// locked by a file made beside it: a folder that takes no file would fail at the first lock,
+// which would tell the user nothing of the folder.
 void create_user_data_folder(const std::filesystem::path& folder) {
   try {
     if (!std::filesystem::exists(folder)) {
@@ -38,9 +49,13 @@ void create_user_data_folder(const std::filesystem::path& folder) {
       throw std::runtime_error("der findes en fil med det navn");
     }
   } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Talvero kunne ikke oprette mappe til regnskabsfiler\nMappenavn: \""
-                                               << folder.string() << "\"\nFejlbeskrivelse: " << error.what());
+    throw Installation::data_folder_error(
+        data_folder_text("Talvero kunne ikke oprette mappe til regnskabsfiler", folder, error.what()));
   }
+  if (const std::error_code reason = platform::folder_write_error(folder))
+    throw Installation::data_folder_error(data_folder_text(
+        "Talvero kan ikke skrive i mappen til regnskabsfiler", folder,
+        file_error_reason(reason) + "\n\nGiv adgang til at skrive i mappen, og start Talvero igen."));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the folder that holds the user's books.
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace valnor {
@@ -10,11 +11,20 @@ namespace valnor {
 // Built once during start-up and borrowed by everything that reads a resource file.
 class Installation {
 public:
+  // The user's data folder cannot be made, or no file can be made in it: no book can be kept
+  // until the user mends it, which the text says how.
+  class data_folder_error : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+  };
+
   // The resources are looked for in "Resources" beside the program file, then in "Resources"
   // beside the program's folder; the program path is the program's own file
   // (platform::program_path), not argv[0]. Every resource is checked, and the first one missing is named in "Talvero er ikke korrekt
   // installeret:\n...". Then the data folder is made when missing, its parents too, open to its
-  // owner only; a failure there throws "Talvero kunne ikke oprette mappe til regnskabsfiler...".
+  // owner only; a failure there throws data_folder_error "Talvero kunne ikke oprette mappe til
+  // regnskabsfiler...", and a folder in which no file can be made "Talvero kan ikke skrive i
+  // mappen til regnskabsfiler...".
   Installation(const std::string& program_path, const std::filesystem::path& user_data_folder);
   Installation(const Installation&) = delete;
   Installation& operator=(const Installation&) = delete;

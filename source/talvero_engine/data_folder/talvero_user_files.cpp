@@ -12,6 +12,7 @@
 #include "platform/durable_change.h"
 #include "platform/durable_file.h"
 #include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/records/text_constants.h"
 
 #include <algorithm>
@@ -298,7 +299,15 @@ Book_owner Talvero_user_files::create_book(const std::string& name, const Book_o
 }
 
 void Talvero_user_files::install_book(Book_owner& owner, const Book_owner* replaced) {
-  const Sentinel index_lock = lock_index();
+  Index_change change(*this);
+  install_book(change, owner, replaced);
+  change.commit();
+  owner.keep = 1;
+}
+
+void Talvero_user_files::install_book(Index_change& change, const Book_owner& owner, const Book_owner* replaced) {
+  check_precondition(platform::open_change_covering(index_path_) == &change.change(), "install_book",
+                     "platform::open_change_covering(index_path_) == &change.change()");
   std::vector<Book_index_entry> entries = read_index_file();
   const std::string name = owner.get_name();
   if (replaced != nullptr)
@@ -310,17 +319,9 @@ void Talvero_user_files::install_book(Book_owner& owner, const Book_owner* repla
                      "owner.get_folder() == book_folder(user_file_dir_, *number)");
   entries.push_back({*number, name});
 
-  platform::Durable_change change(user_file_dir_, std::string(change_record_name));
   write_index_file(entries);
-  change.remove(owner.get_folder() / being_made_mark);
-  if (replaced != nullptr) change.remove(replaced->get_folder());
-  try {
-    change.commit();
-  } catch (const platform::Durable_change::unfinished&) {
-    owner.keep = 1;
-    throw;
-  }
-  owner.keep = 1;
+  change.change().remove(owner.get_folder() / being_made_mark);
+  if (replaced != nullptr) change.change().remove(replaced->get_folder());
 }
 
 Book_owner Talvero_user_files::open_book(const std::string& name) {
@@ -337,6 +338,8 @@ Book_owner Talvero_user_files::owner_of(const std::string& name, std::filesystem
 Talvero_user_files::Index_change::Index_change(const Talvero_user_files& user_files)
     : index_lock_(user_files.lock_index()),
       change_(user_files.user_file_dir_, std::string(change_record_name)) {}
+
+bool Talvero_user_files::Index_change::commit() { return commit_change(change_); }
 
 void Talvero_user_files::rename_book(const Book_owner& owner, const std::string& new_name) {
   Index_change change(*this);
@@ -386,7 +389,7 @@ void Talvero_user_files::remove_book_folder(const std::string& name, Sentinel* c
   platform::Durable_change change(user_file_dir_, std::string(change_record_name));
   write_index_file(entries);
   change.remove(folder);
-  change.commit();
+  commit_change(change);
   if (caller_lock != nullptr) *caller_lock = Sentinel();
 }
 

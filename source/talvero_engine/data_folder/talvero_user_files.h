@@ -51,8 +51,9 @@ public:
     // Takes the index lock (see lock_index). Throws Sentinel::lock_failed.
     explicit Index_change(const Talvero_user_files& user_files);
     platform::Durable_change& change() { return change_; }
-    // Throws as platform::Durable_change::commit.
-    void commit() { change_.commit(); }
+    // Puts the change in place; once it stands it is made (commit_change), and the result
+    // tells whether it is wholly in place.
+    bool commit();
 
   private:
     Sentinel index_lock_;
@@ -97,11 +98,12 @@ public:
   Book_owner create_book(const std::string& name, const Book_owner* replaced = nullptr);
   // Puts the complete book made in the owner's folder into the index, in one durable change
   // that also removes the replaced book's folder and index entry when one is given, and sets
-  // keep. Throws the index errors, "Et regnskab med navn\n\"<name>\"\n findes allerede" when
-  // another book has taken the name meanwhile (nothing changed), and
-  // platform::Durable_change::unfinished when the change stands but was not fully put in place
-  // (keep is set then too).
+  // keep once the change stands. Throws the index errors, and "Et regnskab med navn\n\"<name>\"\n
+  // findes allerede" when another book has taken the name meanwhile (nothing changed).
   void install_book(Book_owner& owner, const Book_owner* replaced = nullptr);
+  // The same inside an open change, which puts the index in place with its other files; the
+  // caller sets keep once that change stands.
+  void install_book(Index_change& change, const Book_owner& owner, const Book_owner* replaced = nullptr);
   // The book's folder under its lock, with keep set; Sentinel::lock_failed when it is in use.
   Book_owner open_book(const std::string& name);
   // Changes the name in the index only, in a change of its own; the owner is left as it is.

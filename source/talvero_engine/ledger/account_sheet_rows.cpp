@@ -105,12 +105,16 @@ Account_sheet_rows::Account_sheet_rows(const Ledger_book& book, const Account_sh
   if (scope.from_date.is_valid() && first != all.begin()) {
     for (auto position = all.begin(); position != first; ++position) balance += entries_->amount(*position);
     opening_ = balance;
+    balance_extremes_.add(balance);
   }
   positions_.assign(first, last);
   balances_.reserve(positions_.size());
   for (const std::uint32_t position : positions_) {
-    balance += entries_->amount(position);
+    const Money& amount = entries_->amount(position);
+    balance += amount;
     balances_.push_back(balance);
+    amounts_.add(amount);
+    balance_extremes_.add(balance);
   }
 }
 
@@ -172,6 +176,27 @@ Source_cell Account_sheet_rows::cell(int row, int column) const {
       cell.text = balance_text(spec.kind, balances_[static_cast<std::size_t>(row - (opening_ ? 1 : 0))]);
   }
   return cell;
+}
+
+std::string Account_sheet_rows::widest_text(int column) const {
+  check_precondition(column >= 0 && column < column_count(), "Account_sheet_rows::widest_text",
+                     "column >= 0 && column < column_count()");
+  switch (specs(signed_amounts_)[static_cast<std::size_t>(column)].kind) {
+    case Sheet_column::debit:
+      return amounts_.widest_debit_text();
+    case Sheet_column::credit:
+      return amounts_.widest_credit_text();
+    case Sheet_column::signed_amount:
+      return amounts_.widest_signed_text();
+    case Sheet_column::debit_balance:
+      return balance_extremes_.widest_debit_text();
+    case Sheet_column::credit_balance:
+      return balance_extremes_.widest_credit_text();
+    case Sheet_column::balance:
+      return balance_extremes_.widest_signed_text();
+    default:
+      return {};
+  }
 }
 
 std::optional<Journal_entry> Account_sheet_rows::entry(int row) const {

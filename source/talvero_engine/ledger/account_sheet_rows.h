@@ -8,6 +8,7 @@
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
 #include "talvero_engine/ledger/account_sheet_scope.h"
+#include "talvero_engine/ledger/amount_extremes.h"
 #include "talvero_engine/ledger/ledger_book.h"
 #include "talvero_engine/ledger/ledger_column.h"
 
@@ -39,6 +40,8 @@ public:
   int row_count() const override { return static_cast<int>(positions_.size()) + (opening_ ? 1 : 0); }
   int column_count() const override { return static_cast<int>(columns().size()); }
   Source_cell cell(int row, int column) const override;
+  // Of the amount and balance columns: the longest amount or balance of the sheet.
+  std::string widest_text(int column) const override;
 
   const std::vector<Ledger_column>& columns() const;
   bool signed_amounts() const { return signed_amounts_; }
@@ -62,6 +65,9 @@ private:
   std::optional<Money> opening_;
   std::vector<std::uint32_t> positions_;
   std::vector<Money> balances_;
+  Amount_extremes amounts_;
+  // The opening balance among them.
+  Amount_extremes balance_extremes_;
 };
 
 // The two heading lines of a sheet's printout: "Konto <number>: <name>" and "<from> til <to>

@@ -60,6 +60,8 @@ public:
   int row_count() const override;
   int column_count() const override;
   Source_cell cell(int row, int column) const override;
+  // The longest text of the column's rows, its amounts' above all.
+  std::string widest_text(int column) const override;
 
   const std::vector<Column_definition>& columns() const { return columns_; }
   // The columns the options give, before any rows are computed: a view builds its table

@@ -29,7 +29,16 @@ std::string erst_report_text(const Erst_account_records& records) {
 void write_erst_report_file(const std::filesystem::path& path, const Erst_account_records& records) {
   const std::string bytes = erst_report_text(records);
   try {
-    platform::write_file_durably(path, bytes);
+    platform::Durable_file file(path);
+    file.write(bytes);
+    try {
+      file.commit();
+    } catch (const platform::Durable_file::write_failed& error) {
+      // Renamed into place, the report is whole: only its name may not have reached the disk
+      // yet, which is no reason to tell the user that the report was not made.
+      if (!file.committed()) throw;
+      logging::log_warning() << error.what() << ": " << error.reason().message();
+    }
   } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << error.what() << ": " << error.reason().message();
     std::string message = std::string("Fejl ved oprettelse af indberetningsfil:\n") + error.what();

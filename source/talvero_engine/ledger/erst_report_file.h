@@ -18,7 +18,8 @@ namespace valnor {
 std::string erst_report_text(const Erst_account_records& records);
 
 // Writes the report durably: the file appears whole or not at all, and a file of that name is
-// replaced only by a complete report. Throws std::runtime_error "Fejl ved oprettelse af
+// replaced only by a complete report; once the report is in place it is made, even when its
+// folder could not be synced after it (that is logged). Throws std::runtime_error "Fejl ved oprettelse af
 // indberetningsfil:\n" followed by what failed, naming the file, and on a line of its own why
 // (a full disk, a missing folder, ...).
 void write_erst_report_file(const std::filesystem::path& path, const Erst_account_records& records);

@@ -22,6 +22,8 @@ const std::vector<Column_definition>& Erst_report_rows::columns() {
   return definitions;
 }
 
+std::string Erst_report_rows::widest_text(int column) const { return longest_cell_text(*this, column); }
+
 int Erst_report_rows::row_count() const { return static_cast<int>(rows_.size()); }
 
 int Erst_report_rows::column_count() const { return static_cast<int>(columns().size()); }

@@ -7,6 +7,7 @@
 #include "core/row_source.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
+#include "talvero_engine/ledger/amount_extremes.h"
 #include "talvero_engine/ledger/journal_order.h"
 #include "talvero_engine/ledger/ledger_book.h"
 #include "talvero_engine/ledger/ledger_column.h"
@@ -34,6 +35,8 @@ public:
   int row_count() const override { return static_cast<int>(positions_.size()); }
   int column_count() const override { return static_cast<int>(columns().size()); }
   Source_cell cell(int row, int column) const override;
+  // Of the amount columns: the longest amount of the journal.
+  std::string widest_text(int column) const override;
 
   const std::vector<Ledger_column>& columns() const;
   bool signed_amounts() const { return signed_amounts_; }
@@ -65,6 +68,7 @@ private:
   // The journal's positions in the order, and each position's row.
   std::vector<std::uint32_t> positions_;
   std::vector<std::uint32_t> rows_;
+  Amount_extremes amounts_;
 };
 
 }  // namespace valnor

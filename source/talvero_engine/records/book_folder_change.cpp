@@ -1,6 +1,7 @@
 #include "talvero_engine/records/book_folder_change.h"
 
 #include "core/fingerprint_protected_file.h"
+#include "core/logging.h"
 #include "platform/durable_file.h"
 #include "talvero_engine/records/book_file_names.h"
 
@@ -11,6 +12,13 @@ namespace valnor {
 
 Book_folder_change::Book_folder_change(const std::filesystem::path& book_folder)
     : platform::Durable_change(book_folder, std::string(book_change_record_name)) {}
+
+bool commit_change(platform::Durable_change& change) {
+  const std::string left = change.commit();
+  if (left.empty()) return true;
+  logging::log_warning() << left;
+  return false;
+}
 
 void finish_unfinished_book_change(const std::filesystem::path& book_folder) {
   platform::finish_unfinished_change(book_folder, std::string(book_change_record_name));

@@ -16,6 +16,12 @@ public:
   explicit Book_folder_change(const std::filesystem::path& book_folder);
 };
 
+// Puts the change in place. Once its record stands the change is made, and so is the
+// operation it belongs to: what could not yet be put in place is only logged, since the next
+// one to take the folder finishes it. Returns whether the change is wholly in place. Throws
+// what platform::Durable_change::commit throws before its record stands.
+bool commit_change(platform::Durable_change& change);
+
 // Finishes a change of the book folder that stands but was left unfinished, so that a write
 // of one of its files cannot be overtaken by it later. The caller holds the book's lock.
 // Throws std::runtime_error in Danish when it cannot be finished.

@@ -5,6 +5,7 @@
 #include "core/csv.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "core/uuid_text.h"
 #include "talvero_engine/records/book_file.h"
 
 namespace valnor {
@@ -37,26 +38,31 @@ Daybook_entry daybook_entry_from_row(const std::vector<std::string>& row) {
           csv::field_or_empty(row, 6), csv::field_or_empty(row, 7)};
 }
 
+std::vector<Post_close_entry> with_new_identities(const std::vector<Daybook_entry>& lines) {
+  std::vector<Post_close_entry> entries;
+  entries.reserve(lines.size());
+  for (const Daybook_entry& line : lines) entries.push_back({line, new_uuid_text()});
+  return entries;
+}
+
 std::ostream& operator<<(std::ostream& stream, const Daybook_entry& entry) {
   return stream << entry.bilag << ", " << entry.dato << ", " << entry.tekst << ", " << entry.konto << ", " << entry.moms
                 << ", " << entry.til_debet << ", " << entry.fra_kredit << ", " << entry.modkonto;
 }
 
-void write_daybook(std::ostream& output, const std::vector<Daybook_entry>& entries) {
-  // A text that the reader would give back changed (a line break, a blank at an end, more
-  // than a field holds) is refused before anything is written, so that a save never stores
-  // a daybook that differs from the one on the screen.
-  const std::vector<std::string> header = daybook_header();
-  std::vector<csv::Row> rows;
-  rows.reserve(entries.size());
-  for (const Daybook_entry& entry : entries) {
-    rows.push_back(daybook_entry_to_row(entry));
-    const Row_storage_problem problem = row_storage_problem(rows.back(), written_as);
+namespace {
+
+// A text that the reader would give back changed (a line break, a blank at an end, more than
+// a field holds) is refused before anything is written, so that a save never stores lines
+// that differ from the ones on the screen.
+void write_rows(std::ostream& output, const csv::Row& header, const std::vector<csv::Row>& rows) {
+  for (std::size_t line = 0; line < rows.size(); ++line) {
+    const Row_storage_problem problem = row_storage_problem(rows[line], written_as);
     if (problem.field)
-      throw std::runtime_error(Message_builder() << "Kassekladde linje " << rows.size() << ", kolonne \""
+      throw std::runtime_error(Message_builder() << "Kassekladde linje " << line + 1 << ", kolonne \""
                                                  << header[*problem.field] << "\": " << problem.reason);
     if (!problem.reason.empty())
-      throw std::runtime_error(Message_builder() << "Kassekladde linje " << rows.size() << ": " << problem.reason);
+      throw std::runtime_error(Message_builder() << "Kassekladde linje " << line + 1 << ": " << problem.reason);
   }
   csv::writer writer(output, header, written_as);
   for (const csv::Row& row : rows) {
@@ -65,13 +71,50 @@ void write_daybook(std::ostream& output, const std::vector<Daybook_entry>& entri
   }
 }
 
-std::vector<Daybook_entry> read_daybook(std::istream& input) {
-  std::vector<Daybook_entry> entries;
+// Every row after the header, empty lines skipped.
+std::vector<csv::Row> read_rows(std::istream& input) {
+  std::vector<csv::Row> rows;
   csv::reader reader(input, true, csv::options{0, true});
   csv::Row row;
   while (reader.get_line(row))
-    if (!row.empty()) entries.push_back(daybook_entry_from_row(row));
+    if (!row.empty()) rows.push_back(row);
   if (input.bad()) throw std::runtime_error("Læsefejl");
+  return rows;
+}
+
+constexpr std::size_t identity_column = 8;
+
+}  // namespace
+
+void write_daybook(std::ostream& output, const std::vector<Daybook_entry>& entries) {
+  std::vector<csv::Row> rows;
+  rows.reserve(entries.size());
+  for (const Daybook_entry& entry : entries) rows.push_back(daybook_entry_to_row(entry));
+  write_rows(output, daybook_header(), rows);
+}
+
+std::vector<Daybook_entry> read_daybook(std::istream& input) {
+  std::vector<Daybook_entry> entries;
+  for (const csv::Row& row : read_rows(input)) entries.push_back(daybook_entry_from_row(row));
+  return entries;
+}
+
+void write_post_close_entries(std::ostream& output, const std::vector<Post_close_entry>& entries) {
+  csv::Row header = daybook_header();
+  header.push_back("identitet");
+  std::vector<csv::Row> rows;
+  rows.reserve(entries.size());
+  for (const Post_close_entry& entry : entries) {
+    rows.push_back(daybook_entry_to_row(entry.entry));
+    rows.back().push_back(entry.identity);
+  }
+  write_rows(output, header, rows);
+}
+
+std::vector<Post_close_entry> read_post_close_entries(std::istream& input) {
+  std::vector<Post_close_entry> entries;
+  for (const csv::Row& row : read_rows(input))
+    entries.push_back({daybook_entry_from_row(row), csv::field_or_empty(row, identity_column)});
   return entries;
 }
 
@@ -81,9 +124,20 @@ void write_daybook_file(const std::filesystem::path& path, const std::vector<Day
   logging::log_debug() << "daybook saved to \"" << path.string() << "\"";
 }
 
+void write_post_close_entries_file(const std::filesystem::path& path, const std::vector<Post_close_entry>& entries) {
+  logging::log_debug() << "saving post-close entries to " << path.string();
+  write_book_file(path, "kassekladde", [&](std::ostream& output) { write_post_close_entries(output, entries); });
+}
+
 std::vector<Daybook_entry> read_daybook_file(const std::filesystem::path& path, std::string_view role) {
   std::vector<Daybook_entry> entries;
   read_book_file(path, role, [&](std::istream& input) { entries = read_daybook(input); });
+  return entries;
+}
+
+std::vector<Post_close_entry> read_post_close_entries_file(const std::filesystem::path& path) {
+  std::vector<Post_close_entry> entries;
+  read_book_file(path, "efterposteringer", [&](std::istream& input) { entries = read_post_close_entries(input); });
   return entries;
 }
 

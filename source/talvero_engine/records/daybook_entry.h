@@ -36,6 +36,19 @@ std::vector<std::string> daybook_entry_to_row(const Daybook_entry& entry);
 // Missing columns give empty texts; columns after the eighth are ignored.
 Daybook_entry daybook_entry_from_row(const std::vector<std::string>& row);
 
+// A line kept in a closed book for the next period's book, with the identity by which that
+// book knows it again, so that a line imported twice is refused. Lines kept before lines had
+// one, and lines of a file made elsewhere, have none.
+struct Post_close_entry {
+  Daybook_entry entry;
+  std::string identity;
+
+  bool operator==(const Post_close_entry&) const = default;
+};
+
+// The lines, each with a new identity of its own.
+std::vector<Post_close_entry> with_new_identities(const std::vector<Daybook_entry>& lines);
+
 // The eight texts with ", " between them, for messages.
 std::ostream& operator<<(std::ostream& stream, const Daybook_entry& entry);
 
@@ -48,14 +61,26 @@ void write_daybook(std::ostream& output, const std::vector<Daybook_entry>& entri
 // left bad gives "Læsefejl".
 std::vector<Daybook_entry> read_daybook(std::istream& input);
 
+// The same for lines kept for the next period's book: the daybook's columns and then
+// "identitet". A file without that column reads as lines without identities.
+void write_post_close_entries(std::ostream& output, const std::vector<Post_close_entry>& entries);
+std::vector<Post_close_entry> read_post_close_entries(std::istream& input);
+
 // Writes the lines to a daybook file with its checksum, replacing the previous pair only
 // when all is written. Throws std::runtime_error
 // "Fejl ved skrivning af kassekladde til filen \"<path>\": <reason>".
 void write_daybook_file(const std::filesystem::path& path, const std::vector<Daybook_entry>& entries);
 
+// The same for lines kept for the next period's book ("efterposteringer.csv" and the file
+// that carries them to that book), with the same error.
+void write_post_close_entries_file(const std::filesystem::path& path, const std::vector<Post_close_entry>& entries);
+
 // Reads a daybook file whose checksum must match. Throws std::runtime_error
 // "Fejl ved læsning af fil med <role>, \"<path>\":\n<reason>"; role is "kassekladde" or
 // "efterposteringer".
 std::vector<Daybook_entry> read_daybook_file(const std::filesystem::path& path, std::string_view role);
+
+// The same for lines kept for the next period's book; the role is "efterposteringer".
+std::vector<Post_close_entry> read_post_close_entries_file(const std::filesystem::path& path);
 
 }  // namespace valnor

@@ -1,12 +1,8 @@
 #include "talvero_engine/year_end/book_close.h"
 
-#include "core/logging.h"
-#include "core/message_builder.h"
-#include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/year_end/opening_entries.h"
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 
 namespace valnor {
@@ -25,21 +21,6 @@ void check_daybook_is_posted(const Book& book) {
     throw std::runtime_error(
         "Kassekladden indeholder bilagsfiler, der ikke er bogførte;\n- du skal bogføre bilagsfilerne eller "
         "slette dem,\nfør du kan afslutte regnskabet");
-}
-
-// The book just made goes again, folder and index entry, when the close cannot be completed.
-// Should that fail too, the user must hear of the book that is left.
-void remove_new_book(Talvero_user_files& user_files, Book& next, const std::exception& cause) {
-  const std::string name = next.name();
-  // The lock goes with the emptied book, so the data folder can take it for the removal.
-  next = Book();
-  try {
-    user_files.delete_book(name);
-  } catch (const std::exception& error) {
-    logging::log_error() << "year-end close: the new book \"" << name << "\" could not be removed: " << error.what();
-    throw std::runtime_error(Message_builder() << cause.what() << "\n\nDet ny regnskab \"" << name
-                                               << "\" kunne ikke fjernes igen: " << error.what());
-  }
 }
 
 }  // namespace
@@ -65,27 +46,18 @@ std::optional<Book_close_problem> Book_close::check(const std::string& name, con
   return std::nullopt;
 }
 
-// The new book is complete before the old one is marked: a failure while making it leaves
-// no folder (the book's own rule) and the old book open. Only the mark can fail after that,
-// and then the new book goes, so the user never has a next period's book beside an open one.
+// The new book is made complete in a folder of its own first; then its listing in the index
+// and the old book's mark go in place in one change of the data folder. A failure or a crash
+// before that change stands leaves no new book and the old one open; from then on both stand.
 Book Book_close::close(const std::string& name, const Simple_date& end) {
   if (const std::optional<Book_close_problem> problem = check(name, end))
     throw std::runtime_error(problem->message);
   const Opening_entries opening = opening_entries(closing_, start_);
   const Debtor_settings debtor_settings{closing_.debtor_accounting_is_used(), closing_.get_debtor_account_number(),
                                         closing_.get_next_invoice_number()};
-  Book next(closing_.get_user_files(), closing_.backup_settings(), closing_.temporary_settings(), name, start_, end,
-            closing_.chart_of_accounts(), closing_.vat_codes(), opening.daybook, closing_.customers(),
-            closing_.products(), opening.invoices, debtor_settings, closing_.company_information());
-  try {
-    closing_.set_closed();
-  } catch (const std::exception& error) {
-    logging::log_error() << "year-end close: \"" << closing_.name() << "\" could not be marked closed: "
-                         << error.what();
-    remove_new_book(*closing_.get_user_files(), next, error);
-    throw;
-  }
-  return next;
+  return Book(closing_.get_user_files(), closing_.backup_settings(), closing_.temporary_settings(), name, start_, end,
+              closing_.chart_of_accounts(), closing_.vat_codes(), opening.daybook, closing_.customers(),
+              closing_.products(), opening.invoices, debtor_settings, closing_.company_information(), &closing_);
 }
 
 }  // namespace valnor

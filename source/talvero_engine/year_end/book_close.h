@@ -50,10 +50,11 @@ public:
 
   // Makes the next period's book, open and saved, with the closing book's chart of accounts,
   // VAT codes, customers, products, debtor settings and company information, the opening
-  // entries as its daybook and the open invoices as its invoice list; then marks the closing
-  // book closed. Succeeds only when both stand: when the mark cannot be saved, the new book is
-  // removed again and the error passes on. Throws check()'s message, the imbalance of the
-  // opening entries and the new book's refusals (a name in use) before anything is made.
+  // entries as its daybook and the open invoices as its invoice list, and marks the closing
+  // book closed in the same change that lists the new one: a failure or a crash anywhere
+  // leaves both or neither. Throws check()'s message, the imbalance of the opening entries
+  // and the new book's refusals (a name in use) before anything is made, and then the errors
+  // of writing either book, with no new book left and the closing one as it was.
   Book close(const std::string& name, const Simple_date& end);
 
 private:

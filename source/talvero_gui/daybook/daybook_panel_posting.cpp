@@ -14,7 +14,9 @@
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 
+#include <optional>
 #include <sstream>
+#include <string>
 
 namespace valnor {
 
@@ -66,6 +68,7 @@ void Daybook_panel::commit_handler(bool already_checked) {
   Daybook_voucher_set moved;
   std::vector<Daybook_entry> lines;
   std::string stamp;
+  std::optional<std::string> voucher_failure;
   try {
     lines = table_->get_result(true);
     bool go_on = true;
@@ -79,22 +82,27 @@ void Daybook_panel::commit_handler(bool already_checked) {
       post_daybook(book_, lines, posted, moved);
     }
   } catch (const std::exception& error) {
-    if (posted) {
-      logging::log_error() << "Daybook_panel::commit_handler: failure during voucher commit " << error.what();
-      show_error("Ikke alle bilagsfiler blev overført",
-                 std::string("Der var et problem under overførsel af bilagsfiler\n"
-                             "Ikke alle filer blev overført til bogføringen\n"
-                             "Følgende fejl registreredes:\n") +
-                     error.what());
-    } else {
+    if (!posted) {
       logging::log_error() << "Daybook_panel::commit_handler: daybook not committed " << error.what();
       position_.row = position_.column = 0;
       show_check_error_at_line(error, true);
       return;
     }
+    logging::log_error() << "Daybook_panel::commit_handler: failure during voucher commit " << error.what();
+    voucher_failure = error.what();
   }
 
   if (posted) {
+    // The posted lines are the journal's now; until the emptied daybook replaces them below,
+    // the table must not hand them to the book again, as a shut-down asked for while one of
+    // these boxes is open would.
+    table_->clear_dirty();
+    if (voucher_failure)
+      show_error("Ikke alle bilagsfiler blev overført",
+                 std::string("Der var et problem under overførsel af bilagsfiler\n"
+                             "Ikke alle filer blev overført til bogføringen\n"
+                             "Følgende fejl registreredes:\n") +
+                     *voucher_failure);
     if (ask_question("Udskriv den bogførte kassekladde?", "Ja (Enter)", "&Nej") == 1) {
       table_->clear_print_headings();
       table_->add_print_heading("Kladdeposter bogført " + stamp);

@@ -30,6 +30,8 @@ Customer_table::Customer_table(int x, int y, int w, int h, const Options& option
   col_header(1);
   set_listed_columns(*this, &Customer_rows::heading, columns);
   set_auto_fit_column(Customer_rows::navn);
+  // A balance is mostly short and a name long; with all fields there are more columns than room.
+  share_width_by_content();
   set_key_column(Customer_rows::genvej);
   show_customers(options.rows, 0);
 }

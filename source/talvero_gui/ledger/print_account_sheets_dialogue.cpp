@@ -69,7 +69,7 @@ void Print_account_sheets_dialogue::print() {
     const Account_sheets_printout printout(
         ledger_book(book_), {from_account_->get_text(), to_account_->get_text(), from_date_->get_text(),
                              to_date_->get_text(), signed_box_->value() != 0});
-    const int characters_per_line = ui_style().print_line_chars;
+    const int characters_per_line = account_sheets_line_width(printout, ui_style().print_line_chars);
     std::unique_ptr<Text_printer> printer = run_print_dialogue(characters_per_line);
     if (printer) print_account_sheets(printout, std::move(printer), characters_per_line);
     hide();

@@ -23,6 +23,7 @@ Invoice_selection_table::Invoice_selection_table(int x, int y, int w, int h, con
   col_header(1);
   set_listed_columns(*this, &Invoice_rows::heading, columns);
   set_auto_fit_column(Invoice_rows::kunde);
+  share_width_by_content();
 }
 
 void Invoice_selection_table::update(const Invoice_rows* rows, const Invoice_number& focus) {

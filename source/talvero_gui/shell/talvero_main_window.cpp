@@ -62,7 +62,7 @@ Talvero_main_window::Talvero_main_window(const Installation& installation, Talve
       user_files_(std::move(user_files)),
       uploader_(&user_files_, user_agent, upload_user_identity()),
       authority_retry_call_([this] { retry_upload_authority(); }),
-      shut_down_retry_call_([this] { shut_down_on_request(); }) {
+      shut_down_retry_call_([this] { shut_down_when_nothing_in_the_way(); }) {
   Function_trace trace("valnor::Talvero_main_window::Talvero_main_window");
   bind_commands();
   set_program_icon(*this);

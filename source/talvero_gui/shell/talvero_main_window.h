@@ -71,10 +71,11 @@ public:
   // backup, when it was started, lets its queue go out behind "Vent et øjeblik" and stops;
   // what it still has to say is shown. Then the window is hidden, which ends the event loop.
   void hide() override;
-  // What a signal asking the program to end runs from the event loop: the dialogues open are
-  // closed as their close box closes them (a wait indicator's task is let end), and once the
-  // code that opened them has returned, the window closes as "&Luk" closes it. Nothing while
-  // the shut-down is under way.
+  // What a signal asking the program to end runs from the event loop: the lines of the
+  // daybook on screen go to the book at once, the dialogues open are closed as their close
+  // box closes them (a wait indicator's task is let end), and once the code that opened them
+  // has returned, the window closes as "&Luk" closes it. Nothing while the shut-down is under
+  // way.
   void shut_down_on_request();
 
   // (Re)makes the menu bar and an empty client area in the current style; a view shown goes
@@ -225,9 +226,13 @@ private:
   void show_view(Now_showing_type kind, std::string_view function, const std::function<void()>& prepare = {});
   void build_panel(Now_showing_type kind, const View_builder& build);
   void show_kind(Now_showing_type kind);
-  // What the shown view holds handed to the book; false when that failed and the user was
-  // told.
-  bool save_shown_view();
+  // What the shown view holds handed to the book; false when that failed, which is logged
+  // and, when asked, told the user.
+  enum class Save_failure { told, only_logged };
+  bool save_shown_view(Save_failure failure = Save_failure::told);
+  // The shut-down asked for by a signal, once the windows in its way have gone: they are
+  // closed, and it looks again a moment later.
+  void shut_down_when_nothing_in_the_way();
 
   // The first step of the backup and restore commands: the view left and the book closed;
   // false when the daybook could not be saved.

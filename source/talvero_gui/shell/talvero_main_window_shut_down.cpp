@@ -14,6 +14,7 @@
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
 #include "ui_toolkit/dialogues/wait_indicator_dialogue.h"
+#include "ui_toolkit/windows/modal_run.h"
 
 #include <FL/Fl.H>
 
@@ -38,10 +39,10 @@ void show_report(const Command_report& report) {
 // pulled down goes with Escape, every other window but the main window as its close box
 // closes it, which cancels a dialogue and answers a question "no". A wait indicator stays:
 // the task it waits for ends by itself, and its work is not thrown away. Answers whether
-// anything was still in the way; what was closed lets its caller go on when this event is
-// handled.
+// anything was still in the way: a window, or the loop of one closed but not yet left, whose
+// caller goes on with the view and the book once it has been.
 bool close_windows_in_the_way(const Fl_Window& main_window) {
-  bool in_the_way = open_file_chooser_count() > 0;
+  bool in_the_way = open_file_chooser_count() > 0 || running_modal_loops() > 0;
   if (Fl_Window* menu = Fl::grab()) {
     Fl::e_keysym = FL_Escape;
     Fl::e_text = const_cast<char*>("\033");
@@ -64,6 +65,15 @@ bool close_windows_in_the_way(const Fl_Window& main_window) {
 void Talvero_main_window::shut_down_on_request() {
   Function_trace trace("valnor::Talvero_main_window::shut_down_on_request");
   // A shut-down under way ends the run anyway.
+  if (shutting_down_) return;
+  // The typed lines go to the book at once, whatever is on screen: the windows in the way may
+  // take a while to go, and a second request ends the program at once. Lines the book
+  // refuses are the shut-down's to tell of, which then stays with them.
+  save_shown_view(Save_failure::only_logged);
+  shut_down_when_nothing_in_the_way();
+}
+
+void Talvero_main_window::shut_down_when_nothing_in_the_way() {
   if (shutting_down_) return;
   if (close_windows_in_the_way(*this)) {
     // The dialogues just closed return to the code that opened them first; the shut-down

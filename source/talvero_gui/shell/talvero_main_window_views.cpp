@@ -240,7 +240,7 @@ bool Talvero_main_window::leave_current_view() {
   return true;
 }
 
-bool Talvero_main_window::save_shown_view() {
+bool Talvero_main_window::save_shown_view(Save_failure failure) {
   if (!shown_panel_) return true;
   try {
     shown_panel_->save_before_leaving();
@@ -248,9 +248,10 @@ bool Talvero_main_window::save_shown_view() {
     // Leaving now would destroy the lines the book did not take: the daybook stays, and the
     // user can make room on the disk and try again.
     logging::log_error() << "Daybook not saved: " << error.what();
-    show_error("Fejl ved gemning af kassekladde",
-               std::string("Fejl ved gemning af kassekladde:\n") + error.what() +
-                   "\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen.");
+    if (failure == Save_failure::told)
+        show_error("Fejl ved gemning af kassekladde",
+                 std::string("Fejl ved gemning af kassekladde:\n") + error.what() +
+                     "\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen.");
     return false;
   }
   return true;

@@ -12,6 +12,7 @@ void wait_with_indicator(bool cancellable, const std::function<bool()>& done, co
   Modal_scope scope;
   Wait_indicator_dialogue indicator(title, message, cancellable);
   if (done()) return;
+  const Modal_loop loop;
   indicator.show();
   while (indicator.shown()) {
     Fl::wait();

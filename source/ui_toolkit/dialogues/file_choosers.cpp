@@ -1,10 +1,16 @@
 #include "ui_toolkit/dialogues/file_choosers.h"
 
+#include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/identity.h"
+#include "platform/shut_down_signals.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dialogues/window_close_request.h"
 
 #include <FL/Fl_Native_File_Chooser.H>
+#include <FL/x.H>
 
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -61,6 +67,26 @@ bool offers_new_folder(File_chooser_kind kind) {
   return kind == File_chooser_kind::save_file || kind == File_chooser_kind::folder;
 }
 
+// The desktop's chooser (GTK's) runs an event loop of its own, which never hears a request to
+// shut down: once one comes, the chooser is asked to close as its close box asks, again until
+// it has gone (a chooser just opened may not listen yet), and the program's loop takes the
+// request when the chooser has returned.
+std::optional<platform::Shut_down_watch> watch_for_shut_down(const std::string& title) {
+  fl_open_display();
+  try {
+    return std::optional<platform::Shut_down_watch>(
+        std::in_place, [display = std::string(DisplayString(fl_display)), title, asked = false]() mutable {
+          if (!ask_own_window_to_close(display, title)) return asked;
+          asked = true;
+          return false;
+        });
+  } catch (const std::exception& error) {
+    // The chooser itself still works; only a shut-down while it is open waits for the user.
+    logging::log_error() << "file chooser \"" << title << "\" not watched for shut-down: " << error.what();
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 File_chooser_answer run_native_file_chooser(const File_chooser_request& request) {
@@ -70,9 +96,13 @@ File_chooser_answer run_native_file_chooser(const File_chooser_request& request)
                                                   : Fl_Native_File_Chooser::NO_OPTIONS);
   if (!request.filter.empty()) chooser.filter(request.filter.c_str());
   if (!request.preset_file.empty()) chooser.preset_file(request.preset_file.c_str());
-  const std::string start_folder = request.start_folder.string();
+  // Left to itself, the desktop's chooser opens on its list of recently used files, where no
+  // file can be saved: with no folder of its own, the user's home folder.
+  const std::string start_folder =
+      (request.start_folder.empty() ? platform::home_folder() : request.start_folder).string();
   if (!start_folder.empty()) chooser.directory(start_folder.c_str());
 
+  const std::optional<platform::Shut_down_watch> watch = watch_for_shut_down(request.title);
   File_chooser_answer answer;
   switch (chooser.show()) {
     case 0:

@@ -22,7 +22,8 @@ struct File_chooser_request {
   std::string filter;
   // The name the save chooser proposes.
   std::string preset_file;
-  // Used only when it is an existing folder.
+  // Used only when it is an existing folder; without one, the real chooser starts in the
+  // user's home folder.
   std::filesystem::path start_folder;
 };
 

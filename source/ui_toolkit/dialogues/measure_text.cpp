@@ -24,7 +24,8 @@ Text_size measure_text(std::string_view text) {
     int w = 0, h = 0;
     fl_measure(line.c_str(), w, h, 0);
     size.w = std::max(size.w, w);
-    size.h += first ? h : style.text_height;
+    // An empty line measures no height, yet the lines after it are drawn below it.
+    size.h += first && h > 0 ? h : style.text_height;
     first = false;
     if (end == text.size()) break;
     start = end + 1;

@@ -12,8 +12,9 @@ struct Text_size {
 };
 
 // Lines end at "\n", and a final "\n" starts no further line. The width is the widest line's
-// plus two digit widths of room; the height is the first line's plus text_height for each
-// further line. The empty text measures two digit widths by 0.
+// plus two digit widths of room; the height is the first line's (text_height when it is
+// empty) plus text_height for each further line. The empty text measures two digit widths
+// by 0.
 Text_size measure_text(std::string_view text);
 
 }  // namespace valnor

@@ -4,6 +4,9 @@
 #include "ui_toolkit/dispatch/deferred_calls.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <vector>
 
 namespace valnor {
 
@@ -25,6 +28,14 @@ void answer_shut_down_requests(std::function<void()> shut_down) {
   answer() = std::move(shut_down);
   Fl::remove_fd(platform::shut_down_descriptor());
   Fl::add_fd(platform::shut_down_descriptor(), FL_READ, on_request, nullptr);
+}
+
+void close_windows_on_shut_down_requests() {
+  answer_shut_down_requests([] {
+    std::vector<Fl_Window*> shown;
+    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) shown.push_back(window);
+    for (Fl_Window* window : shown) window->do_callback();
+  });
 }
 
 void stop_answering_shut_down_requests() {

@@ -14,6 +14,11 @@ namespace valnor {
 // User-interface thread only.
 void answer_shut_down_requests(std::function<void()> shut_down);
 
+// The answer before a window takes the requests over: every window on screen is closed as its
+// close box closes it, so a box that the start shows (a failure that ends the run) goes at
+// once, and with it the run. Installs the signal handlers as above.
+void close_windows_on_shut_down_requests();
+
 // The loop stops watching; for the window whose call was given, before it goes.
 void stop_answering_shut_down_requests();
 

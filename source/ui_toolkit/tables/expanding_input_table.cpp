@@ -143,7 +143,83 @@ void Expanding_input_table::set_auto_fit_column(int column) {
   refit_auto_fit_columns();
 }
 
+void Expanding_input_table::share_width_by_content() {
+  shares_by_content_ = true;
+  measure_content();
+  refit_auto_fit_columns();
+}
+
+int Expanding_input_table::cell_width_for(const std::string& text) const {
+  fl_font(look_.font, look_.font_size);
+  int widest = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(widest, static_cast<int>(fl_width(text.c_str() + start, static_cast<int>(end - start))));
+    start = end + 1;
+  }
+  return widest + 2 * cell_inset();
+}
+
+bool Expanding_input_table::hold_widest_texts() {
+  if (!row_source()) return false;
+  bool widened = false;
+  for (int column = 0; column < number_columns(); ++column) {
+    if (get_column_layout(column).auto_fit) continue;
+    const std::string widest = row_source()->widest_text(column);
+    const int need = widest.empty() ? 0 : cell_width_for(widest);
+    if (need <= col_width(column)) continue;
+    col_width(column, need);
+    widened = true;
+  }
+  return widened;
+}
+
+void Expanding_input_table::measure_content() {
+  content_widths_.assign(static_cast<std::size_t>(number_columns()), 0);
+  for (int column = 0; column < number_columns(); ++column) {
+    int widest = cell_width_for(get_column_layout(column).heading);
+    for (int row = 0; row < number_rows(); ++row)
+      widest = std::max(widest, cell_width_for(get_display_data(row, column, false).display_text()));
+    content_widths_[static_cast<std::size_t>(column)] = std::max(widest, col_resize_min());
+  }
+}
+
+// A fixed column gets what it needs. The fitting columns get theirs and share what is left over
+// in proportion to their needs; when there is less than they need, each first gets what it
+// needs up to its own width, and the rest of the room goes to what they still lack, in
+// proportion. When even that is more than the room, the table scrolls sideways.
+void Expanding_input_table::share_by_content() {
+  int room = tiw;
+  int needs = 0;
+  int floors = 0;
+  const auto floor_of = [&](int column, int need) { return std::min(need, get_column_layout(column).pixel_width); };
+  for (int column = 0; column < number_columns(); ++column) {
+    const int need = content_widths_[static_cast<std::size_t>(column)];
+    if (!auto_fit_columns_.count(column)) {
+      col_width(column, need);
+      room -= need;
+    } else {
+      needs += need;
+      floors += floor_of(column, need);
+    }
+  }
+  for (const int column : auto_fit_columns_) {
+    const long long need = content_widths_[static_cast<std::size_t>(column)];
+    const long long floor = floor_of(column, static_cast<int>(need));
+    long long width = floor;
+    if (room >= needs)
+      width = need + (room - needs) * need / std::max(needs, 1);
+    else if (room > floors)
+      width = floor + (room - floors) * (need - floor) / std::max(needs - floors, 1);
+    col_width(column, static_cast<int>(width));
+  }
+}
+
 void Expanding_input_table::refit_auto_fit_columns() {
+  if (shares_by_content_ && static_cast<int>(content_widths_.size()) == number_columns()) {
+    share_by_content();
+    return;
+  }
   if (auto_fit_columns_.empty()) return;
   int all = 0;
   for (int column = 0; column < cols(); ++column) all += col_width(column);
@@ -174,8 +250,13 @@ void Expanding_input_table::sync_fltk_rows() {
     row_height(old, look_.line_height);
   }
   Fl_Table::rows(n);
-  // A vertical scroll bar came or went.
-  if (tiw != inner_width) refit_auto_fit_columns();
+  if (shares_by_content_) {
+    measure_content();
+    refit_auto_fit_columns();
+    return;
+  }
+  // A column widened for the rows' texts, or a vertical scroll bar came or went.
+  if (hold_widest_texts() || tiw != inner_width) refit_auto_fit_columns();
 }
 
 void Expanding_input_table::cols(int) { check_precondition(false, "cols", "false"); }
@@ -263,7 +344,7 @@ void Expanding_input_table::draw_cell_content(int x, int y, int w, int h, const 
   const Scoped_colour colour;
   fl_draw_box(FL_FLAT_BOX, x, y, w, h, background);
   fl_draw_box(static_cast<Fl_Boxtype>(box), x, y, w, h, background);
-  const int inset = std::max(look_.gap / 2, 2);
+  const int inset = cell_inset();
   const Scoped_clip clip(x + inset, y + 2, w - 2 * inset, h - 4);
   fl_color(rgb_to_fl_color(colours.text));
   fl_draw(text.c_str(), x + inset, y + 2, w - 2 * inset, h - 4, alignment, nullptr, 0);

@@ -21,6 +21,7 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Table.H>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -66,6 +67,14 @@ public:
 
   // The column takes an equal share of the room the fixed columns leave.
   void set_auto_fit_column(int column);
+  // The width of a column whose cells show the text (of one or more lines) whole.
+  int cell_width_for(const std::string& text) const;
+  // From now on the columns share the table's width by what they hold, each time the rows are
+  // taken anew: a column needs the width of its heading and of its widest cell. A fixed
+  // column gets what it needs; the columns that fit themselves get theirs and share what is
+  // left over, or, where the room is short, give up in proportion what they need beyond their
+  // own width. For tables whose every cell can be measured at once.
+  void share_width_by_content();
 
   using Fl_Table::cols;
   using Fl_Table::rows;
@@ -202,13 +211,20 @@ protected:
   // answers the number of selected rows.
   int set_selection_corners(int anchor_row, int anchor_column, int cursor_row, int cursor_column);
 
-  // Gives Fl_Table the row count of the cells.
+  // Gives Fl_Table the row count of the cells. A fixed column widens to the row source's
+  // widest text of it, so that no amount shows cut; it never narrows here.
   void sync_fltk_rows();
 
 private:
   bool handle_text_event();
   int remember_selection();
   void refit_auto_fit_columns();
+  // Between a cell's text and either side of the cell.
+  int cell_inset() const { return std::max(look_.gap / 2, 2); }
+  // Answers whether a column widened.
+  bool hold_widest_texts();
+  void measure_content();
+  void share_by_content();
   void follow_editor();
   void received_file_drop();
   void page_up_or_down(bool down);
@@ -234,6 +250,9 @@ private:
 
   bool accepts_file_drops_ = false;
   std::set<int> auto_fit_columns_;
+  bool shares_by_content_ = false;
+  // What each column needs, measured when the rows were last taken.
+  std::vector<int> content_widths_;
   Table_selection remembered_selection_;
 
   Callback insert_row_call;

@@ -26,11 +26,13 @@ public:
   // rows is a broken contract.
   virtual Display_element get_display_data(int row, int column, bool stored_only) const;
   // Asks for a printer or a PDF file (the print dialogue) and prints the table, the closing
-  // text after its last row. Failures are shown in the box "Fejl ved udskrift".
+  // text after its last row. The lines are the style's width, or wider where a fixed column
+  // must widen to print what it holds whole. Failures are shown in the box "Fejl ved udskrift".
   virtual void print() const;
   virtual void print(const std::string& closing_text) const;
-  // Lays the table out in lines of the style's width under the print headings and the
-  // column headings on every page; a printer that is not in a good state gets nothing.
+  // Lays the table out in lines of the printer's width under the print headings and the
+  // column headings on every page, a fixed column as wide as its longest text; a printer that
+  // is not in a good state gets nothing.
   virtual void write_to_printer(Text_printer& printer, const std::string& closing_text) const;
   // Stores a copy, redraws the cell and marks the table changed. An index outside the grid,
   // or a table drawing from a row source, is a broken contract.
@@ -95,6 +97,12 @@ protected:
   void insert_display_row(int row);
 
 private:
+  // The most characters of each column's texts, its heading's included; a column that fits
+  // itself to the line is cut where it must be, and its texts are not looked at.
+  std::vector<int> widest_print_texts() const;
+  // The layout and the rows in lines of the printer's width, the columns widened to the texts.
+  void print_rows(Text_printer& printer, const std::vector<int>& widest, const std::string& closing_text) const;
+
   bool changed_ = false;
   const Row_source* row_source_ = nullptr;
   int number_rows_ = 0;

@@ -3,6 +3,7 @@
 #include "ui_toolkit/tables/printable_table_base.h"
 
 #include "core/logging.h"
+#include "core/utf_convert.h"
 #include "printing/page_formatter.h"
 #include "printing/text_printer.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
@@ -10,6 +11,7 @@
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/tables/table_print_layout.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace valnor {
@@ -18,9 +20,11 @@ void Printable_table_base::print() const { print(""); }
 
 void Printable_table_base::print(const std::string& closing_text) const {
   try {
-    const std::unique_ptr<Text_printer> printer = run_print_dialogue(ui_style().print_line_chars);
+    const std::vector<int> widest = widest_print_texts();
+    const int line_width = print_line_width(print_columns(column_layouts_, widest), ui_style().print_line_chars);
+    const std::unique_ptr<Text_printer> printer = run_print_dialogue(line_width);
     if (!printer) return;
-    if (printer->good()) write_to_printer(*printer, closing_text);
+    if (printer->good()) print_rows(*printer, widest, closing_text);
     printer->finish();
   } catch (const std::exception& error) {
     logging::log_error() << "Expanding_table::print exception " << error.what();
@@ -33,7 +37,26 @@ void Printable_table_base::write_to_printer(Text_printer& printer, const std::st
     logging::log_debug() << "Expanding_input_table::print: printer not open";
     return;
   }
-  const std::vector<int> widths = print_widths(column_layouts_, ui_style().print_line_chars);
+  print_rows(printer, widest_print_texts(), closing_text);
+}
+
+std::vector<int> Printable_table_base::widest_print_texts() const {
+  std::vector<int> widest;
+  for (int column = 0; column < number_columns_; ++column) {
+    const Column_layout& layout = column_layouts_[static_cast<std::size_t>(column)];
+    std::size_t most = std::max(ucs_length(layout.top), ucs_length(layout.bottom));
+    if (!layout.auto_fit)
+      for (int row = 0; row < number_rows(); ++row)
+        most = std::max(most, ucs_length(get_display_data(row, column, false).plain_text()));
+    widest.push_back(static_cast<int>(most));
+  }
+  return widest;
+}
+
+void Printable_table_base::print_rows(Text_printer& printer, const std::vector<int>& widest,
+                                      const std::string& closing_text) const {
+  const std::vector<int> widths =
+      print_widths(column_layouts_, printer.implementation().driver().characters_per_line(), widest);
   std::vector<Print_cell_format> formats;
   std::vector<std::string> tops;
   std::vector<std::string> bottoms;

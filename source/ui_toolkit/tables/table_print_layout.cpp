@@ -2,11 +2,18 @@
 
 namespace valnor {
 
-std::vector<int> print_widths(const std::vector<Column_layout>& layouts, int line_width) {
+std::vector<Print_column_width> print_columns(const std::vector<Column_layout>& layouts,
+                                              const std::vector<int>& widest) {
   std::vector<Print_column_width> columns;
   columns.reserve(layouts.size());
-  for (const Column_layout& layout : layouts) columns.push_back({layout.print_width, layout.auto_fit});
-  return fit_print_widths(columns, line_width);
+  for (std::size_t column = 0; column < layouts.size(); ++column)
+    columns.push_back({layouts[column].print_width, layouts[column].auto_fit, column < widest.size() ? widest[column] : 0});
+  return columns;
+}
+
+std::vector<int> print_widths(const std::vector<Column_layout>& layouts, int line_width,
+                              const std::vector<int>& widest) {
+  return fit_print_widths(print_columns(layouts, widest), line_width);
 }
 
 Print_cell_format print_cell_format(const Column_layout& layout, int width) {

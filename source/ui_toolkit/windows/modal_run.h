@@ -25,6 +25,19 @@ private:
   Fl_Group* saved_group_;
 };
 
+// Counts an event loop run inside a handler, as a modal window runs one, for as long as it
+// runs, an exception included: the code that started it goes on only once it has ended.
+class Modal_loop {
+public:
+  Modal_loop();
+  ~Modal_loop();
+  Modal_loop(const Modal_loop&) = delete;
+  Modal_loop& operator=(const Modal_loop&) = delete;
+};
+
+// The number of such loops running now; 0 in the program's own event loop.
+int running_modal_loops();
+
 // Shows the window and runs the event loop while it is shown. A window that is a child of
 // another group (built without a Modal_scope) is a broken contract.
 void run_modal(Fl_Window& window);

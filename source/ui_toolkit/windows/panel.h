@@ -33,6 +33,9 @@ public:
   // Prints the view's content; a view that can print overrides it.
   virtual void print();
 
+  // Alt and a letter reach the first of the view's own controls that answers them, in the
+  // order the view built them, before the main window's menu; other events are the group's.
+  int handle(int event) override;
 
 private:
   explicit Panel(const Area& area);

@@ -217,5 +217,21 @@ TEST_F(backup_commands_test, one_book_comes_back_from_a_system_backup) {
   EXPECT_EQ(user_files().get_book_names(), (std::vector<std::string>{"Anden", "Butik"}));
 }
 
+// A system backup chosen for the restore of one book: the box says what the file is and where
+// it is restored, and nothing changes.
+TEST_F(backup_commands_test, a_system_backup_given_as_one_book_is_named_with_the_command_that_takes_it) {
+  back_up_system(user_files(), target("system.talsysbak"), nullptr, nullptr);
+  const auto before = folder_contents(environment.data());
+  const Command_report box = box_of([&] { restore_file(target("system.talsysbak"), true); });
+  EXPECT_EQ(box, error_box("Fejl ved indlæsning af sikkerhedskopi",
+                           "Indlæsning af sikkerhedskopi fra filen\n\"" + target("system.talsysbak").string() +
+                               "\" mislykkedes:\nFilen er en systemsikkerhedskopi med alle regnskaberne.\nEt "
+                               "regnskab fra den indlæses med \"Filer\" > \"Indlæs fra sikkerhedskopi\"\n> "
+                               "\"Enkelt regnskab fra systemsikkerhedskopi\"."));
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(folder_contents(environment.data()), before);
+  EXPECT_TRUE(environment.temporary.is_empty());
+}
+
 }  // namespace
 }  // namespace valnor

@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "support/expect_error.h"
+#include "support/folder_sync_faults.h"
 #include "talvero_engine/backup_test_support.h"
 #include "talvero_engine/data_folder/user_cancel.h"
 
@@ -23,7 +24,6 @@ namespace {
 using testing::add_voucher_with_too_long_name;
 using testing::Backup_environment;
 using testing::folder_contents;
-using testing::Obstacle;
 using testing::pending_checksum_of;
 using testing::read_file;
 using testing::stored_metadata;
@@ -172,12 +172,14 @@ TEST(book_backup_test, a_pending_checksum_is_archived_for_the_stamped_master_dat
   EXPECT_NO_THROW(environment.books.open("Butik"));
 }
 
-// Once the archive is complete it is a good backup; a stamp that cannot be stored then
-// costs only the stamp, and the book keeps its master data whole.
+// The book is stamped in a change of its own once the archive is complete. Then the archive
+// is a good backup, which may have replaced an older one of its name: a stamp that cannot be
+// stored costs only the stamp, the book keeps its master data whole, and the message says that
+// the archive stays.
 TEST(book_backup_test, a_stamp_that_cannot_be_stored_is_reported_and_leaves_the_archive) {
   Backup_environment environment;
   const std::filesystem::path folder = environment.add_book("Butik");
-  const Obstacle obstacle(pending_checksum_of(folder / "stamdata.csv"));
+  const testing::Unwritable_file unwritable(folder / "stamdata.csv");
   const std::string master_data = read_file(folder / "stamdata.csv");
   const std::filesystem::path archive = environment.target / "butik.talbak";
   const Book_owner owner = environment.user_files().open_book("Butik");
@@ -187,8 +189,53 @@ TEST(book_backup_test, a_stamp_that_cannot_be_stored_is_reported_and_leaves_the_
   EXPECT_TRUE(message.starts_with("Fejl ved skrivning af metadata til filen \"" + (folder / "stamdata.csv").string() +
                                   "\": "))
       << message;
+  EXPECT_TRUE(message.ends_with("\nSikkerhedskopien \"" + archive.string() +
+                                "\" er hel og bliver liggende; kun tidspunktet for den kunne ikke noteres i regnskabet."))
+      << message;
   EXPECT_EQ(read_file(folder / "stamdata.csv"), master_data);
   EXPECT_NE(stored_metadata(unpack_archive(archive, environment.target.path()), last_backup), "");
+}
+
+// A stamp whose change stands but whose folder then cannot be synced is made: the backup is
+// no failure, and the next one to take the book finishes the stamp, which is the archive's.
+TEST(book_backup_test, a_stamp_that_stands_but_cannot_be_finished_is_a_backup_made) {
+  Backup_environment environment;
+  const std::filesystem::path folder = environment.add_book("Butik");
+  const std::filesystem::path archive = environment.target / "butik.talbak";
+  {
+    const Book_owner owner = environment.user_files().open_book("Butik");
+    // The first sync of the book folder makes the staged stamp last; from the second, the
+    // record's, on every one fails.
+    testing::Failing_folder_syncs syncs(folder, 2);
+    const platform::Scoped_file_calls in_place(syncs);
+    EXPECT_NO_THROW(Talvero_user_files::backup_book(owner, archive, nullptr, true, {}));
+    EXPECT_GT(syncs.failed(), 0);
+  }
+  environment.user_files().open_book("Butik");
+  const std::string stamp = stored_metadata(folder, last_backup);
+  EXPECT_NE(stamp, "");
+  EXPECT_EQ(stored_metadata(unpack_archive(archive, environment.target.path()), last_backup), stamp);
+  EXPECT_NO_THROW(environment.books.open("Butik"));
+}
+
+// The stamps hold whole seconds. A book changed in the second the backup begins is stamped
+// with a later one, so that a change in the second of the stamp can only come after the
+// backup, and counts as a change since it.
+TEST(book_backup_test, a_book_changed_in_the_second_of_its_backup_is_stamped_with_a_later_one) {
+  Backup_environment environment;
+  const std::filesystem::path folder = environment.add_book("Butik");
+  const std::string changed = Date_time::now().to_text();
+  testing::set_stored_metadata(folder, "Senest opdateret", changed);
+  {
+    const Book_owner owner = environment.user_files().open_book("Butik");
+    Talvero_user_files::backup_book(owner, environment.target / "butik.talbak", nullptr, true, {});
+  }
+  EXPECT_LT(Date_time(changed), Date_time(stored_metadata(folder, last_backup)));
+  const Book_owner owner = environment.user_files().open_book("Butik");
+  EXPECT_FALSE(owner.changed_since_last_backup());
+  // A change in the second of the stamp comes after the backup.
+  testing::set_stored_metadata(folder, "Senest opdateret", stored_metadata(folder, last_backup));
+  EXPECT_TRUE(owner.changed_since_last_backup());
 }
 
 void back_up_with_file_size_limit(Backup_environment& environment, const std::string& name,

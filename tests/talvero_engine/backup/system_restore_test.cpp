@@ -4,6 +4,7 @@
 #include "support/expect_error.h"
 #include "support/file_faults.h"
 #include "support/fingerprinted_file.h"
+#include "support/log_capture.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/data_folder_test_support.h"
@@ -285,23 +286,24 @@ TEST_F(system_restore_test, a_folder_that_cannot_be_made_for_the_restore_is_repo
   EXPECT_EQ(tree_of(current.data.path()), before);
 }
 
-// Once it stands, a failure while its folders move says so in Danish, and whoever next uses
-// the data folder finds the restore finished.
-TEST_F(system_restore_test, a_failure_once_the_restore_stands_is_reported_and_finished_later) {
+// Once it stands, a failure while its folders move is no failure of the restore: it is only
+// logged, in Danish, and whoever next uses the data folder finds the restore finished.
+TEST_F(system_restore_test, a_failure_once_the_restore_stands_is_logged_and_finished_later) {
   Book_environment source;
   source.new_book("Antik");
   Faulty_file_calls calls([&](const fs::path& to) { return to == current.data / "1"; });
 
   {
+    const testing::Log_capture log;
     const platform::Scoped_file_calls in_place(calls);
-    const std::string message = testing::message_of<platform::Durable_change::unfinished>(
-        [&] { restore_from(source.user_files); });
-    EXPECT_TRUE(message.starts_with("Ændringen i mappen \"" + current.data.path().string() +
-                                    "\" er gemt, men kunne ikke gøres færdig: \""))
-        << message;
-    EXPECT_NE(message.find("\" kunne ikke flyttes til \"" + (current.data / "1").string() + "\" ("), std::string::npos)
-        << message;
-    EXPECT_TRUE(message.ends_with("\nDen gøres færdig, næste gang mappen tages i brug")) << message;
+    restore_from(source.user_files);
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("Ændringen i mappen \"" + current.data.path().string() +
+                          "\" er gemt, men kunne ikke gøres færdig: \""),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("\" kunne ikke flyttes til \"" + (current.data / "1").string() + "\" ("), std::string::npos)
+        << logged;
   }
 
   const Talvero_user_files reopened(current.data.path());

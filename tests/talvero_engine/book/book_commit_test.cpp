@@ -205,7 +205,7 @@ TEST(book_commit_test, a_daybook_that_fails_the_check_becomes_the_daybook_but_no
 // A posting either stands whole or not at all: here the Nth call of the file layer fails
 // with an I/O error (the sweep in fault_sweep_test tries every call, and crashes). Before
 // the change stands nothing is posted, in memory or on disk, and the committed flag stays
-// false; after it, the posting stands in both, the error says so, and the next open finds it
+// false; after it, the posting stands in both, no error is raised, and the next open finds it
 // whole. Whatever failed, posting what the book then holds posts every line exactly once.
 TEST(book_commit_test, a_failure_at_any_call_of_a_daybook_posting_posts_all_or_nothing) {
   for (long position = 1;; ++position) {
@@ -227,7 +227,6 @@ TEST(book_commit_test, a_failure_at_any_call_of_a_daybook_posting_posts_all_or_n
       const platform::Scoped_file_calls in_place(calls);
       try {
         book.commit_daybook_and_vouchers(two_transactions, book.daybook_vouchers(), committed, moved);
-      } catch (const platform::Durable_change::unfinished&) {
       } catch (const std::runtime_error&) {
         stands = false;
       }
@@ -457,7 +456,6 @@ TEST(book_commit_test, a_failure_at_any_call_of_an_invoice_posting_posts_all_or_
       const platform::Scoped_file_calls in_place(calls);
       try {
         book.commit_invoice(invoice(12), invoice_lines(12), document.vouchers, true);
-      } catch (const platform::Durable_change::unfinished&) {
       } catch (const std::runtime_error&) {
         stands = false;
       }

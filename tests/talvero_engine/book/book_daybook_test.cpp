@@ -1,11 +1,15 @@
 #include "talvero_engine/book/book.h"
 
+#include "platform/durable_file.h"
+#include "platform/file_calls.h"
 #include "support/expect_error.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
 
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace valnor {
 namespace {
@@ -24,6 +28,9 @@ using testing::write_file;
 
 const std::string daybook_header_line =
     "\"bilag\";\"dato\";\"tekst\";\"konto\";\"moms\";\"til (debet)\";\"fra (kredit)\";\"modkonto\"\n";
+// The same with the identity of each line kept for the next period.
+const std::string post_close_header_line =
+    "\"bilag\";\"dato\";\"tekst\";\"konto\";\"moms\";\"til (debet)\";\"fra (kredit)\";\"modkonto\";\"identitet\"\n";
 
 Daybook_entry line(const std::string& voucher, const std::string& text) {
   return Daybook_entry{voucher, "5/3 2024", text, "5310", "", "100", "", "1100"};
@@ -137,16 +144,24 @@ TEST(book_daybook_test, post_close_entries_are_kept_then_transferred_to_the_next
     book.append_post_close_daybook_entries({line("1", "Efter 1")});
     book.append_post_close_daybook_entries({line("2", "Efter 2")});
   }
+  std::vector<std::string> identities;
   {
     Book book = environment.open("A");
     EXPECT_EQ(book.post_close_entries(), (std::vector<Daybook_entry>{line("1", "Efter 1"), line("2", "Efter 2")}));
+    for (const Post_close_entry& entry : book.identified_post_close_entries()) identities.push_back(entry.identity);
     book.transfer_post_close_daybook_entries(target);
     EXPECT_FALSE(book.has_post_close_daybook_entries());
   }
-  EXPECT_EQ(read_file(target), daybook_header_line + "\"1\";\"5/3 2024\";\"Efter 1\";\"5310\";;\"100\";;\"1100\"\n"
-                                                     "\"2\";\"5/3 2024\";\"Efter 2\";\"5310\";;\"100\";;\"1100\"\n");
+  // Each line has an identity of its own, kept with it from the moment it was kept.
+  ASSERT_EQ(identities.size(), 2u);
+  EXPECT_EQ(identities[0].size(), 36u);
+  EXPECT_NE(identities[0], identities[1]);
+  EXPECT_EQ(read_file(target), post_close_header_line +
+                                   "\"1\";\"5/3 2024\";\"Efter 1\";\"5310\";;\"100\";;\"1100\";\"" + identities[0] +
+                                   "\"\n\"2\";\"5/3 2024\";\"Efter 2\";\"5310\";;\"100\";;\"1100\";\"" +
+                                   identities[1] + "\"\n");
   EXPECT_TRUE(fs::exists(checksum_path(target)));
-  EXPECT_EQ(read_file(environment.folder() / "efterposteringer.csv"), daybook_header_line);
+  EXPECT_EQ(read_file(environment.folder() / "efterposteringer.csv"), post_close_header_line);
   EXPECT_TRUE(environment.open("A").post_close_entries().empty());
 
   environment.new_book("B");
@@ -177,6 +192,151 @@ TEST(book_daybook_test, a_transfer_that_fails_or_targets_the_book_folder_keeps_t
   }
   EXPECT_TRUE(book.has_post_close_daybook_entries());
   EXPECT_EQ(folder_contents(book.folder()), before);
+}
+
+// The book's emptied list cannot be written, and, when asked, the file written for the entries
+// cannot be removed again either.
+class Stuck_transfer : public platform::File_calls {
+public:
+  Stuck_transfer(fs::path book_folder, fs::path target, bool removable)
+      : book_folder_(std::move(book_folder)), target_(std::move(target)), removable_(removable) {}
+
+  int create(const fs::path& path, int flags, mode_t mode) override {
+    const std::optional<platform::Temporary_file_name> name =
+        platform::read_temporary_file_name(path.filename().string());
+    if (path.parent_path() == book_folder_ && name && name->target.starts_with("efterposteringer.csv"))
+      return failed();
+    return File_calls::create(path, flags, mode);
+  }
+  int remove(const fs::path& path, bool folder) override {
+    if (!removable_ && path == target_) return failed();
+    return File_calls::remove(path, folder);
+  }
+
+private:
+  static int failed() {
+    errno = EIO;
+    return -1;
+  }
+
+  fs::path book_folder_;
+  fs::path target_;
+  bool removable_;
+};
+
+// The file is written before the entries leave the book. When the book cannot be emptied
+// after it, the file goes again, so the entries are in one place only; should it stay, the
+// message says where they are.
+TEST(book_daybook_test, a_transfer_whose_book_cannot_be_emptied_takes_its_file_back) {
+  struct Case {
+    bool removable;
+    std::string after_the_error;  // "<target>" stands for the file
+  };
+  const Case cases[] = {
+      {true, ""},
+      {false,
+       "\n\nEfterposteringerne er stadig i regnskabet, men de står også i filen \"<target>\", som ikke kunne slettes "
+       "igen.\nSlet filen, før du eksporterer efterposteringerne igen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removable ? "removable" : "stuck");
+    Book_environment environment;
+    environment.new_book("A");
+    Book book = environment.open("A");
+    book.append_post_close_daybook_entries({line("1", "Efter")});
+    const auto before = folder_contents(book.folder());
+    const fs::path target = environment.data / "ud.csv";
+    std::string message;
+    {
+      Stuck_transfer calls(book.folder(), target, c.removable);
+      const platform::Scoped_file_calls in_place(calls);
+      message = testing::message_of<std::runtime_error>([&] { book.transfer_post_close_daybook_entries(target); });
+    }
+    const std::string write_error =
+        "Fejl ved skrivning af kassekladde til filen \"" + (book.folder() / "efterposteringer.csv").string() + "\": ";
+    EXPECT_TRUE(message.starts_with(write_error)) << message;
+    std::string rest = c.after_the_error;
+    if (const std::size_t at = rest.find("<target>"); at != std::string::npos) rest.replace(at, 8, target.string());
+    EXPECT_TRUE(message.ends_with(rest)) << message;
+    EXPECT_EQ(book.post_close_entries(), std::vector<Daybook_entry>{line("1", "Efter")});
+    EXPECT_EQ(folder_contents(book.folder()), before);
+    EXPECT_EQ(fs::exists(target), !c.removable);
+    EXPECT_EQ(fs::exists(checksum_path(target)), !c.removable);
+  }
+}
+
+// A transfer cut off between its file and its book leaves the entries in both, and the next
+// transfer writes them again; the next period's book takes each line only once. A file of
+// lines without identities (made elsewhere) is taken as often as it comes.
+TEST(book_daybook_test, a_line_carried_from_a_closed_book_is_imported_only_once) {
+  Book_environment environment;
+  environment.new_book("A");
+  environment.new_book("B");
+  const fs::path first = environment.data / "første.csv";
+  {
+    Book closed = environment.open("A");
+    closed.append_post_close_daybook_entries({line("1", "Efter 1"), line("2", "Efter 2")});
+    closed.transfer_post_close_daybook_entries(first);
+  }
+  const std::string transferred = read_file(first);
+  const std::string second_line = transferred.substr(transferred.find("\"2\";"));
+  const fs::path again = environment.data / "anden.csv";
+  write_file(again, transferred + "\"3\";\"5/3 2024\";\"Efter 3\";\"5310\";;\"100\";;\"1100\";\"ny\"\n");
+  const fs::path twice = environment.data / "to gange.csv";
+  write_file(twice, post_close_header_line + second_line + second_line);
+  const fs::path elsewhere = environment.data / "andetsteds.csv";
+  write_file(elsewhere, daybook_header_line + "\"7\";\"5/3 2024\";\"Andet\";\"5310\";;\"100\";;\"1100\"\n");
+
+  Book next = environment.open("B");
+  next.import_daybook_entries(first);
+  next.import_daybook_entries(elsewhere);
+  next.import_daybook_entries(elsewhere);
+  const std::vector<Daybook_entry> imported = next.daybook();
+  ASSERT_EQ(imported.size(), 4u);
+  const std::string lines_of_first = "\n1, 5/3 2024, Efter 1, 5310, , 100, , 1100\n2, 5/3 2024, Efter 2, 5310, , 100, , 1100";
+  const auto refusal = [](const fs::path& file, const std::string& lines) {
+    return "Filen \"" + file.string() + "\" indeholder efterposteringer, der allerede er indlæst i regnskabet:" + lines +
+           "\n\nIngen af filens linjer er indlæst.";
+  };
+  const auto before = folder_contents(next.folder());
+  expect_runtime_error([&] { next.import_daybook_entries(again); }, refusal(again, lines_of_first));
+  expect_runtime_error([&] { next.import_daybook_entries(first); }, refusal(first, lines_of_first));
+  EXPECT_EQ(next.daybook(), imported);
+  EXPECT_EQ(folder_contents(next.folder()), before);
+
+  // The identities are kept with the book, and a file that holds one line twice is refused
+  // like a line imported before.
+  next = Book();
+  Book reopened = environment.open("B");
+  expect_runtime_error([&] { reopened.import_daybook_entries(first); }, refusal(first, lines_of_first));
+  environment.new_book("C");
+  Book other = environment.open("C");
+  expect_runtime_error([&] { other.import_daybook_entries(twice); },
+                       refusal(twice, "\n2, 5/3 2024, Efter 2, 5310, , 100, , 1100"));
+  EXPECT_TRUE(other.daybook().empty());
+}
+
+// Lines kept before lines had identities get theirs in the book before any file holds them,
+// so a transfer made again after a failed one carries the same.
+TEST(book_daybook_test, lines_kept_without_identities_get_them_before_they_leave_the_book) {
+  Book_environment environment;
+  environment.new_book("A");
+  testing::rewrite_book_file(environment.folder() / "efterposteringer.csv",
+                             daybook_header_line + "\"1\";\"5/3 2024\";\"Gammel\";\"5310\";;\"100\";;\"1100\"\n");
+  const fs::path target = environment.data / "ud.csv";
+  std::string identity;
+  {
+    Book book = environment.open("A");
+    EXPECT_EQ(book.identified_post_close_entries().at(0).identity, "");
+    const Obstacle obstacle(pending_checksum_of(target));
+    EXPECT_THROW(book.transfer_post_close_daybook_entries(target), std::runtime_error);
+    identity = book.identified_post_close_entries().at(0).identity;
+  }
+  EXPECT_EQ(identity.size(), 36u);
+  Book book = environment.open("A");
+  EXPECT_EQ(book.identified_post_close_entries().at(0).identity, identity);
+  book.transfer_post_close_daybook_entries(target);
+  EXPECT_NE(read_file(target).find(";\"" + identity + "\"\n"), std::string::npos);
 }
 
 TEST(book_daybook_test, company_information_is_replaced_whole_and_a_failed_save_keeps_the_old) {

@@ -87,7 +87,8 @@ TEST(book_test, a_new_book_writes_every_file_and_reads_back_as_it_was_made) {
     EXPECT_TRUE(is_empty_folder(book.folder() / "bilag"));
     EXPECT_TRUE(is_empty_folder(book.folder() / "kladdebilag"));
     EXPECT_EQ(read_file(book.folder() / "efterposteringer.csv"),
-              "\"bilag\";\"dato\";\"tekst\";\"konto\";\"moms\";\"til (debet)\";\"fra (kredit)\";\"modkonto\"\n");
+              "\"bilag\";\"dato\";\"tekst\";\"konto\";\"moms\";\"til (debet)\";\"fra (kredit)\";\"modkonto\";"
+              "\"identitet\"\n");
     EXPECT_EQ(stored_metadata(book.folder(), "Filversion"), "4");
     written = folder_contents(book.folder());
   }

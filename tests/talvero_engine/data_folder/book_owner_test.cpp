@@ -70,7 +70,8 @@ TEST(book_owner_test, a_book_needs_a_backup_when_it_never_had_one_or_changed_aft
   const Case cases[] = {
       {"2024-05-01T10:00:00", "", true},                      // never backed up
       {"2024-05-01T10:00:00", "2024-05-01T09:59:59", true},   // changed a second later
-      {"2024-05-01T10:00:00", "2024-05-01T10:00:00", false},  // backed up as it is
+      {"2024-05-01T10:00:00", "2024-05-01T10:00:00", true},   // changed in the second of the backup
+      {"2024-05-01T10:00:00", "2024-05-01T10:00:01", false},  // backed up as it is
       {"2024-05-01T10:00:00", "2024-06-01T08:00:00", false},  // backed up later
       {"", "2024-06-01T08:00:00", false},                     // never changed since
   };

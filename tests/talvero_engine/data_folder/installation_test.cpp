@@ -2,6 +2,7 @@
 
 #include "platform/program_path.h"
 #include "support/temporary_folder.h"
+#include "support/unwritable_folder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -35,11 +36,13 @@ void make_resources(const std::filesystem::path& folder) {
   for (const char* name : resource_files) write_file(folder / name, "");
 }
 
-// The text of the error that stops the start, or "" when the start goes through.
+// The text of the error that stops the start, or "" when the start goes through. An error of
+// the data folder is of a type of its own, which the start shows the user as such.
+template <class Error = std::runtime_error>
 std::string start_error(const std::string& program, const std::filesystem::path& data_folder) {
   try {
     Installation installation(program, data_folder);
-  } catch (const std::runtime_error& error) {
+  } catch (const Error& error) {
     return error.what();
   }
   return {};
@@ -139,13 +142,28 @@ TEST(installation_test, makes_a_missing_data_folder_for_its_owner_only_and_leave
   EXPECT_EQ(testing::read_file(data / "eksisterende" / "index.csv"), "bøger");
 
   write_file(data / "fil", "");
-  EXPECT_EQ(start_error(program, data / "fil"), "Talvero kunne ikke oprette mappe til regnskabsfiler\nMappenavn: \"" +
-                                                    (data / "fil").string() +
-                                                    "\"\nFejlbeskrivelse: der findes en fil med det navn");
-  const std::string inside_file = start_error(program, data / "fil" / "Talvero");
+  EXPECT_EQ(start_error<Installation::data_folder_error>(program, data / "fil"),
+            "Talvero kunne ikke oprette mappe til regnskabsfiler\nMappenavn: \"" + (data / "fil").string() +
+                "\"\nFejlbeskrivelse: der findes en fil med det navn");
+  const std::string inside_file = start_error<Installation::data_folder_error>(program, data / "fil" / "Talvero");
   EXPECT_TRUE(inside_file.starts_with("Talvero kunne ikke oprette mappe til regnskabsfiler\nMappenavn: \"" +
                                       (data / "fil" / "Talvero").string() + "\"\nFejlbeskrivelse: "))
       << inside_file;
+}
+
+// A data folder in which no file can be made would fail at the first lock of the list of
+// books; the start says what is wrong with the folder instead.
+TEST(installation_test, a_data_folder_that_takes_no_file_is_named_with_the_cause) {
+  Temporary_folder root;
+  make_resources(root / "Resources");
+  Temporary_folder data;
+  std::filesystem::create_directory(data / "Talvero");
+  const testing::Unwritable_folder unwritable(data / "Talvero");
+  if (!unwritable.unwritable()) GTEST_SKIP() << "ingen måde at gøre en mappe uskrivbar her";
+  EXPECT_EQ(start_error<Installation::data_folder_error>((root / "talvero").string(), data / "Talvero"),
+            "Talvero kan ikke skrive i mappen til regnskabsfiler\nMappenavn: \"" + (data / "Talvero").string() +
+                "\"\nFejlbeskrivelse: Der er ikke adgang til at skrive her.\n\nGiv adgang til at skrive i "
+                "mappen, og start Talvero igen.");
 }
 
 // The build puts the programs and a copy of the shipped resources side by side.

@@ -111,7 +111,6 @@ TEST(daybook_posting_test, post_close_lines_are_kept_exactly_when_the_posting_st
       const platform::Scoped_file_calls in_place(calls);
       try {
         post_daybook(fixture.book, sale, posted, moved);
-      } catch (const platform::Durable_change::unfinished&) {
       } catch (const std::runtime_error&) {
       }
     }

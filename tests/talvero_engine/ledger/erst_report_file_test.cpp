@@ -110,6 +110,23 @@ TEST(erst_report_file_test, a_failed_write_leaves_no_report) {
   }
 }
 
+// Once the report has taken the file's place it is whole; a folder that cannot be synced
+// after that is no reason to tell the user that no report was made.
+TEST(erst_report_file_test, a_report_in_place_is_made_though_its_folder_cannot_be_synced) {
+  const Temporary_folder folder;
+  const fs::path path = folder / "indberetning.csv";
+  write_file(path, "forrige\n");
+  Faulty_file_calls calls(5, Faulty_file_calls::Fault::fail);  // the sync of the folder after the rename
+  {
+    const platform::Scoped_file_calls in_place(calls);
+    EXPECT_NO_THROW(write_erst_report_file(path, example_records()));
+  }
+  EXPECT_TRUE(calls.reached());
+  EXPECT_EQ(calls.calls(), 5);
+  EXPECT_EQ(read_file(path), example_report);
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"indberetning.csv"});
+}
+
 TEST(erst_report_file_test, proposes_a_safe_name_and_warns_of_one_not_ending_in_csv) {
   EXPECT_EQ(proposed_erst_report_file_name("20250301T101500", "Min/Firma: 2024"),
             "20250301T101500 - MinFirma 2024 - indberetning");

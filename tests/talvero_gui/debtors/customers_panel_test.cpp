@@ -2,6 +2,7 @@
 
 #include "talvero_engine/debtors/customer_import.h"
 
+#include "gui_support/layout_checks.h"
 #include "support/temporary_folder.h"
 #include "talvero_gui/debtors/customer_table.h"
 #include "talvero_gui/debtors/debtor_view_fixture.h"
@@ -106,6 +107,44 @@ TEST_F(Customers_panel_test, lists_the_customers_in_danish_order_with_their_bala
   EXPECT_EQ(table().number_rows(), 5);
   testing::click(panel().all_fields_box());
   EXPECT_EQ(table().number_columns(), 5);
+}
+
+// The columns share the width by what they hold: long names get room, a short balance and
+// empty notes only what they need; with all fields there is more to show than room, and the
+// names keep their share instead of a wide, mostly empty balance column.
+TEST_F(Customers_panel_test, the_columns_share_the_width_by_what_they_hold) {
+  std::vector<Customer> customers;
+  const char* const names[][3] = {{"jensen", "Jensens Tømrerforretning ApS", "kontor@jensens-toemrer.dk"},
+                                  {"bager", "Bageriet ved Åen I/S", "bestil@bageriet-aaen.dk"},
+                                  {"ib", "Ib Ibsen", ""}};
+  for (const auto& [genvej, navn, email] : names) {
+    Customer customer = make_customer(std::string("u-") + genvej, genvej, navn);
+    customer.email = email;
+    customer.telefon = "86 12 34 56";
+    customer.adresse1 = "Hovedgaden 117";
+    customer.adresse2 = "8000 Aarhus C";
+    customer.cvr = "12345678";
+    customers.push_back(customer);
+  }
+  open_debtor_book(customers, {make_invoice("u-jensen", 1, testing::period_end, Money(1000))},
+                   {{"F1", "2024-03-02", "Faktura F1", "F1", "1.000,00"}});
+  show_customers();
+  const auto name_shown_whole = [&] {
+    for (const std::string& name : testing::column_of(table(), Customer_rows::navn))
+      EXPECT_LE(table().cell_width_for(name), table().col_width(Customer_rows::navn)) << name;
+  };
+  name_shown_whole();
+  testing::expect_cells_whole(table());
+
+  testing::click(panel().all_fields_box());
+  ASSERT_EQ(table().number_columns(), Customer_rows::full_column_count);
+  testing::expect_cells_whole(table());
+  const int name = table().col_width(Customer_rows::navn);
+  EXPECT_GE(name, 2 * table().col_width(Customer_rows::saldo));
+  EXPECT_GT(name, table().col_width(Customer_rows::adresse1));
+  EXPECT_GT(table().col_width(Customer_rows::adresse1), table().col_width(Customer_rows::adresse3));
+  EXPECT_GT(table().col_width(Customer_rows::adresse1), table().col_width(Customer_rows::note1));
+  testing::save_screenshot(window(), "customers_view_all_fields");
 }
 
 TEST_F(Customers_panel_test, fits_the_screen_at_the_largest_text_size) {

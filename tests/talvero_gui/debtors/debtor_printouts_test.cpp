@@ -9,6 +9,7 @@
 
 #include "printing/pdf_printer.h"
 #include "support/pdf_checks.h"
+#include "gui_support/layout_checks.h"
 #include "support/temporary_folder.h"
 #include "talvero_gui/debtors/debtor_view_fixture.h"
 #include "talvero_gui/shell/view_contexts.h"
@@ -72,6 +73,39 @@ TEST_F(Debtor_printouts_test, each_view_prints_its_table_under_its_heading_and_t
     EXPECT_TRUE(lines[1].starts_with("Firma")) << lines[1];
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [&](const std::string& line) { return line.find(c.row) != std::string::npos; }));
+    leave_view();
+  }
+}
+
+// A hundred and one unpaid invoices of the largest amount the daybook takes make a customer's
+// balance of 16 digits: the lists and the customer's account sheet show every amount whole, and
+// print it.
+TEST_F(Debtor_printouts_test, the_largest_amounts_show_and_print_whole) {
+  const std::string largest = "9.999.999.999.999,99";
+  std::vector<Invoice> invoices;
+  std::vector<testing::Invoice_posting> postings;
+  for (int number = 1; number <= 101; ++number) {
+    invoices.push_back(make_invoice("u-ida", number, testing::period_end, Money(largest)));
+    const std::string invoice = "F" + std::to_string(number);
+    postings.push_back({invoice, "2024-03-01", "Faktura " + invoice, invoice, largest});
+  }
+  open_debtor_book({make_customer("u-ida", "ida", "Ida Hansen")}, invoices, postings);
+  host.contexts().account_sheet_customer_id = "u-ida";
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  for (const Now_showing_type view :
+       {Now_showing_type::customers, Now_showing_type::customer_account_sheet, Now_showing_type::invoices}) {
+    SCOPED_TRACE(static_cast<int>(view));
+    Panel& shown = show_view<Panel>(view);
+    auto* table = testing::find_widget<Expanding_input_table>(shown);
+    ASSERT_NE(table, nullptr);
+    testing::expect_cells_whole(*table);
+    const std::filesystem::path pdf = folder / ("udskrift" + std::to_string(static_cast<int>(view)) + ".pdf");
+    printed(shown, pdf);
+    const std::string text = testing::pdf_text(pdf);
+    EXPECT_EQ(text.find('$'), std::string::npos) << text;
+    EXPECT_NE(text.find(view == Now_showing_type::invoices ? largest : "1.009.999.999.999.998,99"), std::string::npos)
+        << text;
     leave_view();
   }
 }

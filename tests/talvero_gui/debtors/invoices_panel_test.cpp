@@ -116,6 +116,25 @@ TEST_F(Invoices_panel_test, the_selected_invoice_leads_to_its_voucher_files_its_
             (Texts{"Vis &bilag", "Vis &kundekonto", "Vis k&unde|", "Kopiér", "Kopiér alt"}));
 }
 
+// "Vis også &udlignede …" and "Vis k&unde" share their letter: Alt+U ticks the box, the first of
+// them, and goes to no other view; the buttons' own letters still lead on.
+TEST_F(Invoices_panel_test, alt_and_a_letter_reach_the_first_control_that_has_it) {
+  open_five_invoices();
+  show_invoices();
+  choose(Invoice_order::number, false);
+  testing::press_key(window(), 'u', FL_ALT);
+  EXPECT_NE(panel().settled_box().value(), 0);
+  EXPECT_EQ(testing::column_of(table(), Invoice_rows::nummer), (Texts{"F1", "F2", "F3", "F4", "F5"}));
+  testing::press_key(window(), 'u', FL_ALT);
+  EXPECT_EQ(panel().settled_box().value(), 0);
+  EXPECT_EQ(testing::column_of(table(), Invoice_rows::nummer), (Texts{"F1", "F2", "F4", "F5"}));
+  EXPECT_TRUE(host.requests.empty());
+  table().go_to_row(2);
+  testing::press_key(window(), 'b', FL_ALT);
+  testing::press_key(window(), 'k', FL_ALT);
+  EXPECT_EQ(host.requests, (Texts{"bilagsfiler F4", "kundekonto u-bo"}));
+}
+
 TEST_F(Invoices_panel_test, without_invoices_the_list_is_empty_and_nothing_is_remembered) {
   open_debtor_book({make_customer("u-bo", "bo", "Bo")});
   host.contexts().invoices.invoice_number = Invoice_number(7);

@@ -284,6 +284,15 @@ TEST_F(Account_sheet_panel_test, prints_the_sheet_under_its_account_and_period) 
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+// The bank's sheet: entries of the largest amount the daybook takes, and a balance larger
+// still.
+TEST_F(Account_sheet_panel_test, the_largest_amounts_and_balances_show_and_print_whole) {
+  open_book_with(testing::entries_with_the_largest_amounts());
+  expect_amounts_shown_and_printed_whole<Account_sheet_panel>([&]() -> Account_sheet_panel& { return show_sheet(konto(5000)); },
+                                                              "kontokort_store_beloeb");
+  EXPECT_EQ(table().get_plain_text(table().number_rows() - 1, 4), "29.999.999.998.650,47");
+}
+
 // Every field takes what the user types, and the view fits a screen 1280 pixels wide at the
 // largest text size.
 TEST_F(Account_sheet_panel_test, the_fields_take_typing_and_the_view_fits_at_every_text_size) {

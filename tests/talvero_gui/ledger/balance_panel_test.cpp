@@ -1,5 +1,6 @@
 #include "talvero_gui/ledger/balance_panel.h"
 
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
 #include "support/pdf_checks.h"
 #include "talvero_gui/ledger/balance_view_fixture.h"
@@ -195,6 +196,70 @@ TEST_F(Balance_view_test, the_printout_names_the_period_and_the_book) {
   EXPECT_NE(printed.find("Debitorer"), std::string::npos) << printed;
   // El's only entry is in May.
   EXPECT_EQ(printed.find("1160"), std::string::npos) << printed;
+}
+
+// The largest amount the daybook takes, posted on the bank, makes its balance and the sums over
+// it 14 digits long; many such make sums of 17 digits, as long as an amount can be. Every
+// amount is shown whole and printed whole, at the normal and the largest text size, with and
+// without signs.
+TEST_F(Balance_view_test, the_largest_sums_show_and_print_whole) {
+  const Simple_date june(2024, 6, 2);
+  const auto transfer = [&](int voucher, const Money& amount, int times) {
+    std::vector<Posting> postings;
+    for (int i = 0; i < times; ++i) {
+      postings.push_back(Posting{Transaction_number(voucher), june, "Indskud", Account_number(5100), amount});
+      postings.push_back(Posting{Transaction_number(voucher), june, "Indskud", Account_number(6100), -amount});
+    }
+    return postings;
+  };
+  Journal one = testing::balance_journal();
+  testing::post(one, transfer(7, Money("9.999.999.999.999,99"), 1));
+  Journal many = testing::balance_journal();
+  testing::post(many, transfer(7, Money("9.999.999.999.999,99"), 1));
+  testing::post(many, transfer(8, Money(Money::largest_kroner), 9222));
+  struct Case {
+    const char* book;
+    const Journal& journal;
+    std::string bank;
+  };
+  const Case cases[] = {
+      {"Et stort beløb", one, "10.000.000.001.300,39"},
+      {"Mange store beløb", many, "92.230.000.000.001.300,39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.book);
+    open_balance_book(c.book, testing::balance_chart(), c.journal);
+    for (const double zoom : {1.0, 1.4}) {
+      SCOPED_TRACE(zoom);
+      const Scoped_look_and_feel_change trying_out;
+      rescale_ui_style(ui_style(), zoom);
+      show_balance();
+      for (const bool signed_amounts : {false, true}) {
+        SCOPED_TRACE(signed_amounts);
+        if ((box(signed_box).value() != 0) != signed_amounts) testing::click(box(signed_box));
+        const std::vector<std::string> bank = shown_rows().at(static_cast<std::size_t>(row_of("5100")));
+        EXPECT_NE(std::find(bank.begin(), bank.end(), c.bank), bank.end());
+        testing::expect_cells_whole(table());
+        testing::save_screenshot(window(), std::string("balance_large_sums_") + (signed_amounts ? "signed_" : "") +
+                                               std::to_string(static_cast<int>(zoom * 10)) + "_" +
+                                               std::to_string(&c - cases));
+        if (zoom != 1.0) continue;
+        const testing::Temporary_folder out;
+        const testing::Pdf_folder_scope last_folder(out.path());
+        const testing::Chosen_file chooser((out / "balance.pdf").string());
+        testing::Modal_answers answers(
+            std::map<std::string, std::string>{{"Talvero - udskrift", "Gem som PDF (Enter)"}});
+        panel().print();
+        testing::expect_valid_pdf(out / "balance.pdf");
+        const std::string printed = testing::pdf_text(out / "balance.pdf");
+        EXPECT_EQ(printed.find('$'), std::string::npos) << printed;
+        for (const std::vector<std::string>& row : shown_rows())
+          for (std::size_t column = 2; column < row.size(); ++column)
+            EXPECT_NE(printed.find(row[column]), std::string::npos) << row[column] << "\n" << printed;
+      }
+      leave_view();
+    }
+  }
 }
 
 TEST_F(Balance_view_test, f12_sets_the_auditors_boxes_and_copies_three_columns) {

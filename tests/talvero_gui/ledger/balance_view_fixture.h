@@ -37,8 +37,9 @@ protected:
   }
 
   // The small book with debtor accounting on account 5200 and its year of entries, open in
-  // the host; the chart as given.
-  Book& open_balance_book(const std::string& name, const Chart_of_accounts& chart = balance_chart()) {
+  // the host; the chart and the entries as given.
+  Book& open_balance_book(const std::string& name, const Chart_of_accounts& chart = balance_chart(),
+                          const Journal& journal = balance_journal()) {
     Book_content content;
     content.chart = chart;
     // A book finds its debtor control account by this shortcut.
@@ -49,7 +50,7 @@ protected:
     content.debtor_settings = Debtor_settings{true, Account_number(debtor_account), Invoice_number(2)};
     {
       const Book made = new_book(name, content);
-      write_journal_file(made.folder() / journal_file_name, balance_journal());
+      write_journal_file(made.folder() / journal_file_name, journal);
     }
     host.book_ = open(name);
     return host.book_;

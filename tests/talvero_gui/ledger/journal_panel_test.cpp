@@ -199,6 +199,12 @@ TEST_F(Journal_panel_test, jumps_from_an_entry_to_its_voucher_files_account_and_
   }
 }
 
+TEST_F(Journal_panel_test, the_largest_amounts_show_and_print_whole) {
+  open_book_with(testing::entries_with_the_largest_amounts());
+  expect_amounts_shown_and_printed_whole<Journal_panel>([&]() -> Journal_panel& { return show_journal(); },
+                                                        "posteringsjournal_store_beloeb");
+}
+
 // The printout carries the view's title; the view takes the keys and fits a screen 1280
 // pixels wide at the largest text size.
 TEST_F(Journal_panel_test, prints_under_its_title_and_fits_at_every_text_size) {

@@ -6,14 +6,19 @@
 
 #include "gui_support/dialogue_answers.h"
 #include "gui_support/gestures.h"
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
+#include "support/pdf_checks.h"
+#include "support/temporary_folder.h"
 #include "talvero_engine/ledger/ledger_test_support.h"
 #include "talvero_gui/ledger/ledger_views.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_gui/view_test.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
 
 #include <FL/Fl_Window.H>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +56,17 @@ inline const std::vector<Stored_entry> standard_entries = {
     {"F3", "2024-04-01", "Faktura 3", "F3", "625,00"},        // 12
     {"F3", "2024-04-01", "Faktura 3", "1020", "-625,00"},     // 13
 };
+
+// The standard entries and three of the largest amount the daybook takes, paid into the bank
+// from 6000: the bank's balance grows beyond any amount a user can type.
+inline std::vector<Stored_entry> entries_with_the_largest_amounts() {
+  std::vector<Stored_entry> entries = standard_entries;
+  for (int i = 0; i < 3; ++i) {
+    entries.push_back({"7", "2024-06-01", "Indskud", "5000", "9.999.999.999.999,99"});
+    entries.push_back({"7", "2024-06-01", "Indskud", "6000", "-9.999.999.999.999,99"});
+  }
+  return entries;
+}
 
 class Journal_views_test : public View_test {
 protected:
@@ -104,6 +120,40 @@ protected:
   }
 
   std::string title() { return window().label() ? window().label() : ""; }
+
+  // The view, as show builds it, shows every amount of its table whole in either form (its
+  // box "beløb med fortegn (F12)") at the normal and the largest text size, and prints each
+  // whole: no "$" in their place.
+  template <class View>
+  void expect_amounts_shown_and_printed_whole(const std::function<View&()>& show, const std::string& name) {
+    const Temporary_folder folder;
+    const Pdf_folder_scope last_folder(folder.path());
+    for (const double zoom : {1.0, 1.4}) {
+      SCOPED_TRACE(zoom);
+      const Scoped_look_and_feel_change trying_out;
+      rescale_ui_style(ui_style(), zoom);
+      View& shown = show();
+      for (const bool signed_amounts : {false, true}) {
+        SCOPED_TRACE(signed_amounts);
+        if ((shown.signed_box().value() != 0) != signed_amounts) click(shown.signed_box());
+        expect_cells_whole(shown.table());
+        const std::string form = name + (signed_amounts ? "_fortegn_" : "_") + std::to_string(static_cast<int>(zoom * 10));
+        save_screenshot(window(), form);
+        const std::filesystem::path printout = folder / (form + ".pdf");
+        const Chosen_file chooser(printout.string());
+        const Modal_answers answer = answer_modal_with("Gem som PDF (Enter)");
+        shown.print();
+        const std::string text = pdf_text(printout);
+        EXPECT_EQ(text.find('$'), std::string::npos) << text;
+        for (int row = 0; row < shown.table().number_rows(); ++row)
+          for (int column = 0; column < shown.table().number_columns(); ++column) {
+            if (shown.table().get_column_layout(column).auto_fit) continue;
+            const std::string cell = shown.table().get_plain_text(row, column);
+            EXPECT_NE(text.find(cell), std::string::npos) << cell << "\n" << text;
+          }
+      }
+    }
+  }
 };
 
 }  // namespace valnor::testing

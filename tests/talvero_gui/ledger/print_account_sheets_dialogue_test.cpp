@@ -214,5 +214,29 @@ TEST_F(Print_account_sheets_dialogue_test, opens_on_the_whole_chart_and_period_a
   }
 }
 
+// The bank's sheet holds entries of the largest amount the daybook takes and a balance beyond
+// it; the printout the user asks for shows each whole.
+class Print_large_account_sheets_test : public Print_account_sheets_dialogue_test {
+protected:
+  void SetUp() override {
+    Journal_views_test::SetUp();
+    open_book_with(testing::entries_with_the_largest_amounts());
+  }
+};
+
+TEST_F(Print_large_account_sheets_test, prints_the_largest_amounts_and_balances_whole) {
+  for (const bool signed_amounts : {false, true}) {
+    SCOPED_TRACE(signed_amounts);
+    std::filesystem::remove(pdf());
+    print_from_menu({"5000", "6000", "", "", signed_amounts});
+    const std::string text = testing::pdf_text(pdf());
+    EXPECT_EQ(text.find('$'), std::string::npos) << text;
+    const std::string sign = signed_amounts ? "-" : "";
+    for (const std::string& amount : {std::string("9.999.999.999.999,99"), std::string("29.999.999.998.650,47"),
+                                      sign + "29.999.999.999.999,97"})
+      EXPECT_NE(text.find(amount), std::string::npos) << amount << "\n" << text;
+  }
+}
+
 }  // namespace
 }  // namespace valnor

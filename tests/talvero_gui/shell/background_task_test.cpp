@@ -3,11 +3,15 @@
 #include "core/checks.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
+#include "gui_support/layout_checks.h"
+#include "gui_support/pixels.h"
 #include "support/expect_error.h"
 #include "talvero_engine/data_folder/user_cancel.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_gui/shell/wait_with_indicator.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Window.H>
 
 #include <gtest/gtest.h>
@@ -45,20 +49,6 @@ bool shows(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-TEST_F(Background_task_test, the_indicator_closes_once_the_work_is_done) {
-  std::atomic<bool> release{false};
-  testing::Modal_answers user({{"Sikkerhedskopiering udføres", [&](Fl_Window&) { release = true; }}});
-  run_background_task(
-      [&](const std::atomic<bool>*, const std::function<void()>& completion) {
-        wait_for(release);
-        completion();
-      },
-      book_backup_wait);
-  EXPECT_EQ(user.windows_answered(), 1u);
-  EXPECT_TRUE(shows(user.all_texts().front(), "Afbryd (Esc)"));
-  EXPECT_EQ(Fl::modal(), nullptr);
-}
-
 // However the operation ends, the wait ends: the completion runs when the operation has
 // ended, also for one that throws before it calls the completion or never calls it.
 TEST_F(Background_task_test, every_end_of_the_work_ends_the_wait_and_its_error_reaches_the_caller) {
@@ -90,6 +80,46 @@ TEST_F(Background_task_test, every_end_of_the_work_ends_the_wait_and_its_error_r
       testing::expect_runtime_error([&] { run_background_task(c.operation, system_backup_wait); }, c.error);
     else
       EXPECT_NO_THROW(run_background_task(c.operation, system_backup_wait));
+    EXPECT_EQ(Fl::modal(), nullptr);
+  }
+}
+
+// The backup's indicator has no message of its own: its moving line is all that tells the user
+// the work goes on, so it must be drawn whole at every text size. It closes once the work is done.
+TEST_F(Background_task_test, the_indicator_shows_its_moving_line_at_every_text_size_until_the_work_is_done) {
+  for (const double zoom : {0.8, 0.9, 1.0, 1.2, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    std::atomic<bool> release{false};
+    testing::Modal_answers user({{"Sikkerhedskopiering udføres", [&](Fl_Window& window) {
+                                    testing::expect_readable_layout(window);
+                                    Fl_Box* line = nullptr;
+                                    for (int i = 0; i < window.children(); ++i)
+                                      if (auto* box = dynamic_cast<Fl_Box*>(window.child(i));
+                                          box && box->label() && std::string(box->label()).ends_with("Vent"))
+                                        line = box;
+                                    ASSERT_NE(line, nullptr);
+                                    const testing::Pixels drawn = testing::read_pixels(*line);
+                                    bool dark = false;
+                                    for (int y = 0; y < drawn.h; ++y)
+                                      for (int x = 0; x < drawn.w; ++x) {
+                                        const Rgb pixel = drawn.at(x, y);
+                                        dark = dark || pixel.r + pixel.g + pixel.b < 200;
+                                      }
+                                    EXPECT_TRUE(dark) << "the line is not drawn";
+                                    testing::save_screenshot(window, "sikkerhedskopiering_vent_" +
+                                                                         std::to_string(static_cast<int>(zoom * 10)));
+                                    release = true;
+                                  }}});
+    run_background_task(
+        [&](const std::atomic<bool>*, const std::function<void()>& completion) {
+          wait_for(release);
+          completion();
+        },
+        book_backup_wait);
+    EXPECT_EQ(user.windows_answered(), 1u);
+    EXPECT_TRUE(shows(user.all_texts().front(), "Afbryd (Esc)"));
     EXPECT_EQ(Fl::modal(), nullptr);
   }
 }

@@ -4,6 +4,8 @@
 #include "gui_support/pixels.h"
 #include "held_worker_files.h"
 #include "main_window_fixture.h"
+#include "platform/file_calls.h"
+#include "support/folder_sync_faults.h"
 #include "talvero_engine/backup/backup_commands.h"
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/backup_test_support.h"
@@ -133,6 +135,31 @@ TEST_F(Backup_commands_test, a_book_backed_up_and_restored_through_the_commands_
   EXPECT_STREQ(daybook_panel().text().value(), "Husleje marts");
   EXPECT_EQ(kept_by_restore(testing::folder_contents(window().book().folder())), kept_by_restore(backed_up));
   EXPECT_EQ(window().user_files().get_remembered_folder(restore_folder_key), archive_folder());
+}
+
+// The book is stamped in a change of its own once its archive is made. When that change stands
+// but the book's folder cannot be synced after it, the backup is made all the same: the user
+// reads so, and the next one to take the book finishes its stamp, the archive's.
+TEST_F(Backup_commands_test, a_backup_whose_stamp_stands_unfinished_is_reported_as_made) {
+  create_book("Firma");
+  testing::show_and_wait(window());
+  const fs::path folder = window().user_files().get_book_folder("Firma");
+  {
+    const testing::Shown_boxes shown;
+    const testing::Chosen_file chosen(target("firma.talbak").string());
+    const testing::Modal_answers user({{book_list_title, pressing(FL_Enter)}});
+    // The first sync of the book folder makes the staged stamp last; the record's fails.
+    testing::Failing_folder_syncs syncs(folder, 2);
+    const platform::Scoped_file_calls in_place(syncs);
+    run(Command::book_backup);
+    EXPECT_GT(syncs.failed(), 0);
+    EXPECT_EQ(boxes_of(shown), std::vector<std::string>{"Talvero: Sikkerhedskopiering er udført"});
+  }
+  EXPECT_EQ(window().showing(), V::select);
+  const fs::path unpacked = testing::unpack_archive(target("firma.talbak"), archive_folder());
+  const std::string archived_stamp = read_book_metadata(unpacked / "stamdata.csv").last_backup();
+  EXPECT_NE(archived_stamp, "");
+  EXPECT_EQ(open_book("Firma").metadata().last_backup(), archived_stamp);
 }
 
 // A file that does not restore leaves every book as it was, also the book of the same name that

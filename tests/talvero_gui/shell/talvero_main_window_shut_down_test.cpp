@@ -4,8 +4,11 @@
 #include "gui_support/pixels.h"
 #include "held_worker_files.h"
 #include "main_window_fixture.h"
+#include "platform/file_calls.h"
+#include "support/folder_sync_faults.h"
 #include "talvero_engine/records/daybook_entry.h"
 #include "talvero_engine/records/text_constants.h"
+#include "talvero_gui/shell/wait_with_indicator.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 
 #include <FL/Fl.H>
@@ -152,6 +155,33 @@ TEST_F(Shut_down_test, two_changed_books_are_backed_up_and_the_summary_names_the
   EXPECT_EQ(shown.boxes[0].timeout_seconds, 10.0);
 }
 
+// A book whose stamp stands, but whose folder cannot be synced after it, is backed up: the
+// summary names it, and no error is shown; the next one to take the book finishes the stamp.
+TEST_F(Shut_down_test, a_book_whose_stamp_stands_unfinished_is_named_in_the_summary) {
+  use_automatic_backup();
+  change_book("Firma");
+  const fs::path folder = window().user_files().get_book_folder("Firma");
+  const testing::Shown_boxes shown;
+  {
+    // The first sync of the book folder makes the staged stamp last; the record's fails.
+    testing::Failing_folder_syncs syncs(folder, 2);
+    const platform::Scoped_file_calls in_place(syncs);
+    close_window();
+    EXPECT_GT(syncs.failed(), 0);
+  }
+  EXPECT_FALSE(window().shown());
+  EXPECT_EQ(archives(), std::vector<std::string>{"Firma.talbak"});
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].title, "Talvero");
+  EXPECT_EQ(shown.boxes[0].message,
+            "Følgende regnskaber blev automatisk sikkerhedskopierede:\n\nFirma\n\ntil folderen:\n" +
+                backup_folder().string());
+  Talvero_user_files user_files(data_folder());
+  const Book_owner owner = user_files.open_book("Firma");
+  EXPECT_NE(owner.read_metadata().last_backup(), "");
+  EXPECT_FALSE(owner.changed_since_last_backup());
+}
+
 TEST_F(Shut_down_test, with_no_book_to_back_up_the_summary_says_so) {
   use_automatic_backup();
   const testing::Shown_boxes shown;
@@ -266,6 +296,24 @@ TEST_F(Shut_down_test, a_signal_while_a_dialogue_is_open_still_saves_the_typed_l
   EXPECT_TRUE(window().shown()) << "not before the asking code has returned";
   ASSERT_TRUE(testing::run_until([&] { return !window().shown(); }));
   EXPECT_FALSE(window().book().is_valid());
+  EXPECT_EQ(stored_daybook_text("Firma"), "Husleje marts");
+}
+
+// The typed lines go to the book on the first request, while a window that is let stay (the
+// wait for a task) is still on screen.
+TEST_F(Shut_down_test, a_signal_saves_the_typed_lines_at_once_whatever_window_is_open) {
+  type_into_daybook("Firma", "Husleje marts");
+  bool task_done = false;
+  std::string saved_while_waiting;
+  const testing::Modal_answers user({{"Opgaven udføres", [&](Fl_Window&) {
+                                        window().shut_down_on_request();
+                                        saved_while_waiting = stored_daybook_text("Firma");
+                                        task_done = true;
+                                      }}});
+  wait_with_indicator(false, [&task_done] { return task_done; }, "Opgaven udføres", "Vent et øjeblik");
+  EXPECT_EQ(user.windows_answered(), 1u);
+  EXPECT_EQ(saved_while_waiting, "Husleje marts");
+  ASSERT_TRUE(testing::run_until([&] { return !window().shown(); }));
   EXPECT_EQ(stored_daybook_text("Firma"), "Husleje marts");
 }
 

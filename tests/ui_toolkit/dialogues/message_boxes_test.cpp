@@ -203,6 +203,8 @@ TEST_F(Message_boxes_test, measure_text_counts_lines_and_adds_room) {
   EXPECT_EQ(measure_text(""), (Text_size{room, 0}));
   EXPECT_EQ(measure_text("abc\n"), measure_text("abc"));
   EXPECT_EQ(measure_text("abc\ndef\nghi").h, measure_text("abc").h + 2 * style.text_height);
+  // A text that starts with a line break still has its second line below the first.
+  EXPECT_EQ(measure_text("\nabc").h, measure_text("abc\ndef").h);
   EXPECT_EQ(measure_text("abc\nlang linje").w, measure_text("lang linje").w);
   EXPECT_GT(measure_text("abc").w, room);
 }

@@ -180,20 +180,21 @@ TEST_F(Print_dialogue_test, print_sends_the_printout_to_the_printer_chosen_in_th
 TEST_F(Print_dialogue_test, without_a_print_service_the_user_is_told_so_and_a_pdf_file_still_works) {
   const Temporary_folder folder;
   const Pdf_folder_scope last_folder(folder.path());
-  {
-    const testing::Cups_server_scope server("127.0.0.1:" + std::to_string(testing::unused_port()));
+  // Nothing answers; or a printer answers where the service was looked for, and CUPS's reason
+  // is English ("Missing required attributes.").
+  const testing::Test_ipp_printer ipp_printer;
+  for (const std::string& address : {"127.0.0.1:" + std::to_string(testing::unused_port()), ipp_printer.server()}) {
+    SCOPED_TRACE(address);
+    const testing::Cups_server_scope server(address);
     Shown_boxes shown;
     auto answer = testing::answer_modal_with("&Udskriv");
     EXPECT_EQ(run_print_dialogue(132), nullptr);
     ASSERT_EQ(shown.boxes.size(), 1u);
     EXPECT_EQ(shown.boxes[0].title, "Fejl ved udskrift");
-    const std::string& message = shown.boxes[0].message;
-    EXPECT_TRUE(message.starts_with("Der kører ingen udskriftstjeneste (CUPS), som udskriften kan sendes til, så der "
-                                    "kan ikke udskrives på en printer.\n("))
-        << message;
-    EXPECT_TRUE(message.ends_with("Udskriften kan stadig gemmes som PDF-fil med \"Gem som PDF\"; det kræver ingen "
-                                  "printer."))
-        << message;
+    // The Danish sentence and its advice, and nothing after them.
+    EXPECT_EQ(shown.boxes[0].message,
+              "Der kører ingen udskriftstjeneste (CUPS), som udskriften kan sendes til, så der kan ikke udskrives på "
+              "en printer.\n\nUdskriften kan stadig gemmes som PDF-fil med \"Gem som PDF\"; det kræver ingen printer.");
   }
   expect_pdf_printout_works(folder / "udskrift.pdf");
 

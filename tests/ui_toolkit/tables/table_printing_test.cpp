@@ -5,6 +5,7 @@
 #include "gui_support/gui_session.h"
 #include "gui_support/pixels.h"
 #include "printing/pdf_driver.h"
+#include "printing/print_line_layout.h"
 #include "support/expect_error.h"
 #include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
@@ -45,6 +46,33 @@ TEST(table_print_layout_test, fitting_columns_fill_the_line_exactly) {
   }
   testing::expect_runtime_error([] { print_widths({fixed(128), fitting(25)}, 132); },
                                 "Intern fejl: kan ikke reducere feltbredde tilstrækkeligt");
+}
+
+// A fixed column widens to the longest text it holds, an amount's, and the fitting columns give
+// up the room; only when they cannot, the line itself widens.
+TEST(table_print_layout_test, fixed_columns_widen_to_their_texts_and_the_line_when_it_must) {
+  struct Case {
+    const char* what;
+    std::vector<Column_layout> layouts;
+    std::vector<int> widest;
+    int line;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {
+      {"texts within the widths change nothing", {fixed(8), fitting(25), fixed(13)}, {3, 40, 9}, 132, {8, 107, 13}},
+      {"a longer amount widens its column", {fixed(8), fitting(25), fixed(13)}, {3, 40, 26}, 132, {8, 94, 26}},
+      {"a fitting column is not widened by its text", {fixed(10), fitting(20)}, {10, 200}, 132, {10, 120}},
+      {"the fitting columns give up all they can", {fixed(13), fixed(13), fitting(25)}, {60, 63, 30}, 132,
+       {60, 63, 5}},
+      {"beyond that the line widens", {fixed(13), fixed(13), fitting(25)}, {70, 61, 30}, 140, {70, 61, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(print_line_width(print_columns(c.layouts, c.widest), 132), c.line);
+    EXPECT_EQ(print_widths(c.layouts, c.line, c.widest), c.widths);
+  }
+  // Columns laid out wider than the line are a fault of the table, which no text makes good.
+  EXPECT_EQ(print_line_width(print_columns({fixed(128), fitting(25)}, {140, 3}), 132), 132);
 }
 
 TEST(table_print_layout_test, cells_are_aligned_as_on_screen_and_too_long_ones_are_cut_or_filled) {
@@ -124,6 +152,26 @@ TEST_F(Table_printing_test, a_table_is_printed_through_the_print_dialogue_as_a_p
   EXPECT_EQ(lines[3], " bilags-");
   EXPECT_EQ(lines[5], first_row);
   EXPECT_EQ(lines[6], second_row);
+}
+
+// An amount longer than its column's width is printed whole, on a line as long as the other
+// rows', and never as "$$$".
+TEST_F(Table_printing_test, amounts_longer_than_their_column_print_whole) {
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  const testing::Chosen_file chooser((folder / "store.pdf").string());
+  Printed_table printed;
+  printed.table.add_rows({{"3", "Indskud", "-92.233.720.368.547.758,08"}});
+  printed.table.add_print_heading("Store beløb");
+  const testing::Modal_answers answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  printed.table.print();
+  ASSERT_TRUE(answer.answered());
+  testing::expect_valid_pdf(folder / "store.pdf");
+  const std::vector<std::string> lines = lines_of(folder / "store.pdf");
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[4], "       1  Husleje for maj" + std::string(81, ' ') + "                -12.500,00");
+  EXPECT_EQ(lines[6], "       3  Indskud" + std::string(89, ' ') + "-92.233.720.368.547.758,08");
+  for (const std::string& line : lines) EXPECT_EQ(line.find('$'), std::string::npos) << line;
 }
 
 TEST_F(Table_printing_test, a_table_that_cannot_be_laid_out_is_reported_and_nothing_is_printed) {
