@@ -33,12 +33,14 @@ function(valnor_library name)
   valnor_warnings(valnor_${name})
 endfunction()
 
-# valnor_test(name [SUBFOLDERS | SOURCES ...] [LOCALE locale] LABELS ... DEPS ...)
+# valnor_test(name [SUBFOLDERS | SOURCES ...] [LOCALE locale] [LONG regex] LABELS ... DEPS ...)
 # Makes the test program <name>_tests from every *_test.cpp in the calling folder (and its
 # subfolders with SUBFOLDERS), or from the SOURCES named, and registers each test case with
-# CTest. Tests run with a pinned time zone and locale, C unless LOCALE names another.
+# CTest. Tests run with a pinned time zone and locale, C unless LOCALE names another. The
+# cases whose names match LONG take minutes where others take seconds: CTest starts them
+# first, so that they do not run on alone after the rest have finished.
 function(valnor_test name)
-  cmake_parse_arguments(ARG "SUBFOLDERS" "LOCALE" "SOURCES;LABELS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SUBFOLDERS" "LOCALE;LONG" "SOURCES;LABELS;DEPS" ${ARGN})
   if(NOT ARG_LOCALE)
     set(ARG_LOCALE C)
   endif()
@@ -65,6 +67,15 @@ function(valnor_test name)
     "  set_tests_properties(\${${name}_tests_TESTS} PROPERTIES\n"
     "    ENVIRONMENT \"TZ=Europe/Copenhagen;LANG=${ARG_LOCALE};LC_ALL=${ARG_LOCALE}\")\n"
     "endif()\n")
+  if(ARG_LONG)
+    # A clean build has no times of earlier runs, from which CTest would otherwise order them.
+    file(APPEND ${environment_file}
+      "foreach(test IN LISTS ${name}_tests_TESTS)\n"
+      "  if(test MATCHES [=[${ARG_LONG}]=])\n"
+      "    set_tests_properties(\${test} PROPERTIES COST 1000)\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
