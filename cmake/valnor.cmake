@@ -33,13 +33,22 @@ function(valnor_library name)
   valnor_warnings(valnor_${name})
 endfunction()
 
-# valnor_test(name [SUBFOLDERS] LABELS ... DEPS ...)
+# valnor_test(name [SUBFOLDERS | SOURCES ...] [LOCALE locale] [LONG regex] LABELS ... DEPS ...)
 # Makes the test program <name>_tests from every *_test.cpp in the calling folder (and its
-# subfolders with SUBFOLDERS) and registers each test case with CTest. Tests run with a pinned
-# time zone and locale.
+# subfolders with SUBFOLDERS), or from the SOURCES named, and registers each test case with
+# CTest. Tests run with a pinned time zone and locale, C unless LOCALE names another. The
+# cases whose names match LONG take minutes where others take seconds: CTest starts them
+# first, so that they do not run on alone after the rest have finished.
 function(valnor_test name)
-  cmake_parse_arguments(ARG "SUBFOLDERS" "" "LABELS;DEPS" ${ARGN})
-  valnor_glob(sources "*_test.cpp" "${ARG_SUBFOLDERS}")
+  cmake_parse_arguments(ARG "SUBFOLDERS" "LOCALE;LONG" "SOURCES;LABELS;DEPS" ${ARGN})
+  if(NOT ARG_LOCALE)
+    set(ARG_LOCALE C)
+  endif()
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    valnor_glob(sources "*_test.cpp" "${ARG_SUBFOLDERS}")
+  endif()
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} valnor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
@@ -48,7 +57,26 @@ function(valnor_test name)
     VALNOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "TZ=Europe/Copenhagen;LANG=C;LC_ALL=C")
+    PROPERTIES LABELS "${ARG_LABELS}")
+  # gtest_discover_tests hands its PROPERTIES on as one flat list, so an environment of several
+  # variables would fall apart into properties of their own. The discovered cases get theirs
+  # here instead, in a file CTest reads after the list of cases.
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_environment.cmake)
+  file(WRITE ${environment_file}
+    "if(${name}_tests_TESTS)\n"
+    "  set_tests_properties(\${${name}_tests_TESTS} PROPERTIES\n"
+    "    ENVIRONMENT \"TZ=Europe/Copenhagen;LANG=${ARG_LOCALE};LC_ALL=${ARG_LOCALE}\")\n"
+    "endif()\n")
+  if(ARG_LONG)
+    # A clean build has no times of earlier runs, from which CTest would otherwise order them.
+    file(APPEND ${environment_file}
+      "foreach(test IN LISTS ${name}_tests_TESTS)\n"
+      "  if(test MATCHES [=[${ARG_LONG}]=])\n"
+      "    set_tests_properties(\${test} PROPERTIES COST 1000)\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # valnor_benchmark(name DEPS ...): one benchmark program, built but never run by CTest.

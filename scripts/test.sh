@@ -14,6 +14,12 @@ scripts/check_layers.sh
 scripts/deps.sh
 
 jobs=$(nproc)
+# Ninja compiles each file as soon as the files it needs are there rather than one target
+# after another, so every core stays busy. A build folder made before keeps its generator.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
+# Line tables are all that a failing test's or a sanitizer's stack needs; full debug
+# information made each compilation a quarter to a third slower.
+line_tables=-g1
 # Without -noreset the server resets whenever its last client leaves, and a test that
 # connects during the reset finds no display.
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -noreset")
@@ -24,28 +30,55 @@ run_suite() {
   (cd "$build_dir" && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -j"$jobs" "$@")
 }
 
+# The tests leave most cores idle while the longest of them run on, so the next build runs
+# beside them at a lower priority, its output kept until it is done. Only one at a time.
+background_build=
+build_in_background() {
+  local build_dir=$1
+  shift
+  setsid -w nice -n 10 cmake --build "$build_dir" -j"$jobs" "$@" >"$build_dir/background_build.log" 2>&1 &
+  background_build=$!
+  background_log=$build_dir/background_build.log
+}
+finish_background_build() {
+  local status=0
+  wait "$background_build" || status=$?
+  background_build=
+  cat "$background_log"
+  return "$status"
+}
+# A failing test ends the run; the build beside it ends with it.
+trap '[ -z "$background_build" ] || kill -- -"$background_build" 2>/dev/null || true' EXIT
+
 echo "== Bygger (advarsler er fejl)"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALNOR_WARNINGS_AS_ERRORS=ON
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALNOR_WARNINGS_AS_ERRORS=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $line_tables -DNDEBUG"
 cmake --build build/release -j"$jobs"
+
+echo "== Bygger med AddressSanitizer og UndefinedBehaviorSanitizer, mens alle test kører"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
+  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE=ON -DVALNOR_BUILD_BENCHMARKS=OFF
+build_in_background build/sanitize
 echo "== Kører alle test"
 run_suite build/release "$@"
+echo "== Bygningen med sanitizere"
+finish_background_build
 
-echo "== Bygger med AddressSanitizer og UndefinedBehaviorSanitizer"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVALNOR_WARNINGS_AS_ERRORS=ON \
-  -DVALNOR_SANITIZE=ON -DVALNOR_BUILD_BENCHMARKS=OFF
-cmake --build build/sanitize -j"$jobs"
+# The background tasks hand their work between the user-interface thread and a worker;
+# ThreadSanitizer watches that hand-over. Only their tests are built this way.
+echo "== Bygger baggrundsopgavernes test med ThreadSanitizer, mens testene med sanitizere kører"
+cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
+  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF
+build_in_background build/thread --target background_task_tests
 echo "== Kører alle test med sanitizere"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan_suppressions.txt
 run_suite build/sanitize "$@"
+echo "== Bygningen med ThreadSanitizer"
+finish_background_build
 
-# The background tasks hand their work between the user-interface thread and a worker;
-# ThreadSanitizer watches that hand-over. Only their tests are built this way.
-echo "== Bygger og kører baggrundsopgavernes test med ThreadSanitizer"
-cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=Debug -DVALNOR_WARNINGS_AS_ERRORS=ON \
-  -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF
-cmake --build build/thread -j"$jobs" --target talvero_gui_shell_tests
+echo "== Kører baggrundsopgavernes test med ThreadSanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 (cd build/thread && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -R '^Background_task_test\.')
 

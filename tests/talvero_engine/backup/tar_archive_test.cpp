@@ -163,7 +163,8 @@ TEST(tar_archive_test, gnu_tar_lists_and_extracts_the_archive_behind_the_preambl
   archive_folder(sandbox / "bog", sandbox / "bog.talbak", nullptr, backup_header_text);
   write_file(sandbox / "bog.tar", without_preamble(read_file(sandbox / "bog.talbak")));
 
-  ASSERT_EQ(run_program({"tar", "-tf", (sandbox / "bog.tar").string()}, sandbox / "liste.txt"), 0)
+  // In the C locale GNU tar would escape the bytes of "æøå" in the names it lists.
+  ASSERT_EQ(run_program({"tar", "--quoting-style=literal", "-tf", (sandbox / "bog.tar").string()}, sandbox / "liste.txt"), 0)
       << read_file(sandbox / "liste.txt");
   std::string expected_list;
   for (const auto& [name, content] : tree_of(sandbox / "bog")) expected_list += name + "\n";
