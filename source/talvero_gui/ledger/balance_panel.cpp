@@ -19,7 +19,6 @@
 #include "ui_toolkit/widgets/place.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
-#include <FL/Fl_Window.H>
 
 #include <cmath>
 #include <exception>
@@ -166,8 +165,7 @@ void Balance_panel::set_print_headings() {
 }
 
 void Balance_panel::set_title() {
-  if (Fl_Window* shown_in = window())
-    shown_in->copy_label(("Talvero - " + book_.name() + " - Resultat og balance for " + period_text(context_.options)).c_str());
+  host_.set_title("Talvero - " + book_.name() + " - Resultat og balance for " + period_text(context_.options));
 }
 
 void Balance_panel::whole_year() {
