@@ -200,7 +200,7 @@ void Balance_panel::erst_mapping() {
   try {
     logging::log_debug() << "Balance_panel::erst_mapping";
     Erst_overview overview =
-        erst_overview(book_.journal(), book_.book_accounts(), context_.options.to_date, program_erst_chart());
+        erst_overview(book_.journal(), book_.book_accounts(), context_.options.to_date, host_.erst_chart());
     if (!overview.refusals.empty()) {
       show_error(erst_refused_title, overview.refusals);
       return;

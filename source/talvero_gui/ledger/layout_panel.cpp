@@ -97,7 +97,7 @@ void Layout_panel::refill(Account_number focus) {
 void Layout_panel::run_account_dialogue(Account_number account) {
   if (refuse_when_closed()) return;
   const std::string title = "Talvero - " + book_.name() + " - Redigér konto";
-  refill(run_edit_account_dialogue(book_, title, account, host_.temporary_settings().allow_account_type_change));
+  refill(run_edit_account_dialogue(book_, host_.erst_chart(), title, account, host_.temporary_settings().allow_account_type_change));
 }
 
 void Layout_panel::new_account_handler() { run_account_dialogue(Account_number()); }
