@@ -297,7 +297,12 @@ bool all_fields_empty(const Row& row) {
 std::string field_or_empty(const Row& row, std::size_t index) { return index < row.size() ? row[index] : std::string(); }
 
 std::string field_round_trip_problem(std::string_view field, const options& how) {
-  // A leading U+FEFF counts as invalid too: the reader drops it at the start of a line.
+  // A leading U+FEFF does not read back either: the reader drops it at the start of a line. It
+  // is valid UTF-8, though, and invisible, so it is named.
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  if (field.starts_with(byte_order_mark) && sanitize_utf8(field.substr(byte_order_mark.size())) ==
+                                                  field.substr(byte_order_mark.size()))
+    return "teksten begynder med det usynlige tegn U+FEFF (byte-order-mark)";
   if (sanitize_utf8(field) != field) return "teksten er ikke gyldig UTF-8";
   for (const char c : field)
     if (is_control(static_cast<unsigned char>(c))) return "teksten indeholder et kontroltegn (fx tabulator eller linjeskift)";

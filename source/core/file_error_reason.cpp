@@ -22,4 +22,13 @@ std::string file_error_reason(const std::error_code& reason) {
   return "Fejlkode " + std::to_string(reason.value()) + " fra styresystemet.";
 }
 
+std::string with_file_error_reason(std::string text, const std::error_code& reason) {
+  if (const std::string words = file_error_reason(reason); !words.empty()) text += "\n" + words;
+  return text;
+}
+
+platform::Durable_file::write_failed write_failure_with_reason(const platform::Durable_file::write_failed& error) {
+  return platform::Durable_file::write_failed(with_file_error_reason(error.what(), error.reason()), error.reason());
+}
+
 }  // namespace valnor

@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <locale>
 #include <stdexcept>
+#include <streambuf>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +24,10 @@ constexpr std::streamsize fingerprint_length = 32;
 
 std::string quoted(const std::filesystem::path& path) {
   return "\"" + path.string() + "\"";
+}
+
+std::string write_error_text(const std::filesystem::path& path) {
+  return Message_builder() << "Fejl ved skrivning af filen " << quoted(path);
 }
 
 // The first whitespace-delimited word of a checksum file; nullopt when it does not open.
@@ -181,28 +186,97 @@ fingerprint_protected_ifile::fingerprint_protected_ifile(std::ios_base::openmode
   if (!is_open()) throw std::runtime_error("filen kunne ikke åbnes");
 }
 
+namespace detail {
+
+// Hands what the stream writes to the new data file in blocks. When a block does not go, the
+// stream fails from then on, and the operating system's reason is kept.
+class Durable_file_buffer : public std::streambuf {
+public:
+  explicit Durable_file_buffer(platform::Durable_file& file) : file_(file), block_(block_bytes) { start_block(); }
+
+  const std::error_code& failure() const noexcept { return failure_; }
+
+protected:
+  int_type overflow(int_type c) override {
+    if (!write_block()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+
+  int sync() override { return write_block() ? 0 : -1; }
+
+private:
+  static constexpr std::size_t block_bytes = 64 * 1024;
+
+  void start_block() { setp(block_.data(), block_.data() + block_.size()); }
+
+  bool write_block() {
+    if (failed_) return false;
+    try {
+      file_.write(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+    } catch (const platform::Durable_file::write_failed& error) {
+      failed_ = true;
+      failure_ = error.reason();
+      setp(nullptr, nullptr);
+      return false;
+    }
+    start_block();
+    return true;
+  }
+
+  platform::Durable_file& file_;
+  std::vector<char> block_;
+  std::error_code failure_;
+  bool failed_ = false;
+};
+
+}  // namespace detail
+
 fingerprint_protected_ofile::fingerprint_protected_ofile(std::ios_base::openmode mode, std::filesystem::path path)
-    : path_(std::move(path)) {
+    : std::ostream(nullptr), path_(std::move(path)) {
   check_precondition((mode & std::ios_base::app) == 0, "fingerprint_protected_ofile",
                      "(mode & std::ios_base::app) == 0");
   try {
     data_.emplace(path_);
-    open(data_->temporary_path(), mode | std::ios_base::out);
-  } catch (const std::exception&) {
+    buffer_ = std::make_unique<detail::Durable_file_buffer>(*data_);
+    rdbuf(buffer_.get());
+  } catch (const std::exception& error) {
     // Reported the way std::ofstream reports it: the stream is not open.
-  }
-  if (!is_open()) {
-    data_.reset();
-    setstate(std::ios_base::failbit);
+    failure_ = reason_of(error);
+    drop_data();
   }
 }
 
 fingerprint_protected_ofile::~fingerprint_protected_ofile() {
-  if (committed_) return;
-  call_ignoring_exceptions([this] {
-    if (is_open()) close();
-  });
-  data_.reset();  // removes the temporary file; the previous pair stays as it was
+  if (!committed_) drop_data();  // removes the temporary file; the previous pair stays as it was
+}
+
+void fingerprint_protected_ofile::drop_data() noexcept {
+  if (!failure_ && buffer_) failure_ = buffer_->failure();
+  rdbuf(nullptr);  // fails the stream: nothing more is written
+  buffer_.reset();
+  data_.reset();
+}
+
+bool fingerprint_protected_ofile::is_open() const noexcept { return data_.has_value() && !committed_; }
+
+std::error_code fingerprint_protected_ofile::failure_reason() const noexcept {
+  if (failure_) return failure_;
+  return buffer_ ? buffer_->failure() : std::error_code();
+}
+
+void fingerprint_protected_ofile::write_and_commit(const std::function<void(std::ostream&)>& write) {
+  try {
+    write(*this);
+  } catch (const std::exception&) {
+    if (const std::error_code reason = failure_reason())
+      throw platform::Durable_file::write_failed(write_error_text(path_), reason);
+    throw;
+  }
+  commit();
 }
 
 // The data file and its checksum cannot change in one step, so the order matters:
@@ -224,11 +298,12 @@ fingerprint_protected_ofile::~fingerprint_protected_ofile() {
 // needed.
 void fingerprint_protected_ofile::commit() {
   check_precondition(!committed_, "fingerprint_protected_ofile::commit", "!committed_");
-  const std::string error_text = Message_builder() << "Fejl ved skrivning af filen " << quoted(path_);
-  if (is_open()) close();  // flushes; a failed write or close leaves the stream failed
+  const std::string error_text = write_error_text(path_);
+  if (data_ && !fail()) flush();  // a block that does not go fails the stream
   if (fail() || !data_) {
-    data_.reset();
-    throw platform::Durable_file::write_failed(error_text, {});
+    const std::error_code reason = failure_reason();
+    drop_data();
+    throw platform::Durable_file::write_failed(error_text, reason);
   }
   const bool staged = platform::open_change_covering(path_) != nullptr;
   const std::filesystem::path pending = pending_checksum_path(path_);
@@ -249,7 +324,8 @@ void fingerprint_protected_ofile::commit() {
         std::error_code ignored;
         std::filesystem::remove(pending, ignored);
       }
-      data_.reset();
+      failure_ = reason;
+      drop_data();
       log_failure(error, reason);
       throw platform::Durable_file::write_failed(error_text, reason);
     }

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace valnor {
 
@@ -60,28 +63,48 @@ public:
                               const std::filesystem::path& path);
 };
 
+namespace detail {
+class Durable_file_buffer;
+}
+
 // An output stream whose content replaces the data file, with its checksum, only on
 // commit(). The constructor never throws: when the file cannot be made the stream is not
 // open, and the caller reports that. Destroyed without a successful commit, it leaves the
 // previous data file and checksum as they were.
-class fingerprint_protected_ofile : public std::ofstream {
+class fingerprint_protected_ofile : public std::ostream {
 public:
-  // The mode is combined with output. Appending is not possible: the content is always new.
+  // Byte and text mode write the same bytes here. Appending is not possible: the content is
+  // always new.
   fingerprint_protected_ofile(std::ios_base::openmode mode, std::filesystem::path path);
   ~fingerprint_protected_ofile() override;
 
+  // Whether the new data file could be made.
+  bool is_open() const noexcept;
+
+  // What the operating system gave as the reason when the file could not be made or did not
+  // take what was written; empty while nothing failed, and for a failure of the writer's own.
+  std::error_code failure_reason() const noexcept;
+
   // Closes the stream and puts the data file and its checksum in place. Throws
-  // platform::Durable_file::write_failed "Fejl ved skrivning af filen \"<path>\"" when
-  // anything written failed or cannot be made durable. Before the new data file is in place
-  // the previous pair still loads; once it is, the new content loads from then on, and a
-  // failure to make its name last is thrown all the same.
+  // platform::Durable_file::write_failed "Fejl ved skrivning af filen \"<path>\"", carrying the
+  // operating system's reason, when anything written failed or cannot be made durable. Before
+  // the new data file is in place the previous pair still loads; once it is, the new content
+  // loads from then on, and a failure to make its name last is thrown all the same.
   // While a platform::Durable_change covering the file is open on this thread, the synced
   // pair is handed to it instead and put in place with the change.
   void commit();
 
+  // Lets write fill the stream, then commits. A writer that finds the stream failed under it
+  // and throws its own error gives way to the write failure above, whose reason tells why.
+  void write_and_commit(const std::function<void(std::ostream&)>& write);
+
 private:
+  void drop_data() noexcept;
+
   std::filesystem::path path_;
   std::optional<platform::Durable_file> data_;
+  std::unique_ptr<detail::Durable_file_buffer> buffer_;
+  std::error_code failure_;
   bool committed_ = false;
 };
 

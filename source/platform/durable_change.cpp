@@ -481,4 +481,12 @@ void discard_abandoned_temporary_files(const fs::path& folder,
   });
 }
 
+void discard_abandoned_temporary_files_like(const fs::path& target) noexcept {
+  const std::string extension = target.extension().string();
+  if (extension.empty()) return;
+  discard_abandoned_temporary_files(folder_of(target), [&](const std::string& name) {
+    return name.ends_with(extension) || name.find(extension + ".") != std::string::npos;
+  });
+}
+
 }  // namespace valnor::platform

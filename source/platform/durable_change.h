@@ -151,4 +151,11 @@ void discard_temporary_files(const std::filesystem::path& folder, const std::str
 void discard_abandoned_temporary_files(const std::filesystem::path& folder,
                                        const std::function<bool(const std::string& target)>& is_ours) noexcept;
 
+// Before a write into a folder the user chose, where other programs keep their files too:
+// removes the temporary files that earlier writes of files of the target's kind left there
+// when their process ended. Its kind is its extension; the files that belong to such a file,
+// named by its name and more (its checksum), count as of its kind. A target without an
+// extension tells no kind, and nothing goes.
+void discard_abandoned_temporary_files_like(const std::filesystem::path& target) noexcept;
+
 }  // namespace valnor::platform

@@ -16,6 +16,8 @@ namespace valnor::platform {
 namespace {
 
 constexpr std::string_view temporary_suffix = ".tmp";
+// The longest file name, in bytes, that Linux file systems take.
+constexpr std::size_t longest_file_name = 255;
 
 std::error_code last_error() {
   return std::error_code(errno, std::system_category());
@@ -30,13 +32,30 @@ std::string write_error_text(const std::filesystem::path& target, const std::str
   return "Fejl ved skrivning af " + role + " til filen " + quoted(target);
 }
 
+// The name cut to at most room bytes at the end of a whole character, keeping its extension
+// where there is room for it, so the cut name still tells what kind of file it stands for.
+std::string cut_name(const std::string& name, std::size_t room) {
+  const std::size_t dot = name.rfind('.');
+  const std::string extension =
+      dot != std::string::npos && dot > 0 && name.size() - dot < room ? name.substr(dot) : std::string();
+  std::size_t end = room - extension.size();
+  // A UTF-8 continuation byte (10xxxxxx) is never the first byte of a character.
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.substr(0, end) + extension;
+}
+
 // A name no other writer uses: our process id and a counter, with a dot in front so
-// folder listings skip it if a crash leaves it behind.
+// folder listings skip it if a crash leaves it behind. A target whose name is already near
+// the longest a file system takes lends a cut form of its name, or the temporary file could
+// not be made at all and no file of that name could ever be written.
 std::filesystem::path temporary_name_for(const std::filesystem::path& target) {
   static std::atomic<unsigned long> counter{0};
-  const std::string name = "." + target.filename().string() + "." + std::to_string(getpid()) + "-" +
-                           std::to_string(counter.fetch_add(1)) + std::string(temporary_suffix);
-  return folder_of(target) / name;
+  const std::string tail =
+      "." + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + std::string(temporary_suffix);
+  const std::size_t room = longest_file_name - 1 - tail.size();
+  std::string name = target.filename().string();
+  if (name.size() > room) name = cut_name(name, room);
+  return folder_of(target) / ("." + name + tail);
 }
 
 int close_descriptor(int descriptor) {

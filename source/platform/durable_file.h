@@ -92,6 +92,8 @@ bool is_temporary_file_name(const std::string& name);
 
 // What a temporary file's name tells: the name of its target and the process that wrote it.
 struct Temporary_file_name {
+  // Cut, with its extension kept, for a target whose name is near the longest a file system
+  // takes.
   std::string target;
   long process = 0;
 };

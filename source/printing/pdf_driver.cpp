@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/durable_change.h"
+
 namespace valnor {
 
 namespace {
@@ -56,6 +58,7 @@ void Pdf_driver::position_at_line(int line_number) {
 }
 
 std::unique_ptr<Text_printer> make_pdf_text_printer(const Print_layout& layout, const std::filesystem::path& path) {
+  platform::discard_abandoned_temporary_files_like(path);
   auto driver = std::make_unique<Pdf_driver>(path, layout.characters_per_line, layout.portrait);
   return make_text_printer(std::make_unique<Text_printer::Implementation>(std::move(driver)));
 }

@@ -53,8 +53,9 @@ private:
   bool text_open_ = false;
 };
 
-// A text printer that writes the file. Throws std::runtime_error "Filen '<path>' kunne ikke
-// åbnes" when the file cannot be made.
+// A text printer that writes the file, into a folder the user chose: what earlier PDF files
+// cut off there with their process left goes first. Throws std::runtime_error "Filen '<path>'
+// kunne ikke åbnes" when the file cannot be made.
 std::unique_ptr<Text_printer> make_pdf_text_printer(const Print_layout& layout, const std::filesystem::path& path);
 
 // The same for callers that have the two numbers of the layout: notes print 80 characters

@@ -42,7 +42,8 @@ double mm_to_points(double mm);
 // end_content_stream; finish.
 class Pdf_printer {
 public:
-  // Throws std::runtime_error "Filen '<path>' kunne ikke åbnes" when the file cannot be made.
+  // Throws std::runtime_error "Filen '<path>' kunne ikke åbnes", with the reason in Danish on
+  // a line of its own, when the file cannot be made.
   Pdf_printer(const std::filesystem::path& path, const Pdf_geometry& geometry);
   Pdf_printer(const Pdf_printer&) = delete;
   Pdf_printer& operator=(const Pdf_printer&) = delete;
@@ -68,8 +69,9 @@ public:
   void end_text();
   // Writes fonts, pages, catalog, information, cross-reference table and trailer, and puts the
   // file in place of its target. Throws Durable_file::write_failed "Fejl ved skrivning af
-  // PDF-dokumentet til filen \"<path>\"" when anything written failed; the target keeps its
-  // old content then. Nothing happens when no document was begun.
+  // PDF-dokumentet til filen \"<path>\"", with the reason in Danish on a line of its own, when
+  // anything written failed; the target keeps its old content then. Nothing happens when no
+  // document was begun.
   void finish();
   // Gives the file up unfinished: the target keeps its old content.
   void close() noexcept;

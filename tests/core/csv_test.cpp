@@ -326,7 +326,10 @@ TEST(csv_test, round_trip_problem_names_what_the_reader_would_change) {
       {std::string(256, 'x'), {';', true}, ""},                                       // at the limit
       {std::string(257, 'x'), {';', true}, "teksten er længere end 256 tegn"},
       {"\xC3", {';', true}, "teksten er ikke gyldig UTF-8"},
-      {"\xEF\xBB\xBF" "a", {';', true}, "teksten er ikke gyldig UTF-8"},              // dropped at a line start
+      // A byte-order mark is dropped at a line start; it is valid UTF-8, so it is named.
+      {"\xEF\xBB\xBF" "a", {';', true}, "teksten begynder med det usynlige tegn U+FEFF (byte-order-mark)"},
+      {"\xEF\xBB\xBF" "a\xC3", {';', true}, "teksten er ikke gyldig UTF-8"},           // and more that is not
+      {"a\xEF\xBB\xBF", {';', true}, ""},                                                // kept inside the text
       {"a;b", {';', false}, "teksten indeholder skilletegnet ';'"},
       {"\"a\"", {',', false}, "teksten begynder med et anførselstegn"},
       {"a\"b,c", {';', false}, ""},                                                    // safe without quotes

@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <system_error>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "core/logging.h"
 #include "core/md5_sum.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
@@ -258,6 +262,65 @@ TEST(fingerprint_protected_file_test, a_failed_write_leaves_the_old_pair) {
   }
 }
 
+// The failure the action throws, text and reason; a test failure when it throws none.
+struct Write_failure {
+  std::string text;
+  std::error_code reason;
+};
+
+template <class Action>
+Write_failure write_failure_of(Action&& action) {
+  try {
+    action();
+  } catch (const platform::Durable_file::write_failed& error) {
+    return {error.what(), error.reason()};
+  }
+  ADD_FAILURE() << "no write failure";
+  return {};
+}
+
+// What the disk said is what the user needs: the reason travels with the failure, whether the
+// file could not be made, the disk filled while it was written, or the writer gave up on the
+// broken stream in its own words.
+TEST(fingerprint_protected_file_test, a_write_the_disk_refuses_keeps_the_reason) {
+  const std::string more_than_a_block(100000, 'x');
+  struct Case {
+    const char* label;
+    const char* data_file;  // in the test folder, beside "kontoplan.csv" and its checksum
+    std::function<void(std::ostream&)> write;
+    std::errc reason;
+  };
+  const Case cases[] = {
+      {"the disk is full", "kontoplan.csv", [](std::ostream& output) { output << "ny"; },
+       std::errc::no_space_on_device},
+      {"the writer gives up when the stream fails under it", "kontoplan.csv",
+       [&](std::ostream& output) {
+         output << more_than_a_block;
+         if (!output) throw std::runtime_error("Fejl ved skrivning af kontoplan");
+       },
+       std::errc::no_space_on_device},
+      {"the folder is gone", "findes-ikke/fil.csv", [](std::ostream& output) { output << "ny"; },
+       std::errc::no_such_file_or_directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Temporary_folder folder;
+    write_protected(folder / "kontoplan.csv", "gammel");
+    const auto path = folder / c.data_file;
+    testing::Full_disk_calls full_disk([&](const fs::path& made) { return made.parent_path() == folder.path(); });
+    const platform::Scoped_file_calls in_place(full_disk);
+    {
+      fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, path);
+      const Write_failure failure = write_failure_of([&] { file.write_and_commit(c.write); });
+      EXPECT_EQ(failure.text, write_error_of(path));
+      EXPECT_TRUE(failure.reason == c.reason) << failure.reason.message();
+      EXPECT_TRUE(file.failure_reason() == c.reason) << file.failure_reason().message();
+    }
+    EXPECT_EQ(names_in(folder.path()), data_and_checksum);
+    EXPECT_EQ(read_protected(folder / "kontoplan.csv"), "gammel");
+  }
+}
+
 void set_file_size_limit(rlim_t bytes) {
   const rlimit limit{bytes, RLIM_INFINITY};
   setrlimit(RLIMIT_FSIZE, &limit);
@@ -275,7 +338,10 @@ void set_file_size_limit(rlim_t bytes) {
   } catch (const std::runtime_error& error) {
     set_file_size_limit(RLIM_INFINITY);  // the death test's record of stderr is a file too
     std::fputs(error.what(), stderr);
-    std::_Exit(error.what() == write_error_of(path) ? 0 : 2);
+    const auto* failure = dynamic_cast<const platform::Durable_file::write_failed*>(&error);
+    const bool as_expected = error.what() == write_error_of(path) && failure &&
+                             failure->reason() == std::errc::file_too_large;
+    std::_Exit(as_expected ? 0 : 2);
   }
   std::_Exit(3);
 }

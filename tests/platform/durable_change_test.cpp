@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/durable_file.h"
+#include "support/abandoned_temporaries.h"
 #include "support/expect_error.h"
 #include "support/file_faults.h"
 #include "support/temporary_folder.h"
@@ -280,6 +281,24 @@ TEST(durable_change_test, abandoned_temporary_files_of_ended_processes_go) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) left.insert(entry.path().filename());
   EXPECT_EQ(left, (std::set<std::string>{".A.talbak." + running + "-0.tmp", ".noter.txt." + dead + "-0.tmp",
                                          "A.talbak"}));
+}
+
+// In a folder the user chose, a write takes away what earlier writes of files of its kind left
+// when their process ended, and nothing else.
+TEST(durable_change_test, a_write_into_a_users_folder_takes_only_abandoned_temporaries_of_its_kind) {
+  for (const char* target : {"rapport.pdf", "efterposteringer.csv", "Butik.talbak"}) {
+    SCOPED_TRACE(target);
+    const Temporary_folder folder;
+    const valnor::testing::Abandoned_temporaries leftovers(folder.path(), target);
+    discard_abandoned_temporary_files_like(folder / target);
+    EXPECT_EQ(leftovers.names_besides({}), leftovers.kept());
+  }
+  // A name without an extension tells no kind.
+  const Temporary_folder folder;
+  const valnor::testing::Abandoned_temporaries leftovers(folder.path(), "indberetning.csv");
+  const std::set<std::string> before = leftovers.names_besides({});
+  discard_abandoned_temporary_files_like(folder / "indberetning");
+  EXPECT_EQ(leftovers.names_besides({}), before);
 }
 
 TEST(durable_change_test, a_record_that_is_not_whole_is_removed_and_nothing_is_done) {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <string>
 #include <sys/resource.h>
 
 #include "support/file_faults.h"
@@ -173,6 +175,35 @@ TEST(durable_file_death_test, a_write_cut_off_by_the_size_limit_leaves_the_old_f
   EXPECT_EXIT(write_beyond_size_limit(target, expected), ::testing::ExitedWithCode(0), "Fejl ved skrivning af filen");
   EXPECT_EQ(read_file(target), "gammelt indhold");
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"bilag.csv"});
+}
+
+// A name near the longest a file system takes can be written: its temporary file borrows the
+// name cut at a whole character, keeping the extension, so a temporary left behind still
+// tells what kind of file it was for.
+TEST(durable_file_test, a_name_as_long_as_a_file_system_takes_is_written) {
+  const Temporary_folder folder;
+  std::set<std::string> written;
+  // One byte apart, so that one of the two cuts falls inside a letter of two bytes.
+  for (const std::string lead : {"Faktura 1 fra ", "Faktura 10 fra "}) {
+    SCOPED_TRACE(lead);
+    std::string name = lead;
+    while (name.size() + 2 + 4 <= 255) name += "æ";
+    name += ".pdf";
+    Durable_file file(folder / name);
+    file.write("pdf");
+    const std::string temporary = file.temporary_path().filename().string();
+    EXPECT_LE(temporary.size(), 255u);
+    const std::optional<Temporary_file_name> told = read_temporary_file_name(temporary);
+    ASSERT_TRUE(told);
+    ASSERT_TRUE(told->target.ends_with(".pdf"));
+    const std::string kept = told->target.substr(0, told->target.size() - 4);
+    EXPECT_TRUE(name.starts_with(kept));
+    EXPECT_EQ((kept.size() - lead.size()) % 2, 0u) << "a letter was cut in two";
+    file.commit();
+    EXPECT_EQ(read_file(folder / name), "pdf");
+    written.insert(name);
+  }
+  EXPECT_EQ(names_in(folder.path()), written);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/utf_convert.h"
@@ -232,32 +234,43 @@ TEST(invoice_document_test, a_failure_is_reported_and_leaves_no_document) {
   EXPECT_TRUE(fixture.temporary.is_empty());
 }
 
+// "Bogfør (F10)" of an invoice F41 to Hansen on 11 March 2024, with the real document, copied
+// to a folder of its own.
+struct Issue_with_document {
+  Invoice_book fixture;
+  testing::Temporary_folder copies;
+  Answers answers;
+  Invoice_issue issue{fixture.book, [] { return Simple_date(2024, 3, 11); }};
+
+  explicit Issue_with_document(const testing::Book_content& content) : fixture(content) {}
+
+  Invoice_issue_report commit(std::vector<Invoice_item> items) {
+    issue.draft().customer = hansen();
+    issue.draft().items = std::move(items);
+    issue.update_invoice();
+    return issue.commit({answers.answer(), [this](const std::string&, const fs::path&) { return copies.path(); },
+                         [this](const Invoice_draft& draft) {
+                           return generate_invoice(fixture.book, templates_folder(), draft, false, answers.answer());
+                         }});
+  }
+};
+
 // The whole road of "Bogfør (F10)" with the real document: check, folder, PDF, posting,
 // voucher file, copy, and the next number.
 TEST(invoice_document_test, an_issued_invoice_is_posted_with_its_pdf_and_copied_to_the_folder) {
-  Invoice_book fixture(testing::invoice_book_content(Invoice_number(41)));
-  testing::Temporary_folder copies;
-  Answers answers;
-  Invoice_issue issue(fixture.book, [] { return Simple_date(2024, 3, 11); });
-  issue.draft().customer = hansen();
-  issue.draft().items = {item(fixture.book, testing::consulting(), 2), item(fixture.book, testing::fee())};
-  issue.update_invoice();
-  const Invoice_issue_seams seams{
-      answers.answer(), [&](const std::string&, const fs::path&) { return copies.path(); },
-      [&](const Invoice_draft& draft) {
-        return generate_invoice(fixture.book, templates_folder(), draft, false, answers.answer());
-      }};
+  Issue_with_document posting(testing::invoice_book_content(Invoice_number(41)));
+  const Book& book = posting.fixture.book;
 
-  const Invoice_issue_report report = issue.commit(seams);
+  const Invoice_issue_report report =
+      posting.commit({item(book, testing::consulting(), 2), item(book, testing::fee())});
 
   EXPECT_EQ(report.copy_error, "");
-  const fs::path copy = copies / "Faktura 41 fra Nord Rådgivning.pdf";
+  const fs::path copy = posting.copies / "Faktura 41 fra Nord Rådgivning.pdf";
   testing::expect_valid_pdf(copy);
   EXPECT_NE(pdf_text(copy).find("Beløbet 2.325,00 kr. bedes betalt senest 19. marts 2024."), std::string::npos);
-  const Book& book = fixture.book;
   EXPECT_TRUE(book.invoices().contains(Invoice_number(41)));
   EXPECT_EQ(book.get_next_invoice_number(), Invoice_number(42));
-  EXPECT_EQ(issue.draft().invoice_number, Invoice_number(42));
+  EXPECT_EQ(posting.issue.draft().invoice_number, Invoice_number(42));
   const Transaction_or_invoice_number number(Invoice_number(41));
   ASSERT_EQ(book.vouchers().find(number), 1);
   bool commented = false;
@@ -272,7 +285,32 @@ TEST(invoice_document_test, an_issued_invoice_is_posted_with_its_pdf_and_copied_
     }
   }
   // Numbers in sequence ask nothing.
-  EXPECT_TRUE(answers.asked.empty());
+  EXPECT_TRUE(posting.answers.asked.empty());
+}
+
+// The company's name may fill its field. The document's file name carries it cut to what the
+// file system takes, written beside its target under a name that fits as well, and the invoice
+// is posted and copied all the same.
+TEST(invoice_document_test, a_company_name_that_fills_its_field_still_issues_the_invoice) {
+  const auto letters = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "æ";
+    return text;
+  };
+  testing::Book_content content = testing::invoice_book_content(Invoice_number(41));
+  content.company_information.set("firmanavn", letters(256));
+  Issue_with_document posting(content);
+
+  const Invoice_issue_report report = posting.commit({item(posting.fixture.book, testing::consulting(), 2)});
+
+  EXPECT_EQ(report.copy_error, "");
+  EXPECT_EQ(report.information, "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
+  // 255 bytes: "Faktura 41 fra ", 118 whole letters of two bytes, ".pdf".
+  const fs::path copy = posting.copies / ("Faktura 41 fra " + letters(118) + ".pdf");
+  testing::expect_valid_pdf(copy);
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(posting.copies.path()), fs::directory_iterator()),
+            std::vector<fs::path>{copy});
+  EXPECT_TRUE(posting.fixture.book.invoices().contains(Invoice_number(41)));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "printing/comma_decimal_locale.h"
 #include "printing/page_formatter.h"
+#include "support/abandoned_temporaries.h"
 #include "support/expect_error.h"
 #include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
@@ -143,16 +144,26 @@ TEST(pdf_driver_test, a_printout_ended_by_an_exception_leaves_the_old_file) {
 TEST(pdf_driver_test, a_target_that_cannot_be_written_is_named_in_the_error) {
   const Temporary_folder folder;
   fs::create_directory(folder / "mappe");
-  for (const fs::path& path : {folder / "findes-ikke" / "x.pdf", folder / "mappe", fs::path("/dev/full")}) {
-    SCOPED_TRACE(path);
+  struct Case {
+    fs::path path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {folder / "findes-ikke" / "x.pdf",
+       "Filen '" + (folder / "findes-ikke" / "x.pdf").string() + "' kunne ikke åbnes\nMappen findes ikke."},
+      {folder / "mappe", "Fejl ved skrivning af PDF-dokumentet til filen \"" + (folder / "mappe").string() +
+                             "\"\nDer står en mappe med samme navn."},
+      {"/dev/full", "Filen '/dev/full' kunne ikke åbnes\nDer er ikke adgang til at skrive her."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
     testing::expect_runtime_error(
         [&] {
-          auto printer = make_pdf_text_printer({132, false}, path);
+          auto printer = make_pdf_text_printer({132, false}, c.path);
           *printer << "tekst\n";
           printer->finish();
         },
-        path == folder / "mappe" ? "Fejl ved skrivning af PDF-dokumentet til filen \"" + path.string() + "\""
-                                 : "Filen '" + path.string() + "' kunne ikke åbnes");
+        c.message);
   }
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
   EXPECT_TRUE(fs::is_directory(folder / "mappe"));
@@ -172,7 +183,10 @@ TEST(pdf_driver_test, a_target_that_cannot_be_written_is_named_in_the_error) {
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &unlimited);  // the death test's record of stderr is a file too
     std::fputs(error.what(), stderr);
-    std::_Exit(error.what() == "Fejl ved skrivning af PDF-dokumentet til filen \"" + path.string() + "\"" ? 0 : 2);
+    std::_Exit(error.what() == "Fejl ved skrivning af PDF-dokumentet til filen \"" + path.string() +
+                                   "\"\nFilen bliver større end drevet tillader."
+                   ? 0
+                   : 2);
   }
   std::_Exit(3);
 }
@@ -184,6 +198,15 @@ TEST(pdf_driver_death_test, a_write_error_is_reported_and_the_old_file_stays) {
   EXPECT_EXIT(print_beyond_size_limit(path), ::testing::ExitedWithCode(0), "Fejl ved skrivning af PDF-dokumentet");
   EXPECT_EQ(read_file(path), "forrige udskrift");
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"udskrift.pdf"});
+}
+
+// A printout killed while it wrote leaves its temporary file in the user's folder; the next
+// printout there removes it, and only it.
+TEST(pdf_driver_test, a_printout_tidies_what_killed_printouts_left_in_the_folder) {
+  const Temporary_folder folder;
+  const testing::Abandoned_temporaries leftovers(folder.path(), "udskrift.pdf");
+  { *make_pdf_text_printer({132, false}, folder / "udskrift.pdf") << "tekst\n"; }
+  EXPECT_EQ(leftovers.names_besides({"udskrift.pdf"}), leftovers.kept());
 }
 
 }  // namespace

@@ -151,10 +151,18 @@ TEST(pdf_printer_test, the_file_replaces_its_target_only_when_finished) {
 
 TEST(pdf_printer_test, a_file_that_cannot_be_made_is_named_in_the_error) {
   const Temporary_folder folder;
-  for (const fs::path& path : {folder / "findes-ikke" / "x.pdf", fs::path("/dev/full")}) {
-    SCOPED_TRACE(path);
-    testing::expect_runtime_error([&] { Pdf_printer printer(path, Pdf_geometry::a4(true)); },
-                                  "Filen '" + path.string() + "' kunne ikke åbnes");
+  struct Case {
+    fs::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {folder / "findes-ikke" / "x.pdf", "Mappen findes ikke."},
+      {"/dev/full", "Der er ikke adgang til at skrive her."},  // never replaced by a file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::expect_runtime_error([&] { Pdf_printer printer(c.path, Pdf_geometry::a4(true)); },
+                                  "Filen '" + c.path.string() + "' kunne ikke åbnes\n" + c.reason);
   }
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{});

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace valnor::testing {
@@ -72,6 +74,54 @@ private:
   Fault fault_ = Fault::fail;
   std::function<bool(const std::filesystem::path&)> fail_at_;
   long calls_ = 0;
+};
+
+// A medium that fills up for the files the test picks: the writes into files made at paths it
+// picks go through until they have taken room bytes in all, and from the write that would need
+// more on each fails as on a full disk (ENOSPC); everything else behaves as the real calls do.
+// Writers on other threads may use it while it is in place.
+class Full_disk_calls : public platform::File_calls {
+public:
+  explicit Full_disk_calls(std::function<bool(const std::filesystem::path&)> full, std::size_t room = 0)
+      : full_(std::move(full)), room_(room) {}
+
+  // Whether a write was refused.
+  bool refused() const {
+    const std::lock_guard lock(mutex_);
+    return refused_;
+  }
+
+  int create(const std::filesystem::path& path, int flags, mode_t mode) override {
+    const int descriptor = File_calls::create(path, flags, mode);
+    const std::lock_guard lock(mutex_);
+    // A number is given again once its file is closed, so each new file decides afresh.
+    if (descriptor >= 0 && full_(path))
+      full_descriptors_.insert(descriptor);
+    else
+      full_descriptors_.erase(descriptor);
+    return descriptor;
+  }
+  ssize_t write(int descriptor, const void* bytes, std::size_t count) override {
+    bool full = false;
+    {
+      const std::lock_guard lock(mutex_);
+      if (full_descriptors_.contains(descriptor)) {
+        full = refused_ || count > room_;
+        refused_ = full;
+        if (!full) room_ -= count;
+      }
+    }
+    if (!full) return File_calls::write(descriptor, bytes, count);
+    errno = ENOSPC;
+    return -1;
+  }
+
+private:
+  std::function<bool(const std::filesystem::path&)> full_;
+  std::size_t room_;
+  mutable std::mutex mutex_;
+  std::set<int> full_descriptors_;
+  bool refused_ = false;
 };
 
 }  // namespace valnor::testing

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/checks.h"
+#include "core/file_error_reason.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "platform/durable_change.h"
@@ -41,8 +42,10 @@ std::string_view bytes_of(const Block& block) {
   return std::string_view(block.data(), block.size());
 }
 
-[[noreturn]] void adding_file_failed(const fs::path& file) {
-  throw std::runtime_error("Fejl under tilføjelse af filen " + quoted(file) + " til arkiv");
+// The archive is the file that could not be written, whichever member was being added: on a
+// full medium the user must learn that the backup's target is full.
+[[noreturn]] void archive_write_failed(const platform::Durable_file::write_failed& error) {
+  throw std::runtime_error(with_file_error_reason(error.what(), error.reason()));
 }
 
 [[noreturn]] void file_changed(const fs::path& file) {
@@ -82,8 +85,8 @@ void internal_add_file(const fs::path& file, const fs::path& source, const fs::p
   const Block header = ustar_file_header(file, base, false, size);
   try {
     output.write(bytes_of(header));
-  } catch (const platform::Durable_file::write_failed&) {
-    adding_file_failed(file);
+  } catch (const platform::Durable_file::write_failed& error) {
+    archive_write_failed(error);
   }
 
   std::uint64_t remaining = size;
@@ -104,8 +107,8 @@ void internal_add_file(const fs::path& file, const fs::path& source, const fs::p
     // Each chunk goes straight to the file, so a full disk is met at the chunk that fills it.
     try {
       output.write(std::string_view(whole.data(), count));
-    } catch (const platform::Durable_file::write_failed&) {
-      adding_file_failed(file);
+    } catch (const platform::Durable_file::write_failed& error) {
+      archive_write_failed(error);
     }
   } while (remaining > 0);
 
@@ -155,22 +158,19 @@ archive::archive(fs::path archive_file, fs::path base_folder, const std::atomic<
   const std::string noise = header_text_.empty() ? std::string() : preamble(header_text_);
   // What an archive of the same kind, cut off by a crash, left beside its target goes the next
   // time the folder is written to; one still being written by a running copy stays.
-  const fs::path extension = archive_file_.extension();
-  if (!extension.empty())
-    platform::discard_abandoned_temporary_files(platform::folder_of(archive_file_), [&](const std::string& target) {
-      return fs::path(target).extension() == extension;
-    });
+  platform::discard_abandoned_temporary_files_like(archive_file_);
   try {
-    output_ = std::make_unique<platform::Durable_file>(archive_file_);
+    output_ = std::make_unique<platform::Durable_file>(archive_file_, "sikkerhedskopien");
   } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << "tar::archive: " << error.what() << ": " << error.reason().message();
-    throw std::runtime_error("Kunne ikke oprette filen " + quoted(archive_file_));
+    throw std::runtime_error(
+        with_file_error_reason("Kunne ikke oprette filen " + quoted(archive_file_), error.reason()));
   }
   throw_if_stopped(stop_flag_);
   try {
     if (!noise.empty()) output_->write(noise);
-  } catch (const platform::Durable_file::write_failed&) {
-    throw std::runtime_error("Kunne ikke oprette filen " + quoted(archive_file_));
+  } catch (const platform::Durable_file::write_failed& error) {
+    archive_write_failed(error);
   }
   buffer_.resize(copy_buffer_size);
 }
@@ -221,8 +221,8 @@ void archive::add_folder_member(const fs::path& folder, const std::atomic<bool>*
   const Block header = ustar_file_header(folder, base_folder_, true, 0);
   try {
     output_->write(bytes_of(header));
-  } catch (const platform::Durable_file::write_failed&) {
-    throw std::runtime_error("Fejl under tilføjelse af folder " + quoted(folder) + " til arkiv");
+  } catch (const platform::Durable_file::write_failed& error) {
+    archive_write_failed(error);
   }
   for (const fs::directory_entry& entry : sorted_entries(folder)) {
     switch (kind_of(entry)) {
@@ -253,7 +253,7 @@ void archive::commit() {
     // Once renamed, the archive is in place whole, only its name may not have reached the
     // disk yet: the backup is made, and the user is not told otherwise.
     committed_ = output_->committed();
-    if (!committed_) throw std::runtime_error(failed);
+    if (!committed_) throw std::runtime_error(with_file_error_reason(failed, error.reason()));
   }
   committed_ = true;
   logging::log_debug() << "tar::archive::commit completed";

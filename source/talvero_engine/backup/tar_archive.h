@@ -31,6 +31,15 @@ using Stand_ins = std::map<std::filesystem::path, std::filesystem::path>;
 // Members are named relative to the base folder. Symbolic links, and everything else that is
 // neither a regular file nor a folder, are left out. A folder's entries are written in order
 // of their names, so one folder always gives the same archive.
+//
+// Whatever member is being added, an archive that cannot be written throws "Fejl ved
+// skrivning af sikkerhedskopien til filen \"<archive file>\"": the archive's target is what
+// the user has to see to. This message, and those below that name the archive file, end in
+// the operating system's reason in Danish on a line of its own ("Der er ikke mere plads på
+// drevet.").
+//
+// Temporary files that archives of the same kind, cut off with their process, left in the
+// target's folder are removed when the next archive is made there.
 class archive {
 public:
   // A non-empty header text is written first as a 128-byte preamble; a text longer than 72

@@ -166,6 +166,7 @@ void Book::identify_post_close_entries() {
 // A write whose file took the target's place, and failed only after that, has put the
 // entries there: that file stands.
 void Book::write_post_close_transfer_file(const std::filesystem::path& path) {
+  platform::discard_abandoned_temporary_files_like(path);
   try {
     save(post_close_entries_, path);
   } catch (const std::exception& error) {

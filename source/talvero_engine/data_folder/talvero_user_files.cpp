@@ -4,6 +4,7 @@
 #include "core/checks.h"
 #include "core/csv.h"
 #include "core/danish_text.h"
+#include "core/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
@@ -229,12 +230,11 @@ void Talvero_user_files::write_index_file(const std::vector<Book_index_entry>& e
   csv::writer writer(output, index_dialect);
   writer.write_row({std::string(index_heading), std::to_string(index_format_version), std::string(program_version)});
   for (const Book_index_entry& entry : sorted) writer.write_row({std::to_string(entry.folder_number), entry.name});
-  if (!output) throw std::runtime_error(error_text);
   try {
     output.commit();
-  } catch (const std::exception& error) {
+  } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << "write_index_file: " << error.what();
-    throw std::runtime_error(error_text);
+    throw std::runtime_error(with_file_error_reason(error_text, error.reason()));
   }
 }
 
@@ -479,12 +479,15 @@ void Talvero_user_files::set_pdf_print_folder(const std::filesystem::path& folde
 void Talvero_user_files::save_settings() {
   const Sentinel settings_lock(settings_path_, file_lock_attempts);
   fingerprint_protected_ofile output(std::ios_base::binary, settings_path_);
-  if (!output.is_open()) throw std::runtime_error("Kunne ikke opdatere fil med indstillinger");
+  if (!output.is_open())
+    throw std::runtime_error(
+        with_file_error_reason("Kunne ikke opdatere fil med indstillinger", output.failure_reason()));
   write_key_value_csv(output, settings_);
   try {
     output.commit();
-  } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Kunne ikke opdatere fil med indstillinger\n" << error.what());
+  } catch (const platform::Durable_file::write_failed& error) {
+    throw std::runtime_error(with_file_error_reason(
+        Message_builder() << "Kunne ikke opdatere fil med indstillinger\n" << error.what(), error.reason()));
   }
 }
 

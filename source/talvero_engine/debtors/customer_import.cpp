@@ -13,6 +13,10 @@ namespace valnor {
 
 namespace {
 
+// The report of skipped rows is read in a message box: it names as many as the box shows
+// without scrolling (two lines each, and one for the rest), and counts the rest.
+constexpr std::size_t listed_skips = 6;
+
 // Columns A to K hold the dialogue's fields; the file has no uuid column and further columns
 // would otherwise land in the spare texts.
 Customer customer_of(const csv::Row& row) {
@@ -39,6 +43,7 @@ const std::string* taken_text(const Customer& customer, const Customer_register&
 Customer_import read_customer_import(std::istream& input, const Customer_register& existing) {
   Customer_import result;
   Customer_register earlier;
+  std::size_t skipped = 0;
   csv::reader reader(input, true, csv::options{0, true});
   csv::Row row;
   while (reader.get_line(row)) {
@@ -47,8 +52,9 @@ Customer_import read_customer_import(std::istream& input, const Customer_registe
     try {
       const Customer customer = customer_of(row);
       if (const std::string* taken = taken_text(customer, existing, earlier)) {
-        result.skipped += Message_builder() << "Linje " << line << ": Kunde med navn eller genvej '" << *taken
-                                            << "' findes allerede\n- posten overspringes\n";
+        if (++skipped <= listed_skips)
+          result.skipped += Message_builder() << "Linje " << line << ": Kunde med navn eller genvej '" << *taken
+                                              << "' findes allerede\n- posten overspringes\n";
         continue;
       }
       // The register stores the fields trimmed; the book is to get the customer as stored.
@@ -60,6 +66,9 @@ Customer_import read_customer_import(std::istream& input, const Customer_registe
     }
   }
   if (input.bad()) throw std::runtime_error("Fejl ved læsning af filen");
+  if (skipped > listed_skips)
+    result.skipped += Message_builder() << "Yderligere " << skipped - listed_skips
+                                        << " poster overspringes af samme grund\n";
   return result;
 }
 

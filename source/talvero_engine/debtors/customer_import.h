@@ -24,8 +24,10 @@ struct Customer_import {
   // The customers to add, in file order, each with a new random uuid and its fields trimmed;
   // book.add_customers takes them all or none.
   std::vector<Customer> customers;
-  // One paragraph per row left out because its name or shortcut is taken: "Linje <n>: Kunde
-  // med navn eller genvej '<x>' findes allerede\n- posten overspringes\n". Empty when none.
+  // One paragraph for each of the first six rows left out because its name or shortcut is
+  // taken: "Linje <n>: Kunde med navn eller genvej '<x>' findes allerede\n- posten
+  // overspringes\n"; when more rows were left out, then "Yderligere <count> poster
+  // overspringes af samme grund\n". Empty when none.
   std::string skipped;
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/logging.h"
 #include "core/uuid_text.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
@@ -60,7 +61,9 @@ Invoice_issue_report Invoice_issue::commit(const Invoice_issue_seams& seams) {
   post_invoice(book_, draft_, report.document, voucher_files_, true, seams.confirm);
 
   try {
-    copy_file_durably(report.document, folder / report.document.filename(), false);
+    const std::filesystem::path copy = folder / report.document.filename();
+    platform::discard_abandoned_temporary_files_like(copy);
+    copy_file_durably(report.document, copy, false);
     report.information = credit ? "Kreditnota er bogført og pdf-fil er kopieret til den valgte folder"
                                 : "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder";
   } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include "core/file_error_reason.h"
 #include "core/logging.h"
 #include "core/text_cleaning.h"
+#include "platform/durable_change.h"
 #include "platform/durable_file.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ std::string erst_report_text(const Erst_account_records& records) {
 
 void write_erst_report_file(const std::filesystem::path& path, const Erst_account_records& records) {
   const std::string bytes = erst_report_text(records);
+  platform::discard_abandoned_temporary_files_like(path);
   try {
     platform::Durable_file file(path);
     file.write(bytes);

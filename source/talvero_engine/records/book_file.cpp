@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
@@ -26,21 +27,27 @@ namespace {
 
 void write_book_file(const std::filesystem::path& path, std::string_view role,
                      const std::function<void(std::ostream&)>& write) {
+  const std::string failed = Message_builder() << "Fejl ved skrivning af " << role << " til filen \""
+                                               << path.string() << "\"";
+  std::string text;
   try {
     // A change left unfinished would otherwise put its older version of the file in place
     // over this one when it is finished later.
     finish_unfinished_book_change(platform::folder_of(path));
     // Binary, so the writers' "\n" line ends reach the file as they are.
     fingerprint_protected_ofile file(std::ios_base::binary | std::ios_base::trunc, path);
-    if (!file.is_open()) throw std::runtime_error("filen kunne ikke oprettes");
-    write(file);
-    file.commit();
+    if (!file.is_open())
+      throw std::runtime_error(with_file_error_reason("filen kunne ikke oprettes", file.failure_reason()));
+    file.write_and_commit(write);
+    return;
+  } catch (const platform::Durable_file::write_failed& error) {
+    // Its own text names the file once more; the reason is what the user needs.
+    text = with_file_error_reason(failed, error.reason());
   } catch (const std::exception& error) {
-    const std::string text = Message_builder() << "Fejl ved skrivning af " << role << " til filen \""
-                                               << path.string() << "\": " << error.what();
-    logging::log_error() << text;
-    throw std::runtime_error(text);
+    text = failed + ": " + error.what();
   }
+  logging::log_error() << text;
+  throw std::runtime_error(text);
 }
 
 void read_book_file(const std::filesystem::path& path, std::string_view role,

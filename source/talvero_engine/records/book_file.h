@@ -17,8 +17,10 @@
 namespace valnor {
 
 // Writes the file and its checksum in one step: on any failure the previous pair stays as it
-// was, and std::runtime_error "Fejl ved skrivning af <role> til filen \"<path>\": <reason>"
-// is logged and thrown. A file that cannot be made gives the reason "filen kunne ikke oprettes".
+// was, and std::runtime_error is logged and thrown: "Fejl ved skrivning af <role> til filen
+// \"<path>\"" followed, when the disk refused it, by the reason in Danish on a line of its own
+// ("\nDer er ikke mere plads på drevet."), and otherwise by ": " and the writer's error. A file
+// that cannot be made gives ": filen kunne ikke oprettes" and the reason below it.
 // An unfinished change of the folder is finished first; inside an open Book_folder_change
 // the file is only staged.
 void write_book_file(const std::filesystem::path& path, std::string_view role,

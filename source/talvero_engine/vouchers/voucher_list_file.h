@@ -25,7 +25,9 @@ void read_voucher_list(const std::filesystem::path& list_file, std::string_view 
 // Lets write fill a new version of the list, which replaces the list and its checksum only
 // when everything was written. An unfinished change of the book folder is finished first. A
 // list that cannot be made throws std::runtime_error
-// "<file_noun> \"<list_file>\" kunne ikke oprettes"; what write throws passes as it is.
+// "<file_noun> \"<list_file>\" kunne ikke oprettes"; one the disk refused throws
+// platform::Durable_file::write_failed "Fejl ved skrivning af filen \"<list_file>\"". Both
+// add the reason in Danish on a line of its own. Any other error of write passes as it is.
 void write_voucher_list(const std::filesystem::path& list_file, std::string_view file_noun,
                         const std::function<void(std::ostream&)>& write);
 

@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "support/folder_sync_faults.h"
 #include "talvero_engine/backup_test_support.h"
 #include "talvero_engine/data_folder/user_cancel.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -122,7 +124,8 @@ TEST(book_backup_test, a_backup_that_fails_or_is_stopped_changes_neither_the_boo
          std::filesystem::create_directory(archive);
          write_file(archive / "x", "x");
        },
-       false, typeid(std::runtime_error).name(), "Fejl under behandling af filen \"<archive>\""},
+       false, typeid(std::runtime_error).name(),
+       "Fejl under behandling af filen \"<archive>\"\nDer står en mappe med samme navn."},
       // master data that fail their checksum are not read, let alone stamped
       {"master data damaged",
        [](const auto& book, const auto&) { write_file(book / "stamdata.csv", read_file(book / "stamdata.csv") + "x"); },
@@ -156,6 +159,61 @@ TEST(book_backup_test, a_backup_that_fails_or_is_stopped_changes_neither_the_boo
   }
 }
 
+// A medium that fills up while a backup is written is named as the file that could not be
+// written, with the reason, whatever member of the book was being added; the books and an
+// older archive stay as they were.
+TEST(book_backup_test, a_full_medium_is_named_with_its_reason_in_every_kind_of_backup) {
+  const std::string full = "Fejl ved skrivning af sikkerhedskopien til filen \"<target>/<written>\"\n"
+                           "Der er ikke mere plads på drevet.";
+  struct Case {
+    const char* kind;
+    const char* archive;  // an older backup of this name is there
+    const char* written;  // the name of the new archive
+    std::function<void(Talvero_user_files& user_files, const std::filesystem::path& archive)> back_up;
+    std::string message;  // "<target>" and "<written>" stand for the folder and the new name
+  };
+  const Case cases[] = {
+      {"book backup", "A.talbak", "A.talbak",
+       [](Talvero_user_files& user_files, const std::filesystem::path& archive) {
+         Talvero_user_files::backup_book(user_files.open_book("A"), archive, nullptr, true, {});
+       },
+       full},
+      {"system backup", "alt.talsysbak", "alt.talsysbak",
+       [](Talvero_user_files& user_files, const std::filesystem::path& archive) {
+         user_files.backup_system(archive, nullptr, {});
+       },
+       "Fejl under sikkerhedskopiering af regnskabet \"A\":\n" + full},
+      // The automatic backup never replaces an older one.
+      {"automatic backup", "A.talbak", "A (2).talbak",
+       [](Talvero_user_files& user_files, const std::filesystem::path& archive) {
+         user_files.backup_changed_books(
+             archive.parent_path(), {}, [](const Book_owner& owner) { return owner.get_name() + ".talbak"; },
+             nullptr, {}, nullptr);
+       },
+       "Regnskabet \"A\"\nkunne ikke sikkehedskopieres: " + full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Backup_environment environment;
+    environment.add_book("A");
+    const std::filesystem::path archive = environment.target / c.archive;
+    write_file(archive, "den forrige sikkerhedskopi");
+    const auto data_before = folder_contents(environment.data());
+    // Room for the start of the archive, not for the whole book.
+    testing::Full_disk_calls medium(
+        [&](const std::filesystem::path& made) { return made.parent_path() == environment.target.path(); }, 3000);
+    {
+      const platform::Scoped_file_calls in_place(medium);
+      EXPECT_EQ(testing::message_of<std::runtime_error>([&] { c.back_up(environment.user_files(), archive); }),
+                with_paths(c.message, {{"<target>", environment.target.path()}, {"<written>", c.written}}));
+    }
+    EXPECT_TRUE(medium.refused());
+    EXPECT_EQ(folder_contents(environment.data()), data_before);
+    EXPECT_EQ(folder_contents(environment.target.path()),
+              (std::map<std::string, std::string>{{c.archive, "den forrige sikkerhedskopi"}}));
+  }
+}
+
 // A write of the master data cut off before its checksum was renamed leaves the checksum
 // pending, and the book still opens; its backup must open as well.
 TEST(book_backup_test, a_pending_checksum_is_archived_for_the_stamped_master_data) {
@@ -186,12 +244,9 @@ TEST(book_backup_test, a_stamp_that_cannot_be_stored_is_reported_and_leaves_the_
 
   const std::string message =
       testing::message_of<std::runtime_error>([&] { Talvero_user_files::backup_book(owner, archive, nullptr, true, {}); });
-  EXPECT_TRUE(message.starts_with("Fejl ved skrivning af metadata til filen \"" + (folder / "stamdata.csv").string() +
-                                  "\": "))
-      << message;
-  EXPECT_TRUE(message.ends_with("\nSikkerhedskopien \"" + archive.string() +
-                                "\" er hel og bliver liggende; kun tidspunktet for den kunne ikke noteres i regnskabet."))
-      << message;
+  EXPECT_EQ(message, "Fejl ved skrivning af metadata til filen \"" + (folder / "stamdata.csv").string() +
+                         "\": filen kunne ikke oprettes\nDer er ikke mere plads på drevet.\nSikkerhedskopien \"" + archive.string() +
+                         "\" er hel og bliver liggende; kun tidspunktet for den kunne ikke noteres i regnskabet.");
   EXPECT_EQ(read_file(folder / "stamdata.csv"), master_data);
   EXPECT_NE(stored_metadata(unpack_archive(archive, environment.target.path()), last_backup), "");
 }

@@ -104,7 +104,8 @@ TEST(system_backup_test, a_backup_that_fails_or_is_stopped_changes_no_book_and_n
          std::filesystem::create_directory(archive);
          write_file(archive / "x", "x");
        },
-       false, typeid(std::runtime_error).name(), "Fejl under behandling af filen \"<archive>\""},
+       false, typeid(std::runtime_error).name(),
+       "Fejl under behandling af filen \"<archive>\"\nDer står en mappe med samme navn."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);

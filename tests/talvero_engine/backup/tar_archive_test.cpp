@@ -317,9 +317,11 @@ TEST(tar_archive_death_test, a_full_disk_leaves_the_old_archive) {
   fs::create_directory(sandbox / "kopier");
   const fs::path target = sandbox / "kopier" / "bog.talbak";
   write_file(target, "forrige sikkerhedskopi");
-  const std::string expected = "Fejl under tilføjelse af filen \"" + (sandbox / "bog" / "stor.bin").string() + "\" til arkiv";
+  // The archive is what could not be written, not the member that was being added.
+  const std::string expected = "Fejl ved skrivning af sikkerhedskopien til filen \"" + target.string() +
+                               "\"\nFilen bliver større end drevet tillader.";
   EXPECT_EXIT(back_up_beyond_size_limit(sandbox / "bog", target, expected), ::testing::ExitedWithCode(0),
-              "Fejl under tilføjelse af filen");
+              "Fejl ved skrivning af sikkerhedskopien til filen");
   EXPECT_EQ(read_file(target), "forrige sikkerhedskopi");
   EXPECT_EQ(names_in(sandbox / "kopier"), std::set<std::string>{"bog.talbak"});
 }

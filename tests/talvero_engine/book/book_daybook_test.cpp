@@ -2,6 +2,7 @@
 
 #include "platform/durable_file.h"
 #include "platform/file_calls.h"
+#include "support/abandoned_temporaries.h"
 #include "support/expect_error.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
@@ -422,6 +423,20 @@ TEST(book_daybook_test, voucher_file_names_are_checked_only_for_numbered_entries
     else
       expect_runtime_error([&] { Book::check_voucher_file_names(vouchers); }, c.expected);
   }
+}
+
+// A transfer killed while it wrote leaves temporary files in the user's folder; the next
+// transfer there removes them, and only them.
+TEST(book_daybook_test, a_transfer_tidies_what_killed_transfers_left_in_the_folder) {
+  Book_environment environment;
+  environment.new_book("A");
+  const fs::path target = environment.data / "ud" / "efterposteringer.csv";
+  fs::create_directories(target.parent_path());
+  const testing::Abandoned_temporaries leftovers(target.parent_path(), "efterposteringer.csv");
+  Book book = environment.open("A");
+  book.append_post_close_daybook_entries({line("1", "Efter")});
+  book.transfer_post_close_daybook_entries(target);
+  EXPECT_EQ(leftovers.names_besides({"efterposteringer.csv", "efterposteringer.csv.checksum"}), leftovers.kept());
 }
 
 }  // namespace

@@ -404,7 +404,8 @@ TEST(talvero_user_files_test, a_settings_file_that_cannot_be_replaced_is_reporte
   files.set_zoom(1.4);
   expect_error<std::runtime_error>([&] { files.save_settings(); },
                                    "Kunne ikke opdatere fil med indstillinger\nFejl ved skrivning af filen \"" +
-                                       (data / "indstillinger.csv").string() + "\"");
+                                       (data / "indstillinger.csv").string() +
+                                       "\"\nDer står en mappe med samme navn.");
   EXPECT_TRUE(std::filesystem::is_directory(data / "indstillinger.csv"));
 }
 
@@ -419,7 +420,8 @@ TEST(talvero_user_files_test, a_folder_that_cannot_be_stored_is_reported_and_not
   std::filesystem::create_directory(data / "indstillinger.csv");  // where the file should be
   expect_error<std::runtime_error>([&] { files.store_remembered_folder("autokopi", {}); },
                                    "Kunne ikke opdatere fil med indstillinger\nFejl ved skrivning af filen \"" +
-                                       (data / "indstillinger.csv").string() + "\"");
+                                       (data / "indstillinger.csv").string() +
+                                       "\"\nDer står en mappe med samme navn.");
   EXPECT_EQ(files.get_remembered_folder("autokopi"), chosen.path());
   // The quiet setter still only logs.
   files.set_remembered_folder("autokopi", {});

@@ -82,6 +82,24 @@ TEST(customer_import_test, checks_each_row_against_the_book_and_the_rows_before_
   EXPECT_EQ(customers_added_text(imported(header).customers.size()), "0 kunde(r) tilføjet");
 }
 
+// A file of many rows that are all taken is told in a box the user can read: the first rows,
+// and how many more.
+TEST(customer_import_test, names_the_first_skipped_rows_and_counts_the_rest) {
+  const auto taken_rows = [](int count) {
+    std::string file = header;
+    for (int row = 0; row < count; ++row) file += "k" + std::to_string(row) + ";Bo Jensen\n";
+    return file;
+  };
+  std::string listed;
+  for (int line = 2; line < 8; ++line)
+    listed += "Linje " + std::to_string(line) + ": Kunde med navn eller genvej 'Bo Jensen' findes allerede\n"
+              "- posten overspringes\n";
+  EXPECT_EQ(imported(taken_rows(6)).skipped, listed);
+  const Customer_import import = imported(taken_rows(25));
+  EXPECT_EQ(import.skipped, listed + "Yderligere 19 poster overspringes af samme grund\n");
+  EXPECT_TRUE(import.customers.empty());
+}
+
 TEST(customer_import_test, reads_eleven_columns_into_the_fields_and_gives_each_customer_a_uuid) {
   const Customer_import import = imported(header + "k1;Kunde;e;t;a1;a2;a3;a4;cvr;n1;n2;ekstra;ekstra\nk2;Kort\n");
   ASSERT_EQ(import.customers.size(), 2u);
@@ -108,6 +126,9 @@ TEST(customer_import_test, a_row_the_register_refuses_or_a_file_the_reader_refus
       {"UTF-16", std::string("\xFF\xFEg\0e\0n\0v\0e\0j\0\n\0", 16),
        "Filen er i UTF-16 format (det, Microsoft kalder \"Unicode\"). Dette understøttes ikke - brug venligst UTF-8"},
       {"not UTF-8", header + "k1;K\xE6rg\xE5rd\n", "Filen er ikke i utf8-format! Linje 2"},
+      // Valid UTF-8, but invisible: the character is named.
+      {"a byte-order mark inside a quoted name", header + "k1;\"\xEF\xBB\xBFKunde\"\n",
+       "Linje 2: Feltet \"navn\" kan ikke gemmes: teksten begynder med det usynlige tegn U+FEFF (byte-order-mark)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "support/abandoned_temporaries.h"
 #include "support/expect_error.h"
 #include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/invoicing/invoice_test_support.h"
@@ -227,6 +228,16 @@ TEST(invoice_issue_test, a_credit_note_is_posted_with_a_negative_total) {
   EXPECT_EQ(dialogue.book.invoices().get_by_number(Invoice_number(1)).total, Money(-2325));
   EXPECT_EQ(dialogue.book.get_balance(Account_or_invoice_number(Invoice_number(1))), Money(-2325));
   EXPECT_FALSE(dialogue.issue.draft().is_credit_note);
+}
+
+// A copy killed while it was written leaves its temporary file in the user's folder; the next
+// copy there removes it, and only it.
+TEST(invoice_issue_test, the_copy_tidies_what_killed_copies_left_in_the_folder) {
+  Issue_dialogue dialogue;
+  const testing::Abandoned_temporaries leftovers(dialogue.copies.path(), "Faktura 1 fra Nord.pdf");
+  dialogue.write_hansen_invoice();
+  dialogue.issue.commit(dialogue.seams());
+  EXPECT_EQ(leftovers.names_besides({"Faktura 1 fra Nord.pdf"}), leftovers.kept());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_calls.h"
+#include "support/abandoned_temporaries.h"
 #include "support/expect_error.h"
 #include "support/file_faults.h"
 #include "support/temporary_folder.h"
@@ -152,6 +153,15 @@ TEST(erst_report_file_test, proposes_a_safe_name_and_warns_of_one_not_ending_in_
     else
       EXPECT_EQ(warning, "");
   }
+}
+
+// A report killed while it was written leaves its temporary file in the user's folder; the
+// next report there removes it, and only it.
+TEST(erst_report_file_test, a_report_tidies_what_killed_writes_left_in_the_folder) {
+  const Temporary_folder folder;
+  const testing::Abandoned_temporaries leftovers(folder.path(), "indberetning.csv");
+  write_erst_report_file(folder / "indberetning.csv", example_records());
+  EXPECT_EQ(leftovers.names_besides({"indberetning.csv"}), leftovers.kept());
 }
 
 }  // namespace

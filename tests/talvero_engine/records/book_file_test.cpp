@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "core/fingerprint_protected_file.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "support/temporary_folder.h"
 
 namespace valnor {
@@ -34,33 +36,55 @@ TEST(book_file_test, writes_the_file_with_its_checksum_and_reads_it_back) {
   EXPECT_EQ(read_back(path), "\"a\";\"b\"\n\"æ\";\n");
 }
 
-TEST(book_file_test, a_failed_write_keeps_the_previous_file_and_names_role_and_path) {
+// The file is named once, with its role; what went wrong follows: the disk's reason in Danish
+// on a line of its own, or the writer's own error.
+TEST(book_file_test, a_failed_write_keeps_the_previous_file_and_names_role_path_and_reason) {
   const testing::Temporary_folder folder;
   const auto path = folder / "data.csv";
+  const auto missing = folder / "mangler" / "data.csv";
+  const std::string named = "Fejl ved skrivning af prøvedata til filen \"" + path.string() + "\"";
   write_text(path, "gammel\n");
-  const std::string prefix = "Fejl ved skrivning af prøvedata til filen \"" + path.string() + "\": ";
-
-  EXPECT_EQ(message_of<std::runtime_error>([&] {
-              write_book_file(path, "prøvedata", [](std::ostream& output) {
-                output << "halvt skrevet";
-                throw std::runtime_error("Skrivefejl");
-              });
-            }),
-            prefix + "Skrivefejl");
-  // A stream that failed without the writer noticing is caught when the file is put in place.
-  EXPECT_EQ(message_of<std::runtime_error>([&] {
-              write_book_file(path, "prøvedata", [](std::ostream& output) {
-                output << "halvt skrevet";
-                output.setstate(std::ios_base::badbit);
-              });
-            }),
-            prefix + "Fejl ved skrivning af filen \"" + path.string() + "\"");
+  struct Case {
+    const char* what;
+    std::filesystem::path path;
+    std::function<void(std::ostream&)> write;
+    bool full_disk;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"the writer's own error", path,
+       [](std::ostream& output) {
+         output << "halvt skrevet";
+         throw std::runtime_error("Skrivefejl");
+       },
+       false, named + ": Skrivefejl"},
+      // Caught when the file is put in place; there is no reason from the system to give.
+      {"a stream that failed without the writer noticing", path,
+       [](std::ostream& output) {
+         output << "halvt skrevet";
+         output.setstate(std::ios_base::badbit);
+       },
+       false, named},
+      {"a full disk", path, [](std::ostream& output) { output << "ny"; }, true,
+       named + "\nDer er ikke mere plads på drevet."},
+      {"a full disk that the writer notices first", path,
+       [](std::ostream& output) {
+         output << std::string(100000, 'x');
+         if (!output) throw std::runtime_error("Skrivefejl");
+       },
+       true, named + "\nDer er ikke mere plads på drevet."},
+      {"a folder that is gone", missing, [](std::ostream& output) { output << "x"; }, false,
+       "Fejl ved skrivning af prøvedata til filen \"" + missing.string() +
+           "\": filen kunne ikke oprettes\nMappen findes ikke."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::Full_disk_calls full_disk([&](const std::filesystem::path&) { return c.full_disk; });
+    const platform::Scoped_file_calls in_place(full_disk);
+    EXPECT_EQ(message_of<std::runtime_error>([&] { write_book_file(c.path, "prøvedata", c.write); }), c.message);
+  }
   EXPECT_EQ(read_back(path), "gammel\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);  // no temporary left
-
-  const auto missing = folder / "mangler" / "data.csv";
-  EXPECT_EQ(message_of<std::runtime_error>([&] { write_text(missing, "x"); }),
-            "Fejl ved skrivning af prøvedata til filen \"" + missing.string() + "\": filen kunne ikke oprettes");
 }
 
 TEST(book_file_test, refuses_a_file_that_does_not_match_its_checksum) {

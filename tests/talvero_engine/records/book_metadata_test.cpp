@@ -355,18 +355,18 @@ TEST(book_metadata_test, a_failed_write_is_reported_with_the_file) {
   fs::create_directory(folder / "mappe");
   struct Case {
     fs::path path;
-    std::string reason;
+    std::string reason;  // what follows the quoted path
   };
   const Case cases[] = {
       // The folder is gone: nothing can be created.
-      {folder / "fjernet" / "stamdata.csv", "filen kunne ikke oprettes"},
+      {folder / "fjernet" / "stamdata.csv", ": filen kunne ikke oprettes\nMappen findes ikke."},
       // A folder stands where the file should be: the switch-over fails.
-      {folder / "mappe", "Fejl ved skrivning af filen \"" + (folder / "mappe").string() + "\""},
+      {folder / "mappe", "\nDer står en mappe med samme navn."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     expect_runtime_error([&] { write_book_metadata(c.path, true, new_book()); },
-                         "Fejl ved skrivning af metadata til filen \"" + c.path.string() + "\": " + c.reason);
+                         "Fejl ved skrivning af metadata til filen \"" + c.path.string() + "\"" + c.reason);
   }
   EXPECT_TRUE(fs::is_empty(folder / "mappe"));
 }

@@ -232,20 +232,19 @@ TEST(chart_of_accounts_test, save_that_cannot_write_says_so_and_creates_nothing)
   struct Case {
     const char* label;
     fs::path path;
-    std::string reason;
+    std::string reason;  // what follows the quoted path
   };
   const fs::path removed_folder = folder / "fjernet" / "kontoplan.csv";
   const fs::path folder_in_the_way = folder / "mappe";
   fs::create_directory(folder_in_the_way);
   const Case cases[] = {
-      {"book folder removed", removed_folder, "filen kunne ikke oprettes"},
-      {"a folder where the file belongs", folder_in_the_way,
-       "Fejl ved skrivning af filen \"" + folder_in_the_way.string() + "\""},
+      {"book folder removed", removed_folder, ": filen kunne ikke oprettes\nMappen findes ikke."},
+      {"a folder where the file belongs", folder_in_the_way, "\nDer står en mappe med samme navn."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     expect_runtime_error([&] { write_chart_of_accounts_file(c.path, chart); },
-                         "Fejl ved skrivning af kontoplan til filen \"" + c.path.string() + "\": " + c.reason);
+                         "Fejl ved skrivning af kontoplan til filen \"" + c.path.string() + "\"" + c.reason);
   }
   EXPECT_FALSE(fs::exists(removed_folder.parent_path()));
   EXPECT_TRUE(fs::is_directory(folder_in_the_way));
@@ -253,7 +252,8 @@ TEST(chart_of_accounts_test, save_that_cannot_write_says_so_and_creates_nothing)
 }
 
 // Runs in a forked child: writes beyond a small size limit fail as on a full disk.
-[[noreturn]] void save_beyond_size_limit(const fs::path& path, const Chart_of_accounts& chart) {
+[[noreturn]] void save_beyond_size_limit(const fs::path& path, const Chart_of_accounts& chart,
+                                         const std::string& expected) {
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{4096, 4096};
   setrlimit(RLIMIT_FSIZE, &limit);
@@ -263,21 +263,25 @@ TEST(chart_of_accounts_test, save_that_cannot_write_says_so_and_creates_nothing)
     limit = {RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::fputs(error.what(), stderr);
-    std::_Exit(0);
+    std::_Exit(error.what() == expected ? 0 : 2);
   }
   std::_Exit(3);
 }
 
+// The chart is larger than what the stream hands the disk at a time, so its writer meets the
+// failed stream and gives up in its own words; the user still learns why.
 TEST(chart_of_accounts_death_test, a_save_cut_off_half_way_leaves_the_previous_chart) {
   const Temporary_folder folder;
   const fs::path path = folder / "kontoplan.csv";
   const Chart_of_accounts previous = chart_of({account(1000, "Salg", Account_type::income)});
   write_chart_of_accounts_file(path, previous);
   Chart_of_accounts large;
-  for (int number = 1; number <= 500; ++number)
+  for (int number = 1; number <= 5000; ++number)
     large.add_account(account(number, "Konto nummer " + std::to_string(number), Account_type::expense));
-  EXPECT_EXIT(save_beyond_size_limit(path, large), ::testing::ExitedWithCode(0),
-              "Fejl ved skrivning af kontoplan til filen");
+  EXPECT_EXIT(save_beyond_size_limit(path, large,
+                                     "Fejl ved skrivning af kontoplan til filen \"" + path.string() +
+                                         "\"\nFilen bliver større end drevet tillader."),
+              ::testing::ExitedWithCode(0), "Fejl ved skrivning af kontoplan til filen");
   EXPECT_EQ(written(read_chart_of_accounts_file(path)), written(previous));
 }
 

@@ -228,7 +228,8 @@ TEST(daybook_entry_test, a_failed_write_is_reported_and_keeps_the_stored_daybook
   const fs::path missing = folder / "fjernet" / "kassekladde.csv";
   expect_runtime_error(
       [&] { write_daybook_file(missing, some_lines); },
-      "Fejl ved skrivning af kassekladde til filen \"" + missing.string() + "\": filen kunne ikke oprettes");
+      "Fejl ved skrivning af kassekladde til filen \"" + missing.string() + "\": filen kunne ikke oprettes"
+      "\nMappen findes ikke.");
 
   const fs::path path = folder / "kassekladde.csv";
   write_daybook_file(path, some_lines);

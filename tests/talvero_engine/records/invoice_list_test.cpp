@@ -238,7 +238,8 @@ TEST(invoice_list_test, file_errors_name_the_file) {
   const Thrown unwritable = thrown_by([&] { write_invoices_file(missing_folder, Invoice_list()); });
   EXPECT_EQ(unwritable.type, typeid(std::runtime_error).name());
   EXPECT_EQ(unwritable.message,
-            "Fejl ved skrivning af fakturaliste til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes");
+            "Fejl ved skrivning af fakturaliste til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes"
+            "\nMappen findes ikke.");
 
   const fs::path path = folder / "fakturaer.csv";
   write_invoices_file(path, Invoice_list());

@@ -268,7 +268,8 @@ TEST(vat_codes_test, saves_with_checksum_and_loads_back) {
   const Thrown unwritable = thrown_by([&] { write_vat_codes_file(missing_folder, codes); });
   EXPECT_EQ(unwritable.type, typeid(std::runtime_error).name());
   EXPECT_EQ(unwritable.message,
-            "Fejl ved skrivning af momskoder til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes");
+            "Fejl ved skrivning af momskoder til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes"
+            "\nMappen findes ikke.");
 }
 
 }  // namespace

@@ -277,14 +277,15 @@ TEST(daybook_voucher_files_test, a_failed_removal_is_reported_and_leaves_the_fil
 
   // The list's own new file cannot be made, or the master data's once the list and the
   // removal of the stored file are staged: either way the removal never stands.
+  const std::string full = "\nDer er ikke mere plads på drevet.";
   struct Case {
     fs::path unwritable;
     std::string error;
   };
   const Case cases[] = {
-      {list_file, "kladdebilagsfil \"" + list_file.string() + "\" kunne ikke oprettes"},
+      {list_file, "kladdebilagsfil \"" + list_file.string() + "\" kunne ikke oprettes" + full},
       {master_data,
-       "Fejl ved skrivning af metadata til filen \"" + master_data.string() + "\": filen kunne ikke oprettes"},
+       "Fejl ved skrivning af metadata til filen \"" + master_data.string() + "\": filen kunne ikke oprettes" + full},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.unwritable.filename().string());

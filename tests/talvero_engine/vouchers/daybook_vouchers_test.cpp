@@ -227,7 +227,7 @@ TEST(daybook_vouchers_test, remove_saves_the_list_before_the_file_goes) {
   fs::remove(book.list());
   fs::create_directory(book.list());
   expect_runtime_error([&] { vouchers.remove(record); },
-                       "Fejl ved skrivning af filen \"" + book.list().string() + "\"");
+                       "Fejl ved skrivning af filen \"" + book.list().string() + "\"\nDer står en mappe med samme navn.");
   EXPECT_TRUE(fs::exists(book.folder() / record.stored_filename));
   EXPECT_EQ(vouchers.count(number("12")), 1);
 
@@ -443,7 +443,7 @@ TEST(daybook_vouchers_test, save_reports_what_it_cannot_create) {
               ::testing::StartsWith("Kladdebilagsfolder \"" + book.folder().string() + "\" kunne ikke oprettes: "));
   const fs::path list = book.root / "mangler" / "kladdebilag.csv";
   expect_runtime_error([&] { Daybook_vouchers(list, book.root / "ind", 0).save(); },
-                       "kladdebilagsfil \"" + list.string() + "\" kunne ikke oprettes");
+                       "kladdebilagsfil \"" + list.string() + "\" kunne ikke oprettes\nMappen findes ikke.");
 }
 
 TEST(daybook_vouchers_death_test, broken_contracts_end_the_program) {

@@ -483,5 +483,62 @@ TEST_F(Customers_panel_test, imports_a_checked_file_whole_or_not_at_all) {
   }
 }
 
+// Bad input told so that the user can read it, at the largest text size: a file of 100,000
+// rows that are all taken names the first of them and counts the rest in a box that fits the
+// screen; a name that begins with an invisible character is refused naming that character.
+TEST_F(Customers_panel_test, a_file_the_import_cannot_take_is_told_in_a_box_the_user_can_read) {
+  open_five();
+  const Scoped_look_and_feel_change trying_out;
+  rescale_ui_style(ui_style(), 1.4);
+  show_customers();
+  const std::string header = "genvej;navn\n";
+  std::string taken = header;
+  for (int row = 0; row < 100000; ++row) taken += "k" + std::to_string(row) + ";Zulu Zoo\n";
+  std::string listed;
+  for (int line = 2; line < 8; ++line)
+    listed += "Linje " + std::to_string(line) + ": Kunde med navn eller genvej 'Zulu Zoo' findes allerede\n"
+              "- posten overspringes\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string title;  // of the box that tells
+    std::string button;
+    std::string message;
+    std::string last;  // the box after it
+  };
+  const Case cases[] = {
+      {"every row taken", taken, "Visse poster i filen overspringes", "OK",
+       listed + "Yderligere 99994 poster overspringes af samme grund\n", "0 kunde(r) tilføjet"},
+      {"a byte-order mark inside a quoted name", header + "k1;\"\xEF\xBB\xBFKunde Et\"\n",
+       "Fejl ved indlæsning af csv-fil", "Luk",
+       "Linje 2: Feltet \"navn\" kan ikke gemmes: teksten begynder med det usynlige tegn U+FEFF (byte-order-mark)", ""},
+  };
+  const testing::Temporary_folder files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::write_file(files / "kunder.csv", c.file);
+    const testing::Chosen_file chosen((files / "kunder.csv").string());
+    std::vector<testing::Modal_answers::Step> steps{
+        {"Tilføj kunder fra csv-fil", testing::clicking("OK")},
+        {c.title, [&c](Fl_Window& box) {
+           EXPECT_LE(box.h(), 1024);
+           EXPECT_LE(box.w(), 1280);
+           testing::save_screenshot(box, c.button == "OK" ? "kunder_oversprunget" : "kunder_usynligt_tegn");
+           testing::click_button_or_close(box, c.button);
+         }}};
+    if (!c.last.empty()) steps.push_back({"Talvero", testing::clicking("OK")});
+    const testing::Modal_answers answers(steps);
+    press("Tilføj poster fra &csv-fil");
+    ASSERT_EQ(answers.windows_answered(), steps.size());
+    const Texts told = answers.all_texts()[1];
+    EXPECT_NE(std::find(told.begin(), told.end(), c.message), told.end()) << ::testing::PrintToString(told);
+    if (!c.last.empty()) {
+      const Texts last = answers.all_texts()[2];
+      EXPECT_NE(std::find(last.begin(), last.end(), c.last), last.end()) << ::testing::PrintToString(last);
+    }
+    EXPECT_EQ(book().customers().all_customers().size(), five_customers.size());
+  }
+}
+
 }  // namespace
 }  // namespace valnor

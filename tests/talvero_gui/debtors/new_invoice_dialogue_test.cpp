@@ -279,6 +279,38 @@ TEST_F(New_invoice_dialogue_test, a_copy_that_would_replace_a_file_is_refused_af
   EXPECT_STREQ(shown.number_display().label(), "F2");
 }
 
+// A company name that fills its field still issues invoices: the user reads that the invoice
+// is posted and copied, and finds the PDF in the folder under the name cut to fit.
+TEST_F(New_invoice_dialogue_test, a_company_name_that_fills_its_field_still_issues_the_invoice) {
+  std::string company;
+  for (int letter = 0; letter < 256; ++letter) company += "æ";
+  testing::Book_content content = testing::invoice_book_content();
+  content.company_information.set("firmanavn", company);
+  open_new_book("Firma", content);
+  New_invoice_dialogue& shown = open_new_invoice();
+  choose_customer("hansen");
+  add_line(two_hours);
+  const testing::Temporary_folder copies;
+  const testing::Chosen_file folder(copies.path().string());
+  const testing::Shown_boxes boxes;
+  testing::press_key(shown, FL_F + 10);
+
+  ASSERT_EQ(boxes.titles(), Texts{"Talvero"});
+  EXPECT_EQ(boxes.boxes[0].message, "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
+  {
+    // The box as the user reads it.
+    testing::Modal_answers answer = testing::answer_modal_with("OK");
+    answer.look = [](Fl_Window& box) { testing::save_screenshot(box, "faktura_langt_firmanavn"); };
+    run_choice_dialogue(boxes.boxes[0]);
+    EXPECT_TRUE(answer.answered());
+  }
+  const fs::path copy = only_file(copies.path());
+  EXPECT_EQ(copy.filename().string(), "Faktura 1 fra " + company.substr(0, 2 * 118) + ".pdf");
+  testing::expect_valid_pdf(copy);
+  EXPECT_TRUE(book().invoices().contains(Invoice_number(1)));
+  EXPECT_STREQ(shown.number_display().label(), "F2");
+}
+
 // A double posting the user refuses posts nothing and keeps the attached file; the next
 // attempt, confirmed, posts the invoice with it.
 TEST_F(New_invoice_dialogue_test, a_refused_double_posting_keeps_the_files_for_the_retry) {

@@ -3,6 +3,7 @@
 #include "gui_support/dialogue_answers.h"
 #include "gui_support/pixels.h"
 #include "held_worker_files.h"
+#include "support/file_faults.h"
 #include "main_window_fixture.h"
 #include "platform/file_calls.h"
 #include "support/folder_sync_faults.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -337,6 +339,49 @@ TEST_F(Backup_commands_test, a_book_backup_goes_on_when_the_user_does_not_confir
   EXPECT_EQ(user.windows_answered(), 3u);
   EXPECT_EQ(questions, (std::vector<std::string>{"Afbryd sikkerhedskopiering?", "Sikkerhedskopiering er udført"}));
   EXPECT_TRUE(fs::is_regular_file(target("firma.talbak")));
+}
+
+// A medium that fills up during a backup: the box tells that the backup's file could not be
+// written, and why, not which file of the book was being added; no half backup is left.
+TEST_F(Backup_commands_test, a_backup_onto_a_full_medium_names_the_backup_and_the_reason) {
+  create_book("Firma");
+  testing::show_and_wait(window());
+  struct Case {
+    Command command;
+    std::string archive;
+    std::vector<testing::Modal_answers::Step> before_the_box;
+    std::string title;
+    std::string lead;
+  };
+  const Case cases[] = {
+      {Command::book_backup, "firma.talbak", {{book_list_title, pressing(FL_Enter)}}, "Fejl ved backup af regnskab",
+       "Backup af regnskabet \"Firma\" mislykkedes:\n"},
+      {Command::system_backup, "system.talsysbak", {}, "Fejl ved systemsikkerhedskopiering",
+       "Fejl under sikkerhedskopiering af regnskabet \"Firma\":\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    const testing::Chosen_file chosen(target(c.archive).string());
+    // Room for the start of the archive, not for the whole book.
+    testing::Full_disk_calls medium([&](const fs::path& made) { return made.parent_path() == archive_folder(); },
+                                    3000);
+    const platform::Scoped_file_calls in_place(medium);
+    std::vector<testing::Modal_answers::Step> steps = c.before_the_box;
+    std::vector<std::string> box;
+    steps.push_back({c.title, [&box, &c](Fl_Window& window) {
+                       box = testing::shown_texts(window);
+                       testing::save_screenshot(window, "mediet_er_fuldt_" + fs::path(c.archive).stem().string());
+                       clicking("Luk")(window);
+                     }});
+    const testing::Modal_answers user(steps);
+    run(c.command);
+    EXPECT_EQ(user.windows_answered(), steps.size());
+    EXPECT_TRUE(medium.refused());
+    const std::string expected = c.lead + "Fejl ved skrivning af sikkerhedskopien til filen \"" +
+                                 target(c.archive).string() + "\"\nDer er ikke mere plads på drevet.";
+    EXPECT_NE(std::find(box.begin(), box.end(), expected), box.end()) << ::testing::PrintToString(box);
+    EXPECT_TRUE(fs::is_empty(archive_folder()));
+  }
 }
 
 // A book another running copy of the program holds is neither backed up nor replaced.

@@ -12,6 +12,7 @@
 #include "talvero_gui/shell/simple_selection_table.h"
 #include "talvero_gui/shell/view_titles.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 
 #include <algorithm>
 #include <deque>
@@ -606,6 +607,35 @@ TEST_F(Main_window_test, a_daybook_that_cannot_be_saved_stays_on_screen_with_its
   EXPECT_EQ(window().book().daybook().front().tekst, "Husleje marts");
   // Escape still knows the daybook.
   press_key(window(), FL_Escape);
+  EXPECT_EQ(window().showing(), V::daybook);
+}
+
+// A disk that fills while the daybook is saved: the box names the daybook's file once and
+// says why, in the user's words.
+TEST_F(Main_window_test, a_full_disk_is_told_with_the_file_and_its_reason) {
+  Book& book = open_new_book("Firma");
+  window().show_daybook();
+  testing::show_and_wait(window());
+  testing::type_into(daybook_panel().text(), "Husleje marts");
+  const std::filesystem::path daybook_file = book.folder() / "kassekladde.csv";
+  testing::Full_disk_calls full_disk([&](const std::filesystem::path& made) {
+    return made.parent_path() == daybook_file.parent_path() &&
+           made.filename().string().starts_with("." + daybook_file.filename().string() + ".");
+  });
+  const platform::Scoped_file_calls in_place(full_disk);
+  testing::Modal_answers answer = testing::answer_modal_with("Luk");
+  answer.look = [](Fl_Window& box) { testing::save_screenshot(box, "kassekladde_disken_er_fuld"); };
+  press_key(window(), '5', FL_ALT);
+  EXPECT_TRUE(full_disk.refused());
+  EXPECT_EQ(answer.title(), "Fejl ved gemning af kassekladde");
+  const std::vector<std::string> texts = answer.texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "Fejl ved gemning af kassekladde:\nFejl ved skrivning af kassekladde til filen \"" +
+                          daybook_file.string() +
+                          "\"\nDer er ikke mere plads på drevet.\n\nKassekladden vises fortsat med alle linjer. "
+                          "Afhjælp fejlen, og prøv igen."),
+            texts.end())
+      << ::testing::PrintToString(texts);
   EXPECT_EQ(window().showing(), V::daybook);
 }
 
