@@ -64,7 +64,9 @@ public:
     try {
       book_.update_daybook({line});
     } catch (const std::exception& error) {
-      throw not_saved("Fejl ved gemning af kassekladde", std::string("Fejl ved gemning af kassekladde:\n") + error.what());
+      throw not_saved("Fejl ved gemning af kassekladde",
+                      std::string("Fejl ved gemning af kassekladde:\n") + error.what() +
+                          "\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen.");
     }
     text_->clear_changed();
   }
