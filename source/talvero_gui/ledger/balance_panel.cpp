@@ -8,6 +8,7 @@
 #include "talvero_engine/records/erst_chart.h"
 #include "talvero_gui/ledger/balance_table.h"
 #include "talvero_gui/ledger/erst_report_dialogue.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
@@ -19,9 +20,7 @@
 #include "ui_toolkit/widgets/place.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
-
 #include <cmath>
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -131,7 +130,7 @@ void Balance_panel::update_from_fields() {
   refresh_input_field(to_field_);
   const Balance_options options = options_from_boxes();
   if (!options.from_date.is_valid() || !options.to_date.is_valid()) return;
-  try {
+  run_guarded({"Talvero", "Fejl ved beregning af resultat og balance:\n"}, [&] {
     Balance_rows rows(book_.journal(), book_.book_accounts(), options);
     if (Balance_rows::columns_for(options) != Balance_rows::columns_for(context_.options)) replace_table(options);
     context_.options = options;
@@ -139,9 +138,7 @@ void Balance_panel::update_from_fields() {
     set_title();
     table_->set_rows(std::move(rows));
     table_->take_focus();
-  } catch (const std::exception& error) {
-    show_program_error(std::string("Fejl ved beregning af resultat og balance:\n") + error.what());
-  }
+  });
 }
 
 // The column set is fixed when a table is made, so other columns need a new table; it takes
@@ -197,7 +194,7 @@ void Balance_panel::auditor_setting_handler() {
 }
 
 void Balance_panel::erst_mapping() {
-  try {
+  run_guarded({erst_refused_title}, [this] {
     logging::log_debug() << "Balance_panel::erst_mapping";
     Erst_overview overview =
         erst_overview(book_.journal(), book_.book_accounts(), context_.options.to_date, host_.erst_chart());
@@ -210,9 +207,7 @@ void Balance_panel::erst_mapping() {
     if (ask_question(erst_consent_question, "Nej, fortryd", "&Ja, det er forstået") != 2) return;
     const Erst_report_rows rows(std::move(overview.records));
     run_erst_report_dialogue(book_, title, rows);
-  } catch (const std::exception& error) {
-    show_exception_error(erst_refused_title, error);
-  }
+  });
 }
 
 void install_balance_view() {

@@ -1,11 +1,11 @@
 #include "talvero_gui/ledger/layout_panel.h"
 
-#include "core/logging.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/temporary_settings.h"
 #include "talvero_engine/ledger/chart_editor.h"
 #include "talvero_gui/ledger/edit_account_dialogue.h"
 #include "talvero_gui/ledger/layout_panel_table.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
@@ -119,13 +119,10 @@ void Layout_panel::delete_account_handler() {
   Account_number focus = table_->get_result();
   if (!focus.is_valid()) return;
   Chart_editor editor(book_);
-  try {
+  run_guarded({"Fejl ved sletning af konto"}, [&] {
     if (ask_question(editor.delete_question(focus), "Nej, fortryd (Esc)", "Sle&t") == 2)
       focus = editor.delete_account(focus);
-  } catch (const std::exception& error) {
-    logging::log_debug() << "account delete exception: " << error.what();
-    show_error("Fejl ved sletning af konto", error.what());
-  }
+  });
   refill(focus);
 }
 

@@ -13,6 +13,7 @@
 #include "talvero_gui/ledger/layout_panel_table.h"
 #include "talvero_gui/ledger/multi_account_selection_table.h"
 #include "talvero_gui/shell/choose_from_list.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
@@ -63,7 +64,7 @@ void take_numbers(Erst_number_update& update, const Erst_chart& erst_chart) {
 
 void Layout_panel::add_account_handler() {
   if (refuse_when_closed()) return;
-  try {
+  run_guarded({"Fejl ved tilføjelse af konti"}, [this] {
     const Standard_charts charts(host_.installation());
     const std::string name = choose_from_list("Hvilken kontoplan skal konti tilføjes fra?", charts.names_greatest_first());
     if (name.empty()) return;
@@ -73,10 +74,7 @@ void Layout_panel::add_account_handler() {
                         table_->get_result());
     if (accounts.empty()) return;
     refill(Chart_editor(book_).add_accounts(accounts));
-  } catch (const std::exception& error) {
-    logging::log_debug() << "add_account_handler exception: " << error.what();
-    show_error("Fejl ved tilføjelse af konti", error.what());
-  }
+  });
 }
 
 void Layout_panel::erst_update_handler() {
