@@ -1,7 +1,7 @@
 // Backup archive throughput in MB/s: writing a folder of voucher files as one archive
 // (tar::archive_folder, including the final sync to disk) and unpacking it again
 // (tar::unpack); and the same for a book of a data folder, written as the book backup command
-// writes it (Talvero_user_files::backup_book, master data stamped) and read back.
+// writes it (backup_book, master data stamped) and read back.
 //
 // The size of the voucher files is an argument: --archive_mib=<n>, 256 by default so a run
 // takes seconds. The full run is --archive_mib=1024, a book with 1 GiB of voucher files. Files
@@ -27,6 +27,7 @@
 #include "core/temp_directory.h"
 #include "talvero_engine/records/book_metadata.h"
 #include "talvero_engine/data_folder/book_owner.h"
+#include "talvero_engine/backup/book_backup.h"
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/backup/tar_unpack.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
@@ -103,7 +104,7 @@ public:
     write_voucher_files(owner_.get_folder() / "bilag", bytes, false);
     owner_.keep = 1;
     bytes_ = bytes;
-    valnor::Talvero_user_files::backup_book(owner_, archive(), nullptr, true, {});
+    valnor::backup_book(owner_, archive(), nullptr, true, {});
   }
   ~Data_folder_with_book() {
     owner_ = valnor::Book_owner();
@@ -154,7 +155,7 @@ const Data_folder_with_book& data_folder() {
 
 void write_book_backup(benchmark::State& state) {
   const Data_folder_with_book& folder = data_folder();
-  for (auto _ : state) valnor::Talvero_user_files::backup_book(folder.owner(), folder.archive(), nullptr, true, {});
+  for (auto _ : state) valnor::backup_book(folder.owner(), folder.archive(), nullptr, true, {});
   state.SetBytesProcessed(state.iterations() * folder.bytes());
 }
 

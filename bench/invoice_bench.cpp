@@ -14,7 +14,7 @@
 #include "large_journal.h"
 #include "core/temp_directory.h"
 #include "core/uuid_text.h"
-#include "printing/invoice_document.h"
+#include "book_printing/invoice_document.h"
 #include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"

@@ -8,16 +8,25 @@
 #   OpenSSL, Boost.Asio               platform, remote_backup
 #   CUPS                              platform, printing
 #   FLTK, X11                         ui_toolkit, talvero_gui
-# So the engine (core, talvero_engine, self_check, printing) and the program's start-up
-# (talvero) never include FLTK.
+# So the engine (core, talvero_engine, self_check, printing, book_printing) and the program's
+# start-up (talvero) never include FLTK.
 #
 # And which of our own folders each folder may include, lowest first:
-#   platform → core → talvero_engine → printing, remote_backup, self_check → ui_toolkit
-#   → talvero_gui → talvero
-# with two exceptions: the widget layer (ui_toolkit) knows no bookkeeping, so it includes
-# neither the engine nor the views; and a view folder under talvero_gui includes only the
-# shared folders (shell, selection) beside its own, never another view folder, and never the
-# main window itself: a view reaches it through its host.
+#   platform → core → talvero_engine → remote_backup, self_check → talvero_gui → talvero
+#                core → printing → ui_toolkit → talvero_gui
+#             talvero_engine, printing → book_printing → talvero_gui
+# Printing and the widget layer (ui_toolkit) know no bookkeeping, so they include neither the
+# engine nor what is above it: the printouts of the engine's records are book_printing's. And
+# a view folder under talvero_gui includes only the shared folders (shell, selection) beside
+# its own, never another view folder, and never the main window itself: a view reaches it
+# through its host.
+#
+# Inside the engine, its rooms (the folders of source/talvero_engine) depend one way too,
+# lowest first:
+#   records → vouchers → data_folder → book → ledger, backup, debtors, daybook
+#   → year_end, invoicing, voucher_files
+# A room includes its own headers and those of the rooms below it; rooms of one step know
+# nothing of each other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -67,11 +76,45 @@ own_includes() {
   fi
 }
 
-below_views='platform|core|talvero_engine|printing|remote_backup|self_check|ui_toolkit'
+# Each step of the engine's rooms, lowest first; a step's rooms are separated by spaces.
+engine_steps=("records" "vouchers" "data_folder" "book" "ledger backup debtors daybook"
+  "year_end invoicing voucher_files")
+
+# step_of <room>: the room's step in engine_steps, or nothing for a room that is not there.
+step_of() {
+  local step
+  for step in "${!engine_steps[@]}"; do
+    [[ " ${engine_steps[$step]} " == *" $1 "* ]] && echo "$step" && return
+  done
+  return 0
+}
+
+for room in source/talvero_engine/*/; do
+  room=$(basename "$room")
+  room_step=$(step_of "$room")
+  if [[ -z $room_step ]]; then
+    echo "Lagdeling: source/talvero_engine/$room står ikke i motorens rækkefølge (engine_steps i $0)"
+    status=1
+    continue
+  fi
+  allowed=("$room")
+  for ((step = 0; step < room_step; ++step)); do allowed+=(${engine_steps[$step]}); done
+  hits=$(grep -rnE --include='*.h' --include='*.cpp' \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*"talvero_engine/' "source/talvero_engine/$room" |
+    grep -vE "#[[:space:]]*include[[:space:]]*\"talvero_engine/($(IFS='|'; echo "${allowed[*]}"))/" || true)
+  if [[ -n $hits ]]; then
+    echo "Lagdeling: source/talvero_engine/$room må kun inkludere fra motorens rum {$(IFS=,; echo "${allowed[*]}")}:"
+    echo "$hits" | sed 's/^/  /'
+    status=1
+  fi
+done
+
+below_views='platform|core|talvero_engine|printing|book_printing|remote_backup|self_check|ui_toolkit'
 own_includes platform platform
 own_includes core platform core
 own_includes talvero_engine platform core talvero_engine
-own_includes printing platform core talvero_engine printing
+own_includes printing platform core printing
+own_includes book_printing platform core talvero_engine printing book_printing
 own_includes remote_backup platform core talvero_engine remote_backup
 own_includes self_check platform core talvero_engine printing remote_backup self_check
 own_includes ui_toolkit platform core printing ui_toolkit

@@ -13,6 +13,7 @@
 #include "core/timestamps.h"
 #include "platform/move_without_replacing.h"
 #include "remote_backup/upload_job.h"
+#include "talvero_engine/backup/book_backup.h"
 #include "talvero_engine/book/backup_settings.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/book_owner.h"
@@ -134,7 +135,7 @@ void Uploader::enqueue(const Book& book, const std::filesystem::path& upload_nam
   metadata.set("bruger", user_identity);
   metadata.set("filnavn", backup_file_name(book.name(), backup_settings));
   write_job_metadata(job, metadata);
-  Talvero_user_files::backup_book(book.owner(), job_backup_path(job), nullptr, false, {});
+  backup_book(book.owner(), job_backup_path(job), nullptr, false, {});
 
   try {
     // The worker never looks into "t": this one step makes the complete job visible to it.

@@ -14,8 +14,10 @@
 #include "support/power_cut_calls.h"
 #include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
+#include "talvero_engine/backup/automatic_backup.h"
 #include "talvero_engine/backup/backup_file_name.h"
 #include "talvero_engine/backup/book_restore.h"
+#include "talvero_engine/backup/system_restore.h"
 #include "talvero_engine/backup/tar_unpack.h"
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_engine/book/editable_master_data.h"
@@ -470,7 +472,8 @@ const Scenario system_restore{
       books_and_a_backup(data, aside);
     },
     [](const fs::path& data, const fs::path& aside, Books_in_memory&) {
-      Talvero_user_files(data).restore_system(aside / "backup");
+      Talvero_user_files user_files(data);
+      restore_system(user_files, aside / "backup");
     },
 };
 
@@ -672,9 +675,10 @@ const Named_scenario changes_at_the_end_of_a_period[] = {
       [](const fs::path& data, const fs::path& aside, Books_in_memory&) {
         Talvero_user_files user_files(data);
         const Backup_settings settings;
-        user_files.backup_changed_books(
-            aside / "ud", {}, [&](const Book_owner& owner) { return book_backup_file_name(owner.get_name(), settings); },
-            nullptr, nullptr, nullptr);
+        backup_changed_books(
+            user_files, aside / "ud", {},
+            [&](const Book_owner& owner) { return book_backup_file_name(owner.get_name(), settings); }, nullptr,
+            nullptr, nullptr);
       },
       true, true}},
 };

@@ -1,8 +1,9 @@
-#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/automatic_backup.h"
 
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "talvero_engine/backup/book_backup.h"
 #include "talvero_engine/data_folder/user_cancel.h"
 
 #include <exception>
@@ -30,21 +31,21 @@ std::filesystem::path unused_archive_path(const std::filesystem::path& folder, c
 
 }  // namespace
 
-void Talvero_user_files::backup_changed_books(const std::filesystem::path& target_directory,
-                                              const std::set<std::string>& always_backed_up,
-                                              const std::function<std::filesystem::path(const Book_owner&)>& archive_name,
-                                              const std::atomic<bool>* stop_flag, const std::function<void()>& done,
-                                              std::vector<std::string>* backed_up) {
+void backup_changed_books(Talvero_user_files& user_files, const std::filesystem::path& target_directory,
+                          const std::set<std::string>& always_backed_up,
+                          const std::function<std::filesystem::path(const Book_owner&)>& archive_name,
+                          const std::atomic<bool>* stop_flag, const std::function<void()>& done,
+                          std::vector<std::string>* backed_up) {
   if (backed_up != nullptr) backed_up->clear();
   check_precondition(!target_directory.empty(), "backup_changed_books", "!target_directory.empty()");
   try {
     if (!std::filesystem::is_directory(target_directory))
       throw std::runtime_error(Message_builder() << "\"" << target_directory.string()
                                                  << "\" kan ikke anvendes til automatisk sikkerhedskopiering");
-    for (const std::string& name : get_book_names()) {
+    for (const std::string& name : user_files.get_book_names()) {
       throw_if_stopped(stop_flag);
       try {
-        const Book_owner owner = open_book(name);
+        const Book_owner owner = user_files.open_book(name);
         if (always_backed_up.contains(name) || owner.changed_since_last_backup()) {
           backup_book(owner, unused_archive_path(target_directory, archive_name(owner)), stop_flag, true, nullptr);
           if (backed_up != nullptr) backed_up->push_back(name);

@@ -3,7 +3,10 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/sentinel.h"
+#include "talvero_engine/backup/book_backup.h"
 #include "talvero_engine/backup/book_restore.h"
+#include "talvero_engine/backup/system_backup.h"
+#include "talvero_engine/backup/system_restore.h"
 #include "talvero_engine/backup/unpacked_archive.h"
 #include "talvero_engine/backup/unpacked_system_backup.h"
 #include "talvero_engine/records/book_file_names.h"
@@ -120,7 +123,7 @@ void back_up_book(Talvero_user_files& user_files, const std::string& book_name, 
     throw failed(error);
   }
   try {
-    Talvero_user_files::backup_book(*owner, archive, stop_flag, true, completion);
+    backup_book(*owner, archive, stop_flag, true, completion);
   } catch (const std::exception& error) {
     throw failed(error);
   }
@@ -129,7 +132,7 @@ void back_up_book(Talvero_user_files& user_files, const std::string& book_name, 
 void back_up_system(Talvero_user_files& user_files, const std::filesystem::path& archive,
                     const std::atomic<bool>* stop_flag, const std::function<void()>& completion) {
   try {
-    user_files.backup_system(archive, stop_flag, completion);
+    backup_system(user_files, archive, stop_flag, completion);
   } catch (const std::exception& error) {
     logging::log_error() << "system_backup_handler exception: " << error.what();
     throw Command_error("Fejl ved systemsikkerhedskopiering", error.what());
@@ -175,7 +178,7 @@ Book restore_book_from_system_backup_file(Talvero_user_files* user_files, const 
 void restore_system_from_backup_file(Talvero_user_files& user_files, const std::filesystem::path& archive) {
   try {
     const Unpacked_system_backup unpacked(archive);
-    user_files.restore_system(unpacked.unpacked().folder());
+    restore_system(user_files, unpacked.unpacked().folder());
   } catch (const std::exception& error) {
     logging::log_error() << "system restore exception when read from file \"" << archive.string()
                          << "\": " << error.what();

@@ -1,4 +1,4 @@
-#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/book_backup.h"
 
 #include "core/logging.h"
 #include "talvero_engine/backup/backup_stamps.h"
@@ -44,9 +44,8 @@ void backup_book_folder(const Book_owner& owner, const std::filesystem::path& ar
 
 }  // namespace
 
-void Talvero_user_files::backup_book(const Book_owner& owner, const std::filesystem::path& archive_file,
-                                     const std::atomic<bool>* stop_flag, bool stamp,
-                                     const std::function<void()>& done) {
+void backup_book(const Book_owner& owner, const std::filesystem::path& archive_file,
+                 const std::atomic<bool>* stop_flag, bool stamp, const std::function<void()>& done) {
   try {
     backup_book_folder(owner, archive_file, stop_flag, stamp);
   } catch (...) {

@@ -1,6 +1,5 @@
 #include "talvero_engine/backup/book_restore.h"
 
-#include "core/logging.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/book_metadata.h"
 #include "talvero_engine/data_folder/book_owner.h"
@@ -8,14 +7,6 @@
 #include <string>
 
 namespace valnor {
-
-void Book::check_folder_loads(const std::filesystem::path& folder) {
-  logging::log_debug() << "Book: check that folder " << folder.string() << " loads";
-  Book book;
-  book.folder_ = folder;
-  book.files_ = folder;
-  book.read_book_folder();
-}
 
 Book restore_book(Talvero_user_files* user_files, const Backup_settings* backup_settings,
                   Temporary_settings* temporary_settings, const std::filesystem::path& source_folder) {

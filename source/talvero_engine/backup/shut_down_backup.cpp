@@ -2,6 +2,7 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
+#include "talvero_engine/backup/automatic_backup.h"
 #include "talvero_engine/backup/backup_file_name.h"
 #include "talvero_engine/data_folder/user_cancel.h"
 #include "talvero_engine/records/text_constants.h"
@@ -24,9 +25,10 @@ Shut_down_backup::Shut_down_backup(Talvero_user_files& user_files, const Backup_
 
 void Shut_down_backup::run(const std::atomic<bool>* stop_flag, const std::function<void()>& completion) {
   check_precondition(wanted(), "Shut_down_backup::run", "wanted()");
-  user_files_.backup_changed_books(
-      folder_, changed_books_, [this](const Book_owner& owner) { return automatic_backup_file_name(owner); },
-      stop_flag, completion, &backed_up_);
+  backup_changed_books(
+      user_files_, folder_, changed_books_,
+      [this](const Book_owner& owner) { return automatic_backup_file_name(owner); }, stop_flag, completion,
+      &backed_up_);
 }
 
 Command_report Shut_down_backup::summary() const {

@@ -29,7 +29,7 @@ public:
   bool wanted() const { return !folder_.empty(); }
   const std::filesystem::path& folder() const { return folder_; }
 
-  // The task's operation: Talvero_user_files::backup_changed_books into the folder, each
+  // The task's operation: backup_changed_books into the folder, each
   // archive named as the book backup command proposes. Calls completion once at the end,
   // however it ends; a set stop flag ends it with user_cancel, the books already written
   // staying in the folder. Requires wanted().

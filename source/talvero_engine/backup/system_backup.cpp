@@ -1,4 +1,4 @@
-#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/system_backup.h"
 
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
@@ -58,16 +58,16 @@ void backup_all_books(const Talvero_user_files& user_files, const All_books_lock
 
 }  // namespace
 
-void Talvero_user_files::backup_system(const std::filesystem::path& archive_file, const std::atomic<bool>* stop_flag,
-                                       const std::function<void()>& done) {
+void backup_system(Talvero_user_files& user_files, const std::filesystem::path& archive_file,
+                   const std::atomic<bool>* stop_flag, const std::function<void()>& done) {
   try {
     logging::log_debug() << "Backup system to: " << archive_file.string();
-    const All_books_lock lock(this);
+    const All_books_lock lock(&user_files);
     try {
       // Every book gets the same stamp: the moment of the whole backup.
-      Backup_stamps stamps(backup_time_after(last_updates_of(*this, lock)));
-      backup_all_books(*this, lock, index_path_, archive_file, stop_flag, stamps);
-      stamps.write_to_books(user_file_dir_, change_record_name, archive_file);
+      Backup_stamps stamps(backup_time_after(last_updates_of(user_files, lock)));
+      backup_all_books(user_files, lock, user_files.get_index_path(), archive_file, stop_flag, stamps);
+      stamps.write_to_books(user_files.get_user_file_dir(), Talvero_user_files::change_record_name, archive_file);
     } catch (const std::exception& error) {
       logging::log_error() << "system backup exception: " << error.what();
       throw;

@@ -1,4 +1,4 @@
-#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/system_restore.h"
 
 #include "core/checks.h"
 #include "core/logging.h"
@@ -76,9 +76,10 @@ std::runtime_error preparation_error(const std::exception& error) {
 //      goes, with the old books in it. Until its record stands nothing has changed; from then
 //      on the restore stands, and is finished by whoever next takes the index lock should it
 //      be cut off.
-void Talvero_user_files::restore_system(const fs::path& source_folder) {
+void restore_system(Talvero_user_files& user_files, const fs::path& source_folder) {
   logging::log_debug() << "restore_system from " << source_folder.string();
-  const All_books_lock lock(this);
+  const All_books_lock lock(&user_files);
+  const fs::path data_folder = user_files.get_user_file_dir();
 
   // Opening the source as a data folder would carry out a record found there.
   refuse_change_records(source_folder, source_folder);
@@ -93,7 +94,7 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
   // only once, before anything is copied.
   std::set<std::string> seen;
   for (const Book_index_entry& entry : source_entries) {
-    check_name_can_be_stored(entry.name);
+    Talvero_user_files::check_name_can_be_stored(entry.name);
     if (!seen.insert(entry.name).second)
       throw std::runtime_error(Message_builder() << "Et regnskab med navn\n\"" << entry.name
                                                  << "\"\n findes allerede");
@@ -101,7 +102,7 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
 
   fs::path work;
   try {
-    work = make_numbered_folder(user_file_dir_, std::string(restore_work_prefix));
+    work = make_numbered_folder(data_folder, std::string(Talvero_user_files::restore_work_prefix));
   } catch (const std::exception& error) {
     throw preparation_error(error);
   }
@@ -121,10 +122,10 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
       }
     }
 
-    platform::Durable_change change(user_file_dir_, std::string(change_record_name));
+    platform::Durable_change change(data_folder, std::string(Talvero_user_files::change_record_name));
     std::set<int> vacated;
     for (const Book_index_entry& entry : lock.entries()) {
-      const fs::path folder = get_book_folder(entry);
+      const fs::path folder = user_files.get_book_folder(entry);
       if (!exists_as_anything(folder)) continue;
       change.rename(folder, old_books / std::to_string(entry.folder_number));
       vacated.insert(entry.folder_number);
@@ -135,11 +136,11 @@ void Talvero_user_files::restore_system(const fs::path& source_folder) {
     int number = 0;
     for (std::size_t position = 0; position < source_entries.size(); ++position) {
       do ++number;
-      while (!vacated.contains(number) && exists_as_anything(user_file_dir_ / std::to_string(number)));
-      change.rename(new_books / std::to_string(position + 1), user_file_dir_ / std::to_string(number));
+      while (!vacated.contains(number) && exists_as_anything(data_folder / std::to_string(number)));
+      change.rename(new_books / std::to_string(position + 1), data_folder / std::to_string(number));
       restored.push_back({number, source_entries[position].name});
     }
-    write_index_file(restored);
+    user_files.write_index_file(restored);
     change.remove(work);
     commit_change(change);
   } catch (const std::exception& error) {

@@ -345,7 +345,7 @@ public:
   // The account or (with debtor accounting) invoice a konto text names; unset when none.
   Account_or_invoice_number account_or_invoice_number_from_text(std::string_view text) const;
 
-  // Restore (book_restore.cpp). Reads every file of a book folder that belongs to no data
+  // For a restore (book_load.cpp). Reads every file of a book folder that belongs to no data
   // folder, as opening the book would, and throws the first reading error. Only the daybook
   // voucher folder may change: files its list does not name are deleted, as opening does.
   static void check_folder_loads(const std::filesystem::path& folder);

@@ -45,6 +45,14 @@ bool Book::journal_holds_todays_signs() const {
   }
 }
 
+void Book::check_folder_loads(const std::filesystem::path& folder) {
+  logging::log_debug() << "Book: check that folder " << folder.string() << " loads";
+  Book book;
+  book.folder_ = folder;
+  book.files_ = folder;
+  book.read_book_folder();
+}
+
 // The master data come first and decide how the rest is read; a folder written by a newer
 // program is refused before any other file is opened.
 void Book::read_book_folder() {

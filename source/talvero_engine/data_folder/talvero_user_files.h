@@ -6,10 +6,7 @@
 #include "platform/durable_change.h"
 #include "talvero_engine/data_folder/book_owner.h"
 
-#include <atomic>
 #include <filesystem>
-#include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +58,8 @@ public:
   };
 
   std::filesystem::path get_user_file_dir() const { return user_file_dir_; }
+  // "index.csv"; its checksum file beside it.
+  std::filesystem::path get_index_path() const { return index_path_; }
   // The remote backup's job folders; nothing here makes or reads it.
   std::filesystem::path get_upload_folder() const { return upload_folder_; }
 
@@ -122,20 +121,6 @@ public:
   // instead of a new one and released by the call.
   void remove_book_folder(const std::string& name, Sentinel* caller_lock);
 
-  // Replaces every book of this data folder by the books of the folder of an unpacked system
-  // backup (system_restore.cpp). They are numbered 1, 2, 3 ... in the order of the backup's
-  // index, each with a new identity and the time of the restore in its master data. All or
-  // nothing: every book of the backup is copied aside and read whole before any book here is
-  // touched, and the books here are set aside and deleted only once the new index is
-  // written, so a failure at any step leaves the data folder as it was. Throws
-  // "Regnskabet \"<name>\"\nkunne ikke låses - regnskabet er i brug" when a book is in use,
-  // the backup's index errors, "Regnskabet \"<name>\" i sikkerhedskopien kan ikke
-  // indlæses:\n<reason>" for a damaged book, and refuses a folder that holds one unpacked
-  // book backup instead, or the record of a change anywhere (refuse_change_records, before
-  // anything there is read). Should a book fail to move back, the error names the folder in
-  // which the books that were here are kept.
-  void restore_system(const std::filesystem::path& source_folder);
-
   // Whether a file name is that of the record of a change, of the data folder or of a book
   // folder. A record belongs to the folder it was written in: one found in a backup is data
   // from elsewhere, never to be carried out.
@@ -174,34 +159,14 @@ public:
   // indstillinger" and Sentinel::lock_failed; the previous file then stays.
   void save_settings();
 
-  // Backups. Each calls done, when set, once at the end, after success and failure alike, and
-  // a set stop flag ends it with user_cancel. A stamped book gets the backup's time as
-  // "Senest sikkerhedskopieret" in the archive and, once the archive is complete, in the
-  // book; a backup that fails leaves the books and an older archive of the same name as they
-  // were. Stamping works in the program's temporary folder (Temp_directory), which must exist.
-
-  // The book's folder as one archive. The caller holds the owner, and with it the book's lock,
-  // for the whole call. Throws the reading error of the master data and the archive's errors.
-  static void backup_book(const Book_owner& owner, const std::filesystem::path& archive_file,
-                          const std::atomic<bool>* stop_flag, bool stamp, const std::function<void()>& done);
-  // The index and every book, each stamped, under the lock of the whole data folder. Throws
-  // "Regnskabet \"<name>\"\nkunne ikke låses - regnskabet er i brug" before anything is
-  // written, and "Fejl under sikkerhedskopiering af regnskabet \"<name>\":\n<reason>" for
-  // a book that fails.
-  void backup_system(const std::filesystem::path& archive_file, const std::atomic<bool>* stop_flag,
-                     const std::function<void()>& done);
-  // A stamped archive in the target folder for each book, in Danish order, that is named in
-  // always_backed_up or changed since its last backup; a book in use is logged and skipped.
-  // The name function names each archive; a name already taken gets " (2)", " (3)" ... before
-  // its extension, so no backup is ever overwritten. The names of the books backed up go to
-  // backed_up when given. Throws "\"<folder>\" kan ikke anvendes til automatisk
-  // sikkerhedskopiering" before any book is touched, and "Regnskabet \"<name>\"\nkunne ikke
-  // sikkehedskopieres: <reason>" for a book that fails; the books before it stay backed up.
-  void backup_changed_books(const std::filesystem::path& target_directory,
-                            const std::set<std::string>& always_backed_up,
-                            const std::function<std::filesystem::path(const Book_owner&)>& archive_name,
-                            const std::atomic<bool>* stop_flag, const std::function<void()>& done,
-                            std::vector<std::string>* backed_up);
+  // The record of a change of the index and the book folders, in the data folder. The system
+  // backup and restore record their changes of the data folder under it too.
+  static constexpr std::string_view change_record_name = ".datamappeændring";
+  // The folders in which a system restore prepares its books: "gendannelse<n>". Taking the
+  // index lock removes those a restore left behind.
+  static constexpr std::string_view restore_work_prefix = "gendannelse";
+  // Refuses an empty name and one that would not read back from the index unchanged.
+  static void check_name_can_be_stored(const std::string& name);
 
 private:
   // The book's folder under its lock, kept; an owner whose keep is cleared removes it here.
@@ -210,14 +175,8 @@ private:
   // What lock_index does once it holds the lock.
   void tidy() const;
 
-  // The record of a change of the index and the book folders, in the data folder.
-  static constexpr std::string_view change_record_name = ".datamappeændring";
   // The mark inside the folder of a book that is being made.
   static constexpr std::string_view being_made_mark = ".oprettes";
-  // The folders in which a system restore prepares its books: "gendannelse<n>".
-  static constexpr std::string_view restore_work_prefix = "gendannelse";
-  // Refuses an empty name and one that would not read back from the index unchanged.
-  static void check_name_can_be_stored(const std::string& name);
 
   std::filesystem::path user_file_dir_;
   std::filesystem::path index_path_;

@@ -2,7 +2,7 @@
 
 #include "core/logging.h"
 #include "core/os_open_file.h"
-#include "printing/invoice_document.h"
+#include "book_printing/invoice_document.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_gui/debtors/customer_display_and_input.h"

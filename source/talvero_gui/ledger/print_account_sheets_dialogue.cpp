@@ -1,7 +1,7 @@
 #include "talvero_gui/ledger/print_account_sheets_dialogue.h"
 
 #include "core/logging.h"
-#include "printing/print_account_sheets.h"
+#include "book_printing/print_account_sheets.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/ledger/account_sheets_printout.h"
 #include "talvero_gui/selection/account_number_input_field.h"

@@ -1,6 +1,6 @@
 #include "talvero_gui/vouchers/create_note_dialogue.h"
 
-#include "printing/note_pdf.h"
+#include "book_printing/note_pdf.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/buttons.h"

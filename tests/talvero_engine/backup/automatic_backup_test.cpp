@@ -1,4 +1,4 @@
-#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/automatic_backup.h"
 
 #include "support/expect_error.h"
 #include "talvero_engine/backup/backup_file_name.h"
@@ -55,8 +55,9 @@ TEST(automatic_backup_test, backs_up_the_books_changed_since_their_last_backup_a
   std::vector<std::string> backed_up{"fra før"};
   int done = 0;
 
-  environment.user_files().backup_changed_books(environment.target.path(), {"Bedt om"}, named_after_book, nullptr,
-                                                [&] { ++done; }, &backed_up);
+  backup_changed_books(
+      environment.user_files(), environment.target.path(), {"Bedt om"}, named_after_book, nullptr, [&] { ++done; },
+      &backed_up);
 
   EXPECT_EQ(backed_up, (std::vector<std::string>{"Bedt om", "Ny", "Ændret"}));  // Danish order
   EXPECT_EQ(done, 1);
@@ -77,8 +78,8 @@ TEST(automatic_backup_test, never_overwrites_one_backup_with_another) {
     environment.add_book("Firma AS");
     const Backup_settings settings;
     std::vector<std::string> backed_up;
-    environment.user_files().backup_changed_books(
-        environment.target.path(), {},
+    backup_changed_books(
+        environment.user_files(), environment.target.path(), {},
         [&](const Book_owner& owner) { return book_backup_file_name(owner.get_name(), settings); }, nullptr, {},
         &backed_up);
     EXPECT_EQ(backed_up.size(), 2u);
@@ -92,9 +93,9 @@ TEST(automatic_backup_test, never_overwrites_one_backup_with_another) {
     environment.add_book("A");
     environment.add_book("B");
     write_file(environment.target / "kopi.talbak", "fra en tidligere kørsel");
-    environment.user_files().backup_changed_books(
-        environment.target.path(), {}, [](const Book_owner&) { return std::filesystem::path("kopi.talbak"); },
-        nullptr, {}, nullptr);
+    backup_changed_books(
+        environment.user_files(), environment.target.path(), {},
+        [](const Book_owner&) { return std::filesystem::path("kopi.talbak"); }, nullptr, {}, nullptr);
     EXPECT_EQ(read_file(environment.target / "kopi.talbak"), "fra en tidligere kørsel");
     std::filesystem::remove(environment.target / "kopi.talbak");
     EXPECT_EQ(books_in_archives(environment.target.path()),
@@ -112,8 +113,8 @@ TEST(automatic_backup_test, skips_a_book_that_another_running_copy_holds_open) {
   ASSERT_TRUE(other.held());
   std::vector<std::string> backed_up;
 
-  environment.user_files().backup_changed_books(environment.target.path(), {}, named_after_book, nullptr, {},
-                                                &backed_up);
+  backup_changed_books(environment.user_files(), environment.target.path(), {}, named_after_book, nullptr, {},
+                       &backed_up);
 
   EXPECT_EQ(backed_up, (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(folder_contents(held), held_before);
@@ -133,8 +134,9 @@ TEST(automatic_backup_test, a_book_that_fails_ends_the_run) {
 
   testing::expect_runtime_error(
       [&] {
-        environment.user_files().backup_changed_books(environment.target.path(), {}, named_after_book, nullptr,
-                                                      [&] { ++done; }, &backed_up);
+        backup_changed_books(
+            environment.user_files(), environment.target.path(), {}, named_after_book, nullptr, [&] { ++done; },
+            &backed_up);
       },
       "Regnskabet \"B\"\nkunne ikke sikkehedskopieres: Fejl ved læsning af metadata fil \"" +
           (damaged / "stamdata.csv").string() + "\": Konsistenscheck fejlede for filen \"" +
@@ -178,8 +180,8 @@ TEST(automatic_backup_test, ends_before_any_book_is_touched) {
     int done = 0;
 
     const testing::Thrown error = thrown_by([&] {
-      environment.user_files().backup_changed_books(target, {"A"}, named_after_book, &stop, [&] { ++done; },
-                                                    &backed_up);
+      backup_changed_books(
+          environment.user_files(), target, {"A"}, named_after_book, &stop, [&] { ++done; }, &backed_up);
     });
 
     EXPECT_EQ(error.type, c.type);
@@ -193,9 +195,8 @@ TEST(automatic_backup_test, ends_before_any_book_is_touched) {
 
 TEST(automatic_backup_death_test, needs_a_target_folder) {
   Backup_environment environment;
-  EXPECT_EXIT(environment.user_files().backup_changed_books({}, {}, named_after_book, nullptr, {}, nullptr),
-              ::testing::ExitedWithCode(1),
-              "indgangsbetingelse ikke opfyldt:\n!target_directory.empty\\(\\)");
+  EXPECT_EXIT(backup_changed_books(environment.user_files(), {}, {}, named_after_book, nullptr, {}, nullptr),
+              ::testing::ExitedWithCode(1), "indgangsbetingelse ikke opfyldt:\n!target_directory.empty\\(\\)");
 }
 
 }  // namespace

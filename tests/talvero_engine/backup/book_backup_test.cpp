@@ -1,9 +1,11 @@
-#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/book_backup.h"
 
 #include "core/date_time.h"
 #include "support/expect_error.h"
 #include "support/file_faults.h"
 #include "support/folder_sync_faults.h"
+#include "talvero_engine/backup/automatic_backup.h"
+#include "talvero_engine/backup/system_backup.h"
 #include "talvero_engine/backup_test_support.h"
 #include "talvero_engine/data_folder/user_cancel.h"
 
@@ -45,7 +47,7 @@ TEST(book_backup_test, a_stamped_backup_holds_the_book_with_the_stamp_it_gives_t
   int done = 0;
   {
     const Book_owner owner = environment.user_files().open_book("Butik 2024");
-    Talvero_user_files::backup_book(owner, archive, nullptr, true, [&] { ++done; });
+    backup_book(owner, archive, nullptr, true, [&] { ++done; });
   }
   EXPECT_EQ(done, 1);
 
@@ -77,7 +79,7 @@ TEST(book_backup_test, the_next_backup_removes_what_a_killed_backup_left_in_the_
   for (const std::string& name : {left_by_killed, being_written, not_ours}) write_file(environment.target / name, "x");
   {
     const Book_owner owner = environment.user_files().open_book("Butik");
-    Talvero_user_files::backup_book(owner, environment.target / "Butik.talbak", nullptr, true, nullptr);
+    backup_book(owner, environment.target / "Butik.talbak", nullptr, true, nullptr);
   }
   std::set<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(environment.target.path()))
@@ -93,7 +95,7 @@ TEST(book_backup_test, an_unstamped_backup_leaves_the_book_unchanged) {
   const std::filesystem::path archive = environment.target / "f";
   {
     const Book_owner owner = environment.user_files().open_book("Butik");
-    Talvero_user_files::backup_book(owner, archive, nullptr, false, nullptr);
+    backup_book(owner, archive, nullptr, false, nullptr);
   }
   EXPECT_EQ(folder_contents(folder), before);
   EXPECT_EQ(folder_contents(unpack_archive(archive, environment.target.path())), before);
@@ -146,9 +148,7 @@ TEST(book_backup_test, a_backup_that_fails_or_is_stopped_changes_neither_the_boo
     const std::atomic<bool> stop{c.stopped};
     int done = 0;
     const Book_owner owner = environment.user_files().open_book("Butik");
-    const testing::Thrown error = thrown_by([&] {
-      Talvero_user_files::backup_book(owner, archive, &stop, true, [&] { ++done; });
-    });
+    const testing::Thrown error = thrown_by([&] { backup_book(owner, archive, &stop, true, [&] { ++done; }); });
 
     EXPECT_EQ(error.type, c.type);
     EXPECT_EQ(error.message, with_paths(c.message, {{"<book>", folder}, {"<archive>", archive}}));
@@ -175,19 +175,19 @@ TEST(book_backup_test, a_full_medium_is_named_with_its_reason_in_every_kind_of_b
   const Case cases[] = {
       {"book backup", "A.talbak", "A.talbak",
        [](Talvero_user_files& user_files, const std::filesystem::path& archive) {
-         Talvero_user_files::backup_book(user_files.open_book("A"), archive, nullptr, true, {});
+         backup_book(user_files.open_book("A"), archive, nullptr, true, {});
        },
        full},
       {"system backup", "alt.talsysbak", "alt.talsysbak",
        [](Talvero_user_files& user_files, const std::filesystem::path& archive) {
-         user_files.backup_system(archive, nullptr, {});
+         backup_system(user_files, archive, nullptr, {});
        },
        "Fejl under sikkerhedskopiering af regnskabet \"A\":\n" + full},
       // The automatic backup never replaces an older one.
       {"automatic backup", "A.talbak", "A (2).talbak",
        [](Talvero_user_files& user_files, const std::filesystem::path& archive) {
-         user_files.backup_changed_books(
-             archive.parent_path(), {}, [](const Book_owner& owner) { return owner.get_name() + ".talbak"; },
+         backup_changed_books(
+             user_files, archive.parent_path(), {}, [](const Book_owner& owner) { return owner.get_name() + ".talbak"; },
              nullptr, {}, nullptr);
        },
        "Regnskabet \"A\"\nkunne ikke sikkehedskopieres: " + full},
@@ -223,7 +223,7 @@ TEST(book_backup_test, a_pending_checksum_is_archived_for_the_stamped_master_dat
   const std::filesystem::path archive = environment.target / "butik.talbak";
   {
     const Book_owner owner = environment.user_files().open_book("Butik");
-    Talvero_user_files::backup_book(owner, archive, nullptr, true, {});
+    backup_book(owner, archive, nullptr, true, {});
   }
   const std::filesystem::path unpacked = unpack_archive(archive, environment.target.path());
   EXPECT_EQ(stored_metadata(unpacked, last_backup), stored_metadata(folder, last_backup));
@@ -243,7 +243,7 @@ TEST(book_backup_test, a_stamp_that_cannot_be_stored_is_reported_and_leaves_the_
   const Book_owner owner = environment.user_files().open_book("Butik");
 
   const std::string message =
-      testing::message_of<std::runtime_error>([&] { Talvero_user_files::backup_book(owner, archive, nullptr, true, {}); });
+      testing::message_of<std::runtime_error>([&] { backup_book(owner, archive, nullptr, true, {}); });
   EXPECT_EQ(message, "Fejl ved skrivning af metadata til filen \"" + (folder / "stamdata.csv").string() +
                          "\": filen kunne ikke oprettes\nDer er ikke mere plads på drevet.\nSikkerhedskopien \"" + archive.string() +
                          "\" er hel og bliver liggende; kun tidspunktet for den kunne ikke noteres i regnskabet.");
@@ -263,7 +263,7 @@ TEST(book_backup_test, a_stamp_that_stands_but_cannot_be_finished_is_a_backup_ma
     // record's, on every one fails.
     testing::Failing_folder_syncs syncs(folder, 2);
     const platform::Scoped_file_calls in_place(syncs);
-    EXPECT_NO_THROW(Talvero_user_files::backup_book(owner, archive, nullptr, true, {}));
+    EXPECT_NO_THROW(backup_book(owner, archive, nullptr, true, {}));
     EXPECT_GT(syncs.failed(), 0);
   }
   environment.user_files().open_book("Butik");
@@ -283,7 +283,7 @@ TEST(book_backup_test, a_book_changed_in_the_second_of_its_backup_is_stamped_wit
   testing::set_stored_metadata(folder, "Senest opdateret", changed);
   {
     const Book_owner owner = environment.user_files().open_book("Butik");
-    Talvero_user_files::backup_book(owner, environment.target / "butik.talbak", nullptr, true, {});
+    backup_book(owner, environment.target / "butik.talbak", nullptr, true, {});
   }
   EXPECT_LT(Date_time(changed), Date_time(stored_metadata(folder, last_backup)));
   const Book_owner owner = environment.user_files().open_book("Butik");
@@ -298,7 +298,7 @@ void back_up_with_file_size_limit(Backup_environment& environment, const std::st
   const rlimit limit{bytes, bytes};
   setrlimit(RLIMIT_FSIZE, &limit);
   const Book_owner owner = environment.user_files().open_book(name);
-  Talvero_user_files::backup_book(owner, archive, nullptr, true, {});
+  backup_book(owner, archive, nullptr, true, {});
 }
 
 // A program that dies while it writes the archive never gets to undo anything; the book must

@@ -1,4 +1,4 @@
-#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/system_backup.h"
 
 #include "support/expect_error.h"
 #include "talvero_engine/backup_test_support.h"
@@ -37,7 +37,7 @@ TEST(system_backup_test, holds_the_index_and_every_book_each_with_the_same_stamp
   const std::filesystem::path archive = environment.target / "system.talsysbak";
   int done = 0;
 
-  environment.user_files().backup_system(archive, nullptr, [&] { ++done; });
+  backup_system(environment.user_files(), archive, nullptr, [&] { ++done; });
 
   EXPECT_EQ(done, 1);
   const std::string stamp = stored_metadata(environment.data() / "1", last_backup);
@@ -57,7 +57,7 @@ TEST(system_backup_test, holds_the_index_and_every_book_each_with_the_same_stamp
 TEST(system_backup_test, of_an_empty_data_folder_holds_the_index_alone) {
   Backup_environment environment;
   const std::filesystem::path archive = environment.target / "system.talsysbak";
-  environment.user_files().backup_system(archive, nullptr, nullptr);
+  backup_system(environment.user_files(), archive, nullptr, nullptr);
   const auto contents = folder_contents(unpack_archive(archive, environment.target.path()));
   EXPECT_EQ(contents.size(), 2u);
   EXPECT_EQ(contents.count("index.csv"), 1u);
@@ -122,7 +122,7 @@ TEST(system_backup_test, a_backup_that_fails_or_is_stopped_changes_no_book_and_n
     const std::atomic<bool> stop{c.stopped};
     int done = 0;
     const testing::Thrown error =
-        thrown_by([&] { environment.user_files().backup_system(archive, &stop, [&] { ++done; }); });
+        thrown_by([&] { backup_system(environment.user_files(), archive, &stop, [&] { ++done; }); });
 
     EXPECT_EQ(error.type, c.type);
     EXPECT_EQ(error.message, with_paths(c.message, {{"<data>", environment.data()}, {"<archive>", archive}}));

@@ -1,4 +1,4 @@
-#include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/backup/system_restore.h"
 
 #include "platform/durable_change.h"
 #include "support/expect_error.h"
@@ -60,7 +60,7 @@ protected:
 
   void restore_archive(const fs::path& archive) {
     const Unpacked_system_backup unpacked(archive);
-    current.user_files.restore_system(unpacked.unpacked().folder());
+    restore_system(current.user_files, unpacked.unpacked().folder());
   }
 
   Program_temporary_folder temp;
@@ -228,7 +228,7 @@ TEST_F(system_restore_test, a_backup_carrying_the_record_of_a_change_is_refused_
   EXPECT_EQ(tree_of(current.data.path()), before);
 
   // Handed the folder itself, the restore refuses it before anything there is read.
-  expect_runtime_error([&] { current.user_files.restore_system(source.data.path()); },
+  expect_runtime_error([&] { restore_system(current.user_files, source.data.path()); },
                        "Sikkerhedskopien \"" + source.data.path().string() +
                            "\" kan ikke indlæses, da den indeholder \".datamappeændring\", som aldrig hører til en "
                            "sikkerhedskopi");

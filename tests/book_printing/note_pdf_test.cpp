@@ -1,4 +1,4 @@
-#include "printing/note_pdf.h"
+#include "book_printing/note_pdf.h"
 
 #include <gtest/gtest.h>
 

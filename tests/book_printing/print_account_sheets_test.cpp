@@ -1,4 +1,4 @@
-#include "printing/print_account_sheets.h"
+#include "book_printing/print_account_sheets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "printing/invoice_document.h"
+#include "book_printing/invoice_document.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "printing/note_pdf.h"
+#include "book_printing/note_pdf.h"
 
 #include "core/logging.h"
 #include "core/wrapped_lines.h"
