@@ -4,6 +4,7 @@
 // other views go nowhere, since only the view itself is measured.
 
 #include "talvero_engine/data_folder/installation.h"
+#include "talvero_engine/records/erst_chart.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 
@@ -21,6 +22,7 @@ public:
   Book& book() override { return book_; }
   Temporary_settings& temporary_settings() override { return settings_; }
   const Installation& installation() const override { return installation_; }
+  const Erst_chart& erst_chart() const override { return erst_chart_; }
   Talvero_user_files& user_files() override { return user_files_; }
   View_contexts& contexts() override { return contexts_; }
   Transaction_or_invoice_number voucher_to_show() const override { return {}; }
@@ -40,6 +42,8 @@ private:
   Temporary_settings& settings_;
   Talvero_user_files& user_files_;
   const Installation& installation_;
+  // Empty: no measured view maps to the authority's chart.
+  Erst_chart erst_chart_;
   View_contexts contexts_;
 };
 

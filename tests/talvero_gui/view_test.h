@@ -8,6 +8,7 @@
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/data_folder/installation.h"
+#include "talvero_engine/records/erst_chart.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
@@ -29,6 +30,7 @@ public:
   Book& book() override { return book_; }
   Temporary_settings& temporary_settings() override { return environment_.temporary_settings; }
   const Installation& installation() const override { return *installation_; }
+  const Erst_chart& erst_chart() const override { return erst_chart_; }
   Talvero_user_files& user_files() override { return environment_.user_files; }
   View_contexts& contexts() override { return contexts_; }
   Transaction_or_invoice_number voucher_to_show() const override { return voucher_to_show_; }
@@ -63,6 +65,8 @@ public:
   Transaction_or_invoice_number voucher_to_show_;
   // The title the view set last.
   std::string title;
+  // The authority's standard chart the views are given; the test puts one in.
+  Erst_chart erst_chart_;
 
 private:
   Book_environment& environment_;

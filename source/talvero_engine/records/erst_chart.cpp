@@ -108,9 +108,5 @@ Erst_account Erst_chart::get_account(Erst_account_number number) const {
   return found == accounts_.end() ? Erst_account() : found->second;
 }
 
-Erst_chart& program_erst_chart() {
-  static Erst_chart chart;
-  return chart;
-}
 
 }  // namespace valnor

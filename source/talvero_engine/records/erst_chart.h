@@ -31,7 +31,7 @@ class Erst_chart {
 public:
   using Accounts = std::map<Erst_account_number, Erst_account>;
 
-  // No rows and no sections; the program holds one until the installation's file is read.
+  // No rows and no sections.
   Erst_chart() = default;
 
   // Reads "ERST_kontoplan.csv". Throws std::runtime_error "Fejl ved læsning af fil med ERST
@@ -72,9 +72,5 @@ private:
   Erst_account_number liabilities_row_;
   Erst_account_number rounding_row_;
 };
-
-// The one standard chart of the run: empty until the main window reads the installation's
-// file into it; the views read it from then on. User-interface thread only.
-Erst_chart& program_erst_chart();
 
 }  // namespace valnor

@@ -19,6 +19,9 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 
+#include <exception>
+#include <string>
+
 namespace valnor {
 
 namespace {
@@ -163,7 +166,13 @@ void Daybook_panel::save_before_leaving() {
   logging::log_debug() << "Daybook_panel::save_before_leaving(): read-only: " << (book_.read_only() ? "yes" : "no")
                        << ", dirty:" << (table_->dirty() ? "yes" : "no");
   if (book_.read_only() || !table_->dirty()) return;
-  book_.update_daybook(table_->get_result(false));
+  try {
+    book_.update_daybook(table_->get_result(false));
+  } catch (const std::exception& error) {
+    throw not_saved("Fejl ved gemning af kassekladde",
+                    std::string("Fejl ved gemning af kassekladde:\n") + error.what() +
+                        "\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen.");
+  }
   table_->clear_dirty();
 }
 

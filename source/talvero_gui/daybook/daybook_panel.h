@@ -32,7 +32,8 @@ public:
   explicit Daybook_panel(View_host& host);
   ~Daybook_panel() override;
 
-  // Hands a changed table's lines to the book; the book's errors reach the caller.
+  // Hands a changed table's lines to the book; its refusal reaches the caller as not_saved,
+  // in the daybook's words.
   void save_before_leaving() override;
   // The table answers the keys as soon as the daybook is on screen, however it was reached.
   void focus_when_shown() override;

@@ -3,14 +3,13 @@
 #include "talvero_engine/book/book.h"
 #include "talvero_gui/debtors/button_area.h"
 #include "talvero_gui/debtors/customer_display_and_input.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
-#include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
-#include <exception>
 
 namespace valnor {
 
@@ -105,11 +104,7 @@ void Customer_account_sheet_panel::update() {
   }
   table_->add_print_heading(customer_account_sheet_heading(customer));
   table_->add_print_heading(book_.name());
-  try {
-    table_->update(customer.internal_uuid);
-  } catch (const std::exception& error) {
-    show_program_error(std::string("Fejl ved visning af kundekonto:\n") + error.what());
-  }
+  run_guarded({"Talvero", "Fejl ved visning af kundekonto:\n"}, [&] { table_->update(customer.internal_uuid); });
   table_->take_focus();
 }
 

@@ -9,6 +9,7 @@
 #include "talvero_gui/debtors/button_area.h"
 #include "talvero_gui/debtors/customer_table.h"
 #include "talvero_gui/debtors/edit_customer_dialogue.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
@@ -17,7 +18,6 @@
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -106,11 +106,8 @@ void Customers_panel::rebuild_table() {
 
 void Customers_panel::refresh_list(const std::string& customer_id) {
   std::unique_ptr<Customer_rows> rows;
-  try {
-    rows = std::make_unique<Customer_rows>(book_, !compact_);
-  } catch (const std::exception& error) {
-    show_program_error(std::string("Fejl ved visning af kunder:\n") + error.what());
-  }
+  run_guarded({"Talvero", "Fejl ved visning af kunder:\n"},
+              [&] { rows = std::make_unique<Customer_rows>(book_, !compact_); });
   const std::optional<int> row = rows ? rows->row_of(customer_id) : std::nullopt;
   table_->show_customers(rows.get(), row.value_or(0));
   rows_ = std::move(rows);
@@ -123,11 +120,7 @@ void Customers_panel::add_customer() {
   const std::optional<Customer> added =
       run_edit_customer_dialogue(book_, "Talvero - " + book_.name() + " - Ny kunde", Customer(), false);
   if (!added) return;
-  try {
-    book_.add_customer(*added);
-  } catch (const std::exception& error) {
-    show_program_error(std::string("Fejl ved tilføjelse af kunde:\n") + error.what());
-  }
+  run_guarded({"Talvero", "Fejl ved tilføjelse af kunde:\n"}, [&] { book_.add_customer(*added); });
   refresh_list(added->internal_uuid);
 }
 
@@ -140,11 +133,7 @@ void Customers_panel::edit_customer() {
   if (!edited || *edited == selected.front()) return;
   check_invariant(edited->internal_uuid == selected.front().internal_uuid, "Customers_panel::edit_customer",
                   "customer.internal_uuid == selected.at(0).internal_uuid");
-  try {
-    book_.update_customer(*edited);
-  } catch (const std::exception& error) {
-    show_program_error(std::string("Fejl ved redigering af kunde:\n") + error.what());
-  }
+  run_guarded({"Talvero", "Fejl ved redigering af kunde:\n"}, [&] { book_.update_customer(*edited); });
   refresh_list(edited->internal_uuid);
 }
 
@@ -163,11 +152,7 @@ void Customers_panel::delete_customers() {
     return;
   }
   if (ask_question(deletion_question(selected), "Nej, fortryd (Esc)", "Sle&t") != 2) return;
-  try {
-    book_.delete_customers(selected);
-  } catch (const std::exception& error) {
-    show_program_error(std::string("Fejl ved sletning af kunder:\n") + error.what());
-  }
+  run_guarded({"Talvero", "Fejl ved sletning af kunder:\n"}, [&] { book_.delete_customers(selected); });
   refresh_list({});
 }
 
@@ -196,14 +181,12 @@ void Customers_panel::import_customers() {
   const std::filesystem::path path =
       choose_file_to_open("Vælg csv-fil med kundeinformation", "csv-fil\t*.csv", std::filesystem::path());
   if (!path.empty()) {
-    try {
+    run_guarded({"Fejl ved indlæsning af csv-fil"}, [&] {
       const Customer_import import = read_customer_import_file(path, book_.customers());
       if (!import.skipped.empty()) show_information("Visse poster i filen overspringes", import.skipped);
       book_.add_customers(import.customers);
       show_program_information(customers_added_text(import.customers.size()));
-    } catch (const std::exception& error) {
-      show_exception_error("Fejl ved indlæsning af csv-fil", error);
-    }
+    });
   }
   refresh_list({});
 }

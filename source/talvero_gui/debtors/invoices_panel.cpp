@@ -4,14 +4,13 @@
 #include "talvero_engine/debtors/invoice_rows.h"
 #include "talvero_gui/debtors/button_area.h"
 #include "talvero_gui/selection/invoice_selection_table.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
-#include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
-#include <exception>
 #include <string>
 
 namespace valnor {
@@ -66,11 +65,8 @@ void Invoices_panel::refresh() {
   context_.sort_order = order_->chosen();
   context_.show_settled = settled_box_->value() != 0;
   std::unique_ptr<Invoice_rows> rows;
-  try {
-    rows = std::make_unique<Invoice_rows>(book_, context_.sort_order, context_.show_settled);
-  } catch (const std::exception& error) {
-    show_program_error(std::string("Fejl ved visning af fakturaer:\n") + error.what());
-  }
+  run_guarded({"Talvero", "Fejl ved visning af fakturaer:\n"},
+              [&] { rows = std::make_unique<Invoice_rows>(book_, context_.sort_order, context_.show_settled); });
   table_->update(rows.get(), context_.invoice_number);
   rows_ = std::move(rows);
   table_->clear_print_headings();

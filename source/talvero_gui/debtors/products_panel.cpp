@@ -6,6 +6,7 @@
 #include "talvero_gui/debtors/button_area.h"
 #include "talvero_gui/debtors/edit_product_dialogue.h"
 #include "talvero_gui/debtors/products_table.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
@@ -13,7 +14,6 @@
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -78,11 +78,7 @@ void Products_panel::new_product() {
   const std::optional<Product> added =
       run_edit_product_dialogue(book_, "Talvero - " + book_.name() + " - Ny vare", Product(), false);
   if (!added) return;
-  try {
-    book_.add_product(*added);
-  } catch (const std::exception& error) {
-    show_program_error(std::string("Fejl ved tilføjelse af vare:\n") + error.what());
-  }
+  run_guarded({"Talvero", "Fejl ved tilføjelse af vare:\n"}, [&] { book_.add_product(*added); });
   update(added->uuid);
 }
 
@@ -99,11 +95,7 @@ void Products_panel::edit_product() {
     const std::optional<Product> edited =
         run_edit_product_dialogue(book_, "Talvero - " + book_.name() + " - Redigér vare", selected.front(), false);
     if (edited && !(*edited == selected.front())) {
-      try {
-        book_.update_product(*edited);
-      } catch (const std::exception& error) {
-        show_program_error(std::string("Fejl ved redigering af vare:\n") + error.what());
-      }
+      run_guarded({"Talvero", "Fejl ved redigering af vare:\n"}, [&] { book_.update_product(*edited); });
       update(edited->uuid);
     }
   }

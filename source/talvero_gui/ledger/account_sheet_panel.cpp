@@ -10,7 +10,6 @@
 #include "ui_toolkit/widgets/widget_factory.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Window.H>
 
 #include <exception>
 
@@ -158,7 +157,7 @@ void Account_sheet_panel::show_sheet_of_fields() {
 }
 
 void Account_sheet_panel::set_title() const {
-  if (Fl_Window* shown_in = window()) shown_in->copy_label(navigation_.title(account_).c_str());
+  host_.set_title(navigation_.title(account_));
 }
 
 void Account_sheet_panel::set_print_headings() {

@@ -8,6 +8,7 @@
 #include "talvero_engine/records/erst_chart.h"
 #include "talvero_gui/ledger/balance_table.h"
 #include "talvero_gui/ledger/erst_report_dialogue.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
@@ -19,10 +20,7 @@
 #include "ui_toolkit/widgets/place.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
-#include <FL/Fl_Window.H>
-
 #include <cmath>
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -132,7 +130,7 @@ void Balance_panel::update_from_fields() {
   refresh_input_field(to_field_);
   const Balance_options options = options_from_boxes();
   if (!options.from_date.is_valid() || !options.to_date.is_valid()) return;
-  try {
+  run_guarded({"Talvero", "Fejl ved beregning af resultat og balance:\n"}, [&] {
     Balance_rows rows(book_.journal(), book_.book_accounts(), options);
     if (Balance_rows::columns_for(options) != Balance_rows::columns_for(context_.options)) replace_table(options);
     context_.options = options;
@@ -140,9 +138,7 @@ void Balance_panel::update_from_fields() {
     set_title();
     table_->set_rows(std::move(rows));
     table_->take_focus();
-  } catch (const std::exception& error) {
-    show_program_error(std::string("Fejl ved beregning af resultat og balance:\n") + error.what());
-  }
+  });
 }
 
 // The column set is fixed when a table is made, so other columns need a new table; it takes
@@ -166,8 +162,7 @@ void Balance_panel::set_print_headings() {
 }
 
 void Balance_panel::set_title() {
-  if (Fl_Window* shown_in = window())
-    shown_in->copy_label(("Talvero - " + book_.name() + " - Resultat og balance for " + period_text(context_.options)).c_str());
+  host_.set_title("Talvero - " + book_.name() + " - Resultat og balance for " + period_text(context_.options));
 }
 
 void Balance_panel::whole_year() {
@@ -199,10 +194,10 @@ void Balance_panel::auditor_setting_handler() {
 }
 
 void Balance_panel::erst_mapping() {
-  try {
+  run_guarded({erst_refused_title}, [this] {
     logging::log_debug() << "Balance_panel::erst_mapping";
     Erst_overview overview =
-        erst_overview(book_.journal(), book_.book_accounts(), context_.options.to_date, program_erst_chart());
+        erst_overview(book_.journal(), book_.book_accounts(), context_.options.to_date, host_.erst_chart());
     if (!overview.refusals.empty()) {
       show_error(erst_refused_title, overview.refusals);
       return;
@@ -212,9 +207,7 @@ void Balance_panel::erst_mapping() {
     if (ask_question(erst_consent_question, "Nej, fortryd", "&Ja, det er forstået") != 2) return;
     const Erst_report_rows rows(std::move(overview.records));
     run_erst_report_dialogue(book_, title, rows);
-  } catch (const std::exception& error) {
-    show_exception_error(erst_refused_title, error);
-  }
+  });
 }
 
 void install_balance_view() {

@@ -160,11 +160,11 @@ void Edit_account_dialogue::save_handler() {
   }
 }
 
-Account_number run_edit_account_dialogue(Book& book, const std::string& title, Account_number account,
-                                         bool type_change_allowed) {
+Account_number run_edit_account_dialogue(Book& book, const Erst_chart& erst_chart, const std::string& title,
+                                         Account_number account, bool type_change_allowed) {
   Account_number result;
   const Modal_scope scope;
-  Edit_account_dialogue dialogue(book, program_erst_chart(), title, account, &result, type_change_allowed);
+  Edit_account_dialogue dialogue(book, erst_chart, title, account, &result, type_change_allowed);
   run_modal(dialogue);
   return result;
 }

@@ -66,9 +66,9 @@ private:
   Label* erst_text_ = nullptr;
 };
 
-// Runs the dialogue modally on the caller's stack over the program's standard chart; returns
+// Runs the dialogue modally on the caller's stack over the authority's standard chart; returns
 // the saved account's number, or the account given when the user cancelled.
-Account_number run_edit_account_dialogue(Book& book, const std::string& title, Account_number account,
-                                         bool type_change_allowed);
+Account_number run_edit_account_dialogue(Book& book, const Erst_chart& erst_chart, const std::string& title,
+                                         Account_number account, bool type_change_allowed);
 
 }  // namespace valnor

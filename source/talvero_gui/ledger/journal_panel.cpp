@@ -10,7 +10,6 @@
 #include "ui_toolkit/widgets/widget_factory.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Window.H>
 
 namespace valnor {
 
@@ -85,7 +84,7 @@ void Journal_panel::update_view() {
   table_->fill();
 
   const std::string title = table_->rows().title();
-  if (Fl_Window* shown_in = window()) shown_in->copy_label(title.c_str());
+  host_.set_title(title);
   table_->clear_print_headings();
   table_->add_print_heading(title);
   table_->take_focus();

@@ -1,11 +1,11 @@
 #include "talvero_gui/ledger/layout_panel.h"
 
-#include "core/logging.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/temporary_settings.h"
 #include "talvero_engine/ledger/chart_editor.h"
 #include "talvero_gui/ledger/edit_account_dialogue.h"
 #include "talvero_gui/ledger/layout_panel_table.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
@@ -97,7 +97,7 @@ void Layout_panel::refill(Account_number focus) {
 void Layout_panel::run_account_dialogue(Account_number account) {
   if (refuse_when_closed()) return;
   const std::string title = "Talvero - " + book_.name() + " - Redigér konto";
-  refill(run_edit_account_dialogue(book_, title, account, host_.temporary_settings().allow_account_type_change));
+  refill(run_edit_account_dialogue(book_, host_.erst_chart(), title, account, host_.temporary_settings().allow_account_type_change));
 }
 
 void Layout_panel::new_account_handler() { run_account_dialogue(Account_number()); }
@@ -119,13 +119,10 @@ void Layout_panel::delete_account_handler() {
   Account_number focus = table_->get_result();
   if (!focus.is_valid()) return;
   Chart_editor editor(book_);
-  try {
+  run_guarded({"Fejl ved sletning af konto"}, [&] {
     if (ask_question(editor.delete_question(focus), "Nej, fortryd (Esc)", "Sle&t") == 2)
       focus = editor.delete_account(focus);
-  } catch (const std::exception& error) {
-    logging::log_debug() << "account delete exception: " << error.what();
-    show_error("Fejl ved sletning af konto", error.what());
-  }
+  });
   refill(focus);
 }
 

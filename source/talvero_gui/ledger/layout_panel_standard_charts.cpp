@@ -13,6 +13,7 @@
 #include "talvero_gui/ledger/layout_panel_table.h"
 #include "talvero_gui/ledger/multi_account_selection_table.h"
 #include "talvero_gui/shell/choose_from_list.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
@@ -27,8 +28,8 @@ namespace {
 // allow for the account.
 enum class Answer { take, skip, stop };
 
-Answer ask_to_replace(const Erst_number_change& change) {
-  switch (ask_question(Erst_number_update::replace_question(change, program_erst_chart()), "Afbryd (Esc)",
+Answer ask_to_replace(const Erst_number_change& change, const Erst_chart& erst_chart) {
+  switch (ask_question(Erst_number_update::replace_question(change, erst_chart), "Afbryd (Esc)",
                        "&Behold nuværende", "O&verskriv")) {
     case 3: return Answer::take;
     case 2: return Answer::skip;
@@ -36,24 +37,25 @@ Answer ask_to_replace(const Erst_number_change& change) {
   }
 }
 
-Answer ask_after_error(const Erst_number_change& change, const std::exception& error) {
-  const std::string question = Erst_number_update::error_question(change, program_erst_chart(), error.what());
+Answer ask_after_error(const Erst_number_change& change, const Erst_chart& erst_chart,
+                       const std::exception& error) {
+  const std::string question = Erst_number_update::error_question(change, erst_chart, error.what());
   return ask_question(question, "Afbryd (Esc)", "&Ignorér fejlen og fortsæt") == 2 ? Answer::skip : Answer::stop;
 }
 
 // Takes the numbers the user agrees to, until the user stops; what was taken by then stays
 // taken.
-void take_numbers(Erst_number_update& update) {
+void take_numbers(Erst_number_update& update, const Erst_chart& erst_chart) {
   for (const Erst_number_change& change : update.changes()) {
     if (change.replaces_a_number()) {
-      const Answer answer = ask_to_replace(change);
+      const Answer answer = ask_to_replace(change, erst_chart);
       if (answer == Answer::stop) return;
       if (answer == Answer::skip) continue;
     }
     try {
-      update.take(change, program_erst_chart());
+      update.take(change, erst_chart);
     } catch (const std::exception& error) {
-      if (ask_after_error(change, error) == Answer::stop) return;
+      if (ask_after_error(change, erst_chart, error) == Answer::stop) return;
     }
   }
 }
@@ -62,7 +64,7 @@ void take_numbers(Erst_number_update& update) {
 
 void Layout_panel::add_account_handler() {
   if (refuse_when_closed()) return;
-  try {
+  run_guarded({"Fejl ved tilføjelse af konti"}, [this] {
     const Standard_charts charts(host_.installation());
     const std::string name = choose_from_list("Hvilken kontoplan skal konti tilføjes fra?", charts.names_greatest_first());
     if (name.empty()) return;
@@ -72,10 +74,7 @@ void Layout_panel::add_account_handler() {
                         table_->get_result());
     if (accounts.empty()) return;
     refill(Chart_editor(book_).add_accounts(accounts));
-  } catch (const std::exception& error) {
-    logging::log_debug() << "add_account_handler exception: " << error.what();
-    show_error("Fejl ved tilføjelse af konti", error.what());
-  }
+  });
 }
 
 void Layout_panel::erst_update_handler() {
@@ -96,7 +95,7 @@ void Layout_panel::erst_update_handler() {
       chart = charts.read(source);
     }
     Erst_number_update update(book_.chart_of_accounts(), chart);
-    take_numbers(update);
+    take_numbers(update, host_.erst_chart());
     update.apply(book_);
   } catch (const std::exception& error) {
     logging::log_error() << "erst update exception: " << error.what();

@@ -1,9 +1,9 @@
 #include "talvero_gui/ledger/vat_codes_panel.h"
 
-#include "core/logging.h"
 #include "printing/page_formatter.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/ledger/vat_codes_view.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
@@ -15,7 +15,6 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 
-#include <exception>
 #include <memory>
 
 namespace valnor {
@@ -46,17 +45,15 @@ Vat_codes_panel::~Vat_codes_panel() = default;
 void Vat_codes_panel::fill_text() { buffer_.text(vat_codes_text(book_).c_str()); }
 
 void Vat_codes_panel::refresh_handler() {
-  try {
+  run_guarded({"Fejl under opdatering af momskoder"}, [this] {
     refresh_vat_codes_from_installation(book_, installation_);
     show_program_information(vat_codes_refreshed_message);
-  } catch (const std::exception& error) {
-    show_exception_error("Fejl under opdatering af momskoder", error);
-  }
+  });
   fill_text();
 }
 
 void Vat_codes_panel::print() {
-  try {
+  run_guarded({"Fejl ved udskrift"}, [this] {
     const std::unique_ptr<Text_printer> printer = run_print_dialogue(ui_style().print_line_chars);
     if (!printer || !printer->good()) return;
     {
@@ -65,10 +62,7 @@ void Vat_codes_panel::print() {
       formatter << vat_codes_printout(book_);
     }
     printer->finish();
-  } catch (const std::exception& error) {
-    logging::log_error() << "Vat_codes_panel::print exception " << error.what();
-    show_exception_error("Fejl ved udskrift", error);
-  }
+  });
 }
 
 }  // namespace valnor

@@ -13,6 +13,8 @@ Temporary_settings& Main_window_view_host::temporary_settings() { return window_
 
 const Installation& Main_window_view_host::installation() const { return window_.installation(); }
 
+const Erst_chart& Main_window_view_host::erst_chart() const { return window_.erst_chart(); }
+
 Talvero_user_files& Main_window_view_host::user_files() { return window_.user_files(); }
 
 View_contexts& Main_window_view_host::contexts() { return window_.contexts(); }

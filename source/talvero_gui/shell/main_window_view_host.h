@@ -19,6 +19,7 @@ public:
   Book& book() override;
   Temporary_settings& temporary_settings() override;
   const Installation& installation() const override;
+  const Erst_chart& erst_chart() const override;
   Talvero_user_files& user_files() override;
   View_contexts& contexts() override;
   Transaction_or_invoice_number voucher_to_show() const override;

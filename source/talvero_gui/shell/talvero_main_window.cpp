@@ -67,7 +67,7 @@ Talvero_main_window::Talvero_main_window(const Installation& installation, Talve
   bind_commands();
   set_program_icon(*this);
   build_window();
-  program_erst_chart() = Erst_chart(installation_.erst_chart_file());
+  erst_chart_ = Erst_chart(installation_.erst_chart_file());
   check_standard_charts();
   pdf_print_folder = user_files_.get_pdf_print_folder();
   show_book_select();
@@ -151,7 +151,7 @@ void Talvero_main_window::check_standard_charts() const {
   for (const std::string& name : charts.names()) {
     try {
       std::ifstream input(charts.path_of(name), std::ios::binary);
-      program_erst_chart().check_chart_of_accounts(read_chart_of_accounts(input));
+      erst_chart_.check_chart_of_accounts(read_chart_of_accounts(input));
     } catch (const std::exception& error) {
       report_internal_error("konsistenscheck af standardkontoplan '" + name + "'", std::string(error.what()));
     }

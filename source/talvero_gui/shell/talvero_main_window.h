@@ -20,6 +20,7 @@
 #include "talvero_engine/book/temporary_settings.h"
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
+#include "talvero_engine/records/erst_chart.h"
 #include "talvero_gui/shell/main_window_commands.h"
 #include "talvero_gui/shell/main_window_view_host.h"
 #include "talvero_gui/shell/now_showing_type.h"
@@ -193,6 +194,7 @@ public:
   // What the views and the commands work with.
   Book& book() { return book_; }
   const Installation& installation() const { return installation_; }
+  const Erst_chart& erst_chart() const { return erst_chart_; }
   const Backup_settings& backup_settings() const { return backup_settings_; }
   Temporary_settings& temporary_settings() { return temporary_settings_; }
   Talvero_user_files& user_files() { return user_files_; }
@@ -249,6 +251,8 @@ private:
   void end_remote_backup();
 
   const Installation& installation_;
+  // Read from the installation when the window is built; never changed afterwards.
+  Erst_chart erst_chart_;
   const Backup_settings& backup_settings_;
   Temporary_settings& temporary_settings_;
   Talvero_user_files user_files_;

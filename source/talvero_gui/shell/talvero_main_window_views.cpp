@@ -244,14 +244,11 @@ bool Talvero_main_window::save_shown_view(Save_failure failure) {
   if (!shown_panel_) return true;
   try {
     shown_panel_->save_before_leaving();
-  } catch (const std::exception& error) {
-    // Leaving now would destroy the lines the book did not take: the daybook stays, and the
-    // user can make room on the disk and try again.
-    logging::log_error() << "Daybook not saved: " << error.what();
-    if (failure == Save_failure::told)
-        show_error("Fejl ved gemning af kassekladde",
-                 std::string("Fejl ved gemning af kassekladde:\n") + error.what() +
-                     "\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen.");
+  } catch (const Panel::not_saved& refusal) {
+    // Leaving now would destroy what the book did not take: the view stays, and the user can
+    // mend the fault and try again.
+    logging::log_error() << "View not saved: " << refusal.what();
+    if (failure == Save_failure::told) show_error(refusal.title(), refusal.what());
     return false;
   }
   return true;

@@ -14,6 +14,7 @@
 namespace valnor {
 
 class Book;
+class Erst_chart;
 class Installation;
 class Talvero_user_files;
 struct Temporary_settings;
@@ -25,6 +26,8 @@ public:
   virtual Book& book() = 0;
   virtual Temporary_settings& temporary_settings() = 0;
   virtual const Installation& installation() const = 0;
+  // The authority's standard chart, read once from the installation.
+  virtual const Erst_chart& erst_chart() const = 0;
   virtual Talvero_user_files& user_files() = 0;
   virtual View_contexts& contexts() = 0;
   // The voucher the posted voucher files were last asked for; unset when all of them were.

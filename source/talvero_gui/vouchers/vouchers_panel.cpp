@@ -1,8 +1,8 @@
 #include "talvero_gui/vouchers/vouchers_panel.h"
 
-#include "core/logging.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/voucher_files/posted_voucher_files.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
@@ -14,7 +14,6 @@
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
-#include <exception>
 #include <filesystem>
 
 namespace valnor {
@@ -74,11 +73,7 @@ void Vouchers_panel::print() { table_->Printable_table_base::print(); }
 void Vouchers_panel::focus_when_shown() { table_->take_focus(); }
 
 void Vouchers_panel::show_file() {
-  try {
-    table_->files().show_current();
-  } catch (const std::exception& error) {
-    show_exception_error("Bilagsfilen kunne ikke vises: ", error);
-  }
+  run_guarded({"Bilagsfilen kunne ikke vises: "}, [this] { table_->files().show_current(); });
   table_->redraw();
 }
 
@@ -90,13 +85,11 @@ void Vouchers_panel::export_files(const std::set<Voucher_record>& records) {
   Talvero_user_files& settings = host_.user_files();
   const std::filesystem::path folder = choose_voucher_export_folder(settings);
   if (folder.empty()) return;
-  try {
+  run_guarded({"Eksport af bilagsfiler mislykkedes"}, [&] {
     if (table_->files().export_files(records, folder, ask_about_existing_file, settings) ==
         Posted_voucher_files::Export_result::aborted)
       show_program_error("Eksport af filer afbrudt");
-  } catch (const std::exception& error) {
-    show_exception_error("Eksport af bilagsfiler mislykkedes", error);
-  }
+  });
   table_->redraw();
 }
 

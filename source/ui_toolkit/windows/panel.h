@@ -11,10 +11,25 @@
 #include "ui_toolkit/windows/tab_corrected_group.h"
 #include "ui_toolkit/windows/widget_resources.h"
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 namespace valnor {
 
 class Panel : protected Widget_resources, public Tab_corrected_group {
 public:
+  // The book's refusal in the view's own words: the message for the error box, and its title.
+  class not_saved : public std::runtime_error {
+  public:
+    not_saved(std::string title, const std::string& message)
+        : std::runtime_error(message), title_(std::move(title)) {}
+    const std::string& title() const { return title_; }
+
+  private:
+    std::string title_;
+  };
+
   // No current group is a broken contract.
   Panel();
   // Silences the held callbacks before the widgets go.
@@ -24,8 +39,8 @@ public:
   const Area& inner_area() const { return inner_area_; }
 
   // Hands what the view holds that the book does not yet (the daybook's typed lines) to the
-  // book before the view goes. It throws when the book refuses; the view then stays on
-  // screen as it is. Most views hold nothing of the kind.
+  // book before the view goes. It throws not_saved when the book refuses; the view then stays
+  // on screen as it is. Most views hold nothing of the kind.
   virtual void save_before_leaving();
   // Once the view is on screen: a view whose table answers the keys at once gives it the
   // focus here.

@@ -95,6 +95,33 @@ TEST_F(Daybook_view_test, the_balance_lines_follow_every_change_and_the_lines_ar
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// Lines the book cannot take (a full disk) make leaving fail in the daybook's own words, for
+// whichever window shows it; the lines stay and are saved once the fault is gone.
+TEST_F(Daybook_view_test, lines_the_book_refuses_stay_and_the_refusal_is_in_the_daybooks_words) {
+  open_book_with("Bog");
+  show_daybook();
+  table().set_display_text(0, Daybook_table::voucher, "1");
+  table().set_display_text(0, Daybook_table::text, "Salg");
+  testing::press_key(window(), FL_Right);
+  {
+    const testing::Unwritable_file unwritable(book().folder() / "kassekladde.csv");
+    try {
+      panel().save_before_leaving();
+      ADD_FAILURE() << "the refusal did not reach the caller";
+    } catch (const Panel::not_saved& refusal) {
+      const std::string message = refusal.what();
+      EXPECT_EQ(refusal.title(), "Fejl ved gemning af kassekladde");
+      EXPECT_TRUE(message.starts_with("Fejl ved gemning af kassekladde:\nFejl ved skrivning af kassekladde")) << message;
+      EXPECT_TRUE(message.ends_with("\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen."))
+          << message;
+    }
+  }
+  EXPECT_TRUE(book().daybook().empty());
+  leave_view();
+  ASSERT_EQ(book().daybook().size(), 1u);
+  EXPECT_EQ(book().daybook()[0].tekst, "Salg");
+}
+
 // Shown as the main window shows a view, with nobody clicking it first, the daybook's table
 // has the keys: the arrows move, and typing edits.
 TEST_F(Daybook_view_test, the_shown_daybook_answers_the_keys_at_once) {

@@ -112,7 +112,7 @@ TEST_F(Balance_view_test, the_view_starts_on_the_whole_year_and_comes_back_as_it
   for (const char* caption : {show_all_box, signed_box, no_movement_box, no_text_and_sums_box})
     EXPECT_EQ(box(caption).value(), 0) << caption;
   EXPECT_EQ(box(blank_line_box).value(), 1);
-  EXPECT_STREQ(window().label(), "Talvero - Bog - Resultat og balance for perioden 2024-01-01 til 2024-12-31");
+  EXPECT_EQ(host.title, "Talvero - Bog - Resultat og balance for perioden 2024-01-01 til 2024-12-31");
   EXPECT_EQ(shown_headings(), debit_credit_headings);
   EXPECT_EQ(Fl::focus(), &table());
 
@@ -154,7 +154,7 @@ TEST_F(Balance_view_test, a_typed_period_is_taken_when_both_dates_are_valid) {
   testing::press_key(window(), FL_Tab);
   EXPECT_EQ(context().options.from_date, Simple_date(2024, 2, 1));
   EXPECT_EQ(context().options.to_date, Simple_date(2024, 4, 30));
-  EXPECT_STREQ(window().label(), "Talvero - Bog - Resultat og balance for perioden 2024-02-01 til 2024-04-30");
+  EXPECT_EQ(host.title, "Talvero - Bog - Resultat og balance for perioden 2024-02-01 til 2024-04-30");
   // Before the period only in the balance; El has no entries up to the end, so the cursor
   // goes to the next account listed.
   const Rows shown = shown_rows();

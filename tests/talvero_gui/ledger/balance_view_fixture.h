@@ -27,13 +27,12 @@ protected:
   void SetUp() override {
     View_test::SetUp();
     install_balance_view();
-    program_erst_chart() = balance_erst_chart();
+    host.erst_chart_ = balance_erst_chart();
   }
 
   void TearDown() override {
     View_test::TearDown();
     install_view(Now_showing_type::balance, {});
-    program_erst_chart() = Erst_chart();
   }
 
   // The small book with debtor accounting on account 5200 and its year of entries, open in

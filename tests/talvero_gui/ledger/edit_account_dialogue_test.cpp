@@ -44,7 +44,7 @@ protected:
   Edit_account_dialogue& open_dialogue(int account, bool type_change_allowed = false) {
     dialogue_.reset();
     scope_ = std::make_unique<Modal_scope>();
-    dialogue_ = std::make_unique<Edit_account_dialogue>(book(), program_erst_chart(), edit_title,
+    dialogue_ = std::make_unique<Edit_account_dialogue>(book(), host.erst_chart(), edit_title,
                                                          account ? Account_number(account) : Account_number(),
                                                          &result, type_change_allowed);
     scope_.reset();

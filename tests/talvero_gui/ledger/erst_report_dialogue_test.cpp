@@ -31,7 +31,7 @@ protected:
     open_balance_book(book_name);
     if (closed) book().set_closed();
     Erst_overview overview =
-        erst_overview(book().journal(), book().book_accounts(), book().end_date(), program_erst_chart());
+        erst_overview(book().journal(), book().book_accounts(), book().end_date(), host.erst_chart());
     ASSERT_EQ(overview.refusals, "");
     rows_.emplace(std::move(overview.records));
     const Modal_scope scope;

@@ -119,7 +119,7 @@ protected:
     if (double_click) click_at(table, x, y, FL_LEFT_MOUSE, true);
   }
 
-  std::string title() { return window().label() ? window().label() : ""; }
+  std::string title() const { return host.title; }
 
   // The view, as show builds it, shows every amount of its table whole in either form (its
   // box "beløb med fortegn (F12)") at the normal and the largest text size, and prints each

@@ -20,7 +20,6 @@
 #include <initializer_list>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace valnor::testing {
@@ -30,7 +29,7 @@ protected:
   void SetUp() override {
     View_test::SetUp();
     install_ledger_views();
-    saved_erst_chart_ = std::exchange(program_erst_chart(), Erst_chart(resources_folder() / "ERST_kontoplan.csv"));
+    host.erst_chart_ = Erst_chart(resources_folder() / "ERST_kontoplan.csv");
   }
 
   void TearDown() override {
@@ -38,7 +37,6 @@ protected:
     for (const Now_showing_type kind :
          {Now_showing_type::layout, Now_showing_type::vat_codes, Now_showing_type::transaction_numbers})
       install_view(kind, {});
-    program_erst_chart() = std::move(saved_erst_chart_);
   }
 
   Book& book() { return host.book(); }
@@ -58,9 +56,6 @@ protected:
   Account_description account(int number) {
     return book().chart_of_accounts().find_account(Account_or_invoice_number(Account_number(number)));
   }
-
-private:
-  Erst_chart saved_erst_chart_;
 };
 
 // The message boxes kept, answered in order with the buttons (a question's).

@@ -36,7 +36,8 @@ protected:
 };
 
 // The library's menu items are offered in an open book, and an account asked for by another
-// view (the daybook's "Vis Konto") opens on its sheet over the book's period.
+// view (the daybook's "Vis Konto") opens on its sheet over the book's period. The sheet and
+// the journal title the window by what they show.
 TEST_F(Ledger_views_in_main_window_test, the_menu_offers_the_views_and_an_account_asked_for_opens_its_sheet) {
   const char* const items[] = {"&Vis > K&ontokort", "&Vis > Posterings&journal", "Ud&skriv > Udskriv &kontokort fra-til"};
   Book& book = open_new_book("Firma");
@@ -56,6 +57,7 @@ TEST_F(Ledger_views_in_main_window_test, the_menu_offers_the_views_and_an_accoun
 
   command_in(window().commands(), Command::journal)();
   EXPECT_NE(dynamic_cast<Journal_panel*>(window().shown_panel()), nullptr);
+  EXPECT_EQ(std::string(window().label()), "Talvero - Firma - Posteringsjournal - posteringsorden");
 
   const testing::Modal_answers cancel = testing::answer_modal_with("Fortryd (Esc)");
   command_in(window().commands(), Command::print_account_sheets)();

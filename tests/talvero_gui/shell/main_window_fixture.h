@@ -23,6 +23,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ public:
 
 // The daybook's stand-in: one line whose text the user types, handed to the book as the only
 // daybook line when the view is left, as the real daybook hands over a changed table of a
-// writable book.
+// writable book and tells its refusal in the daybook's words.
 class Stand_in_daybook_panel : public Panel {
 public:
   explicit Stand_in_daybook_panel(Book& book) : book_(book) {
@@ -60,7 +61,13 @@ public:
     line.bilag = "1";
     line.dato = "2024-03-01";
     line.tekst = text_->value();
-    book_.update_daybook({line});
+    try {
+      book_.update_daybook({line});
+    } catch (const std::exception& error) {
+      throw not_saved("Fejl ved gemning af kassekladde",
+                      std::string("Fejl ved gemning af kassekladde:\n") + error.what() +
+                          "\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen.");
+    }
     text_->clear_changed();
   }
 

@@ -80,7 +80,7 @@ TEST_F(Main_window_test, starts_on_the_book_list) {
   EXPECT_STREQ(window.label(), "Talvero - Vælg regnskab");
   // Only what works without a book is offered, and only what is built.
   EXPECT_EQ(active_menu_items(*window.menu_bar()), items_without_book);
-  EXPECT_FALSE(program_erst_chart().accounts().empty());
+  EXPECT_FALSE(window.erst_chart().accounts().empty());
   EXPECT_TRUE(window.uploader().started());
   EXPECT_TRUE(window.uploader().waiting_for_authority());
   EXPECT_EQ(pdf_print_folder, data_folder());
