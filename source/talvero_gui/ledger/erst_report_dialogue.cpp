@@ -4,6 +4,7 @@
 #include "core/timestamps.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/ledger/erst_report_file.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -14,7 +15,6 @@
 #include "ui_toolkit/windows/modal_run.h"
 
 #include <cmath>
-#include <exception>
 #include <filesystem>
 
 namespace valnor {
@@ -63,7 +63,7 @@ void ERST_report_dialogue::create_report_file() {
                    "&Nej hov, det er en fejl (Esc)", "&Ja, det er meningen") != 3)
     return;
   table_->copy_all();
-  try {
+  run_guarded({"Fejl ved oprettelse af indberetningsfil"}, [this] {
     const std::filesystem::path path =
         choose_file_to_save("Vælg navn og placering for indberetningsfil - OBS: SKAL hedde '.csv' til efternavn",
                             "csv-fil\t*.csv", proposed_erst_report_file_name(local_timestamp_compact(), book_.name()),
@@ -73,9 +73,7 @@ void ERST_report_dialogue::create_report_file() {
       show_error("Uhensigtsmæssigt filnavn", warning);
     write_erst_report_file(path, rows_.records());
     logging::log_info() << "ERST report written to " << path.string();
-  } catch (const std::exception& error) {
-    show_exception_error("Fejl ved oprettelse af indberetningsfil", error);
-  }
+  });
 }
 
 void run_erst_report_dialogue(const Book& book, const std::string& title, const Erst_report_rows& rows) {

@@ -1,18 +1,16 @@
 #include "talvero_gui/ledger/print_account_sheets_dialogue.h"
 
-#include "core/logging.h"
 #include "book_printing/print_account_sheets.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/ledger/account_sheets_printout.h"
 #include "talvero_gui/selection/account_number_input_field.h"
-#include "ui_toolkit/dialogues/message_boxes.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "ui_toolkit/dialogues/print_dialogue.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/modal_run.h"
 
-#include <exception>
 #include <memory>
 
 namespace valnor {
@@ -63,7 +61,7 @@ void Print_account_sheets_dialogue::refresh_fields() {
 }
 
 void Print_account_sheets_dialogue::print() {
-  try {
+  run_guarded({"Kontokort kunne ikke udskrives", "Fejl ved udskrift af kontokort:\n"}, [this] {
     refresh_fields();
     // The fields are judged before the printer is asked for, so a wrong date costs no file.
     const Account_sheets_printout printout(
@@ -73,10 +71,7 @@ void Print_account_sheets_dialogue::print() {
     std::unique_ptr<Text_printer> printer = run_print_dialogue(characters_per_line);
     if (printer) print_account_sheets(printout, std::move(printer), characters_per_line);
     hide();
-  } catch (const std::exception& error) {
-    logging::log_debug() << "Print_account_sheets_dialogue::print: " << error.what();
-    show_error("Kontokort kunne ikke udskrives", std::string("Fejl ved udskrift af kontokort:\n") + error.what());
-  }
+  });
 }
 
 void run_print_account_sheets_dialogue(const Book& book) {

@@ -1,11 +1,9 @@
 #include "talvero_gui/shell/edit_autobackup_dialogue.h"
 
 #include "talvero_engine/records/text_constants.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
-#include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/widgets/widget_factory.h"
-
-#include <exception>
 
 namespace valnor {
 
@@ -79,12 +77,8 @@ void Edit_autobackup_dialogue::deactivate_handler() {
 }
 
 void Edit_autobackup_dialogue::store(const std::filesystem::path& folder) {
-  try {
-    user_files_.store_remembered_folder(autobackup_folder_key, folder);
-  } catch (const std::exception& error) {
-    show_error("Fejl ved opsætning af automatisk sikkerhedskopiering",
-               std::string("Indstillingen kunne ikke gemmes:\n") + error.what());
-  }
+  run_guarded({"Fejl ved opsætning af automatisk sikkerhedskopiering", "Indstillingen kunne ikke gemmes:\n"},
+              [&] { user_files_.store_remembered_folder(autobackup_folder_key, folder); });
 }
 
 }  // namespace valnor

@@ -6,6 +6,7 @@
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_engine/book/master_data_printout.h"
 #include "talvero_gui/shell/field_changes.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_host.h"
 #include "talvero_gui/shell/view_titles.h"
@@ -147,7 +148,7 @@ void Metadata_panel::save_handler() {
 
 void Metadata_panel::print() {
   if (!book_.is_valid()) return;
-  try {
+  run_guarded({"Fejl ved udskrift"}, [this] {
     const std::unique_ptr<Text_printer> printer = run_print_dialogue(ui_style().print_line_chars);
     if (!printer || !printer->good()) return;
     {
@@ -157,10 +158,7 @@ void Metadata_panel::print() {
       formatter << master_data_printout(book_);
     }
     printer->finish();
-  } catch (const std::exception& error) {
-    logging::log_error() << "print_metadata: " << error.what();
-    show_error("Fejl ved udskrift", error.what());
-  }
+  });
 }
 
 void install_metadata_view() {

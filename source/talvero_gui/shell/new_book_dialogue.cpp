@@ -4,6 +4,7 @@
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_gui/shell/choose_from_list.h"
 #include "talvero_gui/shell/field_changes.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/widgets/buttons.h"
@@ -12,7 +13,6 @@
 
 #include <FL/Fl_Choice.H>
 
-#include <exception>
 #include <string>
 
 namespace valnor {
@@ -83,7 +83,7 @@ New_book_dialogue::New_book_dialogue(const Installation& installation, const Bac
 }
 
 void New_book_dialogue::ok_handler() {
-  try {
+  run_guarded({error_title}, [this] {
     const std::string name = name_field_->get_text();
     const Simple_date start = date_from_field(start_field_);
     const Simple_date end = date_from_field(end_field_);
@@ -105,9 +105,7 @@ void New_book_dialogue::ok_handler() {
     book_ = Book(&user_files_, &backup_settings_, &temporary_settings_, name, start, end, chart, vat_codes, {}, {}, {},
                  {}, {}, {});
     hide();
-  } catch (const std::exception& error) {
-    show_error(error_title, error.what());
-  }
+  });
 }
 
 std::filesystem::path New_book_dialogue::chosen_chart(Book_owner& source_book) {

@@ -12,12 +12,11 @@
 #include "talvero_gui/shell/edit_company_information_dialogue.h"
 #include "talvero_gui/shell/edit_settings_dialogue.h"
 #include "talvero_gui/shell/edit_zoom_level_dialogue.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/help_about_dialogue.h"
-#include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/windows/modal_run.h"
 
-#include <exception>
 #include <utility>
 
 namespace valnor {
@@ -54,12 +53,10 @@ void Talvero_main_window::activate_debtor_accounting() {
   check_precondition(!book_.debtor_accounting_is_used(), "activate_debtor_accounting",
                      "!book.debtor_accounting_is_used()");
   if (!leave_current_view()) return;
-  try {
+  run_guarded({"Debitorregnskab kunne ikke aktiveres:"}, [this] {
     run_dialogue<Activate_debtor_accounting_dialogue>(book_,
                                                       "Talvero - " + book_.name() + " - Aktivér debitorregnskab");
-  } catch (const std::exception& error) {
-    show_error("Debitorregnskab kunne ikke aktiveres:", error.what());
-  }
+  });
   show_previous();
 }
 

@@ -1,6 +1,7 @@
 #include "talvero_gui/vouchers/create_note_dialogue.h"
 
 #include "book_printing/note_pdf.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/buttons.h"
@@ -11,7 +12,6 @@
 #include <FL/Fl_Text_Editor.H>
 
 #include <cstdlib>
-#include <exception>
 #include <string>
 
 namespace valnor {
@@ -45,11 +45,7 @@ void Create_note_dialogue::save_note() {
   if (text.empty()) {
     show_program_information("Ingen tekst? - Ingen note oprettet");
   } else {
-    try {
-      result_ = write_note_pdf(text);
-    } catch (const std::exception& error) {
-      show_exception_error("Fejl under oprettelse af notat", error);
-    }
+    run_guarded({"Fejl under oprettelse af notat"}, [&] { result_ = write_note_pdf(text); });
   }
   hide();
 }

@@ -4,11 +4,11 @@
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/records/text_constants.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/vouchers/create_note_dialogue.h"
 #include "talvero_gui/vouchers/daybook_vouchers_table.h"
 #include "talvero_gui/vouchers/voucher_export_folder.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
-#include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/labels.h"
@@ -16,7 +16,6 @@
 #include "ui_toolkit/windows/modal_run.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <vector>
 
@@ -102,11 +101,7 @@ void Daybook_vouchers_dialogue::add_note_handler() {
 }
 
 void Daybook_vouchers_dialogue::show_file_handler() {
-  try {
-    table_->files().show(table_->selected_records());
-  } catch (const std::exception& error) {
-    show_exception_error("Bilagsfilen kunne ikke vises: ", error);
-  }
+  run_guarded({"Bilagsfilen kunne ikke vises: "}, [this] { table_->files().show(table_->selected_records()); });
   table_->redraw();
 }
 
@@ -114,11 +109,7 @@ void Daybook_vouchers_dialogue::export_handler() {
   Talvero_user_files& user_files = settings();
   const std::filesystem::path folder = choose_voucher_export_folder(user_files);
   if (folder.empty()) return;
-  try {
-    table_->files().export_files(folder, user_files);
-  } catch (const std::exception& error) {
-    show_exception_error("Eksport af bilagsfiler mislykkedes", error);
-  }
+  run_guarded({"Eksport af bilagsfiler mislykkedes"}, [&] { table_->files().export_files(folder, user_files); });
   table_->redraw();
 }
 

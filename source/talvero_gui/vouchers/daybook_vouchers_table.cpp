@@ -2,6 +2,7 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/fields/any_input_field.h"
 #include "ui_toolkit/style/column_kind.h"
@@ -82,13 +83,8 @@ void Daybook_vouchers_table::remove_selected() {
   commit_edit();
   const Daybook_voucher_set records = selected_records();
   if (records.empty()) return;
-  if (ask_question(files_.removal_question(records), "Nej, fortryd (Esc)", "Sle&t") == 2) {
-    try {
-      files_.remove(records);
-    } catch (const std::exception& error) {
-      show_exception_error("Fejl ved sletning af bilagsfiler", error);
-    }
-  }
+  if (ask_question(files_.removal_question(records), "Nej, fortryd (Esc)", "Sle&t") == 2)
+    run_guarded({"Fejl ved sletning af bilagsfiler"}, [&] { files_.remove(records); });
   logging::log_debug() << "done, update table";
   update_table();
 }
