@@ -116,7 +116,7 @@ own_includes talvero_engine platform core talvero_engine
 own_includes printing platform core printing
 own_includes book_printing platform core talvero_engine printing book_printing
 own_includes remote_backup platform core talvero_engine remote_backup
-own_includes self_check platform core talvero_engine printing remote_backup self_check
+own_includes self_check platform core talvero_engine self_check
 own_includes ui_toolkit platform core printing ui_toolkit
 own_includes talvero_gui/selection "$below_views" talvero_gui/selection
 own_includes talvero_gui/shell "$below_views" talvero_gui/selection talvero_gui/shell

@@ -9,6 +9,9 @@
 
 namespace valnor {
 
+namespace {
+
+// FLTK's alignment of a cell's or a column's text.
 Fl_Align fl_alignment(Cell_alignment alignment) {
   switch (alignment) {
     case Cell_alignment::right:
@@ -20,6 +23,8 @@ Fl_Align fl_alignment(Cell_alignment alignment) {
   }
   return FL_ALIGN_LEFT;
 }
+
+}  // namespace
 
 void lay_out_columns(Expanding_input_table& table, std::span<const Source_column> columns, Heading_lines lines) {
   check_precondition(static_cast<int>(columns.size()) >= table.number_columns(), "lay_out_columns",

@@ -10,9 +10,6 @@
 
 namespace valnor {
 
-// FLTK's alignment of a cell's or a column's text.
-Fl_Align fl_alignment(Cell_alignment alignment);
-
 // The heading row is two lines high when a heading has two lines, or always: then the rows
 // stay in place when the columns change.
 enum class Heading_lines { as_needed, always_two };
