@@ -56,11 +56,14 @@ struct Closed_invoice_book : testing::Invoice_book {
     return draft;
   }
 
+  // Checked and posted as the dialogues do it; every question asked is answered yes, and kept.
   void post_invoice_of(const Invoice_draft& draft, bool issued) {
     const Daybook_vouchers none(temporary.path() / "liste", temporary.path() / "bilag", 0);
-    Answers answers;
+    check_header(book, draft, answers.answer());
     post_invoice(book, draft, {}, none, issued, answers.answer());
   }
+
+  Answers answers;
 
   // The closed book's post-close entries exported, imported into the next book and posted
   // there with its opening entries.
@@ -104,6 +107,8 @@ TEST(next_period_books_test, an_invoice_in_a_closed_book_continues_the_series_an
     const Invoice_draft draft = fixture.nielsen_draft(c.credit);
     ASSERT_EQ(draft.invoice_number, Invoice_number(5));
     fixture.post_invoice_of(draft, c.issued);
+    // F5 follows the series, which F1 in the closed book's own journal does not show.
+    EXPECT_TRUE(fixture.answers.asked.empty());
     EXPECT_EQ(fixture.book.get_next_invoice_number(), Invoice_number(6));
     EXPECT_EQ(invoice_number_to_give(fixture.book), Invoice_number(6));
     {
