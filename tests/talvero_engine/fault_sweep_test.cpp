@@ -21,7 +21,10 @@
 #include "talvero_engine/backup/tar_unpack.h"
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_engine/book/editable_master_data.h"
+#include "talvero_engine/book/next_period_books.h"
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/invoicing/invoice_posting.h"
+#include "talvero_engine/invoicing/invoice_test_support.h"
 #include "talvero_engine/ledger/balance_test_support.h"
 #include "talvero_engine/ledger/erst_report_file.h"
 #include "talvero_engine/voucher_fixtures.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -72,6 +76,7 @@ std::string describe(const Book& book) {
   for (const Posted_daybook_entry& entry : book.posted_daybook_entries())
     text << "bogført " << entry.bilag << " " << entry.tekst << " " << entry.til_debet << "\n";
   for (const Daybook_entry& entry : book.daybook()) text << "kladde " << entry.bilag << " " << entry.tekst << "\n";
+  for (const Customer& customer : book.customers().all_customers()) text << "kunde " << customer.navn << "\n";
   for (const Daybook_voucher_record& record : book.daybook_vouchers().voucher_list())
     text << "kladdebilag " << record.transaction_number.to_text() << " " << record.original_filename.string() << "\n";
   for (const Voucher_record& record : book.vouchers().voucher_list())
@@ -256,8 +261,8 @@ public:
       const platform::Scoped_file_calls calls(counting);
       EXPECT_EQ(run_change(scenario_, after.data(), after.aside(), memory), Outcome::done);
     }
-    after_ = after.describe();
-    expect_memory_shows(memory, after_);
+    after_ = marked(after.describe());
+    expect_memory_shows(marked(memory), after_);
     EXPECT_NE(before_, after_) << "the change changes nothing";
     call_count_ = counting.calls();
     if (scenario_.file_may_stand_alone) {
@@ -284,13 +289,13 @@ public:
         outcome = run_change(scenario_, run.data(), run.aside(), memory);
       }
       if (!calls.reached()) break;
-      const Data_folder_state state = run.describe();
+      const Data_folder_state state = marked(run.describe());
       const bool archive_stayed =
           scenario_.archive_stays_when_its_stamp_fails && file_alone_ && state == *file_alone_;
       const Data_folder_state& expected =
           outcome == Outcome::done ? after_ : archive_stayed ? *file_alone_ : before_;
       EXPECT_EQ(state, expected);
-      expect_memory_shows(memory, expected);
+      expect_memory_shows(marked(memory), expected);
       if (::testing::Test::HasFailure()) return;
     }
     EXPECT_EQ(position, call_count_ + 1);
@@ -318,7 +323,7 @@ public:
         break;
       }
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-      const Data_folder_state state = run.describe();
+      const Data_folder_state state = marked(run.describe());
       EXPECT_TRUE(left_by_a_cut(state));
       if (::testing::Test::HasFailure()) return;
     }
@@ -335,7 +340,7 @@ public:
     testing::Power_cut_calls calls(run.folder(), work / "snit", [&](const fs::path& state) {
       if (::testing::Test::HasFailure()) return;
       const std::string files = listing(state);
-      if (!left_by_a_cut(describe_run(state))) ADD_FAILURE() << "a power cut leaves a third state; the files:\n" << files;
+      if (!left_by_a_cut(marked(describe_run(state)))) ADD_FAILURE() << "a power cut leaves a third state; the files:\n" << files;
     });
     Outcome outcome;
     Books_in_memory memory;
@@ -345,7 +350,7 @@ public:
       calls.finish();
     }
     EXPECT_EQ(outcome, Outcome::done);
-    calls.check_synced_state([&](const fs::path& state) { EXPECT_EQ(describe_run(state), after_); });
+    calls.check_synced_state([&](const fs::path& state) { EXPECT_EQ(marked(describe_run(state)), after_); });
     EXPECT_GT(calls.states_checked(), 2u);
   }
 
@@ -372,6 +377,27 @@ private:
   };
 
   Run fresh_run() const { return Run(start_.path()); }
+
+  // A post-close line that the change makes takes a random identity, which no two runs share:
+  // an identity that the data folder did not hold before the change reads as new. Those held
+  // before must stay as they are.
+  Data_folder_state marked(Data_folder_state state) const {
+    for (auto& [name, description] : state) {
+      std::istringstream lines(description);
+      std::string marked_description;
+      for (std::string line; std::getline(lines, line);) {
+        const std::size_t last = line.rfind(' ');
+        if (line.starts_with("efterpostering ") && last != std::string::npos &&
+            std::ranges::none_of(before_, [&](const auto& book) {
+              return book.second.find(line.substr(last + 1)) != std::string::npos;
+            }))
+          line = line.substr(0, last + 1) + "(ny identitet)";
+        marked_description += line + "\n";
+      }
+      description = std::move(marked_description);
+    }
+    return state;
+  }
 
   bool left_by_a_cut(const Data_folder_state& state) const {
     return state == before_ || state == after_ || (file_alone_ && state == *file_alone_);
@@ -639,6 +665,19 @@ Erst_account_records report_records() {
   return mapping.get_account_records();
 }
 
+// A closed book with debtor accounting and, made by its close, the next period's book, which
+// holds Hansen but not Jensen.
+void prepare_closed_invoice_book(const fs::path& data, const fs::path&) {
+  Books books(data);
+  testing::Book_content content = testing::invoice_book_content();
+  content.customers.erase_by_uuid(testing::jensen().internal_uuid);
+  Book book(&books.user_files, &books.backup_settings, &books.temporary_settings, "A", testing::period_start,
+            testing::period_end, content.chart, content.vat_codes, content.daybook, content.customers,
+            content.products, content.invoices, content.debtor_settings, content.company_information);
+  Book_close(book).close("A 2025", Simple_date(2025, 12, 31));
+  book.add_customer(testing::jensen());
+}
+
 const Named_scenario changes_at_the_end_of_a_period[] = {
     {"the_year_end_close",
      {prepare_posted_book,
@@ -664,6 +703,20 @@ const Named_scenario changes_at_the_end_of_a_period[] = {
         Books books(data);
         Book book = books.open("B");
         change_noting_memory(book, [&](Book& next) { next.import_daybook_entries(transfer_file(aside)); }, memory);
+      }}},
+    {"an_invoice_in_a_closed_book",
+     {prepare_closed_invoice_book,
+      [](const fs::path& data, const fs::path& aside, Books_in_memory& memory) {
+        Books books(data);
+        books.temporary_settings.allow_closed_book_changes = true;
+        books.temporary_settings.allow_old_vouchers = true;
+        Book book = books.open("A");
+        Invoice_draft draft = testing::hansen_draft(book, invoice_number_to_give(book));
+        draft.customer = testing::jensen();
+        const Daybook_vouchers none(aside / "liste", aside / "bilag", 0);
+        change_noting_memory(
+            book, [&](Book& closed) { post_invoice(closed, draft, {}, none, true, [](const auto&) { return true; }); },
+            memory);
       }}},
     {"the_erst_report",
      {prepare_report,

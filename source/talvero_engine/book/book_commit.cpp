@@ -2,6 +2,7 @@
 
 #include "talvero_engine/book/book.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "core/function_trace.h"
 #include "core/message_builder.h"
 #include "talvero_engine/book/book_change.h"
+#include "talvero_engine/book/next_period_books.h"
 #include "talvero_engine/records/book_file_names.h"
 
 namespace valnor {
@@ -22,6 +24,20 @@ Invoice_number successor(const Invoice_number& number) {
   return number.is_valid() ? Invoice_number(number.value() + 1) : Invoice_number();
 }
 
+// The invoices that post-close lines are carried on, each once: the next period's book takes
+// a line on an invoice only when its own invoice list holds it.
+std::vector<Invoice> carried_invoices(const Book& book, const std::vector<Daybook_entry>& lines,
+                                      const Invoice_list& invoices) {
+  std::vector<Invoice> carried;
+  for (const Daybook_entry& line : lines) {
+    const Invoice_number number = book.account_or_invoice_number_from_text(line.konto).invoice_number();
+    if (!number.is_valid() || !invoices.contains(number)) continue;
+    if (std::ranges::none_of(carried, [&](const Invoice& invoice) { return invoice.number == number; }))
+      carried.push_back(invoices.get_by_number(number));
+  }
+  return carried;
+}
+
 }  // namespace
 
 // One posting while it is staged in a durable change of the book folder. The voucher lists
@@ -29,8 +45,11 @@ Invoice_number successor(const Invoice_number& number) {
 // put back with the rest of the book when the posting does not stand.
 class Book::Posting_in_progress {
 public:
-  Posting_in_progress(Book& book, Daybook_vouchers& daybook_vouchers)
-      : book_(book), daybook_vouchers_(daybook_vouchers), change_(book) {
+  // A posting that writes into the next period's books too needs a change of the data folder.
+  Posting_in_progress(Book& book, Daybook_vouchers& daybook_vouchers, const Next_period_books& next_books)
+      : book_(book),
+        daybook_vouchers_(daybook_vouchers),
+        change_(book, next_books.empty() ? Change::Scope::book_folder : Change::Scope::data_folder) {
     change_.keep(daybook_vouchers_);
     change_.keep(book.vouchers_);
   }
@@ -90,6 +109,10 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   committed_voucher_files.clear();
   check_precondition(is_valid(), "commit_daybook_and_vouchers", "is_valid()");
   check_not_read_only();
+  const std::vector<Invoice> invoices = carried_invoices(*this, post_close_lines, invoices_);
+  // Taken before anything changes, so a next book in use refuses the posting whole.
+  Next_period_books next_books;
+  if (!invoices.empty()) next_books = Next_period_books(*this);
   update_daybook(lines);
   check_voucher_file_names(daybook_vouchers);
 
@@ -97,10 +120,11 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   std::vector<Posted_daybook_entry> posted = posted_daybook_entries_;
   journal.add(posting_check(daybook_, daybook_vouchers, Invoice_number(), nullptr), daybook_, posted);
 
-  Posting_in_progress posting(*this, daybook_vouchers);
+  Posting_in_progress posting(*this, daybook_vouchers, next_books);
   posting.stage_postings(journal, posted);
   save(std::vector<Daybook_entry>());
   std::vector<Post_close_entry> post_close_entries = posting.stage_post_close_lines(post_close_lines);
+  next_books.stage(invoices, customers_, Invoice_number());
   save(metadata_);
   posting.commit([&] {
     journal_ = std::move(journal);
@@ -113,7 +137,10 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
 }
 
 // The invoice, its postings, their comment, the invoice's voucher files and its post-close
-// lines go in place together with the raised next invoice number, or not at all.
+// lines go in place together with the raised next invoice number, or not at all. In a closed
+// book the next period's books join the change: they take the invoice, and their next number
+// is raised past it, so that the lines carried over find it there and the number is not given
+// again.
 void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
                           Daybook_vouchers& daybook_vouchers, bool issued,
                           const std::vector<Daybook_entry>& post_close_lines) {
@@ -125,11 +152,15 @@ void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entr
   check_not_read_only();
   // Master data without a next invoice number do not load, so the last number is refused
   // while nothing is written yet.
-  const Invoice_number next_number = successor(next_invoice_number_);
-  if (next_invoice_number_.is_valid() && !next_number.is_valid())
+  const Invoice_number highest = std::max(next_invoice_number_, invoice.number);
+  const Invoice_number next_number = successor(highest);
+  if (highest.is_valid() && !next_number.is_valid())
     throw std::runtime_error(Message_builder() << "Fakturaen kan ikke bogføres, da næste fakturanummer "
-                                               << next_invoice_number_.to_text() << " er det sidste mulige");
+                                               << highest.to_text() << " er det sidste mulige");
   check_voucher_file_names(daybook_vouchers);
+  Next_period_books next_books;
+  if (closed_) next_books = Next_period_books(*this);
+  next_books.check_number_is_free(invoice.number);
 
   Journal journal = journal_;
   std::vector<Posted_daybook_entry> posted = posted_daybook_entries_;
@@ -143,10 +174,11 @@ void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entr
   Book_metadata metadata = metadata_;
   if (next_invoice_number_.is_valid()) metadata.set_next_invoice_number(next_number);
 
-  Posting_in_progress posting(*this, daybook_vouchers);
+  Posting_in_progress posting(*this, daybook_vouchers, next_books);
   posting.stage_postings(journal, posted);
   save(invoices);
   std::vector<Post_close_entry> post_close_entries = posting.stage_post_close_lines(post_close_lines);
+  next_books.stage({invoice}, customers_, next_number);
   save(metadata);
   posting.commit([&] {
     invoices_ = std::move(invoices);

@@ -52,26 +52,23 @@ std::vector<Daybook_entry> post_close_lines(const Book& book, const std::vector<
   std::vector<Daybook_entry> lines;
   lines.reserve(postings.size());
   for (const Posting& posting : postings) {
-    Account_number account;
+    std::string account;
     if (posting.account.is_invoice()) {
-      // An invoice's balance stays with the debtors into the next period.
-      account = book.get_debtor_account_number();
-      if (!account.is_valid())
-        throw std::runtime_error(Message_builder()
-                                 << "Posteringen på faktura " << posting.account.to_text()
-                                 << " kan ikke overføres til næste periode, da regnskabet ikke har en debitorkonto");
+      // The next period's book refuses postings on its debtor control account; the invoice
+      // itself takes them there.
+      account = posting.account.to_text();
     } else {
       const Account_description found = book.chart_of_accounts().find_account(posting.account);
       if (!found.is_valid())
         throw std::runtime_error(Message_builder() << "Konto " << posting.account.to_text()
                                                    << " findes ikke i kontoplanen");
-      account = found.is_operating_account() ? carried : found.number();
+      account = (found.is_operating_account() ? carried : found.number()).to_text();
     }
     Daybook_entry line;
     line.bilag = "1";
     line.dato = first_day.to_iso_text();
     line.tekst = posting.text;
-    line.konto = account.to_text();
+    line.konto = std::move(account);
     put_amount(line, posting.amount);
     lines.push_back(std::move(line));
   }

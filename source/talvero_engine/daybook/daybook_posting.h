@@ -25,8 +25,9 @@ std::vector<Posting> check_with_explanations(const Book& book, const std::vector
 // The lines that carry a posting in a closed book over to the next period: one per posting,
 // voucher "1", the next period's first day, and the account itself for a balance account,
 // the carried result account for an income or expense account. A posting on an invoice is
-// carried on the debtor control account. Throws std::runtime_error when an account is
-// missing, before anything is posted.
+// carried on the invoice's number, as the year-end close carries an open invoice: the next
+// period's book takes the invoice into its own list with the posting. Throws
+// std::runtime_error when an account is missing, before anything is posted.
 std::vector<Daybook_entry> post_close_lines(const Book& book, const std::vector<Posting>& postings);
 
 // Posts the lines with the book's own voucher files. In a closed book the lines are checked

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/book/next_period_books.h"
 #include "talvero_engine/book/temporary_settings.h"
 
 namespace valnor {
@@ -21,8 +22,9 @@ const char* const closed_text =
     "For at åbne for dette skal du i \"Indstillinger\"->\"Midlertidige indstillinger\"\n"
     "sætte flueben ved \"Tillad posteringer i afsluttet regnskab\"\n";
 
-// The invoice is posted in the closed book, and its entries wait as post-close entries; the
-// next period's book learns of them, and of the invoice number, only through their export.
+// The invoice is posted in the closed book, and its entries wait as post-close entries. With
+// no next period's book in the data folder, that book learns of them, and of the invoice
+// number, only through their export.
 const char* const closed_allowed_text =
     "Dette regnskab er afsluttet.\n\n"
     "Du kan bogføre fakturaer og kreditnotaer i regnskabet, men vær opmærksom på,\n"
@@ -32,6 +34,16 @@ const char* const closed_allowed_text =
     "importeres i regnskabet for næste periode.\n\n"
     "Fakturanummeret tages fra dette regnskabs nummerserie; ret derfor 'Næste fakturanummer'\n"
     "i stamdata for regnskabet for næste periode, så nummeret ikke bruges to gange.\n";
+
+// Where the next period's book exists, the posting gives it the invoice and the number itself.
+const char* const closed_allowed_with_next_book_text =
+    "Dette regnskab er afsluttet.\n\n"
+    "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
+    "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode bruger,\n"
+    "og fakturaen bliver også oprettet i regnskabet for næste periode.\n"
+    "En redigeret udgave af fakturaens posteringer bliver gemt som efterposteringer, som du\n"
+    "med \"Funktioner\"->\"Eksportér fil med efterposteringer\" overfører til en fil, der kan\n"
+    "importeres i regnskabet for næste periode.\n";
 
 bool postings_allowed_when_closed(const Book& book) {
   const Temporary_settings* settings = book.temporary_settings();
@@ -44,7 +56,9 @@ std::optional<Invoice_book_notice> invoice_book_notice(const Book& book) {
   if (book.read_only()) return Invoice_book_notice{"Regnskabet er skrivebeskyttet", read_only_text, true};
   if (!book.closed()) return std::nullopt;
   if (!postings_allowed_when_closed(book)) return Invoice_book_notice{closed_title, closed_text, true};
-  return Invoice_book_notice{closed_title, closed_allowed_text, false};
+  return Invoice_book_notice{
+      closed_title, next_period_book_names(book).empty() ? closed_allowed_text : closed_allowed_with_next_book_text,
+      false};
 }
 
 void check_book_takes_invoices(const Book& book) {

@@ -5,6 +5,7 @@
 #include "core/fatal_internal_error.h"
 #include "core/message_builder.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/book/next_period_books.h"
 
 namespace valnor {
 
@@ -37,6 +38,9 @@ void check_header(const Book& book, const Invoice_draft& draft, const Confirm& c
 std::optional<Invoice_question> invoice_number_question(const Book& book, const Invoice_number& number) {
   const Invoice_number highest = book.journal().highest_invoice_number();
   if (!highest.is_valid() || highest.value() + 1 == number.value()) return std::nullopt;
+  // A closed book's series goes on in the next period's books, beyond its own journal.
+  if (book.closed() && book.get_next_invoice_number() < number && number == invoice_number_to_give(book))
+    return std::nullopt;
   return Invoice_question{Message_builder() << "Foregående fakturanummer var " << highest.to_text() << "\n"
                                             << "Dette fakturanummer er ikke næstfølgende nummer\n",
                           confirm_caption, refuse_caption};

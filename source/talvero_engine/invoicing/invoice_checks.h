@@ -44,8 +44,9 @@ using Invoice_header_error = Field_refusal<Invoice_header_field>;
 void check_header(const Book& book, const Invoice_draft& draft, const Confirm& confirm);
 
 // The question to ask when the number does not follow the highest invoice number in the
-// journal; none when it follows, or when the journal holds no invoice. The number must be
-// unused and set.
+// journal; none when it follows, when the journal holds no invoice, or when, in a closed book,
+// it is the number that the next period's books have the series go on with. The number must
+// be unused and set.
 std::optional<Invoice_question> invoice_number_question(const Book& book, const Invoice_number& number);
 
 // Refuses an unset number (every number used up) with "Ugyldigt fakturanummer\n..." and a

@@ -11,6 +11,7 @@
 #include "platform/durable_change.h"
 #include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/book/next_period_books.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/invoicing/invoice_book_state.h"
 #include "talvero_engine/invoicing/invoice_posting.h"
@@ -41,7 +42,7 @@ Invoice_issue::Invoice_issue(Book& book, std::function<Simple_date()> today)
       today_(std::move(today)),
       folder_(make_subdir()),
       voucher_files_(folder_.path() / new_uuid_text(), folder_.path(), 0) {
-  draft_.invoice_number = book_.get_next_invoice_number();
+  draft_.invoice_number = invoice_number_to_give(book_);
   date_today();
 }
 
@@ -94,7 +95,7 @@ Invoice_issue_report Invoice_issue::commit(const Invoice_issue_seams& seams) {
 }
 
 void Invoice_issue::clean() {
-  draft_.invoice_number = book_.get_next_invoice_number();
+  draft_.invoice_number = invoice_number_to_give(book_);
   draft_.is_credit_note = false;
   draft_.customer = Customer();
   draft_.attention.clear();

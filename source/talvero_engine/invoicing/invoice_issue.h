@@ -43,7 +43,8 @@ struct Invoice_issue_report {
 // and commit() for "Bogfør (F10)". The program's temporary folder must have been made.
 class Invoice_issue {
 public:
-  // The next invoice number of the book, dated today, due after the company's payment term.
+  // The number the book gives next (invoice_number_to_give), dated today, due after the
+  // company's payment term.
   // today is the clock, replaceable for tests.
   explicit Invoice_issue(Book& book, std::function<Simple_date()> today = &Simple_date::today);
   Invoice_issue(const Invoice_issue&) = delete;
@@ -68,7 +69,7 @@ public:
   // thrown: the invoice is posted by then.
   Invoice_issue_report commit(const Invoice_issue_seams& seams);
 
-  // Ready for the next invoice: the book's new next number, today, no customer, no attention
+  // Ready for the next invoice: the number the book gives next, today, no customer, no attention
   // or reference texts (they belonged to the last customer), no lines, no voucher files.
   void clean();
 

@@ -6,6 +6,7 @@
 #include "core/temp_directory.h"
 #include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/book/next_period_books.h"
 #include "talvero_engine/invoicing/invoice_book_state.h"
 #include "talvero_engine/invoicing/invoice_posting.h"
 
@@ -22,7 +23,7 @@ std::filesystem::path new_working_folder() {
 
 Invoice_recording::Invoice_recording(Book& book)
     : book_(book), folder_(new_working_folder()), voucher_files_(folder_.path() / "unused", folder_.path(), 0) {
-  draft_.invoice_number = book_.get_next_invoice_number();
+  draft_.invoice_number = invoice_number_to_give(book_);
 }
 
 void Invoice_recording::update_invoice() { draft_.recalculate(book_); }
@@ -42,7 +43,7 @@ std::string Invoice_recording::commit(const Confirm& confirm) {
 }
 
 void Invoice_recording::clean() {
-  draft_.invoice_number = book_.get_next_invoice_number();
+  draft_.invoice_number = invoice_number_to_give(book_);
   draft_.is_credit_note = false;
   draft_.customer = Customer();
   draft_.invoice_date = Simple_date();

@@ -18,7 +18,7 @@ class Book;
 // temporary folder must have been made.
 class Invoice_recording {
 public:
-  // The book's next invoice number, no dates; the attached files are kept in the folder
+  // The number the book gives next (invoice_number_to_give), no dates; the attached files are kept in the folder
   // "rinv<n>" of the program's temporary folder, removed with the object.
   explicit Invoice_recording(Book& book);
   Invoice_recording(const Invoice_recording&) = delete;
@@ -40,7 +40,7 @@ public:
   // were (the calculation reset after a calculation error).
   std::string commit(const Confirm& confirm);
 
-  // Ready for the next invoice: the book's new next number, no customer, no dates, no lines,
+  // Ready for the next invoice: the number the book gives next, no customer, no dates, no lines,
   // no voucher files.
   void clean();
 

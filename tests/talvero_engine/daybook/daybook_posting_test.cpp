@@ -75,22 +75,17 @@ TEST(daybook_posting_test, a_closed_book_carries_each_posting_to_the_next_period
   EXPECT_EQ(post_close_lines(fixture.book, postings), expected);
 }
 
-// A posting on an invoice in a closed book once became a post-close line without an account.
-TEST(daybook_posting_test, a_posting_on_an_invoice_is_carried_on_the_debtor_account_or_refused) {
+// A posting on an invoice in a closed book once became a post-close line without an account,
+// and then one on the debtor control account, which the next period's book refuses to post;
+// it is carried on the invoice, as the year-end close carries an open one.
+TEST(daybook_posting_test, a_posting_on_an_invoice_is_carried_on_the_invoice_number) {
   testing::Book_content content;
   content.debtor_settings = {true, Account_number(5220), Invoice_number(1)};
   Daybook_book with_debtors(content);
   const std::vector<Posting> payment = {
       {Transaction_number(4), Simple_date(2024, 6, 1), "Betaling", Invoice_number(3), Money(-500)}};
-  const std::vector<Daybook_entry> carried = post_close_lines(with_debtors.book, payment);
-  ASSERT_EQ(carried.size(), 1u);
-  EXPECT_EQ(carried[0].konto, "5220");
-  EXPECT_EQ(carried[0].fra_kredit, "500,00");
-
-  Daybook_book without_debtors;
-  testing::expect_runtime_error(
-      [&] { post_close_lines(without_debtors.book, payment); },
-      "Posteringen på faktura F3 kan ikke overføres til næste periode, da regnskabet ikke har en debitorkonto");
+  const std::vector<Daybook_entry> expected = {{"1", "2025-01-01", "Betaling", "F3", "", "", "500,00", ""}};
+  EXPECT_EQ(post_close_lines(with_debtors.book, payment), expected);
 }
 
 // The post-close lines were once saved before the commit: a commit that then failed left

@@ -133,10 +133,10 @@ TEST(invoice_recording_test, a_refused_posting_keeps_the_attached_files_as_they_
 
 // An invoice recorded in a closed book after the year-end close reaches the next period's
 // book as the daybook's late entries do: exported from the one, imported into the other's
-// daybook after its opening entries.
+// daybook after its opening entries. The next book, closed meanwhile, takes the invoice too.
 TEST(invoice_recording_test, an_invoice_in_a_closed_book_reaches_the_next_period) {
   Record_dialogue dialogue;
-  Book next = Book_close(dialogue.book).close("Faktura 2025", Simple_date(2025, 12, 31));
+  { Book_close(dialogue.book).close("Faktura 2025", Simple_date(2025, 12, 31)); }
   dialogue.environment.temporary_settings.allow_closed_book_changes = true;
   dialogue.write_hansen_invoice();
   dialogue.attach("faktura.pdf");
@@ -147,6 +147,8 @@ TEST(invoice_recording_test, an_invoice_in_a_closed_book_reaches_the_next_period
 
   const fs::path file = dialogue.environment.data.path() / "efterposteringer fra Faktura.csv";
   dialogue.book.transfer_post_close_daybook_entries(file);
+  Book next = dialogue.environment.open("Faktura 2025");
+  EXPECT_TRUE(next.invoices().contains(Invoice_number(1)));
   std::vector<Daybook_entry> expected = next.daybook();
   next.import_daybook_entries(file);
   expected.insert(expected.end(), late.begin(), late.end());

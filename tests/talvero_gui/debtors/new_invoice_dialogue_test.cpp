@@ -6,6 +6,8 @@
 #include "support/environment_scope.h"
 #include "talvero_gui/debtors/invoice_dialogue_fixture.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
+#include "talvero_engine/year_end/book_close.h"
+#include "ui_toolkit/dialogues/message_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -502,8 +504,49 @@ TEST_F(New_invoice_dialogue_test, an_invoice_in_a_closed_book_is_kept_for_the_ne
   };
   const Texts expected = carried(book().post_close_entries());
   EXPECT_EQ(expected, (Texts{"1|2025-01-01|5620||1.700,00", "1|2025-01-01|5810||425,00",
-                             "1|2025-01-01|5220|2.125,00|"}));
+                             "1|2025-01-01|F1|2.125,00|"}));
   EXPECT_EQ(carried(read_daybook_file(book().folder() / "efterposteringer.csv", "efterposteringer")), expected);
+}
+
+// Where the year-end close made the next period's book, the notice before the dialogue says
+// that the number comes from that book's series and the invoice is entered there too; the
+// dialogue then numbers the invoice so, and the next book takes it.
+TEST_F(New_invoice_dialogue_test, a_closed_book_with_a_next_book_hands_it_the_invoice_and_its_number) {
+  open_invoice_book();
+  {
+    Book next = Book_close(book()).close("Firma 2025", Simple_date(2025, 12, 31));
+    next.change_next_invoice_number(Invoice_number(7));
+  }
+  temporary_settings.allow_closed_book_changes = true;
+  temporary_settings.allow_first_or_last_day = true;
+  const testing::Shown_boxes boxes;
+  EXPECT_TRUE(invoice_dialogue_may_open(book()));
+  ASSERT_EQ(boxes.titles(), Texts{"Regnskabet er afsluttet"});
+  EXPECT_EQ(boxes.boxes[0].message,
+            "Dette regnskab er afsluttet.\n\n"
+            "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
+            "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode bruger,\n"
+            "og fakturaen bliver også oprettet i regnskabet for næste periode.\n"
+            "En redigeret udgave af fakturaens posteringer bliver gemt som efterposteringer, som du\n"
+            "med \"Funktioner\"->\"Eksportér fil med efterposteringer\" overfører til en fil, der kan\n"
+            "importeres i regnskabet for næste periode.\n");
+  {
+    // The box as the user reads it.
+    testing::Modal_answers answer = testing::answer_modal_with("Luk");
+    answer.look = [](Fl_Window& box) { testing::save_screenshot(box, "faktura_afsluttet_regnskab"); };
+    run_choice_dialogue(boxes.boxes[0]);
+    EXPECT_TRUE(answer.answered());
+  }
+
+  New_invoice_dialogue& shown = open_new_invoice();
+  EXPECT_STREQ(shown.number_display().label(), "F7");
+  choose_customer("hansen");
+  add_line(two_hours);
+  post_complete_invoice();
+  EXPECT_STREQ(shown.number_display().label(), "F8");
+  const Book next = open("Firma 2025");
+  EXPECT_TRUE(next.invoices().contains(Invoice_number(7)));
+  EXPECT_EQ(next.get_next_invoice_number(), Invoice_number(8));
 }
 
 // A preview that cannot be written says why and opens nothing.

@@ -1,0 +1,52 @@
+#pragma once
+// The books that take over where a closed book's period ends, held while a posting in the
+// closed book carries invoices and invoice numbers over to them.
+
+#include <string>
+#include <vector>
+
+#include "core/invoice_number.h"
+#include "talvero_engine/book/book.h"
+
+namespace valnor {
+
+// The books of the closed book's data folder whose period starts the day after its end, by
+// name, read from their master data without taking their locks; none for a book that is not
+// closed or has no data folder. A book whose master data cannot be read is no such book.
+std::vector<std::string> next_period_book_names(const Book& book);
+
+// The number a new invoice of the book takes: its own next number, in a closed book raised to
+// the next number of every next-period book, so that one series runs through the periods and
+// no number is given twice. Unset while debtor accounting is off.
+Invoice_number invoice_number_to_give(const Book& book);
+
+// The next-period books, each open under its own lock while the object lives.
+class Next_period_books {
+public:
+  // None: for a posting that carries nothing over.
+  Next_period_books() = default;
+  // Opens every next-period book of the closed book. Refuses, with std::runtime_error and
+  // nothing changed, a book that is in use ("Regnskabet for næste periode \"<navn>\" er i brug.
+  // Luk det, før du bogfører i det afsluttede regnskab.") or write-protected; the errors of
+  // a damaged book pass on.
+  explicit Next_period_books(Book& closed);
+
+  bool empty() const { return books_.empty(); }
+
+  // Refuses, with std::runtime_error, an invoice number that a next-period book has already
+  // given out (it is below that book's next number).
+  void check_number_is_free(const Invoice_number& number) const;
+
+  // Inside the closed book's open change of the data folder: each invoice (and its customer,
+  // from the closed book's customers) that a book lacks joins its invoice list, and a next
+  // invoice number below the given one (when set: a number was given out) is raised to it; a
+  // book that takes none of it is not written. The books in memory are for this change only:
+  // after a failure they no longer match their folders.
+  void stage(const std::vector<Invoice>& invoices, const Customer_register& customers,
+             const Invoice_number& next_number);
+
+private:
+  std::vector<Book> books_;
+};
+
+}  // namespace valnor

@@ -1,0 +1,206 @@
+#include "talvero_engine/book/next_period_books.h"
+
+#include "support/expect_error.h"
+#include "talvero_engine/daybook/daybook_posting.h"
+#include "talvero_engine/invoicing/invoice_book_state.h"
+#include "talvero_engine/invoicing/invoice_posting.h"
+#include "talvero_engine/invoicing/invoice_test_support.h"
+#include "talvero_engine/year_end/book_close.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace valnor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Answers;
+using testing::folder_contents;
+using testing::hansen;
+
+const char* const next_name = "Faktura 2025";
+
+Customer nielsen() { return testing::customer("c0ffee00-0000-4000-8000-000000000003", "nielsen", "Nielsen I/S"); }
+
+// The book of 2024 with Hansen's invoice F1 open at the close that made "Faktura 2025", whose
+// own series has since gone on to F5. The closed book has learnt of a new customer, Nielsen,
+// and allows postings.
+struct Closed_invoice_book : testing::Invoice_book {
+  Closed_invoice_book() {
+    post(testing::hansen_draft(book));
+    {
+      Book next = Book_close(book).close(next_name, Simple_date(2025, 12, 31));
+      next.change_next_invoice_number(Invoice_number(5));
+    }
+    book.add_customer(nielsen());
+    environment.temporary_settings.allow_closed_book_changes = true;
+    // The carried lines are dated the next period's first day.
+    environment.temporary_settings.allow_first_or_last_day = true;
+  }
+
+  Book open_next() { return environment.open(next_name); }
+
+  // Nielsen's invoice as a dialogue would make it, numbered as the dialogues number it.
+  Invoice_draft nielsen_draft(bool credit) {
+    Invoice_draft draft = testing::hansen_draft(book, invoice_number_to_give(book));
+    draft.customer = nielsen();
+    draft.invoice_date = Simple_date(2024, 12, 20);
+    draft.due_date = Simple_date(2024, 12, 28);
+    draft.is_credit_note = credit;
+    draft.recalculate(book);
+    return draft;
+  }
+
+  // Checked and posted as the dialogues do it; every question asked is answered yes, and kept.
+  void post_invoice_of(const Invoice_draft& draft, bool issued) {
+    const Daybook_vouchers none(temporary.path() / "liste", temporary.path() / "bilag", 0);
+    check_header(book, draft, answers.answer());
+    post_invoice(book, draft, {}, none, issued, answers.answer());
+  }
+
+  Answers answers;
+
+  // The closed book's post-close entries exported, imported into the next book and posted
+  // there with its opening entries.
+  Book carry_over_and_post() {
+    const fs::path file = temporary.path() / "efterposteringer.csv";
+    book.transfer_post_close_daybook_entries(file);
+    Book next = open_next();
+    next.import_daybook_entries(file);
+    bool posted = false;
+    Daybook_voucher_set moved;
+    post_daybook(next, next.daybook(), posted, moved);
+    EXPECT_TRUE(posted);
+    return next;
+  }
+};
+
+// The debtor control account of the next book agrees with its invoices.
+void expect_debtors_agree(const Book& next) {
+  Money open(0);
+  for (const Invoice_overview& invoice : next.get_invoices_with_balances())
+    if (invoice.open_balance.is_valid()) open += invoice.open_balance;
+  EXPECT_EQ(next.get_balance(Account_or_invoice_number(Account_number(5220))), open);
+}
+
+// An invoice posted in a closed book once took a number the next period's book gave out too,
+// and its carried lines named the debtor control account, which that book refuses to post.
+TEST(next_period_books_test, an_invoice_in_a_closed_book_continues_the_series_and_posts_in_the_next_book) {
+  struct Case {
+    const char* what;
+    bool issued;
+    bool credit;
+  };
+  const Case cases[] = {
+      {"an issued invoice", true, false},
+      {"a recorded invoice", false, false},
+      {"a credit note", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Closed_invoice_book fixture;
+    const Invoice_draft draft = fixture.nielsen_draft(c.credit);
+    ASSERT_EQ(draft.invoice_number, Invoice_number(5));
+    fixture.post_invoice_of(draft, c.issued);
+    // F5 follows the series, which F1 in the closed book's own journal does not show.
+    EXPECT_TRUE(fixture.answers.asked.empty());
+    EXPECT_EQ(fixture.book.get_next_invoice_number(), Invoice_number(6));
+    EXPECT_EQ(invoice_number_to_give(fixture.book), Invoice_number(6));
+    {
+      const Book next = fixture.open_next();
+      EXPECT_EQ(next.get_next_invoice_number(), Invoice_number(6));
+      ASSERT_TRUE(next.invoices().contains(Invoice_number(5)));
+      EXPECT_EQ(next.invoices().get_by_number(Invoice_number(5)), draft.invoice());
+      EXPECT_EQ(next.customers().get_by_uuid(nielsen().internal_uuid).navn, "Nielsen I/S");
+    }
+
+    const Book next = fixture.carry_over_and_post();
+    EXPECT_EQ(next.get_balance(Account_or_invoice_number(Invoice_number(5))), draft.signed_total());
+    EXPECT_EQ(next.get_balance(Account_or_invoice_number(Invoice_number(1))),
+              fixture.book.get_balance(Account_or_invoice_number(Invoice_number(1))));
+    expect_debtors_agree(next);
+  }
+}
+
+// The daybook's late entries on invoices reach the next book the same way: a payment of F1,
+// which the close carried, and a refund on F2, paid in full before the close and so not
+// carried, which the next book now takes into its list.
+TEST(next_period_books_test, a_late_daybook_entry_on_an_invoice_posts_in_the_next_book) {
+  testing::Invoice_book fixture;
+  fixture.post(testing::hansen_draft(fixture.book));
+  const Invoice_draft second = testing::hansen_draft(fixture.book, Invoice_number(2));
+  fixture.post(second);
+  const std::string second_total = second.signed_total().to_text(false);
+  bool posted = false;
+  Daybook_voucher_set moved;
+  post_daybook(fixture.book, {{"3", "2024-03-20", "Indbetaling F2", "5310", "", second_total, "", "F2"}}, posted,
+               moved);
+  { Book_close(fixture.book).close(next_name, Simple_date(2025, 12, 31)); }
+  fixture.environment.temporary_settings.allow_closed_book_changes = true;
+  fixture.environment.temporary_settings.allow_first_or_last_day = true;
+
+  post_daybook(fixture.book,
+               {{"7", "2024-12-20", "Indbetaling F1", "5310", "", "500,00", "", "F1"},
+                {"8", "2024-12-20", "Tilbagebetaling F2", "F2", "", "100,00", "", "5310"}},
+               posted, moved);
+  const fs::path file = fixture.temporary.path() / "efterposteringer.csv";
+  fixture.book.transfer_post_close_daybook_entries(file);
+  Book next = fixture.environment.open(next_name);
+  EXPECT_EQ(next.invoices().get_by_number(Invoice_number(2)), second.invoice());
+  next.import_daybook_entries(file);
+  post_daybook(next, next.daybook(), posted, moved);
+  EXPECT_TRUE(posted);
+  EXPECT_EQ(next.get_balance(Account_or_invoice_number(Invoice_number(1))),
+            fixture.book.get_balance(Account_or_invoice_number(Invoice_number(1))));
+  EXPECT_EQ(next.get_balance(Account_or_invoice_number(Invoice_number(2))), Money(100));
+  expect_debtors_agree(next);
+}
+
+// Another running copy may have the next book open: the posting is refused before either
+// book changes.
+TEST(next_period_books_test, a_next_book_in_use_refuses_the_posting) {
+  Closed_invoice_book fixture;
+  const Invoice_draft draft = fixture.nielsen_draft(false);
+  const Book in_use = fixture.open_next();
+  const std::map<std::string, std::string> before = folder_contents(fixture.environment.data.path());
+  testing::expect_runtime_error([&] { fixture.post_invoice_of(draft, true); },
+                                "Regnskabet for næste periode \"Faktura 2025\" er i brug. Luk det, før du bogfører "
+                                "i det afsluttede regnskab.");
+  EXPECT_EQ(folder_contents(fixture.environment.data.path()), before);
+  EXPECT_FALSE(fixture.book.invoices().contains(Invoice_number(5)));
+  EXPECT_EQ(fixture.book.get_next_invoice_number(), Invoice_number(2));
+  EXPECT_FALSE(fixture.book.has_post_close_daybook_entries());
+}
+
+// The notice before the invoice dialogues says what happens to the number and the invoice:
+// with a next book the posting takes care of both, without one the user must.
+TEST(next_period_books_test, the_notice_tells_whether_the_next_book_takes_the_invoice) {
+  Closed_invoice_book fixture;
+  const std::optional<Invoice_book_notice> with_next = invoice_book_notice(fixture.book);
+  ASSERT_TRUE(with_next);
+  EXPECT_FALSE(with_next->refused);
+  EXPECT_NE(with_next->text.find("Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode bruger,\n"
+                                 "og fakturaen bliver også oprettet i regnskabet for næste periode.\n"),
+            std::string::npos)
+      << with_next->text;
+
+  fixture.environment.user_files.delete_book(next_name);
+  EXPECT_TRUE(next_period_book_names(fixture.book).empty());
+  EXPECT_EQ(invoice_number_to_give(fixture.book), Invoice_number(2));
+  const std::optional<Invoice_book_notice> alone = invoice_book_notice(fixture.book);
+  ASSERT_TRUE(alone);
+  EXPECT_NE(alone->text.find("ret derfor 'Næste fakturanummer'"), std::string::npos) << alone->text;
+  // The invoice then keeps the closed book's series, and its lines still name it.
+  fixture.post_invoice_of(fixture.nielsen_draft(false), true);
+  EXPECT_EQ(fixture.book.get_next_invoice_number(), Invoice_number(3));
+  const std::vector<Daybook_entry> carried = fixture.book.post_close_entries();
+  EXPECT_TRUE(std::ranges::any_of(carried, [](const Daybook_entry& line) { return line.konto == "F2"; }));
+}
+
+}  // namespace
+}  // namespace valnor
