@@ -257,7 +257,7 @@ TEST(durable_change_test, file_system_failures_are_told_in_danish) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Faulty_file_calls calls(c.failing_call, Faulty_file_calls::Fault::fail);
+    Faulty_file_calls calls(c.failing_call);
     const Scoped_file_calls in_place(calls);
     valnor::testing::expect_error<File_system_error>(c.action, c.expected);
   }

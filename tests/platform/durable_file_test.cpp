@@ -121,7 +121,7 @@ TEST(durable_file_test, every_failure_is_thrown_and_committed_tells_whether_the_
     SCOPED_TRACE(c.failing_call);
     const Temporary_folder folder;
     write_file(folder / "fil.csv", "gammel");
-    valnor::testing::Faulty_file_calls calls(c.failing_call, valnor::testing::Faulty_file_calls::Fault::fail);
+    valnor::testing::Faulty_file_calls calls(c.failing_call);
     const Scoped_file_calls in_place(calls);
     const std::string expected = c.failing_call == 1
                                      ? "Kunne ikke åbne filen \"" + (folder / "fil.csv").string() + "\""

@@ -1,29 +1,32 @@
 #pragma once
-// The file layer's calls made to fail, or to end the process, at a chosen call: a failing
-// disk or a crash at exactly that point of a change.
+// The file layer's calls made to fail at a chosen call, or stopped before each call for a look
+// at the folders as a crash there would leave them: a failing disk or a crash at exactly that
+// point of a change.
 
 #include "platform/file_calls.h"
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <set>
-#include <unistd.h>
+#include <utility>
 
 namespace valnor::testing {
 
 // Counts every file made, write, sync, rename, removal and folder made; the chosen call fails
-// as a full disk (a write) or an I/O error (anything else) would, or kills the process before
-// it is made. The calls before and after it behave as the real ones, except that a sync is counted
-// but not made: no power is cut here, so it could change nothing a test can see, and on a
-// real disk each costs milliseconds. Call 0 is never reached.
+// as a full disk (a write) or an I/O error (anything else) would. The calls before and after it
+// behave as the real ones, except that a sync is counted but not made: no power is cut here, so
+// it could change nothing a test can see, and on a real disk each costs milliseconds. Call 0 is
+// never reached.
 class Faulty_file_calls : public platform::File_calls {
 public:
-  enum class Fault { fail, kill };
+  explicit Faulty_file_calls(long fault_at) : fault_at_(fault_at) {}
 
-  Faulty_file_calls(long fault_at, Fault fault) : fault_at_(fault_at), fault_(fault) {}
+  // Instead of a fault, each counted call is first handed by its number to before_call, with the
+  // real calls in place and out of the count. A process killed at that call leaves on disk just
+  // what is there then: what the calls before it made, and nothing of it.
+  explicit Faulty_file_calls(std::function<void(long call)> before_call) : before_call_(std::move(before_call)) {}
 
   // Instead of a counted call, every file made, rename to a path and folder made at a path
   // that the test picks fails.
@@ -64,15 +67,20 @@ private:
 
   // True, with errno set, when this call is the one that fails.
   bool fault_here(int error) {
-    if (++calls_ != fault_at_) return false;
-    if (fault_ == Fault::kill) ::kill(::getpid(), SIGKILL);
+    ++calls_;
+    if (before_call_) {
+      const platform::Scoped_file_calls real(real_calls_);
+      before_call_(calls_);
+    }
+    if (calls_ != fault_at_) return false;
     failed(error);
     return true;
   }
 
   long fault_at_ = 0;
-  Fault fault_ = Fault::fail;
   std::function<bool(const std::filesystem::path&)> fail_at_;
+  std::function<void(long)> before_call_;
+  platform::File_calls real_calls_;
   long calls_ = 0;
 };
 

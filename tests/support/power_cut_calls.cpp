@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace valnor::testing {
@@ -240,12 +242,22 @@ void Power_cut_calls::write_and_check(const Tree& tree, const std::function<void
     else
       fs::copy_file(work_ / "stash" / entry.content, folder / path);
   }
+  // As a new start of the program would, the check opens the folder with no change open: it
+  // runs on a thread of its own, as the change replayed here has one open on this one.
   checking_ = true;
+  std::exception_ptr error;
   {
     const platform::Scoped_file_calls real(real_calls_);
-    check(folder);
+    std::thread([&] {
+      try {
+        check(folder);
+      } catch (...) {
+        error = std::current_exception();
+      }
+    }).join();
   }
   checking_ = false;
+  if (error) std::rethrow_exception(error);
   fs::remove_all(folder);
 }
 

@@ -23,7 +23,7 @@ namespace valnor::testing {
 // (all of them when there are few, otherwise each one alone, each one left out, each first
 // part, and some picked at random). Each such state, told apart from those already seen, is
 // written as a copy of root into a folder of its own and handed to check, which runs with the
-// real calls in place.
+// real calls in place and on a thread of its own, where no change is open.
 //
 // File contents count as written: every writer syncs a file before it gives it a name that
 // matters. A move persists or is lost whole; a move whose source a lost change never made is

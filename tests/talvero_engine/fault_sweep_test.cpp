@@ -1,7 +1,8 @@
 // Every change that touches several files of a book or of the data folder, tried as a failing
 // disk, a crash and a power cut would treat it: each file made, write, sync, rename and removal
-// of the file layer made to fail in turn; separately the process killed at each of them; and
-// at each sync the folders a power cut could leave, with any of the unsynced changes lost.
+// of the file layer made to fail in turn; separately the folders as a kill at each of them
+// leaves them; and at each sync the folders a power cut could leave, with any of the unsynced
+// changes lost.
 // After every run a fresh open must find every book opening, each exactly as it was before or
 // after the change, every voucher file listed once and present, and nothing left over of the
 // change; the files written for the user (an archive, a report, an export) must be there
@@ -33,15 +34,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -255,7 +254,7 @@ public:
     const Run before = fresh_run();
     before_ = before.describe();
     const Run after = fresh_run();
-    Faulty_file_calls counting(0, Faulty_file_calls::Fault::fail);
+    Faulty_file_calls counting(0);
     Books_in_memory memory;
     {
       const platform::Scoped_file_calls calls(counting);
@@ -281,7 +280,7 @@ public:
     for (;; ++position) {
       SCOPED_TRACE("call " + std::to_string(position) + " fails");
       const Run run = fresh_run();
-      Faulty_file_calls calls(position, Faulty_file_calls::Fault::fail);
+      Faulty_file_calls calls(position);
       Outcome outcome;
       Books_in_memory memory;
       {
@@ -302,32 +301,31 @@ public:
   }
 
   // The process is killed at the Nth call; the next one to open the data folder finds it
-  // either before or after the change.
+  // either before or after the change. A kill leaves the folders just as they stand when that
+  // call is due, so the change runs once, and before each call a copy of them is opened afresh
+  // on a thread of its own, which, as a new start of the program, has no change open.
   void sweep_crashes() {
-    long position = 1;
-    for (;; ++position) {
-      SCOPED_TRACE("killed at call " + std::to_string(position));
-      const Run run = fresh_run();
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        Faulty_file_calls calls(position, Faulty_file_calls::Fault::kill);
-        const platform::Scoped_file_calls in_place(calls);
-        Books_in_memory memory;
-        ::_exit(run_change(scenario_, run.data(), run.aside(), memory) == Outcome::done ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      if (WIFEXITED(status)) {
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        break;
-      }
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-      const Data_folder_state state = marked(run.describe());
-      EXPECT_TRUE(left_by_a_cut(state));
+    const Run run = fresh_run();
+    Faulty_file_calls calls([&](long position) {
       if (::testing::Test::HasFailure()) return;
+      std::thread([&] {
+        SCOPED_TRACE("killed at call " + std::to_string(position));
+        // Thrown into the change, an error here would pass for one of the change's own.
+        try {
+          EXPECT_TRUE(left_by_a_cut(marked(Run(run.folder()).describe())));
+        } catch (const std::exception& error) {
+          ADD_FAILURE() << error.what();
+        }
+      }).join();
+    });
+    Outcome outcome;
+    Books_in_memory memory;
+    {
+      const platform::Scoped_file_calls in_place(calls);
+      outcome = run_change(scenario_, run.data(), run.aside(), memory);
     }
-    EXPECT_EQ(position, call_count_ + 1);
+    EXPECT_EQ(outcome, Outcome::done);
+    EXPECT_EQ(calls.calls(), call_count_);
   }
 
   // The change is run once while every call is noted; at each sync, and after the last call,

@@ -211,7 +211,7 @@ TEST(book_commit_test, a_failure_at_any_call_of_a_daybook_posting_posts_all_or_n
   for (long position = 1;; ++position) {
     SCOPED_TRACE("call " + std::to_string(position) + " fails");
     // The syncs of the fixture's many writes would cost seconds on a real disk.
-    Faulty_file_calls no_syncs(0, Faulty_file_calls::Fault::fail);
+    Faulty_file_calls no_syncs(0);
     const platform::Scoped_file_calls quiet(no_syncs);
     Book_content content;
     content.daybook = two_transactions;  // as the daybook view saved it, so the commit need not
@@ -221,7 +221,7 @@ TEST(book_commit_test, a_failure_at_any_call_of_a_daybook_posting_posts_all_or_n
     const auto files_before = folder_contents(book.folder());
     bool committed = false;
     Daybook_voucher_set moved;
-    Faulty_file_calls calls(position, Faulty_file_calls::Fault::fail);
+    Faulty_file_calls calls(position);
     bool stands = true;
     {
       const platform::Scoped_file_calls in_place(calls);
@@ -444,13 +444,13 @@ TEST(book_commit_test, a_failure_at_any_call_of_an_invoice_posting_posts_all_or_
   for (long position = 1;; ++position) {
     SCOPED_TRACE("call " + std::to_string(position) + " fails");
     // The syncs of the fixture's many writes would cost seconds on a real disk.
-    Faulty_file_calls no_syncs(0, Faulty_file_calls::Fault::fail);
+    Faulty_file_calls no_syncs(0);
     const platform::Scoped_file_calls quiet(no_syncs);
     Posting_book fixture(debtor_content(Invoice_number(12)));
     Book& book = fixture.book;
     const auto files = folder_contents(book.folder());
     Invoice_document document(12);
-    Faulty_file_calls calls(position, Faulty_file_calls::Fault::fail);
+    Faulty_file_calls calls(position);
     bool stands = true;
     {
       const platform::Scoped_file_calls in_place(calls);

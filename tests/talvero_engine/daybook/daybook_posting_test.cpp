@@ -94,14 +94,14 @@ TEST(daybook_posting_test, a_posting_on_an_invoice_is_carried_on_the_invoice_num
 TEST(daybook_posting_test, post_close_lines_are_kept_exactly_when_the_posting_stands) {
   for (long position = 1;; ++position) {
     SCOPED_TRACE("call " + std::to_string(position) + " fails");
-    Faulty_file_calls no_syncs(0, Faulty_file_calls::Fault::fail);
+    Faulty_file_calls no_syncs(0);
     const platform::Scoped_file_calls quiet(no_syncs);
     Daybook_book fixture;
     fixture.book.set_closed();
     fixture.environment.temporary_settings.allow_closed_book_changes = true;
     bool posted = false;
     Daybook_voucher_set moved;
-    Faulty_file_calls calls(position, Faulty_file_calls::Fault::fail);
+    Faulty_file_calls calls(position);
     {
       const platform::Scoped_file_calls in_place(calls);
       try {

@@ -102,7 +102,7 @@ TEST(erst_report_file_test, a_failed_write_leaves_no_report) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
-    Faulty_file_calls calls(c.call, Faulty_file_calls::Fault::fail);
+    Faulty_file_calls calls(c.call);
     const platform::Scoped_file_calls in_place(calls);
     expect_runtime_error([&] { write_erst_report_file(path, example_records()); }, lead + c.message);
     EXPECT_TRUE(calls.reached());
@@ -117,7 +117,7 @@ TEST(erst_report_file_test, a_report_in_place_is_made_though_its_folder_cannot_b
   const Temporary_folder folder;
   const fs::path path = folder / "indberetning.csv";
   write_file(path, "forrige\n");
-  Faulty_file_calls calls(5, Faulty_file_calls::Fault::fail);  // the sync of the folder after the rename
+  Faulty_file_calls calls(5);  // the sync of the folder after the rename
   {
     const platform::Scoped_file_calls in_place(calls);
     EXPECT_NO_THROW(write_erst_report_file(path, example_records()));
