@@ -1,6 +1,7 @@
 #include "talvero_engine/invoicing/invoice_book_state.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/next_period_books.h"
@@ -22,48 +23,56 @@ const char* const closed_text =
     "For at åbne for dette skal du i \"Indstillinger\"->\"Midlertidige indstillinger\"\n"
     "sætte flueben ved \"Tillad posteringer i afsluttet regnskab\"\n";
 
-// The invoice is posted in the closed book, and its entries wait as post-close entries. With
-// no next period's book in the data folder, that book learns of them, and of the invoice
-// number, only through their export.
-const char* const closed_allowed_text =
-    "Dette regnskab er afsluttet.\n\n"
-    "Du kan bogføre fakturaer og kreditnotaer i regnskabet, men vær opmærksom på,\n"
-    "at du skal opdatere tilsvarende i regnskabet for næste periode.\n"
-    "En redigeret udgave af fakturaens posteringer bliver gemt som efterposteringer, som du\n"
-    "med \"Funktioner\"->\"Eksportér fil med efterposteringer\" overfører til en fil, der kan\n"
-    "importeres i regnskabet for næste periode.\n\n"
-    "Fakturanummeret tages fra dette regnskabs nummerserie; ret derfor 'Næste fakturanummer'\n"
-    "i stamdata for regnskabet for næste periode, så nummeret ikke bruges to gange.\n";
-
-// Where the next period's book exists, the posting gives it the invoice and the number itself.
-const char* const closed_allowed_with_next_book_text =
-    "Dette regnskab er afsluttet.\n\n"
-    "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
-    "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode bruger,\n"
-    "og fakturaen bliver også oprettet i regnskabet for næste periode.\n"
+// What every notice for a closed book that takes invoices says of the invoice's entries.
+const std::string post_close_export_text =
     "En redigeret udgave af fakturaens posteringer bliver gemt som efterposteringer, som du\n"
     "med \"Funktioner\"->\"Eksportér fil med efterposteringer\" overfører til en fil, der kan\n"
     "importeres i regnskabet for næste periode.\n";
+
+// The invoice is posted in the closed book, and its entries wait as post-close entries. With
+// no next period's book in the data folder, that book learns of them, and of the invoice
+// number, only through their export.
+const std::string closed_allowed_text =
+    "Dette regnskab er afsluttet.\n\n"
+    "Du kan bogføre fakturaer og kreditnotaer i regnskabet, men vær opmærksom på,\n"
+    "at du skal opdatere tilsvarende i regnskabet for næste periode.\n" +
+    post_close_export_text +
+    "\nFakturanummeret tages fra dette regnskabs nummerserie; ret derfor 'Næste fakturanummer'\n"
+    "i stamdata for regnskabet for næste periode, så nummeret ikke bruges to gange.\n";
+
+// Where the next period's book exists, the posting gives it the invoice and the number itself.
+const std::string closed_allowed_with_next_book_text =
+    "Dette regnskab er afsluttet.\n\n"
+    "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
+    "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode bruger,\n"
+    "og fakturaen bliver også oprettet i regnskabet for næste periode.\n" +
+    post_close_export_text;
 
 bool postings_allowed_when_closed(const Book& book) {
   const Temporary_settings* settings = book.temporary_settings();
   return settings && settings->allow_closed_book_changes;
 }
 
+// The refusals alone, which need no look into the data folder for the next period's books.
+std::optional<Invoice_book_notice> invoice_book_refusal(const Book& book) {
+  if (book.read_only()) return Invoice_book_notice{"Regnskabet er skrivebeskyttet", read_only_text, true};
+  if (book.closed() && !postings_allowed_when_closed(book)) return Invoice_book_notice{closed_title, closed_text, true};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Invoice_book_notice> invoice_book_notice(const Book& book) {
-  if (book.read_only()) return Invoice_book_notice{"Regnskabet er skrivebeskyttet", read_only_text, true};
+  if (std::optional<Invoice_book_notice> refusal = invoice_book_refusal(book)) return refusal;
   if (!book.closed()) return std::nullopt;
-  if (!postings_allowed_when_closed(book)) return Invoice_book_notice{closed_title, closed_text, true};
   return Invoice_book_notice{
       closed_title, next_period_book_names(book).empty() ? closed_allowed_text : closed_allowed_with_next_book_text,
       false};
 }
 
 void check_book_takes_invoices(const Book& book) {
-  const std::optional<Invoice_book_notice> notice = invoice_book_notice(book);
-  if (notice && notice->refused) throw std::runtime_error(notice->text);
+  if (const std::optional<Invoice_book_notice> refusal = invoice_book_refusal(book))
+    throw std::runtime_error(refusal->text);
 }
 
 }  // namespace valnor
