@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -200,10 +201,14 @@ void install(const fs::path& record, const std::vector<Step>& steps, const std::
 std::optional<std::vector<Step>> read_record(const fs::path& folder, const fs::path& record) {
   std::ifstream input(record, std::ios::binary);
   if (!input.is_open()) throw step_error(quoted(record) + " kunne ikke læses", last_error());
-  std::string content(static_cast<std::size_t>(largest_record) + 1, '\0');
-  input.read(content.data(), largest_record + 1);
+  // Block by block up to one byte past the limit: a record costs what it holds, not the limit.
+  std::string content;
+  std::array<char, 4096> block{};
+  do {
+    input.read(block.data(), block.size());
+    content.append(block.data(), static_cast<std::size_t>(input.gcount()));
+  } while (input && content.size() <= static_cast<std::size_t>(largest_record));
   if (input.bad()) throw step_error(quoted(record) + " kunne ikke læses", last_error());
-  content.resize(static_cast<std::size_t>(input.gcount()));
   if (content.size() > static_cast<std::size_t>(largest_record)) return std::nullopt;
 
   std::vector<Step> steps;

@@ -315,6 +315,25 @@ TEST(durable_change_test, a_record_that_is_not_whole_is_removed_and_nothing_is_d
   }
 }
 
+// A record is read whole however many blocks it takes, up to 16 MiB; a larger one was not
+// written by a change, and none of its steps is done.
+TEST(durable_change_test, a_record_is_read_whole_up_to_its_limit) {
+  const auto record_of = [](std::size_t steps) {
+    std::string record = "talvero-ændring\t1\n";
+    for (std::size_t step = 0; step < steps; ++step) record += "D\ta.csv\n";
+    return record + "slut\t" + std::to_string(steps) + "\n";
+  };
+  const Temporary_folder folder;
+  write_file(folder / "a.csv", "a");
+  write_file(folder / record_name, record_of(16 * 1024 * 1024 / 8));
+  finish_unfinished_change(folder.path(), record_name);
+  EXPECT_EQ(tree_of(folder.path()), (std::map<std::string, std::string>{{"a.csv", "a"}}));
+
+  write_file(folder / record_name, record_of(2000));
+  finish_unfinished_change(folder.path(), record_name);
+  EXPECT_EQ(tree_of(folder.path()), (std::map<std::string, std::string>{}));
+}
+
 // A name made, moved or removed lasts only once the folder holding it is synced, and a later
 // step must not depend on it before.
 TEST(durable_change_test, folders_are_synced_before_anything_depends_on_their_names) {
