@@ -32,23 +32,27 @@ run_suite() {
 
 # The tests leave most cores idle while the longest of them run on, so the next build runs
 # beside them at a lower priority, its output kept until it is done. Only one at a time.
-background_build=
+background_job=
+run_in_background() {
+  background_log=$1
+  shift
+  setsid -w "$@" >"$background_log" 2>&1 &
+  background_job=$!
+}
 build_in_background() {
   local build_dir=$1
   shift
-  setsid -w nice -n 10 cmake --build "$build_dir" -j"$jobs" "$@" >"$build_dir/background_build.log" 2>&1 &
-  background_build=$!
-  background_log=$build_dir/background_build.log
+  run_in_background "$build_dir/background_build.log" nice -n 10 cmake --build "$build_dir" -j"$jobs" "$@"
 }
-finish_background_build() {
+finish_background_job() {
   local status=0
-  wait "$background_build" || status=$?
-  background_build=
+  wait "$background_job" || status=$?
+  background_job=
   cat "$background_log"
   return "$status"
 }
-# A failing test ends the run; the build beside it ends with it.
-trap '[ -z "$background_build" ] || kill -- -"$background_build" 2>/dev/null || true' EXIT
+# A failing test ends the run; the job beside it ends with it.
+trap '[ -z "$background_job" ] || kill -- -"$background_job" 2>/dev/null || true' EXIT
 
 echo "== Bygger (advarsler er fejl)"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALNOR_WARNINGS_AS_ERRORS=ON \
@@ -62,25 +66,25 @@ build_in_background build/sanitize
 echo "== Kører alle test"
 run_suite build/release "$@"
 echo "== Bygningen med sanitizere"
-finish_background_build
+finish_background_job
 
 # The background tasks hand their work between the user-interface thread and a worker;
-# ThreadSanitizer watches that hand-over. Only their tests are built this way.
-echo "== Bygger baggrundsopgavernes test med ThreadSanitizer, mens testene med sanitizere kører"
+# ThreadSanitizer watches that hand-over. Only their tests are built this way. The archive
+# reader's fuzzer, a single process, is built and run beside the tests too.
+echo "== Bygger baggrundsopgavernes test med ThreadSanitizer og fuzzer arkivlæseren, mens testene med sanitizere kører"
 cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
   -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF
-build_in_background build/thread --target background_task_tests
-echo "== Kører alle test med sanitizere"
+# The fuzzer reports as the tests do.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan_suppressions.txt
+run_in_background build/thread/background_build.log bash -c \
+  "nice -n 10 cmake --build build/thread -j$jobs --target background_task_tests && scripts/fuzz.sh"
+echo "== Kører alle test med sanitizere"
 run_suite build/sanitize "$@"
-echo "== Bygningen med ThreadSanitizer"
-finish_background_build
+echo "== Bygningen med ThreadSanitizer og fuzzeren"
+finish_background_job
 
 echo "== Kører baggrundsopgavernes test med ThreadSanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 (cd build/thread && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -R '^Background_task_test\.')
-
-echo "== Fuzzer arkivlæseren (clang, libFuzzer)"
-scripts/fuzz.sh
