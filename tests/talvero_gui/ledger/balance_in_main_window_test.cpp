@@ -15,11 +15,11 @@
 namespace valnor {
 namespace {
 
-using testing::Main_window_test;
+using Balance_in_main_window_test = testing::Main_window_test;
 
 // The view in the program's own window, on the installation's chart and standard chart: offered
 // in the menu, titled by its period, and leading to the account sheet through the window.
-TEST_F(Main_window_test, result_and_balance_is_offered_and_leads_to_an_accounts_sheet) {
+TEST_F(Balance_in_main_window_test, result_and_balance_is_offered_and_leads_to_an_accounts_sheet) {
   install_balance_view();
   Book& book = open_new_book("Firma");
   window().temporary_settings().allow_old_vouchers = true;

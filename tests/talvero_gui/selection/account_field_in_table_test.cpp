@@ -19,7 +19,7 @@ namespace {
 
 using Style = Expanding_input_table::Style;
 using Cell = std::pair<int, int>;
-using Table_keys_test = testing::Gui_test;
+using Account_field_in_table_test = testing::Gui_test;
 
 // An account column's editor is a field with a button; a text column's a plain input.
 struct Account_table_window {
@@ -40,7 +40,7 @@ struct Account_table_window {
   Any_input_field* text = nullptr;
 };
 
-TEST_F(Table_keys_test, keys_that_move_between_cells_commit_the_edit_and_the_others_stay_in_it) {
+TEST_F(Account_field_in_table_test, keys_that_move_between_cells_commit_the_edit_and_the_others_stay_in_it) {
   Account_table_window fixture;
   testing::Recording_table& table = *fixture.table;
   testing::show_and_wait(fixture.window);
