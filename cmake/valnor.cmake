@@ -35,10 +35,12 @@ endfunction()
 
 # valnor_test(name [SUBFOLDERS | SOURCES ...] [LOCALE locale] [LONG regex] LABELS ... DEPS ...)
 # Makes the test program <name>_tests from every *_test.cpp in the calling folder (and its
-# subfolders with SUBFOLDERS), or from the SOURCES named, and registers each test case with
-# CTest. Tests run with a pinned time zone and locale, C unless LOCALE names another. The
-# cases whose names match LONG take minutes where others take seconds: CTest starts them
-# first, so that they do not run on alone after the rest have finished.
+# subfolders with SUBFOLDERS), or from the SOURCES named, and registers its suites with CTest,
+# each as one test whose cases share a process: a program of the sanitizer build takes longer
+# to start than most cases take to run. Tests run with a pinned time zone and locale, C unless
+# LOCALE names another. The cases whose names match LONG take minutes where others take
+# seconds: each is a test of its own, which CTest starts first, so that they do not run on
+# alone after the rest have finished.
 function(valnor_test name)
   cmake_parse_arguments(ARG "SUBFOLDERS" "LOCALE;LONG" "SOURCES;LABELS;DEPS" ${ARGN})
   if(NOT ARG_LOCALE)
@@ -55,28 +57,23 @@ function(valnor_test name)
   valnor_warnings(${name}_tests)
   target_compile_definitions(${name}_tests PRIVATE
     VALNOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}")
-  # gtest_discover_tests hands its PROPERTIES on as one flat list, so an environment of several
-  # variables would fall apart into properties of their own. The discovered cases get theirs
-  # here instead, in a file CTest reads after the list of cases.
-  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_environment.cmake)
-  file(WRITE ${environment_file}
-    "if(${name}_tests_TESTS)\n"
-    "  set_tests_properties(\${${name}_tests_TESTS} PROPERTIES\n"
-    "    ENVIRONMENT \"TZ=Europe/Copenhagen;LANG=${ARG_LOCALE};LC_ALL=${ARG_LOCALE}\")\n"
+  # The program lists its cases once it is built; CTest reads the tests from that list.
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_list.cmake)
+  add_custom_command(TARGET ${name}_tests POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}_tests> -D OUTPUT=${tests_file}
+            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D LOCALE=${ARG_LOCALE}
+            "-D LABELS=${ARG_LABELS}" "-D LONG=${ARG_LONG}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/valnor_register_tests.cmake
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${tests_file}]==])\n"
+    "  include([==[${tests_file}]==])\n"
+    "else()\n"
+    "  add_test(${name}_tests_NOT_BUILT ${name}_tests_NOT_BUILT)\n"
     "endif()\n")
-  if(ARG_LONG)
-    # A clean build has no times of earlier runs, from which CTest would otherwise order them.
-    file(APPEND ${environment_file}
-      "foreach(test IN LISTS ${name}_tests_TESTS)\n"
-      "  if(test MATCHES [=[${ARG_LONG}]=])\n"
-      "    set_tests_properties(\${test} PROPERTIES COST 1000)\n"
-      "  endif()\n"
-      "endforeach()\n")
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # valnor_benchmark(name DEPS ...): one benchmark program, built but never run by CTest.

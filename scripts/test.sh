@@ -87,4 +87,4 @@ finish_background_job
 
 echo "== Kører baggrundsopgavernes test med ThreadSanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-(cd build/thread && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -R '^Background_task_test\.')
+(cd build/thread && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -R '^Background_task_test$')
