@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 build=build/fuzz
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVALNOR_FUZZ=ON -DVALNOR_BUILD_TESTS=OFF -DVALNOR_BUILD_BENCHMARKS=OFF
-cmake --build "$build" -j"$(nproc)" --target archive_reader_fuzz
+# scripts/test.sh runs this beside the sanitizer tests, which keep their share of the cores;
+# the fuzzer itself runs at the usual priority.
+nice -n 10 cmake --build "$build" -j"$(nproc)" --target archive_reader_fuzz
 
 corpus="$build/corpus/archive_reader"
 mkdir -p "$corpus" "$build/artifacts" "$build/tmp"
