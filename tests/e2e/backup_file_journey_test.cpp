@@ -73,14 +73,14 @@ TEST_F(Backup_file_journey_test, with_no_folder_remembered_files_are_saved_in_th
   talvero.wait_until_gone("Talvero - udskrift");
 
   // Filer > Opret sikkerhedskopi > Enkelt regnskab, the book, and Enter on the proposed name.
-  talvero.keys(daybook, {"alt+f", "i", "r"});
+  talvero.menu(daybook, {"alt+f", "i", "r"});
   talvero.answer("Vælg regnskab, der skal sikkerhedskopieres", {"Return"});
   talvero.answer("Vælg filnavn og placering for sikkerhedskopi", {"Return"});
   expect_message(talvero, "Talvero", "Sikkerhedskopiering er udført");
   EXPECT_EQ(files_ending(home.path(), " - Demo ApS.talbak").size(), 1u);
 
   // Filer > Opret sikkerhedskopi > System, and Enter on the proposed name.
-  talvero.keys(talvero.window(book_list_title), {"alt+f", "i", "y"});
+  talvero.menu(talvero.window(book_list_title), {"alt+f", "i", "y"});
   talvero.answer("Vælg filnavn og placering for systemsikkerhedskopi", {"Return"});
   expect_message(talvero, "Talvero", "Systemsikkehedskopiering er udført");
   EXPECT_EQ(files_ending(home.path(), ".talsysbak").size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(Backup_file_journey_test, a_system_backup_given_to_the_restore_of_one_boo
   const std::string index = testing::read_file(home.data_folder() / "index.csv");
 
   // Filer > Indlæs fra sikkerhedskopi > Enkelt regnskab.
-  talvero.keys(talvero.window(book_list_title), {"alt+f", "d", "r"});
+  talvero.menu(talvero.window(book_list_title), {"alt+f", "d", "r"});
   choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", archive);
   const std::string title = "Fejl ved indlæsning af sikkerhedskopi";
   talvero.screenshot(talvero.dialogue(title), "systemsikkerhedskopi_som_enkelt_regnskab");

@@ -117,7 +117,7 @@ TEST_F(Backup_journey_test, a_book_backed_up_deleted_and_restored_comes_back_as_
   drop_voucher(talvero, daybook, 1, outside / "kvittering 5.pdf", "\"kvittering 5.pdf\" tilføjet til bilag 5\n");
 
   // Filer > Opret sikkerhedskopi > Enkelt regnskab: the book, then the archive's name.
-  talvero.keys(daybook, {"alt+f", "i", "r"});
+  talvero.menu(daybook, {"alt+f", "i", "r"});
   talvero.answer("Vælg regnskab, der skal sikkerhedskopieres", {"Return"});
   choose_path(talvero, "Vælg filnavn og placering for sikkerhedskopi", archive);
   // The wait indicator goes by itself when the archive is written.
@@ -139,7 +139,7 @@ TEST_F(Backup_journey_test, a_book_backed_up_deleted_and_restored_comes_back_as_
   const std::string archive_bytes = read_file(archive);
   testing::write_file(damaged, archive_bytes.substr(0, archive_bytes.size() / 2));
   const std::set<std::string> data_folder_names = testing::names_in(home.data_folder());
-  talvero.keys(talvero.window(book_list_title), {"alt+f", "d", "r"});
+  talvero.menu(talvero.window(book_list_title), {"alt+f", "d", "r"});
   choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", damaged);
   const std::string restore_error_title = "Fejl ved indlæsning af sikkerhedskopi";
   talvero.window(restore_error_title);
@@ -153,7 +153,7 @@ TEST_F(Backup_journey_test, a_book_backed_up_deleted_and_restored_comes_back_as_
   EXPECT_EQ(testing::names_in(home.data_folder()), data_folder_names);
 
   // Filer > Indlæs fra sikkerhedskopi > Enkelt regnskab: the restored book opens in its daybook.
-  talvero.keys(talvero.window(book_list_title), {"alt+f", "d", "r"});
+  talvero.menu(talvero.window(book_list_title), {"alt+f", "d", "r"});
   choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", archive);
   answer_message(talvero, "Talvero", "Sikkerhedskopi af regnskabet\n\"Demo ApS\"\nindlæst", {"Return"});
   const unsigned long restored_daybook = talvero.window(daybook_title("Demo ApS"));

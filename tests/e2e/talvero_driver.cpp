@@ -308,6 +308,16 @@ void Talvero_driver::keys(unsigned long window, const std::vector<std::string>& 
   xdotool(arguments);
 }
 
+void Talvero_driver::menu(unsigned long window, const std::vector<std::string>& keys) {
+  focus(window);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const int open = display_.open_menus();
+    xdotool({"key", "--clearmodifiers", keys[i]});
+    if (i + 1 < keys.size())
+      wait_until([&] { return display_.open_menus() > open; }, default_bound, "menuen efter " + keys[i]);
+  }
+}
+
 void Talvero_driver::type(unsigned long window, const std::string& text) {
   focus(window);
   xdotool({"type", "--clearmodifiers", "--delay", "15", "--", text});

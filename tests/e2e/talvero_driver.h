@@ -66,6 +66,11 @@ public:
   // Gives the window the keyboard, then sends the keys, one xdotool key name or chord
   // ("ctrl+n", "F10", "Tab") each.
   void keys(unsigned long window, const std::vector<std::string>& keys);
+  // Gives the window the keyboard, then goes through the menus: the first key opens a menu of
+  // the menu bar, each one after it picks an item of the menu opened last. Each key waits for
+  // the menu before it to open, as a program slow to open a submenu would hand the next key to
+  // the menu above it.
+  void menu(unsigned long window, const std::vector<std::string>& keys);
   // Gives the window the keyboard, then types the text character by character.
   void type(unsigned long window, const std::string& text);
   // Clicks at a point of the window, counted from its top left corner.

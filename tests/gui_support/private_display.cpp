@@ -159,6 +159,22 @@ std::vector<unsigned long> Private_display::windows(const std::string& title) {
   return found;
 }
 
+int Private_display::open_menus() {
+  int count = 0;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int listed = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &listed)) return count;
+  const std::unique_ptr<Window, X_free> owned(children);
+  for (unsigned int i = 0; i < listed; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
+        attributes.override_redirect)
+      ++count;
+  }
+  return count;
+}
+
 std::optional<unsigned long> Private_display::wait_for_window(const std::string& title, double bound_seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound_seconds);
   do {

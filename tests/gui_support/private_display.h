@@ -30,6 +30,9 @@ public:
   // The windows on screen with exactly this title: a box may share its title with a window
   // that stays.
   std::vector<unsigned long> windows(const std::string& title);
+  // The number of menus open on screen: FLTK shows each menu, and each submenu, as a window of
+  // its own that no window manager decorates.
+  int open_menus();
   // The window on screen with exactly this title, waiting at most the bound for it.
   std::optional<unsigned long> wait_for_window(const std::string& title, double bound_seconds = 20.0);
   // Whether the window carries the X property (its icon "_NET_WM_ICON" and the like).
