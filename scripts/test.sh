@@ -70,7 +70,8 @@ finish_background_job
 
 # The background tasks hand their work between the user-interface thread and a worker;
 # ThreadSanitizer watches that hand-over. Only their tests are built this way. The archive
-# reader's fuzzer, a single process, is built and run beside the tests too.
+# reader's fuzzer, a single process, is built and run beside the tests too; with a core shared
+# among nine, it runs 45 seconds rather than 30 for as many inputs as alone.
 echo "== Bygger baggrundsopgavernes test med ThreadSanitizer og fuzzer arkivlæseren, mens testene med sanitizere kører"
 cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
   -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF
@@ -79,7 +80,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan_suppressions.txt
 run_in_background build/thread/background_build.log bash -c \
-  "nice -n 10 cmake --build build/thread -j$jobs --target background_task_tests && scripts/fuzz.sh"
+  "nice -n 10 cmake --build build/thread -j$jobs --target background_task_tests && FUZZ_SECONDS=${FUZZ_SECONDS:-45} scripts/fuzz.sh"
 echo "== Kører alle test med sanitizere"
 run_suite build/sanitize "$@"
 echo "== Bygningen med ThreadSanitizer og fuzzeren"
