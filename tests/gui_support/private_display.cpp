@@ -51,10 +51,10 @@ std::string title_of(Display* display, Window window) {
   return {};
 }
 
-// The mapped windows below the root that carry a title: without a window manager, the
-// top-level windows themselves.
-std::vector<std::pair<Window, std::string>> titled_windows(Display* display) {
-  std::vector<std::pair<Window, std::string>> found;
+// The mapped windows right below the root: without a window manager, the top-level windows
+// themselves and FLTK's menus.
+std::vector<std::pair<Window, XWindowAttributes>> viewable_windows(Display* display) {
+  std::vector<std::pair<Window, XWindowAttributes>> found;
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
@@ -62,9 +62,18 @@ std::vector<std::pair<Window, std::string>> titled_windows(Display* display) {
   const std::unique_ptr<Window, X_free> owned(children);
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    std::string title = title_of(display, children[i]);
-    if (!title.empty()) found.emplace_back(children[i], std::move(title));
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+      found.emplace_back(children[i], attributes);
+  }
+  return found;
+}
+
+// The top-level windows that carry a title.
+std::vector<std::pair<Window, std::string>> titled_windows(Display* display) {
+  std::vector<std::pair<Window, std::string>> found;
+  for (const auto& [window, attributes] : viewable_windows(display)) {
+    std::string title = title_of(display, window);
+    if (!title.empty()) found.emplace_back(window, std::move(title));
   }
   return found;
 }
@@ -161,17 +170,8 @@ std::vector<unsigned long> Private_display::windows(const std::string& title) {
 
 int Private_display::open_menus() {
   int count = 0;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int listed = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &listed)) return count;
-  const std::unique_ptr<Window, X_free> owned(children);
-  for (unsigned int i = 0; i < listed; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
-        attributes.override_redirect)
-      ++count;
-  }
+  for (const auto& [window, attributes] : viewable_windows(display_))
+    if (attributes.override_redirect) ++count;
   return count;
 }
 
