@@ -71,7 +71,7 @@ finish_background_job
 # The background tasks hand their work between the user-interface thread and a worker;
 # ThreadSanitizer watches that hand-over. Only their tests are built this way. The archive
 # reader's fuzzer, a single process, is built and run beside the tests too; sharing the cores
-# with them, it tries as many inputs in 45 seconds as alone in 30.
+# with them, it runs 45 seconds rather than the 30 it runs alone.
 echo "== Bygger baggrundsopgavernes test med ThreadSanitizer og fuzzer arkivlæseren, mens testene med sanitizere kører"
 cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
   -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF
