@@ -31,4 +31,9 @@ private:
   }
 };
 
+// The number after this one; unset after the last number and after an unset one.
+inline Invoice_number successor(const Invoice_number& number) noexcept {
+  return number.is_valid() ? Invoice_number(number.value() + 1) : Invoice_number();
+}
+
 }  // namespace valnor

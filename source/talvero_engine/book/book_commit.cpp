@@ -19,11 +19,6 @@ namespace valnor {
 
 namespace {
 
-// Unset after the last invoice number.
-Invoice_number successor(const Invoice_number& number) {
-  return number.is_valid() ? Invoice_number(number.value() + 1) : Invoice_number();
-}
-
 // The invoices that post-close lines are carried on, each once: the next period's book takes
 // a line on an invoice only when its own invoice list holds it.
 std::vector<Invoice> carried_invoices(const Book& book, const std::vector<Daybook_entry>& lines,
