@@ -325,8 +325,9 @@ public:
   // Lines given as post-close lines (a posting in a closed book) join the post-close entries
   // in the same change, so they are kept exactly when the posting stands. When they are
   // carried on invoices, the next period's books (next_period_books.h) take those invoices and
-  // their customers in the same change, one of the data folder; one of them in use or
-  // write-protected refuses the posting before anything changes.
+  // their customers in the same change, one of the data folder; a following book in use or
+  // write-protected, or one that holds a different invoice under a carried number, refuses
+  // the posting before anything changes.
   void commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,
                                    bool& committed, Daybook_voucher_set& committed_voucher_files,
                                    const std::vector<Daybook_entry>& post_close_lines = {});
@@ -334,9 +335,9 @@ public:
   // with its balanced lines, adds it to the invoice list, raises the next invoice number and
   // moves its voucher files, in one durable change as above, post-close lines included. The
   // next number is raised past the invoice's own. In a closed book the next period's books
-  // take the invoice and its customer and have their next number raised past it too, in the
-  // same change; a number they have given already is refused, and so is the posting while one
-  // of them is in use or write-protected, before anything changes.
+  // take the invoice and its customer, and every following book has its next number raised
+  // past it too, in the same change; a number one of them has given already is refused, and
+  // so is the posting while one of them is in use or write-protected, before anything changes.
   // Refused with std::runtime_error while the next invoice number is the last one.
   void commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
                       Daybook_vouchers& daybook_vouchers, bool issued,

@@ -35,9 +35,10 @@ std::vector<Invoice> carried_invoices(const Book& book, const std::vector<Dayboo
 
 }  // namespace
 
-// One posting while it is staged in a durable change of the book folder. The voucher lists
-// (the book's and those of the caller's daybook) change in memory with the staging, and are
-// put back with the rest of the book when the posting does not stand.
+// One posting while it is staged in a durable change: of the book folder, or of the data
+// folder when the books of the following periods take part. The voucher lists (the book's and
+// those of the caller's daybook) change in memory with the staging, and are put back with the
+// rest of the book when the posting does not stand.
 class Book::Posting_in_progress {
 public:
   // A posting that writes into the next period's books too needs a change of the data folder.
@@ -90,12 +91,13 @@ private:
   Daybook_voucher_set moved_;
 };
 
-// Every file a posting changes goes in place in one durable change of the book folder: the
+// Every file a posting changes goes in place in one durable change (Posting_in_progress): the
 // journal (with the comments on the moved voucher files), the posted daybook entries, the
 // emptied daybook, the master data, both voucher lists, the voucher files copied into the
 // journal's voucher folder and the removal of their daybook copies. A failure before the
 // change stands leaves the book, in memory and on disk, as it was after the lines became its
-// daybook; a crash at any point leaves either that book or the posted one.
+// daybook; a crash at any point leaves either that book or the posted one. The following
+// books that take the invoices the post-close lines are carried on join the change.
 void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, Daybook_vouchers& daybook_vouchers,
                                        bool& committed, Daybook_voucher_set& committed_voucher_files,
                                        const std::vector<Daybook_entry>& post_close_lines) {
@@ -108,6 +110,7 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
   // Taken before anything changes, so a next book in use refuses the posting whole.
   Next_period_books next_books;
   if (!invoices.empty()) next_books = Next_period_books(*this);
+  next_books.check_takes(invoices, *this);
   update_daybook(lines);
   check_voucher_file_names(daybook_vouchers);
 
@@ -133,9 +136,9 @@ void Book::commit_daybook_and_vouchers(const std::vector<Daybook_entry>& lines, 
 
 // The invoice, its postings, their comment, the invoice's voucher files and its post-close
 // lines go in place together with the raised next invoice number, or not at all. In a closed
-// book the next period's books join the change: they take the invoice, and their next number
-// is raised past it, so that the lines carried over find it there and the number is not given
-// again.
+// book the following books join the change: the next period's book takes the invoice, so that
+// the lines carried over find it there, and the next number of each is raised past it, so that
+// none of them gives the number again.
 void Book::commit_invoice(const Invoice& invoice, const std::vector<Daybook_entry>& lines,
                           Daybook_vouchers& daybook_vouchers, bool issued,
                           const std::vector<Daybook_entry>& post_close_lines) {

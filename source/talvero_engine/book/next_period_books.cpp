@@ -13,48 +13,119 @@ namespace valnor {
 
 namespace {
 
+// A book of the data folder with its period, as its master data give it.
+struct Period {
+  std::string name;
+  std::filesystem::path folder;
+  Simple_date start;
+  Simple_date end;
+};
+
 // The closed book knows nothing of the books that follow it: the year-end close makes the
-// next one starting the day after its end, and so may a user by hand.
-bool starts_after(const Book_metadata& metadata, const Simple_date& end) {
-  const std::string start = metadata.get("Startdato");
-  return !start.empty() && Simple_date(start) == add_days(end, 1);
+// next one starting the day after its end, and so may a user by hand, and each of those may
+// have been closed in turn.
+std::vector<Period> following_periods(const Book& book) {
+  std::vector<Period> following;
+  const Talvero_user_files* user_files = book.cget_user_files();
+  if (!book.closed() || user_files == nullptr) return following;
+  std::vector<Period> others;
+  for (const Book_index_entry& entry : user_files->read_index_file()) {
+    try {
+      const std::filesystem::path folder = user_files->get_book_folder(entry);
+      if (folder == book.folder()) continue;
+      const Book_metadata metadata = read_book_metadata(metadata_file_path(folder));
+      others.push_back({entry.name, folder, Simple_date(metadata.get("Startdato")), Simple_date(metadata.get("Slutdato"))});
+    } catch (const std::exception& error) {
+      logging::log_error() << "next_period_book_names: \"" << entry.name << "\" skipped: " << error.what();
+    }
+  }
+  // Each book is taken once, so periods that do not run forward cannot lead round in a circle.
+  std::vector<Simple_date> ends = {book.end_date()};
+  for (std::size_t reached = 0; reached < ends.size(); ++reached) {
+    const Simple_date end = ends[reached];
+    const auto follows = [&end](const Period& period) {
+      return period.start.is_valid() && end.is_valid() && end < period.start && add_days(end, 1) == period.start;
+    };
+    for (auto period = std::find_if(others.begin(), others.end(), follows); period != others.end();
+         period = std::find_if(others.begin(), others.end(), follows)) {
+      ends.push_back(period->end);
+      following.push_back(std::move(*period));
+      others.erase(period);
+    }
+  }
+  return following;
+}
+
+// What a following book has given out of the series, as its own files tell it.
+struct Given_numbers {
+  std::string name;
+  Invoice_number next;
+  Invoice_list invoices;
+
+  bool gave(const Invoice_number& number) const {
+    return (next.is_valid() && number < next) || invoices.contains(number);
+  }
+};
+
+// Read without the books' locks: the posting reads them again under those, and refuses a
+// number given there.
+std::vector<Given_numbers> numbers_given_later(const Book& book) {
+  std::vector<Given_numbers> given;
+  for (const Period& period : following_periods(book)) {
+    try {
+      given.push_back({period.name,
+                       Invoice_number(read_book_metadata(metadata_file_path(period.folder)).get("Næste fakturanummer")),
+                       read_invoices_file(period.folder / invoices_file_name)});
+    } catch (const std::exception& error) {
+      logging::log_error() << "numbers_given_later: \"" << period.name << "\" skipped: " << error.what();
+    }
+  }
+  return given;
+}
+
+[[noreturn]] void refuse_given(const Invoice_number& number, const std::string& book_name) {
+  throw std::runtime_error(Message_builder() << "Fakturanummer " << number.to_text()
+                                             << " er allerede givet i regnskabet for en senere periode \""
+                                             << book_name << "\"");
+}
+
+// The name of the invoice's customer in the book, for messages.
+std::string customer_name(const Book& book, const Invoice& invoice) {
+  return book.customers().uuid_exists(invoice.customer_uuid) ? book.customers().get_by_uuid(invoice.customer_uuid).navn
+                                                             : invoice.customer_uuid;
+}
+
+std::string invoice_text(const Book& book, const Invoice& invoice) {
+  return Message_builder() << invoice.kind_text() << " " << invoice.number.to_text() << " i \"" << book.name()
+                           << "\" til " << customer_name(book, invoice) << ", " << invoice.invoice_date << ", "
+                           << invoice.total.to_signed_text();
 }
 
 }  // namespace
 
 std::vector<std::string> next_period_book_names(const Book& book) {
   std::vector<std::string> names;
-  const Talvero_user_files* user_files = book.cget_user_files();
-  if (!book.closed() || user_files == nullptr) return names;
-  for (const Book_index_entry& entry : user_files->read_index_file()) {
-    try {
-      const std::filesystem::path folder = user_files->get_book_folder(entry);
-      if (folder == book.folder()) continue;
-      if (starts_after(read_book_metadata(metadata_file_path(folder)), book.end_date())) names.push_back(entry.name);
-    } catch (const std::exception& error) {
-      logging::log_error() << "next_period_book_names: \"" << entry.name << "\" skipped: " << error.what();
-    }
-  }
+  for (const Period& period : following_periods(book)) names.push_back(period.name);
   return names;
 }
 
 Invoice_number invoice_number_to_give(const Book& book) {
   Invoice_number number = book.get_next_invoice_number();
   if (!number.is_valid()) return number;
-  for (const std::string& name : next_period_book_names(book)) {
-    try {
-      const Invoice_number next(
-          read_book_metadata(metadata_file_path(book.cget_user_files()->get_book_folder(name))).get("Næste fakturanummer"));
-      if (next.is_valid()) number = std::max(number, next);
-    } catch (const std::exception& error) {
-      // The posting reads it again under the book's lock, and refuses a number given there.
-      logging::log_error() << "invoice_number_to_give: \"" << name << "\" skipped: " << error.what();
-    }
-  }
+  const std::vector<Given_numbers> given = numbers_given_later(book);
+  for (const Given_numbers& series : given)
+    if (series.next.is_valid()) number = std::max(number, series.next);
+  const auto given_later = [&number](const Given_numbers& series) { return series.gave(number); };
+  while (number.is_valid() && std::ranges::any_of(given, given_later)) number = successor(number);
   return number;
 }
 
-Next_period_books::Next_period_books(Book& closed) {
+void check_not_given_later(const Book& book, const Invoice_number& number) {
+  for (const Given_numbers& series : numbers_given_later(book))
+    if (series.gave(number)) refuse_given(number, series.name);
+}
+
+Next_period_books::Next_period_books(Book& closed) : closed_end_(closed.end_date()) {
   for (const std::string& name : next_period_book_names(closed)) {
     try {
       books_.emplace_back(closed.get_user_files(), closed.backup_settings(), closed.temporary_settings(), name);
@@ -72,10 +143,23 @@ Next_period_books::Next_period_books(Book& closed) {
 
 void Next_period_books::check_number_is_free(const Invoice_number& number) const {
   for (const Book& book : books_)
-    if (number < book.get_next_invoice_number())
-      throw std::runtime_error(Message_builder() << "Fakturanummer " << number.to_text()
-                                                 << " er allerede givet i regnskabet for næste periode \""
-                                                 << book.name() << "\"");
+    if (number < book.get_next_invoice_number() || book.invoices().contains(number)) refuse_given(number, book.name());
+}
+
+void Next_period_books::check_takes(const std::vector<Invoice>& invoices, const Book& closed) const {
+  for (const Book& book : books_) {
+    for (const Invoice& invoice : invoices) {
+      if (!book.invoices().contains(invoice.number)) continue;
+      const Invoice held = book.invoices().get_by_number(invoice.number);
+      if (held == invoice) continue;
+      throw std::runtime_error(Message_builder()
+                               << "Fakturanummer " << invoice.number.to_text() << " er givet to gange:\n"
+                               << invoice_text(closed, invoice) << "\n"
+                               << invoice_text(book, held) << "\n\n"
+                               << "Posteringerne kan derfor ikke overføres til \"" << book.name()
+                               << "\", og intet er bogført.");
+    }
+  }
 }
 
 void Next_period_books::stage(const std::vector<Invoice>& invoices, const Customer_register& customers,
@@ -85,12 +169,17 @@ void Next_period_books::stage(const std::vector<Invoice>& invoices, const Custom
     Customer_register customer_list = book.customers();
     Book_metadata metadata = book.metadata();
     bool changed = false;
-    for (const Invoice& invoice : invoices) {
-      if (invoice_list.contains(invoice.number)) continue;
-      invoice_list.add(invoice);
-      if (!customer_list.uuid_exists(invoice.customer_uuid))
-        customer_list.add_or_update(customers.get_by_uuid(invoice.customer_uuid), false);
-      changed = true;
+    // The books further on learn of the invoice when the lines carried here are posted and
+    // carried on in turn.
+    if (book.start_date() == add_days(closed_end_, 1)) {
+      for (const Invoice& invoice : invoices) {
+        // Held already: the same invoice, which check_takes made sure of.
+        if (invoice_list.contains(invoice.number)) continue;
+        invoice_list.add(invoice);
+        if (!customer_list.uuid_exists(invoice.customer_uuid))
+          customer_list.add_or_update(customers.get_by_uuid(invoice.customer_uuid), false);
+        changed = true;
+      }
     }
     if (next_number.is_valid() && book.get_next_invoice_number() < next_number) {
       metadata.set_next_invoice_number(next_number);

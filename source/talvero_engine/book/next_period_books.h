@@ -10,42 +10,58 @@
 
 namespace valnor {
 
-// The books of the closed book's data folder whose period starts the day after its end, by
-// name, read from their master data without taking their locks; none for a book that is not
-// closed or has no data folder. A book whose master data cannot be read is no such book.
+// The books of the closed book's data folder that follow it period by period: those whose
+// period starts the day after its end, those that start the day after one of them ends, and
+// so on, nearest first, by name. Read from their master data without taking their locks;
+// none for a book that is not closed or has no data folder. A book whose master data cannot
+// be read is no such book.
 std::vector<std::string> next_period_book_names(const Book& book);
 
 // The number a new invoice of the book takes: its own next number, in a closed book raised to
-// the next number of every next-period book, so that one series runs through the periods and
-// no number is given twice. Unset while debtor accounting is off.
+// the next number of every book that follows it and past every number one of them holds, so
+// that one series runs through the periods and no number is given twice. Unset while debtor
+// accounting is off, and when the series has no number left.
 Invoice_number invoice_number_to_give(const Book& book);
 
-// The next-period books, each open under its own lock while the object lives.
+// Refuses, with std::runtime_error, a number that a book following the closed book has
+// already given out: one below its next number, or one its invoice list holds. Read without
+// the books' locks, for the checks before a posting; the posting checks again under them.
+void check_not_given_later(const Book& book, const Invoice_number& number);
+
+// The following books, each open under its own lock while the object lives.
 class Next_period_books {
 public:
   // None: for a posting that carries nothing over.
   Next_period_books() = default;
-  // Opens every next-period book of the closed book. Refuses, with std::runtime_error and
-  // nothing changed, a book that is in use ("Regnskabet for næste periode \"<navn>\" er i brug.
-  // Luk det, før du bogfører i det afsluttede regnskab.") or write-protected; the errors of
-  // a damaged book pass on.
+  // Opens every following book of the closed book. Refuses, with std::runtime_error and
+  // nothing changed, a book that is in use ("Regnskabet for næste periode \"<navn>\" er i
+  // brug. Luk det, før du bogfører i det afsluttede regnskab.") or write-protected; the errors
+  // of a damaged book pass on.
   explicit Next_period_books(Book& closed);
 
   bool empty() const { return books_.empty(); }
 
-  // Refuses, with std::runtime_error, an invoice number that a next-period book has already
-  // given out (it is below that book's next number).
+  // Refuses, with std::runtime_error, an invoice number that a following book has already
+  // given out (as check_not_given_later).
   void check_number_is_free(const Invoice_number& number) const;
 
+  // Refuses, with std::runtime_error naming both books and both invoices, an invoice carried
+  // over to a book that holds a different invoice under its number: the carried lines would
+  // be posted against the other one.
+  void check_takes(const std::vector<Invoice>& invoices, const Book& closed) const;
+
   // Inside the closed book's open change of the data folder: each invoice (and its customer,
-  // from the closed book's customers) that a book lacks joins its invoice list, and a next
-  // invoice number below the given one (when set: a number was given out) is raised to it; a
-  // book that takes none of it is not written. The books in memory are for this change only:
-  // after a failure they no longer match their folders.
+  // from the closed book's customers) that a book starting the day after the closed book's
+  // end lacks joins its invoice list, and a next invoice number of any following book below
+  // the given one (when set: a number was given out) is raised to it; a book that takes none
+  // of it is not written. The books in memory are for this change only: after a failure they
+  // no longer match their folders.
   void stage(const std::vector<Invoice>& invoices, const Customer_register& customers,
              const Invoice_number& next_number);
 
 private:
+  // The day the closed book's period ends.
+  Simple_date closed_end_;
   std::vector<Book> books_;
 };
 

@@ -55,6 +55,9 @@ void check_invoice_number(const Book& book, const Invoice_number& number, const 
   if (book.journal().contains_transaction_number(Transaction_or_invoice_number(number)))
     throw std::runtime_error(
         "Fakturanummer er allerede anvendt!\nKontrollér opsætning af 'Næste fakturanummer' i regnskabets Stamdata");
+  // A closed book's series goes on in the books that follow it: a number one of them gave
+  // belongs to an invoice there.
+  if (book.closed()) check_not_given_later(book, number);
   const std::optional<Invoice_question> question = invoice_number_question(book, number);
   if (question && !confirm(*question))
     throw std::runtime_error("Afbrudt - forkert fakturanummer\nRet opsætning i regnskabets Stamdata");

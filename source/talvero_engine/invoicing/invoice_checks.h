@@ -49,8 +49,9 @@ void check_header(const Book& book, const Invoice_draft& draft, const Confirm& c
 // be unused and set.
 std::optional<Invoice_question> invoice_number_question(const Book& book, const Invoice_number& number);
 
-// Refuses an unset number (every number used up) with "Ugyldigt fakturanummer\n..." and a
-// number the journal already holds; asks about a number out of sequence and throws "Afbrudt
+// Refuses an unset number (every number used up) with "Ugyldigt fakturanummer\n...", a
+// number the journal already holds and, in a closed book, one that a book of a later period
+// has given (check_not_given_later); asks about a number out of sequence and throws "Afbrudt
 // - forkert fakturanummer\nRet opsætning i regnskabets Stamdata" unless the user confirms.
 void check_invoice_number(const Book& book, const Invoice_number& number, const Confirm& confirm);
 

@@ -1,6 +1,7 @@
 #include "talvero_engine/book/next_period_books.h"
 
 #include "support/expect_error.h"
+#include "support/program_temporary_folder.h"
 #include "talvero_engine/daybook/daybook_posting.h"
 #include "talvero_engine/invoicing/invoice_book_state.h"
 #include "talvero_engine/invoicing/invoice_posting.h"
@@ -159,6 +160,147 @@ TEST(next_period_books_test, a_late_daybook_entry_on_an_invoice_posts_in_the_nex
             fixture.book.get_balance(Account_or_invoice_number(Invoice_number(1))));
   EXPECT_EQ(next.get_balance(Account_or_invoice_number(Invoice_number(2))), Money(100));
   expect_debtors_agree(next);
+}
+
+// "Butik 2023" keeps debtors and has given no invoice when it is closed into "Butik 2024",
+// which issues F1 to Hansen and is closed into "Butik 2025" in turn, which issues F2 to Hansen.
+// Postings in the closed books are allowed.
+struct Three_periods {
+  testing::Program_temporary_folder temporary;
+  testing::Book_environment environment;
+  Book closed;
+  Answers answers;
+
+  Three_periods()
+      : closed(environment.new_book("Butik 2023", testing::invoice_book_content(), Simple_date(2023, 1, 1),
+                                    Simple_date(2023, 12, 31))) {
+    environment.temporary_settings.allow_old_vouchers = true;
+    Book next = Book_close(closed).close("Butik 2024", Simple_date(2024, 12, 31));
+    // A year without postings carries nothing but its result of nil.
+    next.update_daybook({});
+    issue(next, hansen_invoice(next, Invoice_number(1), Simple_date(2024, 3, 11)));
+    Book after_next = Book_close(next).close("Butik 2025", Simple_date(2025, 12, 31));
+    issue(after_next, hansen_invoice(after_next, Invoice_number(2), Simple_date(2025, 3, 11)));
+    environment.temporary_settings.allow_closed_book_changes = true;
+    // The carried lines are dated the next period's first day.
+    environment.temporary_settings.allow_first_or_last_day = true;
+  }
+
+  static Invoice_draft hansen_invoice(const Book& book, const Invoice_number& number, const Simple_date& date) {
+    Invoice_draft draft = testing::hansen_draft(book, number);
+    draft.invoice_date = date;
+    draft.due_date = add_days(date, 8);
+    draft.recalculate(book);
+    return draft;
+  }
+
+  void issue(Book& book, const Invoice_draft& draft) {
+    Daybook_vouchers none(temporary.path() / "liste", temporary.path() / "bilag", 0);
+    book.commit_invoice(draft.invoice(), draft.invoice_calculation.daybook_entries, none, true);
+  }
+
+  // Nielsen's invoice of December 2023 under the number given.
+  Invoice_draft nielsen_draft(const Invoice_number& number) {
+    Invoice_draft draft = hansen_invoice(closed, number, Simple_date(2023, 12, 20));
+    draft.customer = nielsen();
+    return draft;
+  }
+
+  // The post-close entries of the book exported, imported into the next one's daybook and
+  // posted there, with whatever waits in that daybook.
+  void carry_over(Book& from, const std::string& to) {
+    const fs::path file = temporary.path() / (to + ".csv");
+    from.transfer_post_close_daybook_entries(file);
+    Book next = environment.open(to);
+    next.import_daybook_entries(file);
+    bool posted = false;
+    Daybook_voucher_set moved;
+    post_daybook(next, next.daybook(), posted, moved);
+    EXPECT_TRUE(posted);
+  }
+};
+
+// An invoice in the first of three periods was once proposed, and posted, under the number the
+// third period had given Hansen; carried on, Nielsen's lines then went to Hansen's invoice.
+TEST(next_period_books_test, the_series_runs_through_every_following_period) {
+  Three_periods periods;
+  periods.closed.add_customer(nielsen());
+  EXPECT_EQ(next_period_book_names(periods.closed), (std::vector<std::string>{"Butik 2024", "Butik 2025"}));
+  ASSERT_EQ(invoice_number_to_give(periods.closed), Invoice_number(3));
+  // Typed in, a number either of them gave is refused, naming the nearer one.
+  const std::pair<int, const char*> given[] = {{1, "Butik 2024"}, {2, "Butik 2025"}};
+  for (const auto& [number, name] : given) {
+    SCOPED_TRACE(number);
+    testing::expect_runtime_error(
+        [&] { check_header(periods.closed, periods.nielsen_draft(Invoice_number(number)), periods.answers.answer()); },
+        "Fakturanummer F" + std::to_string(number) + " er allerede givet i regnskabet for en senere periode \"" +
+            name + "\"");
+  }
+
+  const Invoice_draft nielsens = periods.nielsen_draft(Invoice_number(3));
+  const Daybook_vouchers none(periods.temporary.path() / "liste", periods.temporary.path() / "bilag", 0);
+  check_header(periods.closed, nielsens, periods.answers.answer());
+  post_invoice(periods.closed, nielsens, {}, none, true, periods.answers.answer());
+  EXPECT_TRUE(periods.answers.asked.empty());
+  for (const char* name : {"Butik 2024", "Butik 2025"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(periods.environment.open(name).get_next_invoice_number(), Invoice_number(4));
+  }
+  EXPECT_EQ(invoice_number_to_give(periods.closed), Invoice_number(4));
+
+  // Carried on period by period, Nielsen's lines meet Nielsen's invoice, and Hansen's stays
+  // as it was.
+  periods.carry_over(periods.closed, "Butik 2024");
+  {
+    Book next = periods.environment.open("Butik 2024");
+    periods.carry_over(next, "Butik 2025");
+  }
+  const Book last = periods.environment.open("Butik 2025");
+  EXPECT_EQ(last.invoices().get_by_number(Invoice_number(3)), nielsens.invoice());
+  EXPECT_EQ(last.get_balance(Account_or_invoice_number(Invoice_number(3))), nielsens.signed_total());
+  EXPECT_EQ(last.invoices().get_by_number(Invoice_number(2)).customer_uuid, hansen().internal_uuid);
+  EXPECT_EQ(last.get_balance(Account_or_invoice_number(Invoice_number(2))),
+            Three_periods::hansen_invoice(last, Invoice_number(2), Simple_date(2025, 3, 11)).signed_total());
+  expect_debtors_agree(last);
+}
+
+// A next book whose series was set back by hand gave a number again: a late entry in the closed
+// book on its own invoice of that number must not end on the other one.
+TEST(next_period_books_test, a_next_book_holding_another_invoice_under_the_number_refuses_the_posting) {
+  testing::Invoice_book fixture;
+  const Invoice_draft paid = testing::hansen_draft(fixture.book);
+  fixture.post(paid);
+  bool posted = false;
+  Daybook_voucher_set moved;
+  post_daybook(fixture.book,
+               {{"3", "2024-03-20", "Indbetaling F1", "5310", "", paid.signed_total().to_text(false), "", "F1"}},
+               posted, moved);
+  {
+    Book next = Book_close(fixture.book).close(next_name, Simple_date(2025, 12, 31));
+    next.change_next_invoice_number(Invoice_number(1));
+    Invoice_draft jensens = Three_periods::hansen_invoice(next, Invoice_number(1), Simple_date(2025, 2, 3));
+    jensens.customer = testing::jensen();
+    Daybook_vouchers none(fixture.temporary.path() / "liste", fixture.temporary.path() / "bilag", 0);
+    next.commit_invoice(jensens.invoice(), jensens.invoice_calculation.daybook_entries, none, true);
+  }
+  fixture.environment.temporary_settings.allow_closed_book_changes = true;
+  fixture.environment.temporary_settings.allow_first_or_last_day = true;
+
+  const std::map<std::string, std::string> before = folder_contents(fixture.environment.data.path());
+  const std::size_t entries = fixture.book.journal().entry_count();
+  const std::string total = paid.signed_total().to_signed_text();
+  testing::expect_runtime_error(
+      [&] {
+        post_daybook(fixture.book, {{"7", "2024-12-20", "Tilbagebetaling F1", "F1", "", "100,00", "", "5310"}}, posted,
+                     moved);
+      },
+      "Fakturanummer F1 er givet to gange:\n"
+      "Faktura F1 i \"Faktura\" til Hansen ApS, 2024-03-11, " + total + "\n"
+      "Faktura F1 i \"Faktura 2025\" til Jensen & Søn, 2025-02-03, " + total + "\n\n"
+      "Posteringerne kan derfor ikke overføres til \"Faktura 2025\", og intet er bogført.");
+  EXPECT_EQ(folder_contents(fixture.environment.data.path()), before);
+  EXPECT_EQ(fixture.book.journal().entry_count(), entries);
+  EXPECT_FALSE(fixture.book.has_post_close_daybook_entries());
 }
 
 // Another running copy may have the next book open: the posting is refused before either
