@@ -32,8 +32,9 @@ std::vector<Daybook_entry> post_close_lines(const Book& book, const std::vector<
 
 // Posts the lines with the book's own voucher files. In a closed book the lines are checked
 // and converted first, and their post-close lines are kept together with the posting, in one
-// change of the book folder. posted is set once the posting stands (also when moving the
-// voucher files then failed, which throws); moved receives the voucher files that moved.
+// change (of the data folder, when the following books take invoices). posted is set once the
+// posting stands (also when moving the voucher files then failed, which throws); moved
+// receives the voucher files that moved.
 void post_daybook(Book& book, const std::vector<Daybook_entry>& lines, bool& posted, Daybook_voucher_set& moved);
 
 // "\nBilagsfiler:\n" and one line "bilag <n>, fil \"<name>\"" for every moved file; empty
