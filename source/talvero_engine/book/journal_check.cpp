@@ -15,6 +15,7 @@
 #include "talvero_engine/records/vat_codes.h"
 
 #include <exception>
+#include <string_view>
 #include <set>
 
 namespace valnor {
@@ -30,6 +31,16 @@ struct Line_vat {
 
 bool is_income(const Account_description& d) { return d.type() == Account_type::income; }
 bool is_expense(const Account_description& d) { return d.type() == Account_type::expense; }
+
+// A typed amount that is a valid zero; a text that is no amount is not.
+bool is_nought(std::string_view text) {
+  try {
+    const Money amount = typed_amount(text);
+    return amount.is_valid() && amount.is_null();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 // What one run of the check tests the lines against.
 struct Check_inputs {
@@ -219,9 +230,11 @@ Account_description Check_run::check_chart_account(const Daybook_entry& line, co
   return description;
 }
 
-// Positive for a debit, negative for a credit.
+// Positive for a debit, negative for a credit. An amount in both columns does not say which
+// way it goes, unless both say nought: a zero amount, as the year-end close writes a result of
+// nil, which the journal takes as it takes any zero.
 Money Check_run::amount_of(const Daybook_entry& line, int n) const {
-  if (!line.til_debet.empty() && !line.fra_kredit.empty())
+  if (!line.til_debet.empty() && !line.fra_kredit.empty() && !(is_nought(line.til_debet) && is_nought(line.fra_kredit)))
     throw daybook_error("Der er angivet beløb i både Debet- og Kreditfelt", n);
   const Money debit = typed_amount(line.til_debet);
   const Money credit = typed_amount(line.fra_kredit);

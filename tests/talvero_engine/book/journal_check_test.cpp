@@ -84,6 +84,9 @@ TEST(journal_check_test, each_refused_line_names_its_error_and_line) {
       {{line("1", "1/3 2024", "1190", "", "100", "", "5310")},
        "Der kan ikke posteres på konto \"1190\" - det er en sumkonto", 1},
       {{line("1", "1/3 2024", "2340", "", "100", "100", "5310")}, "Der er angivet beløb i både Debet- og Kreditfelt", 1},
+      // nought in one column leaves the other's amount without a way to go
+      {{line("1", "1/3 2024", "2340", "", "0,00", "100", "5310")}, "Der er angivet beløb i både Debet- og Kreditfelt", 1},
+      {{line("1", "1/3 2024", "2340", "", "snavs", "0", "5310")}, "Der er angivet beløb i både Debet- og Kreditfelt", 1},
       {{line("1", "1/3 2024", "2340", "", "", "", "5310")}, "Beløb mangler", 1},
       {{line("1", "1/3 2024", "2340", "", "snavs", "", "5310")}, "\"snavs\" er ikke et gyldigt beløb", 1},
       {{line("1", "1/3 2024", "5310", "S25", "100", "", "5300")}, "Momskode kan kun angives for driftkonti", 1},
@@ -270,6 +273,8 @@ TEST(journal_check_test, vat_is_split_off_onto_the_codes_vat_account) {
       line("4", "1/3 2024", "1130", "SFRI", "", "50,00", "5310"),
       // Zero is an amount.
       line("5", "1/3 2024", "2340", "", "0", "", "5310"),
+      // And so is nought in both columns, as the year-end close carries a result of nil.
+      line("6", "1/3 2024", "2340", "", "0,00", "0", "5310"),
   };
   const std::vector<Posting_text> expected = {
       {"1", "2024-03-01", "1100", "-8.000,00"}, {"1", "2024-03-01", "5810", "-2.000,00"},
@@ -278,6 +283,7 @@ TEST(journal_check_test, vat_is_split_off_onto_the_codes_vat_account) {
       {"3", "2024-03-01", "2110", "100,00"},    {"3", "2024-03-01", "5310", "-100,00"},
       {"4", "2024-03-01", "1130", "-50,00"},    {"4", "2024-03-01", "5310", "50,00"},
       {"5", "2024-03-01", "2340", "0,00"},      {"5", "2024-03-01", "5310", "0,00"},
+      {"6", "2024-03-01", "2340", "0,00"},      {"6", "2024-03-01", "5310", "0,00"},
   };
   EXPECT_EQ(texts(fixture.book.check_daybook(lines, nullptr)), expected);
 }

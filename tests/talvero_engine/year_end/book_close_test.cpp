@@ -1,6 +1,7 @@
 #include "talvero_engine/year_end/book_close.h"
 
 #include "support/expect_error.h"
+#include "talvero_engine/daybook/daybook_posting.h"
 #include "talvero_engine/voucher_fixtures.h"
 #include "talvero_engine/year_end/opening_entries.h"
 #include "talvero_engine/year_end/post_close_entries_file_name.h"
@@ -162,6 +163,44 @@ TEST(book_close_test, makes_the_next_book_with_the_opening_entries_and_marks_the
   // Nothing posted is carried but the opening entries, which wait in the daybook.
   ASSERT_EQ(next.journal().entry_count(), 1u);
   EXPECT_EQ(next.journal().entries()[0].text, "Regnskab oprettet");
+}
+
+// A result of nil is carried as the close writes every result, "0,00" in both columns; the next
+// book once refused to post its own opening entries for it.
+TEST(book_close_test, the_opening_entries_of_a_year_with_a_result_of_nil_post_as_they_were_made) {
+  struct Case {
+    const char* what;
+    std::vector<testing::Stored_posting> journal;
+    std::vector<Daybook_entry> opening;
+  };
+  const Case cases[] = {
+      {"nothing posted", {}, {{"1", "2025-01-01", "overført", "5620", "", "0,00", "0,00", ""}}},
+      {"income and expenses that cancel out",
+       {{"1", "5310", "1.000,00"}, {"1", "1100", "-1.000,00"}, {"2", "2340", "1.000,00"}, {"2", "5300", "-1.000,00"}},
+       {{"1", "2025-01-01", "overført", "5300", "", "", "1.000,00", ""},
+        {"1", "2025-01-01", "overført", "5310", "", "1.000,00", "", ""},
+        {"1", "2025-01-01", "overført", "5620", "", "0,00", "0,00", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book_environment environment;
+    environment.new_book("Butik 2024");
+    store_journal(environment.folder(), c.journal);
+    Book closing = environment.open("Butik 2024");
+    Book next = Book_close(closing).close("Butik 2025", Simple_date(2025, 12, 31));
+    ASSERT_EQ(next.daybook(), c.opening);
+    environment.temporary_settings.allow_first_or_last_day = true;
+    environment.temporary_settings.allow_old_vouchers = true;
+    bool posted = false;
+    Daybook_voucher_set moved;
+    post_daybook(next, next.daybook(), posted, moved);
+    EXPECT_TRUE(posted);
+    EXPECT_TRUE(next.daybook().empty());
+    // The result is there, as nothing.
+    EXPECT_EQ(next.get_balance(Account_or_invoice_number(Account_number(5620))), Money(0));
+    EXPECT_EQ(next.get_balance(Account_or_invoice_number(Account_number(5310))),
+              closing.get_balance(Account_or_invoice_number(Account_number(5310))));
+  }
 }
 
 TEST(book_close_test, debtor_accounting_and_its_numbering_go_on_in_the_next_book) {
