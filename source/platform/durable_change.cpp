@@ -86,14 +86,14 @@ void discard_matching_temporary_files(const fs::path& folder, const Test& test) 
   }
 }
 
-// The Danish words for a failed step, with the system's reason.
-std::runtime_error step_error(const std::string& what, const std::error_code& reason) {
-  return std::runtime_error(what + " (" + reason.message() + ")");
+// The Danish words for a failed step, with the path it stopped at and the system's reason.
+File_system_error step_error(const std::string& what, const fs::path& path, const std::error_code& reason) {
+  return File_system_error(what + " (" + reason.message() + ")", path, reason);
 }
 
 void sync_touched_folder(const fs::path& folder) {
   if (const std::error_code error = sync_folder(folder))
-    throw step_error("mappen " + quoted(folder) + " kunne ikke skrives til disken", error);
+    throw step_error("mappen " + quoted(folder) + " kunne ikke skrives til disken", folder, error);
 }
 
 // The paths a step changes: the source and the target of a move, the path of a removal.
@@ -161,15 +161,12 @@ private:
   std::set<fs::path> folders_;
 };
 
+// A move that fails names its target: the file the user knows, which the move was to replace.
 void do_step(const Step& step) {
-  try {
-    if (!step.rename) {
-      remove_tree(step.from);
-    } else if (file_calls().rename(step.from, step.to) != 0) {
-      throw step_error(quoted(step.from) + " kunne ikke flyttes til " + quoted(step.to), last_error());
-    }
-  } catch (const File_system_error& error) {
-    throw std::runtime_error(error.what());
+  if (!step.rename) {
+    remove_tree(step.from);
+  } else if (file_calls().rename(step.from, step.to) != 0) {
+    throw step_error(quoted(step.from) + " kunne ikke flyttes til " + quoted(step.to), step.to, last_error());
   }
 }
 
@@ -192,7 +189,8 @@ void install(const fs::path& record, const std::vector<Step>& steps, const std::
   for (const fs::path& folder : touched)
     if (exists_as_anything(folder)) sync_touched_folder(folder);
   // Only once every step lasts may the record go: without it nothing could finish them.
-  if (file_calls().remove(record, false) != 0) throw step_error(quoted(record) + " kunne ikke slettes", last_error());
+  if (file_calls().remove(record, false) != 0)
+    throw step_error(quoted(record) + " kunne ikke slettes", record, last_error());
   sync_touched_folder(folder_of(record));
 }
 
@@ -200,7 +198,7 @@ void install(const fs::path& record, const std::vector<Step>& steps, const std::
 // a change wrote whole.
 std::optional<std::vector<Step>> read_record(const fs::path& folder, const fs::path& record) {
   std::ifstream input(record, std::ios::binary);
-  if (!input.is_open()) throw step_error(quoted(record) + " kunne ikke læses", last_error());
+  if (!input.is_open()) throw step_error(quoted(record) + " kunne ikke læses", record, last_error());
   // Block by block up to one byte past the limit: a record costs what it holds, not the limit.
   std::string content;
   std::array<char, 4096> block{};
@@ -208,7 +206,7 @@ std::optional<std::vector<Step>> read_record(const fs::path& folder, const fs::p
     input.read(block.data(), block.size());
     content.append(block.data(), static_cast<std::size_t>(input.gcount()));
   } while (input && content.size() <= static_cast<std::size_t>(largest_record));
-  if (input.bad()) throw step_error(quoted(record) + " kunne ikke læses", last_error());
+  if (input.bad()) throw step_error(quoted(record) + " kunne ikke læses", record, last_error());
   if (content.size() > static_cast<std::size_t>(largest_record)) return std::nullopt;
 
   std::vector<Step> steps;
@@ -239,9 +237,11 @@ std::optional<std::vector<Step>> read_record(const fs::path& folder, const fs::p
   return std::nullopt;
 }
 
-std::string unfinished_text(const fs::path& folder, const std::exception& reason) {
-  return "Ændringen i mappen " + quoted(folder) + " er gemt, men kunne ikke gøres færdig: " + reason.what() +
-         "\nDen gøres færdig, næste gang mappen tages i brug";
+// What a change that stands left undone, where it stopped and why.
+File_system_error unfinished(const fs::path& folder, const File_system_error& reason) {
+  return File_system_error("Ændringen i mappen " + quoted(folder) + " er gemt, men kunne ikke gøres færdig: " +
+                               reason.what() + "\nDen gøres færdig, næste gang mappen tages i brug",
+                           reason.path(), reason.code());
 }
 
 }  // namespace
@@ -310,7 +310,7 @@ void Durable_change::drop_staged_file_for(const fs::path& target) noexcept {
 }
 
 // Returns what is left when the record stands but its folder could not be synced.
-std::string Durable_change::write_record() {
+std::optional<File_system_error> Durable_change::write_record() {
   std::string content = std::string(record_heading) + "\n";
   for (const Step& step : steps_) {
     if (step.rename)
@@ -329,20 +329,20 @@ std::string Durable_change::write_record() {
     // The record stands for every reader now, but a change must not be put in place before
     // its record lasts: a power cut could keep the one and lose the other.
     recorded_ = true;
-    return unfinished_text(
-        folder_, step_error("mappen " + quoted(folder_) + " kunne ikke skrives til disken", record.folder_sync_failure()));
+    return unfinished(folder_, step_error("mappen " + quoted(folder_) + " kunne ikke skrives til disken", folder_,
+                                          record.folder_sync_failure()));
   }
   recorded_ = true;
-  return {};
+  return std::nullopt;
 }
 
-std::string Durable_change::commit() {
+std::optional<File_system_error> Durable_change::commit() {
   close();
   if (steps_.empty()) {
     remove_files_outside();
-    return {};
+    return std::nullopt;
   }
-  std::string left;
+  std::optional<File_system_error> left;
   try {
     // The staged files' names must last before the record that names them does.
     for (const fs::path& folder : staging_folders_)
@@ -353,11 +353,13 @@ std::string Durable_change::commit() {
     discard_staged_files();
     throw;
   }
-  if (left.empty()) {
+  if (!left) {
     try {
       install(record_, steps_, std::vector<bool>(steps_.size(), false));
+    } catch (const File_system_error& error) {
+      left = unfinished(folder_, error);
     } catch (const std::exception& error) {
-      left = unfinished_text(folder_, error);
+      left = unfinished(folder_, File_system_error(error.what(), folder_, std::error_code()));
     }
   }
   remove_files_outside();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -87,13 +88,15 @@ public:
   // Durable_file::write_failed when the record could not be written (nothing changed). Once
   // the record stands the change is made, and commit returns: a change that could not be put
   // fully in place, or whose record may not last yet, is no failure, since the next
-  // finish_unfinished_change of its folder completes it. What was left is returned then, as
-  // a Danish sentence saying so, for the log; nothing when the change is wholly in place.
-  [[nodiscard]] std::string commit();
+  // finish_unfinished_change of its folder completes it. What was left is returned then: a
+  // Danish sentence saying so, for the log, with the file or folder it stopped at and the
+  // system's reason, for a user who must hear of it; nothing when the change is wholly in
+  // place.
+  [[nodiscard]] std::optional<File_system_error> commit();
 
 private:
   void close() noexcept;
-  std::string write_record();
+  std::optional<File_system_error> write_record();
   void drop_staged_file_for(const std::filesystem::path& target) noexcept;
   void remove_files_outside() noexcept;
   void discard_staged_files() noexcept;

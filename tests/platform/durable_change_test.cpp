@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <set>
@@ -88,7 +89,7 @@ TEST(durable_change_test, staged_files_removals_and_moves_go_in_place_together_o
     // Nothing shows before the commit.
     EXPECT_EQ(read_file(folder / "a.csv"), "gammel a");
     EXPECT_TRUE(fs::exists(folder / "b.csv"));
-    EXPECT_EQ(change.commit(), "");
+    EXPECT_FALSE(change.commit());
   }
   EXPECT_EQ(tree_of(folder.path()),
             (std::map<std::string, std::string>{{"a.csv", "ny a"}, {"c.pdf", "c"}, {"ud/", ""}}));
@@ -141,12 +142,17 @@ TEST(durable_change_test, a_change_cut_off_after_any_step_is_finished_from_its_r
       change.rename(folder / "1", folder / "arbejde" / "gamle" / "1");
       change.rename(folder / "arbejde" / "nye" / "1", folder / "1");
       change.remove(folder / "arbejde");
-      // Made, though not in place: no failure, and the rest is named for the log.
-      const std::string left = change.commit();
-      EXPECT_TRUE(left.starts_with("Ændringen i mappen \"" + folder.path().string() +
+      // Made, though not in place: no failure, and the rest is named for the log, with the
+      // place it stopped at and why, for the user.
+      const std::optional<File_system_error> left = change.commit();
+      ASSERT_TRUE(left);
+      const std::string text = left->what();
+      EXPECT_TRUE(text.starts_with("Ændringen i mappen \"" + folder.path().string() +
                                    "\" er gemt, men kunne ikke gøres færdig: "))
-          << left;
-      EXPECT_TRUE(left.ends_with("\nDen gøres færdig, næste gang mappen tages i brug")) << left;
+          << text;
+      EXPECT_TRUE(text.ends_with("\nDen gøres færdig, næste gang mappen tages i brug")) << text;
+      EXPECT_EQ(left->path(), folder / "arbejde" / "gamle" / "1");
+      EXPECT_EQ(left->code(), std::errc::io_error);
     }
     ASSERT_TRUE(fs::exists(folder / record_name));
     if (done >= 1) fs::rename(folder / "1", folder / "arbejde" / "gamle" / "1");
@@ -180,7 +186,7 @@ TEST(durable_change_test, steps_that_reached_the_disk_in_any_order_are_each_fini
       write_file_durably(folder / "bilag" / "x.pdf", "x");
       remove_file(folder / "kladdebilag" / "x.pdf");
       write_file_durably(folder / "posteringer.csv", "ny");
-      EXPECT_NE(change.commit(), "");
+      EXPECT_TRUE(change.commit());
     }
     // The steps as the record names them, done by hand in the chosen subset.
     std::vector<std::vector<std::string>> steps;
@@ -217,7 +223,7 @@ TEST(durable_change_test, a_step_waits_until_the_step_it_depends_on_lasts) {
     Durable_change change(folder.path(), record_name);
     change.rename(folder / "1", folder / "arbejde" / "gamle" / "1");
     change.rename(folder / "arbejde" / "nye" / "1", folder / "1");
-    EXPECT_EQ(change.commit(), "");
+    EXPECT_FALSE(change.commit());
   }
   const auto at = [&](const std::string& call) {
     return std::find(calls.calls.begin(), calls.calls.end(), call) - calls.calls.begin();
@@ -351,7 +357,7 @@ TEST(durable_change_test, folders_are_synced_before_anything_depends_on_their_na
   {
     Durable_change change(folder.path(), record_name);
     change.rename(folder / "a" / "fil", folder / "b" / "fil");
-    EXPECT_EQ(change.commit(), "");
+    EXPECT_FALSE(change.commit());
   }
   // The record's own file and folder, then both folders of the move, then the folder once
   // the record is gone.

@@ -90,7 +90,7 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
       user_files_->install_book(owner_);
     } else {
       closing->set_closed_listing(owner_);
-      data_folder_change_unfinished_ = closing->data_folder_change_unfinished_;
+      unfinished_data_folder_change_ = closing->unfinished_data_folder_change_;
     }
   } catch (const std::exception& error) {
     // The owner still has keep clear, so its destruction removes the half-made folder.
@@ -232,7 +232,7 @@ void Book::move_from(Book& other) noexcept {
   changed_ = other.changed_;
   stored_file_version_ = other.stored_file_version_;
   files_of_todays_format_written_ = other.files_of_todays_format_written_;
-  data_folder_change_unfinished_ = other.data_folder_change_unfinished_;
+  unfinished_data_folder_change_ = std::move(other.unfinished_data_folder_change_);
 }
 
 bool Book::is_debtor_account(const Account_or_invoice_number& number) const {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/money.h"
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
+#include "platform/durable_change.h"
 #include "talvero_engine/records/account_description.h"
 #include "talvero_engine/book/backup_settings.h"
 #include "talvero_engine/records/book_metadata.h"
@@ -151,6 +153,13 @@ public:
   const Company_information& company_information() const { return company_information_; }
   // Set by every save of the master data during the Book's life; never cleared.
   bool changed() const { return changed_; }
+  // What a change of the data folder that stands (a year-end close) could not yet put in
+  // place: the file or folder it stopped at and the system's reason. The book's next change
+  // finishes it first, and so does whoever next takes the data folder's index lock; empty
+  // when nothing is left.
+  const std::optional<platform::File_system_error>& unfinished_data_folder_change() const {
+    return unfinished_data_folder_change_;
+  }
 
   // What the journal's balance queries need of the book.
   Book_accounts book_accounts() const;
@@ -434,9 +443,9 @@ private:
   bool files_of_todays_format_written_ = false;
   // The outermost change open on the book; inner ones join it.
   Change* open_change_ = nullptr;
-  // A change of the data folder (a new name) stands but was not fully put in place; it is
-  // finished before the next change, which it could otherwise overtake.
-  bool data_folder_change_unfinished_ = false;
+  // A change of the data folder (a new name, a year-end close) stands but was not fully put
+  // in place; it is finished before the next change, which it could otherwise overtake.
+  std::optional<platform::File_system_error> unfinished_data_folder_change_;
 };
 
 }  // namespace valnor

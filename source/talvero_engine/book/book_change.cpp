@@ -10,10 +10,10 @@ Book::Change::Change(Book& book, Scope scope) : book_(book), scope_(scope), oute
   if (outer_ != nullptr) {
     check_precondition(scope <= outer_->scope_, "Book::Change", "scope <= outer->scope");
   } else {
-    if (book_.data_folder_change_unfinished_) {
+    if (book_.unfinished_data_folder_change_) {
       // Taking the index lock finishes it.
       book_.user_files_->lock_index();
-      book_.data_folder_change_unfinished_ = false;
+      book_.unfinished_data_folder_change_.reset();
     }
     if (scope == Scope::data_folder)
       index_change_.emplace(*book_.user_files_);
@@ -60,9 +60,9 @@ void Book::Change::commit() {
     return;
   }
   book_.open_change_ = nullptr;
-  const bool wholly_in_place = commit_change(durable());
+  std::optional<platform::File_system_error> left = commit_change(durable());
   done_ = true;
-  if (!wholly_in_place && scope_ == Scope::data_folder) book_.data_folder_change_unfinished_ = true;
+  if (left && scope_ == Scope::data_folder) book_.unfinished_data_folder_change_ = std::move(left);
 }
 
 void Book::change_as_one(const std::function<void()>& changes) {

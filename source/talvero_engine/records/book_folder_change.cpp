@@ -13,11 +13,10 @@ namespace valnor {
 Book_folder_change::Book_folder_change(const std::filesystem::path& book_folder)
     : platform::Durable_change(book_folder, std::string(book_change_record_name)) {}
 
-bool commit_change(platform::Durable_change& change) {
-  const std::string left = change.commit();
-  if (left.empty()) return true;
-  logging::log_warning() << left;
-  return false;
+std::optional<platform::File_system_error> commit_change(platform::Durable_change& change) {
+  std::optional<platform::File_system_error> left = change.commit();
+  if (left) logging::log_warning() << left->what();
+  return left;
 }
 
 void finish_unfinished_book_change(const std::filesystem::path& book_folder) {

@@ -3,6 +3,7 @@
 // tidying of what a change or a write that was cut off left in the folder.
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/durable_change.h"
 
@@ -17,10 +18,11 @@ public:
 };
 
 // Puts the change in place. Once its record stands the change is made, and so is the
-// operation it belongs to: what could not yet be put in place is only logged, since the next
-// one to take the folder finishes it. Returns whether the change is wholly in place. Throws
-// what platform::Durable_change::commit throws before its record stands.
-bool commit_change(platform::Durable_change& change);
+// operation it belongs to: what could not yet be put in place is logged, since the next one
+// to take the folder finishes it, and returned, for an operation whose user must hear of it;
+// nothing when the change is wholly in place. Throws what platform::Durable_change::commit
+// throws before its record stands.
+std::optional<platform::File_system_error> commit_change(platform::Durable_change& change);
 
 // Finishes a change of the book folder that stands but was left unfinished, so that a write
 // of one of its files cannot be overtaken by it later. The caller holds the book's lock.

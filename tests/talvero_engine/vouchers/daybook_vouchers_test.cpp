@@ -289,7 +289,7 @@ TEST(daybook_vouchers_test, removals_inside_a_change_of_the_book_folder_wait_for
 
     Book_folder_change change(book.root.path());
     test.remove(vouchers);
-    EXPECT_EQ(change.commit(), "");
+    EXPECT_FALSE(change.commit());
     const Daybook_vouchers reread = book.reread();
     EXPECT_TRUE(same_entries(reread, vouchers));
     std::set<std::string> listed;
