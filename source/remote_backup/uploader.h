@@ -76,6 +76,8 @@ public:
   std::filesystem::path form_upload_name(const Book_owner& owner);
   bool is_queued(const std::filesystem::path& upload_name);
   bool is_uploaded(const std::filesystem::path& upload_name);
+  // Queues a copy of the open book, unless one waits already or the book left a change of the
+  // data folder unfinished.
   void add(const Book& book);
   void add_books_requiring_upload();
   void enqueue(const Book& book, const std::filesystem::path& upload_name);

@@ -93,6 +93,14 @@ bool Uploader::job_waits(const std::filesystem::path& upload_name, const std::st
 }
 
 void Uploader::add(const Book& book) {
+  // The files of a change of the data folder that the book left unfinished (a year-end close)
+  // wait in the book folder, which the backup tidies: they would go, and the close with them.
+  // Until whoever next takes the index lock finishes it, the book waits for a later start,
+  // which finds it changed.
+  if (book.unfinished_data_folder_change()) {
+    logging::log_warning() << "Uploader::add: '" << book.name() << "' waits for an unfinished change of the data folder";
+    return;
+  }
   const std::filesystem::path upload_name = form_upload_name(book.owner());
   if (!job_waits(upload_name, "Uploader::add", book.name())) enqueue(book, upload_name);
 }

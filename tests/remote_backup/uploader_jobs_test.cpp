@@ -7,8 +7,10 @@
 #include "support/log_capture.h"
 #include "remote_backup/upload_area.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "talvero_engine/backup_test_support.h"
 #include "talvero_engine/data_folder_test_support.h"
+#include "talvero_engine/year_end/book_close.h"
 
 namespace valnor::testing {
 namespace {
@@ -74,6 +76,24 @@ TEST(uploader_jobs_test, a_changed_book_becomes_a_complete_job_in_the_queue) {
   EXPECT_EQ(files, (std::set<std::string>{"f", "m"}));
   // Queueing reads the book and changes none of its files.
   EXPECT_EQ(stored_metadata(area.books.folder(), "generation"), book.generation_text());
+}
+
+// A year-end close whose change of the data folder stands but could not be put wholly in
+// place leaves its files waiting in the book folder, which a backup tidies: queueing the book
+// then would throw away the close's mark and copy the book half changed.
+TEST(uploader_jobs_test, a_book_whose_close_is_left_unfinished_waits_and_the_close_is_kept) {
+  Upload_area area;
+  area.books.new_book("Butik 2024");
+  Book closing = area.books.open("Butik 2024");
+  {
+    const Unchangeable_file unchangeable(area.books.user_files.get_index_path());
+    Book_close(closing).close("Butik 2025", Simple_date(2025, 12, 31));
+    ASSERT_TRUE(closing.unfinished_data_folder_change());
+    area.uploader.add(closing);
+  }
+  EXPECT_TRUE(area.names_in("q").empty());
+  EXPECT_EQ(area.books.user_files.get_book_names(), (std::vector<std::string>{"Butik 2024", "Butik 2025"}));
+  EXPECT_EQ(stored_metadata(area.books.folder(), "Afsluttet"), "ja");
 }
 
 TEST(uploader_jobs_test, the_backup_file_name_keeps_only_safe_characters_and_100_bytes_of_the_name) {

@@ -132,4 +132,34 @@ private:
   bool refused_ = false;
 };
 
+// While it lives, the file can be read but neither replaced, moved nor removed, by root too:
+// as the file system's immutable flag (chattr +i) leaves it, every rename onto it or away from
+// it and its removal fail with EPERM. Everything else behaves as the real calls do.
+class Unchangeable_file {
+public:
+  explicit Unchangeable_file(std::filesystem::path file) : calls_(std::move(file)), in_place_(calls_) {}
+
+private:
+  class Calls : public platform::File_calls {
+  public:
+    explicit Calls(std::filesystem::path file) : file_(std::move(file)) {}
+    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+      return from == file_ || to == file_ ? refused() : File_calls::rename(from, to);
+    }
+    int remove(const std::filesystem::path& path, bool folder) override {
+      return path == file_ ? refused() : File_calls::remove(path, folder);
+    }
+
+  private:
+    static int refused() {
+      errno = EPERM;
+      return -1;
+    }
+    std::filesystem::path file_;
+  };
+
+  Calls calls_;
+  platform::Scoped_file_calls in_place_;
+};
+
 }  // namespace valnor::testing
