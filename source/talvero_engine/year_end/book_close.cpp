@@ -1,5 +1,6 @@
 #include "talvero_engine/year_end/book_close.h"
 
+#include "core/file_error_reason.h"
 #include "talvero_engine/year_end/opening_entries.h"
 
 #include <algorithm>
@@ -8,6 +9,16 @@
 namespace valnor {
 
 namespace {
+
+constexpr const char* after_close_notice =
+    "Primoposterne for det ny regnskab er indsat som kladdeposter\n"
+    "med bilagsnummer 1 (dette kan du ændre, hvis det ikke er passende for dig)\n"
+    "\n"
+    "Når du bogfører disse kladdeposter, skal du åbne for posteringer på første dag i\n"
+    "regskabsåret. Dette gør du under \"Indstillinger\"->\"Midlertidige indstillinger\".\n"
+    "\n"
+    "Det er muligt at postere i det \"gamle\" regnskab, men det kræver, at du ændrer en\n"
+    "\"revisorindstilling\" under \"Indstillinger\"->\"Midlertidige indstillinger\".\n";
 
 // Posted lines belong to the journal, which the new book does not take over: lines still
 // waiting in the daybook would be lost. A line holding only a voucher number and a date is
@@ -58,6 +69,19 @@ Book Book_close::close(const std::string& name, const Simple_date& end) {
   return Book(closing_.get_user_files(), closing_.backup_settings(), closing_.temporary_settings(), name, start_, end,
               closing_.chart_of_accounts(), closing_.vat_codes(), opening.daybook, closing_.customers(),
               closing_.products(), opening.invoices, debtor_settings, closing_.company_information(), &closing_);
+}
+
+// The folder is half changed until the close is finished: the user must hear that what was
+// written stands, so that nothing is done twice, and what stopped it, so that it can be mended.
+std::string closed_notice(const std::string& closed_name, const Book& next) {
+  std::string text = "Regnskabet \"" + closed_name + "\" er nu afsluttet\nog regnskabet \"" + next.name() +
+                     "\" er oprettet for næste regnskabsperiode.\n\n";
+  if (const std::optional<platform::File_system_error>& left = next.unfinished_data_folder_change())
+    text += with_file_error_reason("Afslutningen kunne dog ikke skrives helt færdig: \"" + left->path().string() +
+                                       "\" kunne ikke ændres.",
+                                   left->code()) +
+            "\nAfslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives til.\n\n";
+  return text + after_close_notice;
 }
 
 }  // namespace valnor

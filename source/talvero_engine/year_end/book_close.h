@@ -54,12 +54,21 @@ public:
   // book closed in the same change that lists the new one: a failure or a crash anywhere
   // leaves both or neither. Throws check()'s message, the imbalance of the opening entries
   // and the new book's refusals (a name in use) before anything is made, and then the errors
-  // of writing either book, with no new book left and the closing one as it was.
+  // of writing either book, with no new book left and the closing one as it was. Once that
+  // change stands the close is made, also when a file of it could not yet be put in place:
+  // both books then name what was left (Book::unfinished_data_folder_change), and the close
+  // is finished the next time the data folder can be written.
   Book close(const std::string& name, const Simple_date& end);
 
 private:
   Book& closing_;
   Simple_date start_;
 };
+
+// What the user reads once the year is closed: that the closed book is closed and the next
+// one made, where the opening entries wait and how postings in the closed book are allowed;
+// and, when the close could not yet be put wholly in place, which file stopped it and why,
+// and that it stands and is finished the next time the data folder can be written.
+std::string closed_notice(const std::string& closed_name, const Book& next);
 
 }  // namespace valnor

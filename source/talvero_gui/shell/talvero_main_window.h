@@ -95,7 +95,8 @@ public:
 
   // The views. Each but the book list and the master data requires an open book (a broken
   // contract otherwise) and is offered only when its builder is installed.
-  // The book list; it closes the open book.
+  // The book list; it closes the open book. A data folder whose books cannot be listed is
+  // told in the error box "Regnskaberne kan ikke vises", and the client area stays empty.
   void show_book_select();
   void show_metadata();
   void show_daybook();

@@ -8,6 +8,7 @@
 #include "core/function_trace.h"
 #include "core/logging.h"
 #include "talvero_gui/shell/book_list_panel.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/view_titles.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -298,9 +299,18 @@ void Talvero_main_window::now_showing(Now_showing_type kind) {
 
 void Talvero_main_window::show_book_select() {
   Function_trace trace("valnor::Talvero_main_window::show_book_select");
-  const std::vector<std::string> names = user_files_.get_book_names();
+  // Reading the list finishes a change of the data folder that was cut off. One that cannot
+  // be finished (a file that cannot be written) leaves the books half changed, so no list is
+  // shown, and no book can be opened, until it is; "Åbn eksisterende regnskab" tries again.
+  std::vector<std::string> names;
+  const bool listed = run_guarded({"Regnskaberne kan ikke vises", "Listen over regnskaber kunne ikke læses:\n"},
+                                  [&] { names = user_files_.get_book_names(); });
   if (!leave_current_view()) return;
   drop_current_book();
+  if (!listed) {
+    now_showing(Now_showing_type::none);
+    return;
+  }
   build_panel(Now_showing_type::select, [this, &names](View_host&) -> Panel* {
     book_list_ = new Book_list_panel(names, commands_);
     return book_list_;

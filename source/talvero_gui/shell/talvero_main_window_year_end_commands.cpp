@@ -6,15 +6,15 @@
 
 #include "core/checks.h"
 #include "core/function_trace.h"
-#include "core/logging.h"
 #include "talvero_engine/records/text_constants.h"
+#include "talvero_engine/year_end/book_close.h"
 #include "talvero_engine/year_end/post_close_entries_file_name.h"
 #include "talvero_gui/shell/book_close_dialogue.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/windows/hourglass_cursor.h"
 
-#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -31,16 +31,6 @@ constexpr const char* close_question =
     "\n"
     "Bekræft venligst, at du vil afslutte regnskabet\n";
 
-constexpr const char* after_close_notice =
-    "Primoposterne for det ny regnskab er indsat som kladdeposter\n"
-    "med bilagsnummer 1 (dette kan du ændre, hvis det ikke er passende for dig)\n"
-    "\n"
-    "Når du bogfører disse kladdeposter, skal du åbne for posteringer på første dag i\n"
-    "regskabsåret. Dette gør du under \"Indstillinger\"->\"Midlertidige indstillinger\".\n"
-    "\n"
-    "Det er muligt at postere i det \"gamle\" regnskab, men det kræver, at du ændrer en\n"
-    "\"revisorindstilling\" under \"Indstillinger\"->\"Midlertidige indstillinger\".\n";
-
 constexpr const char* import_question =
     "Ved import af fil med kladdeposteringer for efterposteringer\n"
     "skal du være særligt opmærksom på transaktionsnumre\n"
@@ -50,12 +40,6 @@ constexpr const char* import_question =
 // The questions' second button goes on; the first, Escape and the close box do not.
 constexpr int go_on = 2;
 
-// The file's failure in the command's box, and in the log under the command's name.
-void report_failure(const char* command, const std::string& title, const std::exception& error) {
-  logging::log_error() << command << ": " << error.what();
-  show_exception_error(title, error);
-}
-
 }  // namespace
 
 void Talvero_main_window::book_close_handler() {
@@ -64,20 +48,15 @@ void Talvero_main_window::book_close_handler() {
   if (ask_question(close_question, "Nej, fortryd (Esc)", "Ja, afslu&t regnskabet") != go_on) return;
   if (!leave_current_view()) return;
   bool closed = false;
-  try {
+  run_guarded({"Fejl ved afslutning af regnskab"}, [&] {
     Book next;
     run_book_close_dialogue(book_, next, "Talvero - " + book_.name() + " - Afslut regnskab");
     // Valid only when the next book stands and this one is marked closed.
     if (next.is_valid()) {
       closed = true;
-      show_error("Regnskabet er afsluttet", "Regnskabet \"" + book_.name() + "\" er nu afsluttet\nog regnskabet \"" +
-                                                next.name() + "\" er oprettet for næste regnskabsperiode.\n\n" +
-                                                after_close_notice);
+      show_error("Regnskabet er afsluttet", closed_notice(book_.name(), next));
     }
-  } catch (const std::exception& error) {
-    logging::log_warning() << "book_close_handler: " << error.what();
-    show_exception_error("Fejl ved afslutning af regnskab", error);
-  }
+  });
   if (closed)
     show_book_select();
   else
@@ -89,7 +68,7 @@ void Talvero_main_window::post_close_entries_export_handler() {
   check_precondition(book_.is_valid() && book_.has_post_close_daybook_entries(), "post_close_entries_export_handler",
                      "book.is_valid() && book.has_post_close_daybook_entries()");
   if (!leave_current_view()) return;
-  try {
+  run_guarded({"Fejl ved eksport af efterposteringer"}, [this] {
     const std::filesystem::path path =
         choose_file_to_save("Vælg filnavn og placering for kladdeposter til overførsel", entries_filter,
                             post_close_entries_file_name(book_.name()), ".csv",
@@ -100,9 +79,7 @@ void Talvero_main_window::post_close_entries_export_handler() {
     }
     // A cancelled chooser forgets the folder too: the next chooser starts afresh.
     user_files_.set_remembered_folder(post_close_entries_folder_key, path.parent_path());
-  } catch (const std::exception& error) {
-    report_failure("post_close_entries_export_handler", "Fejl ved eksport af efterposteringer", error);
-  }
+  });
   show_previous();
 }
 
@@ -115,7 +92,7 @@ void Talvero_main_window::daybook_entries_import_handler() {
     return;
   }
   bool imported = false;
-  try {
+  run_guarded({"Fejl ved indlæsning af fil med kladdeposter"}, [&] {
     const std::filesystem::path path = choose_file_to_open("Vælg fil med kladdeposter, der skal indlæses",
                                                            entries_filter, user_files_.get_post_close_entries_folder());
     if (!path.empty()) {
@@ -123,9 +100,7 @@ void Talvero_main_window::daybook_entries_import_handler() {
       book_.import_daybook_entries(path);
       imported = true;
     }
-  } catch (const std::exception& error) {
-    report_failure("daybook_entries_import_handler", "Fejl ved indlæsning af fil med kladdeposter", error);
-  }
+  });
   if (imported)
     show_daybook();
   else

@@ -1,6 +1,7 @@
 #include "talvero_engine/year_end/book_close.h"
 
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "talvero_engine/daybook/daybook_posting.h"
 #include "talvero_engine/voucher_fixtures.h"
 #include "talvero_engine/year_end/opening_entries.h"
@@ -241,6 +242,70 @@ TEST(book_close_test, a_close_whose_mark_cannot_be_saved_leaves_no_next_book) {
   // The book is as usable as before: the close can simply be tried again.
   Book_close(closing).close("Butik 2025", Simple_date(2025, 12, 31));
   EXPECT_TRUE(environment.open("Butik 2025").is_valid());
+}
+
+// Once the change that closes the year stands, a file of it that cannot be changed (as the
+// immutable flag leaves it) no longer undoes the close: the close is made and says what was
+// left, which the next one to take the data folder finishes once the file can be written.
+TEST(book_close_test, a_close_that_cannot_be_put_wholly_in_place_stands_and_names_the_file) {
+  struct Case {
+    const char* what;
+    std::function<fs::path(const Book_environment&)> file;
+  };
+  const Case cases[] = {
+      {"the index", [](const Book_environment& environment) { return environment.user_files.get_index_path(); }},
+      {"the closing book's master data",
+       [](const Book_environment& environment) { return environment.folder(1) / "stamdata.csv"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book_environment environment;
+    environment.new_book("Butik 2024");
+    store_journal(environment.folder(), year_of_trade);
+    Book closing = environment.open("Butik 2024");
+    const fs::path file = c.file(environment);
+    std::vector<Daybook_entry> opening;
+    {
+      const testing::Unchangeable_file unchangeable(file);
+      const Book next = Book_close(closing).close("Butik 2025", Simple_date(2025, 12, 31));
+      opening = next.daybook();
+      EXPECT_TRUE(closing.closed());
+      ASSERT_TRUE(next.unfinished_data_folder_change());
+      EXPECT_EQ(next.unfinished_data_folder_change()->path(), file);
+      const std::string notice = closed_notice("Butik 2024", next);
+      EXPECT_TRUE(notice.starts_with("Regnskabet \"Butik 2024\" er nu afsluttet\nog regnskabet \"Butik 2025\" er "
+                                     "oprettet for næste regnskabsperiode.\n\nAfslutningen kunne dog ikke skrives "
+                                     "helt færdig: \"" +
+                                     file.string() +
+                                     "\" kunne ikke ændres.\nDer er ikke adgang til at skrive her.\n"
+                                     "Afslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives "
+                                     "til.\n\nPrimoposterne for det ny regnskab er indsat som kladdeposter\n"))
+          << notice;
+      // Until then the books are not listed half changed.
+      EXPECT_TRUE(testing::message_of<std::runtime_error>([&] { environment.user_files.get_book_names(); })
+                      .starts_with("Den afbrudte ændring i mappen"));
+    }
+    EXPECT_EQ(environment.user_files.get_book_names(), (std::vector<std::string>{"Butik 2024", "Butik 2025"}));
+    EXPECT_EQ(stored_metadata(environment.folder(1), "Afsluttet"), "ja");
+    EXPECT_EQ(environment.open("Butik 2025").daybook(), opening);
+  }
+}
+
+// A close put wholly in place tells only what it made and what comes next.
+TEST(book_close_test, the_notice_of_a_close_names_both_books_and_where_the_opening_entries_wait) {
+  Book_environment environment;
+  Book closing = environment.new_book("Butik 2024");
+  const Book next = Book_close(closing).close("Butik 2025", Simple_date(2025, 12, 31));
+  EXPECT_FALSE(next.unfinished_data_folder_change());
+  EXPECT_EQ(closed_notice("Butik 2024", next),
+            "Regnskabet \"Butik 2024\" er nu afsluttet\nog regnskabet \"Butik 2025\" er oprettet for næste "
+            "regnskabsperiode.\n\n"
+            "Primoposterne for det ny regnskab er indsat som kladdeposter\n"
+            "med bilagsnummer 1 (dette kan du ændre, hvis det ikke er passende for dig)\n\n"
+            "Når du bogfører disse kladdeposter, skal du åbne for posteringer på første dag i\n"
+            "regskabsåret. Dette gør du under \"Indstillinger\"->\"Midlertidige indstillinger\".\n\n"
+            "Det er muligt at postere i det \"gamle\" regnskab, men det kræver, at du ændrer en\n"
+            "\"revisorindstilling\" under \"Indstillinger\"->\"Midlertidige indstillinger\".\n");
 }
 
 // What is posted in the closed book afterwards travels to the next book in a file the user

@@ -1,15 +1,22 @@
 #include "talvero_gui/shell/talvero_main_window.h"
 
 #include "gui_support/dialogue_answers.h"
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
 #include "main_window_fixture.h"
+#include "support/file_faults.h"
 #include "talvero_engine/records/daybook_entry.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_engine/year_end/year_end_test_support.h"
+#include "talvero_gui/shell/book_close_dialogue.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
+#include "talvero_gui/shell/simple_selection_table.h"
+#include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::clicking;
+using testing::press_key;
 using testing::pressing;
+using testing::type_into;
 using V = Now_showing_type;
 
 constexpr const char* dialogue_title = "Talvero - Firma 2024 - Afslut regnskab";
@@ -94,6 +103,83 @@ TEST_F(Year_end_commands_test, a_completed_close_names_both_books_and_shows_the_
   EXPECT_TRUE(window().changed_books().contains("Firma 2024"));
   EXPECT_TRUE(open_book("Firma 2024").closed());
   EXPECT_FALSE(open_book("Firma 2025").daybook().empty());
+}
+
+// Once the change that closes the year stands, a file of it that then cannot be changed (the
+// index, made immutable) no longer ends the program after the notice: the notice says what was
+// left, the book list shows no book half changed, and the window goes on. Once the file can be
+// written, "Åbn eksisterende regnskab" finishes the close and lists both books whole.
+TEST_F(Year_end_commands_test, a_close_left_unfinished_is_told_and_the_window_goes_on) {
+  const std::string index = (data_folder() / "index.csv").string();
+  // The window, and with it the remote backup, is up before the books are made, so that none
+  // of them is queued yet: dropped after the close, the closed book is queued then, and its
+  // copy must not tidy away the files that wait for the close to be finished.
+  testing::show_and_wait(window());
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    const bool large = zoom > 1.0;
+    const std::string closing = large ? "Firma 2024 stor tekst" : "Firma 2024";
+    const std::string next = large ? "Firma 2025 ny stor tekst" : "Firma 2025 ny";
+    const std::string screenshot_suffix = large ? "_stor_tekst" : "";
+    create_book(closing);
+    testing::store_journal(window().user_files().get_book_folder(closing), testing::year_of_trade);
+    open_on_chart(closing);
+    const auto look_and_close = [&screenshot_suffix](const std::string& screenshot) {
+      return [&screenshot_suffix, screenshot](Fl_Window& box) {
+        testing::save_screenshot(box, screenshot + screenshot_suffix);
+        testing::expect_readable_layout(box);
+        clicking("Luk")(box);
+      };
+    };
+    {
+      const testing::Unchangeable_file unchangeable(index);
+      const testing::Modal_answers user(
+          {{"Talvero", clicking("Ja, afslu&t regnskabet")},
+           {"Talvero - " + closing + " - Afslut regnskab",
+            [&next](Fl_Window& window) {
+              auto& dialogue = dynamic_cast<Book_close_dialogue&>(window);
+              type_into(dialogue.name_field(), next);
+              press_key(dialogue, FL_Enter);
+            }},
+           {"Regnskabet er afsluttet", look_and_close("afslutning_ikke_skrevet_faerdig")},
+           {"Regnskaberne kan ikke vises", look_and_close("regnskaber_kan_ikke_vises")}});
+      // "Funktioner" -> "Afslut regnskab", as the menu runs it.
+      const Fl_Menu_Item* item = window().menu_bar()->find_item("F&unktioner/&Afslut regnskab");
+      ASSERT_NE(item, nullptr);
+      window().menu_bar()->picked(item);
+      ASSERT_EQ(user.titles(), (std::vector<std::string>{"Talvero", "Talvero - " + closing + " - Afslut regnskab",
+                                                         "Regnskabet er afsluttet", "Regnskaberne kan ikke vises"}));
+      std::string notice;
+      for (const std::string& text : user.all_texts()[2]) notice += text + "\n";
+      EXPECT_NE(notice.find("Afslutningen kunne dog ikke skrives helt færdig: \"" + index +
+                            "\" kunne ikke ændres.\nDer er ikke adgang til at skrive her.\n"
+                            "Afslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives til.\n"),
+                std::string::npos)
+          << notice;
+      // Nothing half changed is listed: the window waits, its menu open to the user.
+      testing::save_screenshot(window(), "efter_afslutning_ikke_skrevet_faerdig" + screenshot_suffix);
+      EXPECT_TRUE(window().shown());
+      EXPECT_EQ(window().showing(), V::none);
+      EXPECT_EQ(window().book_select_table(), nullptr);
+      EXPECT_FALSE(window().book().is_valid());
+      EXPECT_TRUE(window().menu_bar()->find_item("&Filer/Åbn &eksisterende regnskab")->active());
+    }
+
+    // Ctrl+O, "Åbn eksisterende regnskab".
+    press_key(window(), 'o', FL_CTRL);
+    EXPECT_EQ(window().showing(), V::select);
+    ASSERT_NE(window().book_select_table(), nullptr);
+    std::vector<std::string> listed;
+    for (int row = 0; row < window().book_select_table()->number_rows(); ++row)
+      listed.push_back(window().book_select_table()->get_plain_text(row, 0));
+    EXPECT_NE(std::ranges::find(listed, closing), listed.end());
+    EXPECT_NE(std::ranges::find(listed, next), listed.end());
+    EXPECT_TRUE(open_book(closing).closed());
+    EXPECT_FALSE(open_book(next).daybook().empty());
+    window().file_open_handler();
+  }
 }
 
 // A close that does not happen leaves the book open on the view the user came from.
