@@ -1,27 +1,18 @@
 #include "talvero_gui/shell/book_close_dialogue.h"
 
-#include "core/logging.h"
 #include "talvero_gui/shell/field_changes.h"
-#include "ui_toolkit/dialogues/message_boxes.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/modal_run.h"
 
-#include <exception>
 #include <optional>
 #include <string>
 
 namespace valnor {
 
 namespace {
-
-constexpr const char* error_title = "Fejl ved afslutning af regnskab";
-
-void report_failure(const std::string& message) {
-  logging::log_error() << "Fejl ved afslutning af regnskab: " << message;
-  show_error(error_title, message);
-}
 
 // The caller's book is emptied before anything can fail, so it never holds a book that this
 // close did not make.
@@ -75,21 +66,17 @@ void Book_close_dialogue::ok_handler() {
   update_handler();
   const std::string name = name_field_->get_text();
   const Simple_date end = date_from_field(end_field_);
+  // The close refuses what check() finds before anything else.
+  if (run_guarded({"Fejl ved afslutning af regnskab"}, [&] { next_ = close_.close(name, end); })) {
+    hide();
+    return;
+  }
   if (const std::optional<Book_close_problem> problem = close_.check(name, end)) {
-    report_failure(problem->message);
     if (problem->field == Book_close_field::name)
       name_field_->take_focus();
     else
       end_field_->take_focus();
-    return;
   }
-  try {
-    next_ = close_.close(name, end);
-  } catch (const std::exception& error) {
-    report_failure(error.what());
-    return;
-  }
-  hide();
 }
 
 void run_book_close_dialogue(Book& closing, Book& next, const std::string& title) {

@@ -6,18 +6,17 @@
 #include "talvero_gui/shell/talvero_main_window.h"
 
 #include "core/function_trace.h"
-#include "core/logging.h"
 #include "talvero_engine/backup/backup_commands.h"
 #include "talvero_engine/backup/backup_file_name.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_gui/shell/background_task.h"
 #include "talvero_gui/shell/choose_from_list.h"
+#include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/program_notices.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/windows/hourglass_cursor.h"
 
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,17 +29,6 @@ namespace {
 
 // The first button of every question here says no, as do Escape and the close box.
 constexpr int yes_answer = 2;
-
-// A failure in the command's error box. The engine's errors bring their own title and text;
-// anything else (a chooser that fails, a worker thread that cannot start) gets the command's.
-void report_failure(const std::string& title, const std::exception& error) {
-  if (const auto* command_error = dynamic_cast<const Command_error*>(&error)) {
-    show_error(command_error->title(), command_error->what());
-    return;
-  }
-  logging::log_error() << title << ": " << error.what();
-  show_error(title, error.what());
-}
 
 // The busy cursor while a restore works, and the normal one while it asks the user.
 class Restore_cursor {
@@ -80,8 +68,9 @@ bool Talvero_main_window::close_book_for_backup_command() {
 void Talvero_main_window::book_backup_handler() {
   Function_trace trace("valnor::Talvero_main_window::book_backup_handler");
   if (!close_book_for_backup_command()) return;
-  const std::string title = "Fejl ved backup af regnskab";
-  try {
+  // The engine's errors bring their own box; anything else (a chooser that fails, a worker
+  // thread that cannot start) gets the command's.
+  run_guarded({"Fejl ved backup af regnskab"}, [this] {
     const std::string name =
         choose_from_list("Vælg regnskab, der skal sikkerhedskopieres", user_files_.get_book_names());
     if (!name.empty()) {
@@ -99,16 +88,14 @@ void Talvero_main_window::book_backup_handler() {
         show_program_information("Sikkerhedskopiering er udført");
       }
     }
-  } catch (const std::exception& error) {
-    report_failure(title, error);
-  }
+  });
   show_book_select();
 }
 
 void Talvero_main_window::system_backup_handler() {
   Function_trace trace("valnor::Talvero_main_window::system_backup_handler");
   if (!close_book_for_backup_command()) return;
-  try {
+  run_guarded({"Fejl ved systemsikkerhedskopiering"}, [this] {
     const std::filesystem::path archive = choose_file_to_save(
         "Vælg filnavn og placering for systemsikkerhedskopi", backup_settings_.system_backup_filter,
         system_backup_file_name(backup_settings_).string(), backup_settings_.system_backup_extension,
@@ -122,9 +109,7 @@ void Talvero_main_window::system_backup_handler() {
           system_backup_wait);
       show_program_information("Systemsikkehedskopiering er udført");
     }
-  } catch (const std::exception& error) {
-    report_failure("Fejl ved systemsikkerhedskopiering", error);
-  }
+  });
   show_book_select();
 }
 
@@ -157,23 +142,21 @@ void Talvero_main_window::book_restore_from_system_backup_handler() {
 void Talvero_main_window::restore_one_book(const std::string& chooser_title, const std::string& filter,
                                            const std::function<Book(const std::filesystem::path&)>& restore) {
   if (!close_book_for_backup_command()) return;
-  try {
+  run_guarded({"Fejl ved indlæsning af sikkerhedskopi"}, [&] {
     const std::filesystem::path archive =
         choose_file_to_open(chooser_title, filter, user_files_.get_remembered_folder(restore_folder_key));
     if (!archive.empty()) {
       user_files_.set_remembered_folder(restore_folder_key, archive.parent_path());
       take_restored_book(restore(archive));
     }
-  } catch (const std::exception& error) {
-    report_failure("Fejl ved indlæsning af sikkerhedskopi", error);
-  }
+  });
   show_daybook_or_book_list();
 }
 
 void Talvero_main_window::system_restore_handler() {
   Function_trace trace("valnor::Talvero_main_window::system_restore_handler");
   if (!close_book_for_backup_command()) return;
-  try {
+  run_guarded({"Fejl ved indlæsning af systemsikkerhedskopi"}, [this] {
     if (ask_question("ALLE eksisterende regnskaber slettes!", "Nej, fortryd (Esc)", "Ja, Sle&t") == yes_answer) {
       const std::filesystem::path archive =
           choose_file_to_open("Vælg systemsikkerhedskopi, der skal indlæses", backup_settings_.system_backup_filter,
@@ -187,9 +170,7 @@ void Talvero_main_window::system_restore_handler() {
         show_program_information("Indlæsning af systemsikkerhedskopi er udført");
       }
     }
-  } catch (const std::exception& error) {
-    report_failure("Fejl ved indlæsning af systemsikkerhedskopi", error);
-  }
+  });
   show_book_select();
 }
 
