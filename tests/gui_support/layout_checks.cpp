@@ -9,6 +9,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser_.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Scrollbar.H>
@@ -168,6 +169,20 @@ void expect_captions_drawn_whole(Fl_Group& group) {
   std::vector<Fl_Widget*> widgets;
   collect(group, widgets);
   for (Fl_Widget* widget : widgets) expect_caption_drawn_whole(*widget);
+}
+
+void expect_input_texts_whole(Fl_Group& group) {
+  std::vector<Fl_Widget*> widgets;
+  collect(group, widgets);
+  for (Fl_Widget* widget : widgets) {
+    const auto* input = dynamic_cast<const Fl_Input_*>(widget);
+    if (!input || !*input->value()) continue;
+    fl_font(input->textfont(), input->textsize());
+    // FLTK keeps a few pixels free beside the text inside the frame.
+    const int room = input->w() - Fl::box_dw(input->box()) - 6;
+    EXPECT_LE(static_cast<int>(fl_width(input->value())), room)
+        << "\"" << input->value() << "\" vises ikke helt i sit felt";
+  }
 }
 
 void expect_cells_whole(Expanding_input_table& table) {

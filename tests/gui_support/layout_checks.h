@@ -23,6 +23,9 @@ void expect_readable_layout(Fl_Window& window);
 // one line and captions of lines from the widget's top are looked at.
 void expect_captions_drawn_whole(Fl_Group& group);
 
+// Every input inside the group shows its text whole, without scrolling sideways.
+void expect_input_texts_whole(Fl_Group& group);
+
 // Every cell of the table, drawn or scrolled to, shows its text whole: no column is narrower
 // than its cells need. The columns that share the room left, texts and names, may cut theirs
 // and are not looked at. A failure names the cell and its text.

@@ -5,6 +5,7 @@
 #include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/fields/any_input_field.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
+#include "ui_toolkit/style/column_kind.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/labels.h"
@@ -36,7 +37,8 @@ Invoice_item_dialogue::Invoice_item_dialogue(const std::string& title, const Boo
       editor_(book, products, allow_text_line, item, std::move(check)) {
   const Ui_style& style = ui_style();
   const int caption_width = style.width_15;
-  const int field_width = style.width_15;
+  // The quantity and the prices stand in one column as wide as the lines' amounts.
+  const int field_width = column_width(Column_kind::amount);
   Place place;
   const auto caption = [&](const char* text) {
     create<Label>(&place, caption_width, style.widget_height, text, one_line_alignment);

@@ -4,6 +4,8 @@
 
 #include "talvero_gui/debtors/invoice_dialogue_fixture.h"
 #include "talvero_gui/debtors/debtor_view_fixture.h"
+#include "gui_support/layout_checks.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -225,6 +227,41 @@ TEST_F(Invoice_lines_test, a_quantity_that_is_not_one_is_refused_and_antal_keeps
   EXPECT_EQ(lines().size(), 2u);
   EXPECT_EQ(lines()[0].substr(0, lines()[0].find('|')), "Konsulenttimer, 2 timer à kr 850,00");
   EXPECT_EQ(totals(), (Texts{"3.400,00", "850,00", "0,00", "4.250,00"}));
+}
+
+// The largest price an amount takes: the line dialogue's amounts, as a price and as a unit
+// price, and the invoice's four totals show it whole at the normal and the largest text size,
+// as the lines' table does.
+TEST_F(Invoice_lines_test, the_largest_price_shows_whole_in_every_amount_and_total) {
+  const std::string largest = "9.999.999.999.999,99";
+  open_invoice_book();
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const std::string size = std::to_string(static_cast<int>(zoom * 10));
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    New_invoice_dialogue& shown = open_new_invoice();
+    const std::string title = "Talvero - Firma - Tilføj post til faktura";
+    // A unit price as large, for a look only: with VAT the invoice would come to more than an
+    // amount can be.
+    in_line_dialogue(FL_F + 3, [&](Invoice_item_dialogue& line) {
+      testing::write_line(line, {"timer", "", "1", ""});
+      type_and_leave(line.unit_price_field(), largest);
+      testing::expect_input_texts_whole(line);
+      testing::save_screenshot(line, "fakturalinje_stoerste_beloeb_" + size);
+      testing::press_key(line, FL_Escape);
+    }, title);
+    in_line_dialogue(FL_F + 3, [&](Invoice_item_dialogue& line) {
+      testing::write_line(line, {"gebyr", "", "", largest});
+      testing::expect_input_texts_whole(line);
+      testing::click_button_or_close(line, "&Gem");
+    }, title);
+    EXPECT_EQ(totals(), (Texts{"0,00", "0,00", largest, largest}));
+    testing::expect_captions_drawn_whole(shown);
+    testing::expect_cells_whole(shown.line_table());
+    testing::expect_readable_layout(shown);
+    testing::save_screenshot(shown, "ny_faktura_stoerste_beloeb_" + size);
+  }
 }
 
 // Adding, editing, moving and deleting lines from the invoice dialogue, and what Escape in
