@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,6 +262,55 @@ TEST_F(Invoice_lines_test, the_largest_price_shows_whole_in_every_amount_and_tot
     testing::expect_cells_whole(shown.line_table());
     testing::expect_readable_layout(shown);
     testing::save_screenshot(shown, "ny_faktura_stoerste_beloeb_" + size);
+  }
+}
+
+// Each attempt to leave "Antal" with a quantity that is none is refused in one box: Tab, a
+// click on "&Gem", and Alt+G, which takes the keyboard to "&Gem" before it saves. The box does
+// not come back as the dialogue gets the keyboard again; the next attempt brings it once more,
+// and what is typed next mends the quantity.
+TEST_F(Invoice_lines_test, each_attempt_to_leave_a_quantity_that_is_none_is_refused_once) {
+  struct Case {
+    const char* what;
+    std::function<void(Invoice_item_dialogue&)> leave;
+  };
+  const Case cases[] = {
+      {"Tab", [](Invoice_item_dialogue& line) { testing::press_key(line, FL_Tab); }},
+      {"a click on &Gem", [](Invoice_item_dialogue& line) { testing::click_button_or_close(line, "&Gem"); }},
+      {"Alt+G", [](Invoice_item_dialogue& line) { testing::press_key(line, 'g', FL_ALT); }},
+  };
+  open_invoice_book();
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      Invoice_item_dialogue& line = open_line();
+      type_and_leave(line.product_field(), "timer");
+      // More answers than the attempts need: a box too many is counted, not left on screen.
+      testing::Modal_answers refusals(
+          std::vector<testing::Modal_answers::Step>(5, {"Fejl i fakturapost", testing::clicking("Luk")}));
+      refusals.look = [zoom](Fl_Window& window) {
+        testing::save_screenshot(window, "antal_afvist_" + std::to_string(static_cast<int>(zoom * 10)));
+      };
+      testing::type_into(*testing::find_widget<Fl_Input>(line.quantity_field()), "mange");
+      c.leave(line);
+      EXPECT_EQ(refusals.windows_answered(), 1u);
+      EXPECT_TRUE(testing::run_until([&line] { return line.quantity_field().contains(Fl::focus()) != 0; }))
+          << "Antal has the keyboard";
+      testing::press_key(line, 'g', FL_ALT);
+      EXPECT_EQ(refusals.windows_answered(), 2u) << "the next attempt";
+      EXPECT_TRUE(line.shown());
+      EXPECT_TRUE(testing::run_until([&line] { return line.quantity_field().contains(Fl::focus()) != 0; }));
+      testing::press_key(line, FL_Home);
+      testing::press_key(line, FL_End, FL_SHIFT);
+      testing::press_key(line, '3');
+      testing::press_key(line, 'g', FL_ALT);
+      EXPECT_EQ(refusals.windows_answered(), 2u);
+      EXPECT_FALSE(line.shown());
+      EXPECT_EQ(line.result().line_text(), "Konsulenttimer, 3 timer à kr 850,00");
+    }
   }
 }
 
