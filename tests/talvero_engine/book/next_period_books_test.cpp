@@ -264,6 +264,43 @@ TEST(next_period_books_test, the_series_runs_through_every_following_period) {
   expect_debtors_agree(last);
 }
 
+// A book two periods on whose series was set back by hand gave Jensen the number Nielsen's
+// invoice carries: a payment on Nielsen's invoice in the closed book, carried on, would end on
+// Jensen's, so the posting is refused before anything changes, naming both invoices.
+TEST(next_period_books_test, a_book_two_periods_on_holding_another_invoice_under_the_number_refuses_the_posting) {
+  Three_periods periods;
+  periods.closed.add_customer(nielsen());
+  const Invoice_draft nielsens = periods.nielsen_draft(Invoice_number(3));
+  const Daybook_vouchers none(periods.temporary.path() / "liste", periods.temporary.path() / "bilag", 0);
+  post_invoice(periods.closed, nielsens, {}, none, true, periods.answers.answer());
+  const Invoice_draft jensens = [&periods] {
+    Book last = periods.environment.open("Butik 2025");
+    last.change_next_invoice_number(Invoice_number(3));
+    Invoice_draft draft = Three_periods::hansen_invoice(last, Invoice_number(3), Simple_date(2025, 2, 3));
+    draft.customer = testing::jensen();
+    periods.issue(last, draft);
+    return draft;
+  }();
+
+  const std::map<std::string, std::string> before = folder_contents(periods.environment.data.path());
+  const std::size_t entries = periods.closed.journal().entry_count();
+  bool posted = false;
+  Daybook_voucher_set moved;
+  testing::expect_runtime_error(
+      [&] {
+        post_daybook(periods.closed,
+                     {{"9", "2023-12-28", "Indbetaling F3", "5310", "", nielsens.signed_total().to_text(false), "", "F3"}},
+                     posted, moved);
+      },
+      "Fakturanummer F3 er givet to gange:\n"
+      "Faktura F3 i \"Butik 2023\" til Nielsen I/S, 2023-12-20, " + nielsens.signed_total().to_signed_text() + "\n"
+      "Faktura F3 i \"Butik 2025\" til Jensen & Søn, 2025-02-03, " + jensens.signed_total().to_signed_text() + "\n\n"
+      "Posteringerne kan derfor ikke overføres til \"Butik 2025\", og intet er bogført.");
+  EXPECT_FALSE(posted);
+  EXPECT_EQ(folder_contents(periods.environment.data.path()), before);
+  EXPECT_EQ(periods.closed.journal().entry_count(), entries);
+}
+
 // A next book whose series was set back by hand gave a number again: a late entry in the closed
 // book on its own invoice of that number must not end on the other one.
 TEST(next_period_books_test, a_next_book_holding_another_invoice_under_the_number_refuses_the_posting) {
