@@ -169,6 +169,9 @@ public:
   // The context menu's entries for a right click or the menu key over the place.
   virtual std::vector<Fl_Menu_Item> context_menu_items(int row, int column, int kind,
                                                        const Table_selection& selection);
+  // The context menu of a table without rows, opened anywhere below its headings; none by
+  // default.
+  virtual std::vector<Fl_Menu_Item> empty_table_menu_items();
   // Typed characters: by default editing starts with them.
   virtual bool typed_text(const std::string& text);
   virtual bool handle_keyboard_event();
@@ -180,6 +183,8 @@ public:
   virtual bool print_key();
 
   int handle(int event) override;
+  // The menu of the place, or of the empty table; at the mouse, or else over the place (the
+  // top of the rows' area in an empty table). False where the place has no menu.
   bool show_context_menu(const Table_position& position, bool at_mouse);
 
 protected:
@@ -217,6 +222,8 @@ protected:
 
 private:
   bool handle_text_event();
+  // Pops the entries up with the first at the point, and runs the action of the one chosen.
+  void pop_up_menu(std::vector<Fl_Menu_Item> items, int x, int y);
   int remember_selection();
   void refit_auto_fit_columns();
   // Between a cell's text and either side of the cell.
