@@ -167,7 +167,7 @@ void Talvero_main_window::build_window() {
   showing_ = Now_showing_type::none;
   begin();
   const Ui_style& style = ui_style();
-  resize(x(), y(), style.panel_width, style.panel_height);
+  resize_on_screen(style.panel_width, style.panel_height);
   menu_table_ = make_main_menu(commands_);
 
   const int menu_height = style.tall_widget_height;
