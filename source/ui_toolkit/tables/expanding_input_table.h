@@ -67,6 +67,10 @@ public:
 
   // The column takes an equal share of the room the fixed columns leave.
   void set_auto_fit_column(int column);
+  // The table's width at which every column shows its cells whole: the fixed columns as they
+  // are, each fitting column as its rows' widest text needs where they name it (else as it is),
+  // with the row headings, a vertical scroll bar and the frame.
+  int width_for_content();
   // The width of a column whose cells show the text (of one or more lines) whole.
   int cell_width_for(const std::string& text) const;
   // From now on the columns share the table's width by what they hold, each time the rows are
@@ -226,6 +230,9 @@ private:
   void pop_up_menu(std::vector<Fl_Menu_Item> items, int x, int y);
   int remember_selection();
   void refit_auto_fit_columns();
+  // The width of a fitting column's widest text, where its rows name it; else 0.
+  int known_need(int column) const;
+  bool fitting_columns_know_needs() const;
   // Between a cell's text and either side of the cell.
   int cell_inset() const { return std::max(look_.gap / 2, 2); }
   // Answers whether a column widened.

@@ -181,14 +181,30 @@ TEST_F(Erst_report_dialogue_test, a_folder_that_cannot_take_the_file_gives_the_e
   }
 }
 
-TEST_F(Erst_report_dialogue_test, the_dialogue_closes_with_escape_and_fits_at_the_largest_text_size) {
+// At the normal and the largest text size the overview shows every row of the small book and
+// every name whole, "Øreafrunding/kassedifferencer" among them, fits the screen and closes
+// with Escape.
+TEST_F(Erst_report_dialogue_test, the_dialogue_shows_every_row_and_name_fits_and_closes_with_escape) {
   for (const double zoom : {1.0, 1.4}) {
     SCOPED_TRACE(zoom);
     const Scoped_look_and_feel_change trying_out;
     rescale_ui_style(ui_style(), zoom);
     show_report(zoom == 1.0 ? "Bog" : "Bog stor", true);
     EXPECT_LE(dialogue().w(), 1280);
-    EXPECT_EQ(dialogue().table().number_columns(), 6);
+    EXPECT_LE(dialogue().h(), 1024);
+    ERST_reporting_table& table = dialogue().table();
+    EXPECT_EQ(table.number_columns(), 6);
+    int top = 0, bottom = 0, left = 0, right = 0;
+    table.visible_cells(top, bottom, left, right);
+    EXPECT_EQ(bottom - top + 1, table.number_rows());
+    bool rounding_row = false;
+    for (int row = 0; row < table.number_rows(); ++row)
+      for (const int column : {1, 3}) {
+        const std::string name = table.get_plain_text(row, column);
+        rounding_row = rounding_row || name == "Øreafrunding/kassedifferencer";
+        EXPECT_LE(table.cell_width_for(name), table.col_width(column)) << name;
+      }
+    EXPECT_TRUE(rounding_row);
     Fl_Button* back = testing::find_button(dialogue(), "Tilbage (Esc)");
     ASSERT_NE(back, nullptr);
     EXPECT_LE(back->y() + back->h(), dialogue().h());
