@@ -1,6 +1,6 @@
 #include "printing/pdf_printer.h"
 
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 #include "core/logging.h"
 #include "core/md5_sum.h"
 #include "core/timestamps.h"

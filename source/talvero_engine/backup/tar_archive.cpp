@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/checks.h"
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "platform/durable_change.h"

@@ -1,7 +1,7 @@
 #include "talvero_engine/data_folder/installation.h"
 
 #include "core/environment.h"
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/version_text.h"

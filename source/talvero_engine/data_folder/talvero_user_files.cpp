@@ -4,7 +4,7 @@
 #include "core/checks.h"
 #include "core/csv.h"
 #include "core/danish_text.h"
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"

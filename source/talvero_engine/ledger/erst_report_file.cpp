@@ -1,7 +1,7 @@
 #include "talvero_engine/ledger/erst_report_file.h"
 
 #include "core/csv.h"
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 #include "core/logging.h"
 #include "core/text_cleaning.h"
 #include "platform/durable_change.h"

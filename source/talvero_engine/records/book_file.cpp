@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"

@@ -1,6 +1,6 @@
 #include "talvero_engine/vouchers/file_copy.h"
 
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 #include "core/message_builder.h"
 #include "platform/durable_file.h"
 

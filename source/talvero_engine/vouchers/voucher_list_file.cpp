@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/message_builder.h"
 #include "platform/durable_change.h"

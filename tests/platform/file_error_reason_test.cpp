@@ -1,4 +1,4 @@
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 
 #include <gtest/gtest.h>
 
