@@ -1,6 +1,6 @@
 #include "platform/file_error_reason.h"
 
-namespace valnor {
+namespace valnor::platform {
 
 std::string file_error_reason(const std::error_code& reason) {
   if (!reason) return {};
@@ -27,8 +27,8 @@ std::string with_file_error_reason(std::string text, const std::error_code& reas
   return text;
 }
 
-platform::Durable_file::write_failed write_failure_with_reason(const platform::Durable_file::write_failed& error) {
-  return platform::Durable_file::write_failed(with_file_error_reason(error.what(), error.reason()), error.reason());
+Durable_file::write_failed write_failure_with_reason(const Durable_file::write_failed& error) {
+  return Durable_file::write_failed(with_file_error_reason(error.what(), error.reason()), error.reason());
 }
 
-}  // namespace valnor
+}  // namespace valnor::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace valnor {
+namespace valnor::platform {
 
 // One Danish sentence for the reasons a user can do something about (a full disk, a missing
 // folder, no permission, ...); for any other reason the system's error number; empty when there
@@ -19,6 +19,6 @@ std::string with_file_error_reason(std::string text, const std::error_code& reas
 
 // The same write failure, its text ending in its reason as above, for a writer whose caller
 // shows the text to the user as it is.
-platform::Durable_file::write_failed write_failure_with_reason(const platform::Durable_file::write_failed& error);
+Durable_file::write_failed write_failure_with_reason(const Durable_file::write_failed& error);
 
-}  // namespace valnor
+}  // namespace valnor::platform

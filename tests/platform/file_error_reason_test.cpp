@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace valnor {
+namespace valnor::platform {
 namespace {
 
 TEST(file_error_reason_test, names_what_the_user_can_mend_and_numbers_the_rest) {
@@ -36,4 +36,4 @@ TEST(file_error_reason_test, names_what_the_user_can_mend_and_numbers_the_rest) 
 }
 
 }  // namespace
-}  // namespace valnor
+}  // namespace valnor::platform

@@ -1,11 +1,11 @@
 #include "talvero_engine/ledger/erst_report_file.h"
 
 #include "core/csv.h"
-#include "platform/file_error_reason.h"
 #include "core/logging.h"
 #include "core/text_cleaning.h"
 #include "platform/durable_change.h"
 #include "platform/durable_file.h"
+#include "platform/file_error_reason.h"
 
 #include <algorithm>
 #include <sstream>
@@ -44,7 +44,8 @@ void write_erst_report_file(const std::filesystem::path& path, const Erst_accoun
   } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << error.what() << ": " << error.reason().message();
     std::string message = std::string("Fejl ved oprettelse af indberetningsfil:\n") + error.what();
-    if (const std::string reason = file_error_reason(error.reason()); !reason.empty()) message += "\n" + reason;
+    if (const std::string reason = platform::file_error_reason(error.reason()); !reason.empty())
+      message += "\n" + reason;
     throw std::runtime_error(message);
   }
 }

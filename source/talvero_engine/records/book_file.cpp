@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "platform/durable_file.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/records/book_folder_change.h"
 
 namespace valnor {
@@ -37,12 +37,12 @@ void write_book_file(const std::filesystem::path& path, std::string_view role,
     // Binary, so the writers' "\n" line ends reach the file as they are.
     fingerprint_protected_ofile file(std::ios_base::binary | std::ios_base::trunc, path);
     if (!file.is_open())
-      throw std::runtime_error(with_file_error_reason("filen kunne ikke oprettes", file.failure_reason()));
+      throw std::runtime_error(platform::with_file_error_reason("filen kunne ikke oprettes", file.failure_reason()));
     file.write_and_commit(write);
     return;
   } catch (const platform::Durable_file::write_failed& error) {
     // Its own text names the file once more; the reason is what the user needs.
-    text = with_file_error_reason(failed, error.reason());
+    text = platform::with_file_error_reason(failed, error.reason());
   } catch (const std::exception& error) {
     text = failed + ": " + error.what();
   }

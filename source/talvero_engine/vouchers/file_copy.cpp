@@ -1,8 +1,8 @@
 #include "talvero_engine/vouchers/file_copy.h"
 
-#include "platform/file_error_reason.h"
 #include "core/message_builder.h"
 #include "platform/durable_file.h"
+#include "platform/file_error_reason.h"
 
 #include <array>
 #include <fstream>
@@ -36,7 +36,7 @@ void copy_file_durably(const std::filesystem::path& source, const std::filesyste
     if (input.bad()) throw read_error(source);
     output.commit();
   } catch (const platform::Durable_file::write_failed& error) {
-    throw write_failure_with_reason(error);
+    throw platform::write_failure_with_reason(error);
   }
 }
 
