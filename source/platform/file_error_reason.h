@@ -8,9 +8,11 @@
 
 namespace valnor::platform {
 
-// One Danish sentence for the reasons a user can do something about (a full disk, a missing
-// folder, no permission, ...); for any other reason the system's error number; empty when there
-// is no reason, as for a failure the program found itself.
+// One Danish sentence for every reason the file calls give (a full disk, a spent quota, a
+// failing drive, no permission, a missing folder, a name too long, ...); for a number that
+// only a fault of the program gives, or one the system may add later, "Fejlkode <n> fra
+// styresystemet."; empty when there is no reason, as for a failure the program found itself.
+// Never the system's own English text.
 std::string file_error_reason(const std::error_code& reason);
 
 // The text of a failure that names its file, and under it, on a line of its own, the reason
