@@ -16,6 +16,7 @@
 
 #include "platform/durable_file.h"
 #include "platform/file_calls.h"
+#include "platform/file_error_reason.h"
 
 namespace valnor::platform {
 
@@ -60,18 +61,17 @@ fs::path relative_below(const fs::path& folder, const fs::path& path) {
 
 using Step = detail::Change_step;
 
-// "Mappen \"<path>\" kunne ikke slettes (<reason>)": what could not be done, to what, and why.
-[[noreturn]] void throw_system_error(const std::string& noun, const fs::path& path, const std::string& failed) {
-  const std::error_code reason = last_error();
-  throw File_system_error(noun + " " + quoted(path) + " " + failed + " (" + reason.message() + ")", path, reason);
+// "Mappen \"<path>\" kunne ikke slettes" and the reason below it: what could not be done, to
+// what, and why.
+[[noreturn]] void throw_system_error(const std::string& noun, const fs::path& path, const std::string& failed,
+                                     const std::error_code& reason = last_error()) {
+  throw File_system_error(with_file_error_reason(noun + " " + quoted(path) + " " + failed, reason), path, reason);
 }
 
 // A new name lasts once the folder holding it is synced.
 void sync_parent_of(const fs::path& path) {
   if (const std::error_code error = sync_folder(folder_of(path)))
-    throw File_system_error("Mappen " + quoted(folder_of(path)) + " kunne ikke skrives til disken (" +
-                                error.message() + ")",
-                            folder_of(path), error);
+    throw_system_error("Mappen", folder_of(path), "kunne ikke skrives til disken", error);
 }
 
 // Removes the temporary files of the folder whose names the test accepts.
@@ -86,9 +86,9 @@ void discard_matching_temporary_files(const fs::path& folder, const Test& test) 
   }
 }
 
-// The Danish words for a failed step, with the system's reason.
+// The Danish words for a failed step, with the system's reason below them.
 std::runtime_error step_error(const std::string& what, const std::error_code& reason) {
-  return std::runtime_error(what + " (" + reason.message() + ")");
+  return std::runtime_error(with_file_error_reason(what, reason));
 }
 
 void sync_touched_folder(const fs::path& folder) {
@@ -407,17 +407,13 @@ void rename_file(const fs::path& from, const fs::path& to) {
   Durable_change* change = open_change_covering(from);
   if (change != nullptr && open_change_covering(to) == change) {
     if (!exists_as_anything(from))
-      throw File_system_error("Filen " + quoted(from) + " kunne ikke omdøbes (" +
-                                  std::make_error_code(std::errc::no_such_file_or_directory).message() + ")",
-                              from, std::make_error_code(std::errc::no_such_file_or_directory));
+      throw File_system_error("Filen " + quoted(from) + " kunne ikke omdøbes, da den ikke findes", from,
+                              std::make_error_code(std::errc::no_such_file_or_directory));
     change->rename(from, to);
     return;
   }
   if (file_calls().rename(from, to) != 0) throw_system_error("Filen", from, "kunne ikke omdøbes");
-  if (const std::error_code error = sync_folder(folder_of(to)))
-    throw File_system_error("Mappen " + quoted(folder_of(to)) + " kunne ikke skrives til disken (" + error.message() +
-                                ")",
-                            folder_of(to), error);
+  sync_parent_of(to);
 }
 
 void remove_tree(const fs::path& path) {
@@ -432,8 +428,7 @@ void remove_tree(const fs::path& path) {
     std::vector<fs::path> children;
     for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error))
       children.push_back(entry->path());
-    if (error)
-      throw File_system_error("Mappen " + quoted(path) + " kunne ikke gennemgås (" + error.message() + ")", path, error);
+    if (error) throw_system_error("Mappen", path, "kunne ikke gennemgås", error);
     for (const fs::path& child : children) remove_tree(child);
   }
   if (file_calls().remove(path, folder) != 0 && errno != ENOENT)
@@ -450,11 +445,9 @@ void make_folder_durably(const fs::path& folder) {
   if (!make_folder_if_free(folder)) {
     struct stat status {};
     if (::lstat(folder.c_str(), &status) != 0) throw_system_error("Mappen", folder, "kunne ikke undersøges");
-    if (!S_ISDIR(status.st_mode)) {
-      const std::error_code reason = std::make_error_code(std::errc::not_a_directory);
-      throw File_system_error("Mappen " + quoted(folder) + " kunne ikke oprettes (" + reason.message() + ")", folder,
-                              reason);
-    }
+    if (!S_ISDIR(status.st_mode))
+      throw File_system_error("Mappen " + quoted(folder) + " kunne ikke oprettes, da der står en fil med samme navn",
+                              folder, std::make_error_code(std::errc::not_a_directory));
     return;
   }
   sync_parent_of(folder);

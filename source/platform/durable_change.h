@@ -13,7 +13,7 @@
 namespace valnor::platform {
 
 // A file or folder that the file system would not make, sync, list or remove. The text is a
-// Danish sentence naming it, with the system's reason in brackets.
+// Danish sentence naming it, with the system's reason in Danish on a line of its own below it.
 class File_system_error : public std::runtime_error {
 public:
   File_system_error(const std::string& text, std::filesystem::path path, std::error_code reason);

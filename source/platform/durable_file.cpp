@@ -10,6 +10,7 @@
 
 #include "platform/durable_change.h"
 #include "platform/file_calls.h"
+#include "platform/file_error_reason.h"
 
 namespace valnor::platform {
 
@@ -98,7 +99,7 @@ std::optional<Temporary_file_name> read_temporary_file_name(const std::string& n
 bool is_temporary_file_name(const std::string& name) { return read_temporary_file_name(name).has_value(); }
 
 Durable_file::write_failed::write_failed(const std::string& text, std::error_code reason)
-    : std::runtime_error(text), reason_(reason) {}
+    : std::runtime_error(with_file_error_reason(text, reason)), reason_(reason) {}
 
 Durable_file::Durable_file(std::filesystem::path target, std::string role)
     : target_(std::move(target)), role_(std::move(role)) {

@@ -19,11 +19,13 @@ namespace valnor::platform {
 // Failures throw write_failed. Its text names the target: "Kunne ikke åbne filen
 // \"<target>\"" when the temporary file cannot be made, otherwise "Fejl ved skrivning af
 // filen \"<target>\"", or "Fejl ved skrivning af <role> til filen \"<target>\"" when a
-// role ("kontoplanen", "indstillingerne") is given.
+// role ("kontoplanen", "indstillingerne") is given; under it, on a line of its own, the
+// system's reason in Danish (file_error_reason) when there is one.
 class Durable_file {
 public:
   class write_failed : public std::runtime_error {
   public:
+    // The text names the file; the reason, when there is one, is added below it.
     write_failed(const std::string& text, std::error_code reason);
     // What the operating system reported, for the log; empty when the failure was ours.
     const std::error_code& reason() const noexcept { return reason_; }

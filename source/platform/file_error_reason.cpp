@@ -76,8 +76,4 @@ std::string with_file_error_reason(std::string text, const std::error_code& reas
   return text;
 }
 
-Durable_file::write_failed write_failure_with_reason(const Durable_file::write_failed& error) {
-  return Durable_file::write_failed(with_file_error_reason(error.what(), error.reason()), error.reason());
-}
-
 }  // namespace valnor::platform

@@ -1,8 +1,6 @@
 #pragma once
 // Why the operating system refused a file operation, in words a user of the program reads.
 
-#include "platform/durable_file.h"
-
 #include <string>
 #include <system_error>
 
@@ -18,9 +16,5 @@ std::string file_error_reason(const std::error_code& reason);
 // The text of a failure that names its file, and under it, on a line of its own, the reason
 // when there is one.
 std::string with_file_error_reason(std::string text, const std::error_code& reason);
-
-// The same write failure, its text ending in its reason as above, for a writer whose caller
-// shows the text to the user as it is.
-Durable_file::write_failed write_failure_with_reason(const Durable_file::write_failed& error);
 
 }  // namespace valnor::platform

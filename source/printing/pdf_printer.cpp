@@ -117,9 +117,9 @@ void Pdf_printer::write(std::string_view bytes) {
 void Pdf_printer::write_buffer() {
   try {
     file_->write(buffer_);
-  } catch (const platform::Durable_file::write_failed& error) {
+  } catch (const platform::Durable_file::write_failed&) {
     close();
-    throw platform::write_failure_with_reason(error);
+    throw;
   }
   written_ += buffer_.size();
   buffer_.clear();
@@ -209,11 +209,7 @@ void Pdf_printer::finish() {
     const int information = write_information();
     write_cross_reference_table_and_trailer(catalog, information);
     write_buffer();
-    try {
-      file_->commit();
-    } catch (const platform::Durable_file::write_failed& error) {
-      throw platform::write_failure_with_reason(error);
-    }
+    file_->commit();
     file_.reset();
   } catch (...) {
     close();

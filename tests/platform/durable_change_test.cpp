@@ -120,7 +120,8 @@ TEST(durable_change_test, a_record_that_cannot_be_written_changes_nothing) {
   write_file_durably(folder / "a.csv", "ny a");
   valnor::testing::expect_error<Durable_file::write_failed>(
       [&] { static_cast<void>(change.commit()); },
-      "Fejl ved skrivning af filen \"" + (folder / record_name).string() + "\"");
+      "Fejl ved skrivning af filen \"" + (folder / record_name).string() +
+          "\"\nDrevet meldte en læse- eller skrivefejl.");
   EXPECT_EQ(tree_of(folder.path()), before);
 }
 
@@ -233,10 +234,10 @@ TEST(durable_change_test, a_step_waits_until_the_step_it_depends_on_lasts) {
 }
 
 // What the file system refuses reaches the user as a Danish sentence naming the file or
-// folder, with the system's reason.
+// folder, with the system's reason in Danish below it.
 TEST(durable_change_test, file_system_failures_are_told_in_danish) {
   const Temporary_folder folder;
-  const std::string reason = " (" + std::make_error_code(std::errc::io_error).message() + ")";
+  const std::string reason = "\nDrevet meldte en læse- eller skrivefejl.";
   struct Case {
     const char* what;
     long failing_call;

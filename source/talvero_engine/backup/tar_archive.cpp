@@ -45,7 +45,7 @@ std::string_view bytes_of(const Block& block) {
 // The archive is the file that could not be written, whichever member was being added: on a
 // full medium the user must learn that the backup's target is full.
 [[noreturn]] void archive_write_failed(const platform::Durable_file::write_failed& error) {
-  throw std::runtime_error(platform::with_file_error_reason(error.what(), error.reason()));
+  throw std::runtime_error(error.what());
 }
 
 [[noreturn]] void file_changed(const fs::path& file) {

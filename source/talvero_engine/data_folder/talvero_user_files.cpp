@@ -486,8 +486,7 @@ void Talvero_user_files::save_settings() {
   try {
     output.commit();
   } catch (const platform::Durable_file::write_failed& error) {
-    throw std::runtime_error(platform::with_file_error_reason(
-        Message_builder() << "Kunne ikke opdatere fil med indstillinger\n" << error.what(), error.reason()));
+    throw std::runtime_error(Message_builder() << "Kunne ikke opdatere fil med indstillinger\n" << error.what());
   }
 }
 

@@ -47,11 +47,7 @@ void write_voucher_list(const std::filesystem::path& list_file, std::string_view
     throw std::runtime_error(platform::with_file_error_reason(
         Message_builder() << file_noun << " \"" << list_file.string() << "\" kunne ikke oprettes",
         file.failure_reason()));
-  try {
-    file.write_and_commit(write);
-  } catch (const platform::Durable_file::write_failed& error) {
-    throw platform::write_failure_with_reason(error);
-  }
+  file.write_and_commit(write);
 }
 
 }  // namespace valnor

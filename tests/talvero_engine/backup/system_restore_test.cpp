@@ -262,7 +262,8 @@ TEST_F(system_restore_test, a_failure_before_the_restore_stands_changes_nothing)
   {
     const platform::Scoped_file_calls in_place(calls);
     expect_runtime_error([&] { restore_from(source.user_files); },
-                         "Fejl ved skrivning af filen \"" + record.string() + "\"");
+                         "Fejl ved skrivning af filen \"" + record.string() +
+                             "\"\nDrevet meldte en læse- eller skrivefejl.");
   }
 
   EXPECT_EQ(tree_of(current.data.path()), before);
@@ -302,7 +303,9 @@ TEST_F(system_restore_test, a_failure_once_the_restore_stands_is_logged_and_fini
                           "\" er gemt, men kunne ikke gøres færdig: \""),
               std::string::npos)
         << logged;
-    EXPECT_NE(logged.find("\" kunne ikke flyttes til \"" + (current.data / "1").string() + "\" ("), std::string::npos)
+    EXPECT_NE(logged.find("\" kunne ikke flyttes til \"" + (current.data / "1").string() +
+                          "\"\nDrevet meldte en læse- eller skrivefejl."),
+              std::string::npos)
         << logged;
   }
 
