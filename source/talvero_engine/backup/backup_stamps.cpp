@@ -73,7 +73,11 @@ void Backup_stamps::write_to_books(const std::filesystem::path& folder, std::str
     platform::Durable_change change(folder, std::string(record_name));
     for (const Stamped_book& book : books_)
       write_book_metadata(metadata_file_path(book.book_folder), false, book.metadata);
-    commit_change(change);
+    // One book's own folder, or the data folder that holds them all.
+    if (books_.size() == 1 && folder == books_.front().book_folder)
+      commit_book_change(change, books_.front().metadata.book_name());
+    else
+      commit_data_folder_change(change);
   } catch (const std::exception& error) {
     // The archive is whole and may have replaced an older one of its name: taking it away
     // would leave the user with no backup at all, while an unmarked book costs only a backup

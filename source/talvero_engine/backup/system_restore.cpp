@@ -142,7 +142,7 @@ void restore_system(Talvero_user_files& user_files, const fs::path& source_folde
     }
     user_files.write_index_file(restored);
     change.remove(work);
-    commit_change(change);
+    commit_data_folder_change(change);
   } catch (const std::exception& error) {
     logging::log_error() << "restore_system: " << error.what();
     remove_work_folder(work);

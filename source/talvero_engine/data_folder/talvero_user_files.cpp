@@ -339,7 +339,7 @@ Talvero_user_files::Index_change::Index_change(const Talvero_user_files& user_fi
     : index_lock_(user_files.lock_index()),
       change_(user_files.user_file_dir_, std::string(change_record_name)) {}
 
-bool Talvero_user_files::Index_change::commit() { return commit_change(change_); }
+bool Talvero_user_files::Index_change::commit() { return commit_data_folder_change(change_); }
 
 void Talvero_user_files::rename_book(const Book_owner& owner, const std::string& new_name) {
   Index_change change(*this);
@@ -389,7 +389,7 @@ void Talvero_user_files::remove_book_folder(const std::string& name, Sentinel* c
   platform::Durable_change change(user_file_dir_, std::string(change_record_name));
   write_index_file(entries);
   change.remove(folder);
-  commit_change(change);
+  commit_data_folder_change(change);
   if (caller_lock != nullptr) *caller_lock = Sentinel();
 }
 

@@ -262,8 +262,8 @@ TEST_F(system_restore_test, a_failure_before_the_restore_stands_changes_nothing)
   {
     const platform::Scoped_file_calls in_place(calls);
     expect_runtime_error([&] { restore_from(source.user_files); },
-                         "Fejl ved skrivning af filen \"" + record.string() +
-                             "\"\nDrevet meldte en læse- eller skrivefejl.");
+                         "Ændringen af datamappen \"" + current.data.path().string() +
+                             "\" kunne ikke gemmes, og datamappen er uændret.\nDrevet meldte en læse- eller skrivefejl.");
   }
 
   EXPECT_EQ(tree_of(current.data.path()), before);
