@@ -1,6 +1,7 @@
 #include "platform/file_error_reason.h"
 
 #include <cerrno>
+#include <filesystem>
 
 namespace valnor::platform {
 
@@ -74,6 +75,20 @@ std::string file_error_reason(const std::error_code& reason) {
 std::string with_file_error_reason(std::string text, const std::error_code& reason) {
   if (const std::string words = file_error_reason(reason); !words.empty()) text += "\n" + words;
   return text;
+}
+
+std::string failure_text(const std::exception& failure) {
+  if (const auto* file_system = dynamic_cast<const std::filesystem::filesystem_error*>(&failure)) {
+    if (file_system->path1().empty()) return with_file_error_reason("Fejl i filsystemet", file_system->code());
+    return with_file_error_reason("Fejl ved filen eller mappen \"" + file_system->path1().string() + "\"",
+                                  file_system->code());
+  }
+  // Only the system's own errors: a stream's failure, say, tells more in its own words.
+  if (const auto* system = dynamic_cast<const std::system_error*>(&failure);
+      system != nullptr &&
+      (system->code().category() == std::generic_category() || system->code().category() == std::system_category()))
+    return file_error_reason(system->code());
+  return failure.what();
 }
 
 }  // namespace valnor::platform

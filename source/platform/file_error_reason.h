@@ -1,6 +1,7 @@
 #pragma once
 // Why the operating system refused a file operation, in words a user of the program reads.
 
+#include <exception>
 #include <string>
 #include <system_error>
 
@@ -16,5 +17,11 @@ std::string file_error_reason(const std::error_code& reason);
 // The text of a failure that names its file, and under it, on a line of its own, the reason
 // when there is one.
 std::string with_file_error_reason(std::string text, const std::error_code& reason);
+
+// The text of a failure for the user. The standard library tells the failures of its file
+// system and of system calls in the system's English: a file-system failure becomes "Fejl ved
+// filen eller mappen \"<path>\"" with the reason below it, a system call's the reason alone.
+// Every other failure keeps its own text, which is Danish already.
+std::string failure_text(const std::exception& failure);
 
 }  // namespace valnor::platform

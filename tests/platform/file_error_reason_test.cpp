@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <ios>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -64,6 +67,28 @@ TEST(file_error_reason_test, puts_the_reason_under_the_text_when_there_is_one) {
   EXPECT_EQ(with_file_error_reason("Filen \"a\" kunne ikke oprettes", {ENOSPC, std::system_category()}),
             "Filen \"a\" kunne ikke oprettes\nDer er ikke mere plads på drevet.");
   EXPECT_EQ(with_file_error_reason("Filen \"a\" kunne ikke oprettes", {}), "Filen \"a\" kunne ikke oprettes");
+}
+
+// The standard library's own failures reach the user in Danish; the program's own are Danish
+// already and keep their words.
+TEST(file_error_reason_test, tells_the_standard_librarys_failures_in_danish) {
+  const std::error_code full(ENOSPC, std::generic_category());
+  EXPECT_EQ(failure_text(std::filesystem::filesystem_error("create_directory", "/data/ny", full)),
+            "Fejl ved filen eller mappen \"/data/ny\"\nDer er ikke mere plads på drevet.");
+  EXPECT_EQ(failure_text(std::filesystem::filesystem_error("space", full)),
+            "Fejl i filsystemet\nDer er ikke mere plads på drevet.");
+  EXPECT_EQ(failure_text(std::system_error(EIO, std::system_category(), "/data/bog.talbak")),
+            "Drevet meldte en læse- eller skrivefejl.");
+  EXPECT_EQ(failure_text(std::ios_base::failure("læsefejl i strømmen")).rfind("læsefejl i strømmen", 0), 0u);
+  EXPECT_EQ(failure_text(std::runtime_error("Regnskabet er afsluttet")), "Regnskabet er afsluttet");
+
+  // As a real call throws it.
+  try {
+    std::filesystem::create_directory("/findes-ikke/ny");
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const std::filesystem::filesystem_error& error) {
+    EXPECT_EQ(failure_text(error), "Fejl ved filen eller mappen \"/findes-ikke/ny\"\nMappen findes ikke.");
+  }
 }
 
 }  // namespace
