@@ -61,8 +61,9 @@ std::size_t read_full(platform::Plain_input_file& input, std::span<char> bytes, 
       if (count == 0) break;
       total += count;
     }
-  } catch (const std::system_error&) {
-    throw std::runtime_error("Fejl under læsning af filen " + quoted(file));
+  } catch (const std::system_error& error) {
+    throw std::runtime_error(
+        platform::with_file_error_reason("Fejl under læsning af filen " + quoted(file), error.code()));
   }
   return total;
 }
@@ -79,7 +80,8 @@ void internal_add_file(const fs::path& file, const fs::path& source, const fs::p
     input = std::make_unique<platform::Plain_input_file>(source);
   } catch (const std::system_error& error) {
     logging::log_error() << "internal_add_file: " << error.what();
-    throw std::runtime_error("Kunne ikke åbne filen " + quoted(source));
+    throw std::runtime_error(
+        platform::with_file_error_reason("Kunne ikke åbne filen " + quoted(source), error.code()));
   }
   const std::uint64_t size = input->size();
   const Block header = ustar_file_header(file, base, false, size);

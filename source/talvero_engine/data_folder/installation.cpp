@@ -49,8 +49,12 @@ void create_user_data_folder(const std::filesystem::path& folder) {
       throw std::runtime_error("der findes en fil med det navn");
     }
   } catch (const std::exception& error) {
-    throw Installation::data_folder_error(
-        data_folder_text("Talvero kunne ikke oprette mappe til regnskabsfiler", folder, error.what()));
+    // The folder is named already; what the user needs is the reason.
+    const auto* refused = dynamic_cast<const std::filesystem::filesystem_error*>(&error);
+    throw Installation::data_folder_error(data_folder_text("Talvero kunne ikke oprette mappe til regnskabsfiler", folder,
+                                                           refused != nullptr
+                                                               ? platform::file_error_reason(refused->code())
+                                                               : std::string(error.what())));
   }
   if (const std::error_code reason = platform::folder_write_error(folder))
     throw Installation::data_folder_error(data_folder_text(
