@@ -18,7 +18,9 @@ const char* words_for(int error) {
     case EACCES:
     case EPERM: return "Der er ikke adgang til at skrive her.";
     case EROFS: return "Drevet er skrivebeskyttet.";
-    case ENOENT:
+    // A file opened to be read, or the folder a new one goes in: which of them is missing the
+    // system does not say.
+    case ENOENT: return "Filen eller mappen findes ikke.";
     case ENOTDIR: return "Mappen findes ikke.";
     case EISDIR: return "Der står en mappe med samme navn.";
     case EEXIST: return "Der findes allerede en fil eller mappe med det navn.";

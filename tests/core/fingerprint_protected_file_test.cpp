@@ -241,7 +241,7 @@ TEST(fingerprint_protected_file_test, a_failed_write_leaves_the_old_pair) {
   };
   const Case cases[] = {
       {"folder where the data file should be", "mappe", true, "Der står en mappe med samme navn."},
-      {"folder that does not exist", "findes-ikke/fil.csv", false, "Mappen findes ikke."},
+      {"folder that does not exist", "findes-ikke/fil.csv", false, "Filen eller mappen findes ikke."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -303,7 +303,7 @@ TEST(fingerprint_protected_file_test, a_write_the_disk_refuses_keeps_the_reason)
        },
        std::errc::no_space_on_device, "Der er ikke mere plads på drevet."},
       {"the folder is gone", "findes-ikke/fil.csv", [](std::ostream& output) { output << "ny"; },
-       std::errc::no_such_file_or_directory, "Mappen findes ikke."},
+       std::errc::no_such_file_or_directory, "Filen eller mappen findes ikke."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -464,7 +464,8 @@ TEST(fingerprint_protected_file_test, write_fingerprint_protects_a_file_written_
   fs::create_directory(folder / "undermappe");
   const auto no_folder = folder / "undermappe" / "findes-ikke" / "fil.csv";
   expect_runtime_error([&] { write_fingerprint(no_folder); },
-                       "Kunne ikke åbne filen \"" + checksum_path(no_folder).string() + "\"\nMappen findes ikke.");
+                       "Kunne ikke åbne filen \"" + checksum_path(no_folder).string() +
+                           "\"\nFilen eller mappen findes ikke.");
 }
 
 }  // namespace

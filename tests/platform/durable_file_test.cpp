@@ -76,7 +76,7 @@ TEST(durable_file_test, a_failure_names_the_target_and_leaves_the_folder_as_it_w
       {"with the file's role", "mappe", "kontoplanen", "Fejl ved skrivning af kontoplanen til filen ",
        std::errc::is_a_directory, "Der står en mappe med samme navn."},
       {"folder that does not exist", "findes-ikke/fil.csv", "", "Kunne ikke åbne filen ",
-       std::errc::no_such_file_or_directory, "Mappen findes ikke."},
+       std::errc::no_such_file_or_directory, "Filen eller mappen findes ikke."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -28,7 +28,8 @@ TEST(file_error_reason_test, names_each_reason_of_the_file_calls_in_danish) {
       {{EACCES, std::system_category()}, "Der er ikke adgang til at skrive her."},
       {{EPERM, std::system_category()}, "Der er ikke adgang til at skrive her."},
       {{ENAMETOOLONG, std::system_category()}, "Navnet er for langt."},
-      {{ENOENT, std::system_category()}, "Mappen findes ikke."},
+      {{ENOENT, std::system_category()}, "Filen eller mappen findes ikke."},
+      {{ENOTDIR, std::system_category()}, "Mappen findes ikke."},
       {{EISDIR, std::system_category()}, "Der står en mappe med samme navn."},
       {{EEXIST, std::system_category()}, "Der findes allerede en fil eller mappe med det navn."},
       {{EXDEV, std::system_category()}, "Filen kan ikke flyttes til et andet drev."},
@@ -87,7 +88,7 @@ TEST(file_error_reason_test, tells_the_standard_librarys_failures_in_danish) {
     std::filesystem::create_directory("/findes-ikke/ny");
     ADD_FAILURE() << "nothing thrown";
   } catch (const std::filesystem::filesystem_error& error) {
-    EXPECT_EQ(failure_text(error), "Fejl ved filen eller mappen \"/findes-ikke/ny\"\nMappen findes ikke.");
+    EXPECT_EQ(failure_text(error), "Fejl ved filen eller mappen \"/findes-ikke/ny\"\nFilen eller mappen findes ikke.");
   }
 }
 

@@ -58,7 +58,7 @@ TEST(private_folder_test, a_folder_that_cannot_be_made_is_refused_with_the_reaso
   const std::filesystem::path folder = parent / "mangler" / "talvero-0";
   expect_runtime_error([&] { make_private_folder(parent / "mangler", "talvero-0"); },
                        "Den midlertidige mappe \"" + folder.string() +
-                           "\" kan ikke bruges: den kunne ikke oprettes\nMappen findes ikke.");
+                           "\" kan ikke bruges: den kunne ikke oprettes\nFilen eller mappen findes ikke.");
 }
 
 TEST(private_folder_test, refuses_a_folder_owned_by_another_user) {

@@ -171,7 +171,7 @@ TEST_F(system_restore_test, a_damaged_backup_leaves_the_data_folder_exactly_as_i
          testing::write_fingerprinted_file(source.data / "index.csv", testing::heading_row + "1;Cykler\n2;Antik\n9;Væk\n");
        },
        "Regnskabet \"Væk\" i sikkerhedskopien kan ikke indlæses:\nMappen \"" + (temp.path() / "unpack1" / "9").string() +
-           "\" kan ikke indlæses som regnskab\nMappen findes ikke."},
+           "\" kan ikke indlæses som regnskab\nFilen eller mappen findes ikke."},
       // Two books of one name could not both be kept.
       {"name twice",
        [](Book_environment& source) {

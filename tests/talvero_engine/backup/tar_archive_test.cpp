@@ -260,7 +260,7 @@ TEST(tar_archive_test, a_backup_that_does_not_finish_leaves_the_old_archive) {
        },
        "noget andet gik galt"},
       {"file missing", [&] { archive(target, book, nullptr, backup_header_text).add_file(book / "mangler.pdf", nullptr); },
-       "Kunne ikke åbne filen \"" + (book / "mangler.pdf").string() + "\"\nMappen findes ikke."},
+       "Kunne ikke åbne filen \"" + (book / "mangler.pdf").string() + "\"\nFilen eller mappen findes ikke."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -91,7 +91,8 @@ TEST(tar_unpack_test, refuses_hostile_and_damaged_archives_without_writing_outsi
        "Ikke korrekt arkivformat, uventet ustar signatur\"ustar1\""},
       {"bad checksum", archive_bytes({{.name = "x", .checksum_field = std::string("0000001\0", 8)}}), "Checksumfejl"},
       {"member in a missing folder", archive_bytes({{.name = "mangler/x.txt", .data = "x"}}),
-       "Kunne ikke oprette filen \"" + (destination / "mangler" / "x.txt").string() + "\"\nMappen findes ikke."},
+       "Kunne ikke oprette filen \"" + (destination / "mangler" / "x.txt").string() +
+           "\"\nFilen eller mappen findes ikke."},
       {"member through a file", archive_bytes({{.name = "x", .data = "x"}, {.name = "x/y", .type = '5'}}),
        "Kunne ikke oprette folderen \"" + (destination / "x" / "y").string() + "\"\nMappen findes ikke."},
       {"data after the end block", archive_bytes({{.name = "x", .data = "x"}}) + std::string(512, '\0'),

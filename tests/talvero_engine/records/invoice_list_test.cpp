@@ -241,7 +241,7 @@ TEST(invoice_list_test, file_errors_name_the_file) {
   EXPECT_EQ(unwritable.type, typeid(platform::Durable_file::write_failed).name());
   EXPECT_EQ(unwritable.message,
             "Fejl ved skrivning af fakturaliste til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes"
-            "\nMappen findes ikke.");
+            "\nFilen eller mappen findes ikke.");
 
   const fs::path path = folder / "fakturaer.csv";
   write_invoices_file(path, Invoice_list());

@@ -271,7 +271,7 @@ TEST(vat_codes_test, saves_with_checksum_and_loads_back) {
   EXPECT_EQ(unwritable.type, typeid(platform::Durable_file::write_failed).name());
   EXPECT_EQ(unwritable.message,
             "Fejl ved skrivning af momskoder til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes"
-            "\nMappen findes ikke.");
+            "\nFilen eller mappen findes ikke.");
 }
 
 }  // namespace
