@@ -3,6 +3,7 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "core/uuid_text.h"
 #include "platform/private_folder.h"
 #include "platform/process.h"
 
@@ -75,6 +76,14 @@ Temp_directory::~Temp_directory() {
     });
   }
   lock_ = Sentinel();
+}
+
+std::filesystem::path make_subdir() {
+  const std::filesystem::path& dir = Temp_directory::dir;
+  check_precondition(!dir.empty(), "make_subdir", "!dir.empty()");
+  std::filesystem::path folder = dir / new_uuid_text();
+  std::filesystem::create_directory(folder);
+  return folder;
 }
 
 }  // namespace valnor

@@ -30,4 +30,8 @@ private:
   Sentinel lock_;
 };
 
+// A new folder with a random name inside the program's temporary folder, which must have
+// been made (Temp_directory) before.
+std::filesystem::path make_subdir();
+
 }  // namespace valnor

@@ -123,5 +123,24 @@ TEST_F(Temp_directory_test, gives_up_with_an_error_when_no_folder_can_be_made) {
   EXPECT_FALSE(std::filesystem::exists(base() / "talvero-temp-0"));
 }
 
+TEST(make_subdir_test, a_subdir_is_a_new_folder_inside_the_temporary_folder) {
+  Temporary_folder temporary;
+  Temp_directory::dir = temporary.path();
+  const std::filesystem::path first = make_subdir();
+  const std::filesystem::path second = make_subdir();
+  Temp_directory::dir.clear();
+  EXPECT_EQ(first.parent_path(), temporary.path());
+  EXPECT_EQ(first.filename().string().size(), 36u);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(std::filesystem::is_directory(first));
+  EXPECT_TRUE(std::filesystem::is_directory(second));
+}
+
+TEST(make_subdir_death_test, a_subdir_needs_the_temporary_folder) {
+  Temp_directory::dir.clear();
+  EXPECT_EXIT(make_subdir(), ::testing::ExitedWithCode(1),
+              "Fejl detekteret i make_subdir: indgangsbetingelse ikke opfyldt:\n!dir.empty\\(\\)");
+}
+
 }  // namespace
 }  // namespace valnor

@@ -5,10 +5,10 @@
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "core/temp_directory.h"
 #include "platform/durable_change.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/book_folder_change.h"
-#include "talvero_engine/backup/scratch_folder.h"
 
 #include <algorithm>
 #include <chrono>
