@@ -4,6 +4,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/uuid_text.h"
+#include "platform/durable_change.h"
 #include "platform/private_folder.h"
 #include "platform/process.h"
 
@@ -82,7 +83,7 @@ std::filesystem::path make_subdir() {
   const std::filesystem::path& dir = Temp_directory::dir;
   check_precondition(!dir.empty(), "make_subdir", "!dir.empty()");
   std::filesystem::path folder = dir / new_uuid_text();
-  std::filesystem::create_directory(folder);
+  platform::make_folder_if_free(folder);
   return folder;
 }
 

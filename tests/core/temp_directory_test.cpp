@@ -1,6 +1,7 @@
 #include "core/temp_directory.h"
 
 #include "core/logging.h"
+#include "platform/durable_change.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
@@ -134,6 +135,15 @@ TEST(make_subdir_test, a_subdir_is_a_new_folder_inside_the_temporary_folder) {
   EXPECT_NE(first, second);
   EXPECT_TRUE(std::filesystem::is_directory(first));
   EXPECT_TRUE(std::filesystem::is_directory(second));
+}
+
+TEST(make_subdir_test, a_folder_that_cannot_be_made_is_told_in_danish) {
+  Temporary_folder temporary;
+  Temp_directory::dir = temporary / "væk";
+  const std::string message = testing::message_of<platform::File_system_error>([] { make_subdir(); });
+  Temp_directory::dir.clear();
+  EXPECT_TRUE(message.starts_with("Mappen \"" + (temporary / "væk").string() + "/")) << message;
+  EXPECT_TRUE(message.ends_with("\" kunne ikke oprettes\nFilen eller mappen findes ikke.")) << message;
 }
 
 TEST(make_subdir_death_test, a_subdir_needs_the_temporary_folder) {

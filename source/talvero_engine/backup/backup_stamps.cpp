@@ -49,7 +49,7 @@ void Backup_stamps::add(const std::filesystem::path& book_folder, Book_metadata 
   metadata.set(last_backup_key, time_stamp_);
   // One subfolder per book, since every book's file has the same name.
   const std::filesystem::path staged_folder = scratch_folder_ / std::to_string(books_.size() + 1);
-  std::filesystem::create_directory(staged_folder);
+  platform::make_folder_if_free(staged_folder);
   const std::filesystem::path staged = metadata_file_path(staged_folder);
   write_book_metadata(staged, false, metadata);
   const std::filesystem::path own = metadata_file_path(book_folder);
