@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -74,16 +75,36 @@ void sync_parent_of(const fs::path& path) {
     throw_system_error("Mappen", folder_of(path), "kunne ikke skrives til disken", error);
 }
 
-// Removes the temporary files of the folder whose names the test accepts.
+// Removes the temporary files of the folder that the test accepts by their path and name.
 template <class Test>
 void discard_matching_temporary_files(const fs::path& folder, const Test& test) noexcept {
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     const std::optional<Temporary_file_name> name = read_temporary_file_name(entry->path().filename().string());
     std::error_code status_error;
-    if (name && test(*name) && entry->symlink_status(status_error).type() == fs::file_type::regular)
+    if (name && test(entry->path(), *name) && entry->symlink_status(status_error).type() == fs::file_type::regular)
       ::unlink(entry->path().c_str());
   }
+}
+
+// Longer than any write leaves its temporary file untouched while it works, and than any two
+// computers' clocks differ, or a laptop sleeps in the middle of a backup.
+constexpr std::chrono::hours longest_pause_of_a_write(24);
+
+// Whether the writer of a temporary file has ended. One of this computer is asked by its
+// process number: kill with no signal tells whether a process of that number runs (EPERM: it
+// does, under another user); a number reused by another process keeps the file, which costs
+// nothing. The number of a writer on another computer that shares the folder means nothing
+// here, and neither does one in the names of earlier versions, which did not tell their
+// computer: such a file is taken for abandoned only when it has not changed for longer than a
+// write could pause. Taking it while its writer works would fail that writer's good backup.
+bool writer_has_ended(const fs::path& path, const Temporary_file_name& name) {
+  if (name.computer == this_computer_mark())
+    return name.process > 0 && ::kill(static_cast<pid_t>(name.process), 0) != 0 && errno == ESRCH;
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return false;
+  return std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(status.st_mtime) >
+         longest_pause_of_a_write;
 }
 
 // The Danish words for a failed step, with the system's reason below them.
@@ -461,21 +482,16 @@ void create_empty_file_durably(const fs::path& file) {
 }
 
 void discard_temporary_files(const fs::path& folder, const std::string& of_file) noexcept {
-  discard_matching_temporary_files(folder, [&](const Temporary_file_name& name) {
+  discard_matching_temporary_files(folder, [&](const fs::path&, const Temporary_file_name& name) {
     // The file's checksum and its pending one belong to it too.
     return of_file.empty() || name.target == of_file || name.target.starts_with(of_file + ".");
   });
 }
 
-// A process that has ended cannot be asked; kill with no signal tells whether one of that
-// number runs (EPERM: it does, under another user). A number reused by another process keeps
-// the file, which costs nothing.
 void discard_abandoned_temporary_files(const fs::path& folder,
                                        const std::function<bool(const std::string& target)>& is_ours) noexcept {
-  discard_matching_temporary_files(folder, [&](const Temporary_file_name& name) {
-    if (!is_ours(name.target)) return false;
-    if (name.process <= 0) return false;
-    return ::kill(static_cast<pid_t>(name.process), 0) != 0 && errno == ESRCH;
+  discard_matching_temporary_files(folder, [&](const fs::path& path, const Temporary_file_name& name) {
+    return is_ours(name.target) && writer_has_ended(path, name);
   });
 }
 
