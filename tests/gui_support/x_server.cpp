@@ -60,12 +60,12 @@ X_server::X_server() {
   const char* const arguments[] = {"Xvfb",  "-displayfd", fd.c_str(), "-screen", "0",        "1280x1024x24",
                                    "-dpi",  "96",         "-nolisten", "tcp",   "-noreset", "-extension",
                                    "GLX",   nullptr};
-  const pid_t parent = ::getpid();
+  owner_ = ::getpid();
   server_ = ::fork();
   if (server_ == 0) {
     // A test program that is killed leaves no server behind: the kernel ends it with its
     // parent, which may have died before this line.
-    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(1);
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != owner_) ::_exit(1);
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -94,6 +94,8 @@ X_server::X_server() {
   name_ = ":" + number;
 }
 
-X_server::~X_server() { end_and_reap(server_); }
+X_server::~X_server() {
+  if (::getpid() == owner_) end_and_reap(server_);
+}
 
 }  // namespace valnor::testing

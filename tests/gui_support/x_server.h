@@ -21,6 +21,8 @@ public:
   const std::string& name() const { return name_; }
 
 private:
+  // A child that a test forks shares the object but not the server, which it leaves alone.
+  pid_t owner_ = -1;
   pid_t server_ = -1;
   std::string name_;
 };
