@@ -25,7 +25,8 @@ namespace {
 // it moves the keyboard: without a window manager it would follow the pointer from window to
 // window as they come and go, and each move would reach the test some events later. The
 // keyboard goes nowhere; FLTK's focus is what the widgets take, as the tests' keys go to it
-// through Fl::handle.
+// through Fl::handle. Only a menu takes the keyboard while it is open, and gives it back to
+// nowhere: after a menu, the focus is where the program puts it.
 std::string open_own_display() {
   if (fl_display) return "FLTK åbnede en X-skærm, før GUI-testens egen X-server var startet";
   try {
