@@ -56,10 +56,12 @@ X_server::X_server() {
   // -displayfd lets the server take the first display no other server holds, which it claims
   // by binding the display's socket, so servers started at the same moment never clash (as two
   // xvfb-run -a can, which guess a number from the lock files first). The windows use no
-  // OpenGL, and without GLX the server starts in half the time.
-  const char* const arguments[] = {"Xvfb",  "-displayfd", fd.c_str(), "-screen", "0",        "1280x1024x24",
-                                   "-dpi",  "96",         "-nolisten", "tcp",   "-noreset", "-extension",
-                                   "GLX",   nullptr};
+  // OpenGL, and without GLX the server starts in half the time. -r: a key is never repeated
+  // while it is held; on a loaded machine the typing program can be held up between a key's
+  // press and its release for longer than the repeat delay, and "22" came through as "2222".
+  const char* const arguments[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen",  "0",          "1280x1024x24",
+                                   "-dpi", "96",         "-nolisten", "tcp",     "-noreset",   "-extension",
+                                   "GLX",  "-r",         nullptr};
   owner_ = ::getpid();
   server_ = ::fork();
   if (server_ == 0) {

@@ -1,5 +1,5 @@
-// The X server of a test program: a display of its own, and gone with the program that
-// started it, also one that was killed.
+// The X server of a test program: a display of its own, keys typed as they are sent, and gone
+// with the program that started it, also one that was killed.
 
 #include "gui_support/x_server.h"
 
@@ -31,6 +31,16 @@ bool accepts_connections(const std::string& name) {
   return true;
 }
 
+// A key held while the typing program waits for the processor would come again and again.
+bool repeats_held_keys(const std::string& name) {
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return true;
+  XKeyboardState keyboard{};
+  XGetKeyboardControl(display, &keyboard);
+  XCloseDisplay(display);
+  return keyboard.global_auto_repeat != AutoRepeatModeOff;
+}
+
 // The bound only ends a test that would otherwise hang.
 bool gone_within_bound(const std::filesystem::path& file) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -41,7 +51,7 @@ bool gone_within_bound(const std::filesystem::path& file) {
   return true;
 }
 
-TEST(x_server_test, each_server_has_a_display_of_its_own_and_gives_it_up_when_it_ends) {
+TEST(x_server_test, each_server_has_a_display_of_its_own_repeats_no_key_and_gives_the_display_up_when_it_ends) {
   std::string first_name;
   {
     const X_server first;
@@ -50,6 +60,7 @@ TEST(x_server_test, each_server_has_a_display_of_its_own_and_gives_it_up_when_it
     EXPECT_NE(first.name(), second.name());
     EXPECT_TRUE(accepts_connections(first.name()));
     EXPECT_TRUE(accepts_connections(second.name()));
+    EXPECT_FALSE(repeats_held_keys(first.name()));
   }
   EXPECT_FALSE(std::filesystem::exists(socket_of(first_name)));
   EXPECT_FALSE(accepts_connections(first_name));
