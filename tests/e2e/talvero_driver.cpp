@@ -378,22 +378,24 @@ void Talvero_driver::paste(unsigned long window, const std::string& text) {
       default_bound, "programmet henter udklipsholderen");
 }
 
-// The test holds the clipboard before the keys: it changes hands when the program copies.
-std::string Talvero_driver::copied(unsigned long window, const std::vector<std::string>& keys) {
+// The test holds the selection before the keys: it changes hands when the program copies.
+std::string Talvero_driver::copied(unsigned long window, const std::vector<std::string>& keys,
+                                   const std::string& selection_name) {
   Display* display = x_->display;
   const auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
+  const Atom selection = atom(selection_name.c_str());
   const Selection_window requestor(display);
-  XSetSelectionOwner(display, atom("CLIPBOARD"), requestor.id(), CurrentTime);
+  XSetSelectionOwner(display, selection, requestor.id(), CurrentTime);
   XSync(display, False);
   this->keys(window, keys);
-  wait_until([&] { return XGetSelectionOwner(display, atom("CLIPBOARD")) != requestor.id(); }, default_bound,
-             "programmet kopierer til udklipsholderen");
-  XConvertSelection(display, atom("CLIPBOARD"), atom("UTF8_STRING"), atom("UTF8_STRING"), requestor.id(), CurrentTime);
+  wait_until([&] { return XGetSelectionOwner(display, selection) != requestor.id(); }, default_bound,
+             "programmet kopierer til " + selection_name);
+  XConvertSelection(display, selection, atom("UTF8_STRING"), atom("UTF8_STRING"), requestor.id(), CurrentTime);
   XFlush(display);
   XEvent answer{};
   wait_until([&] { return XCheckTypedWindowEvent(display, requestor.id(), SelectionNotify, &answer) != False; },
-             default_bound, "programmet giver teksten på udklipsholderen");
-  if (answer.xselection.property == None) fail("programmet gav ikke teksten på udklipsholderen");
+             default_bound, "programmet giver teksten i " + selection_name);
+  if (answer.xselection.property == None) fail("programmet gav ikke teksten i " + selection_name);
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -403,7 +405,7 @@ std::string Talvero_driver::copied(unsigned long window, const std::vector<std::
   const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
   // A text too long for one property comes in parts (INCR), which no table of a journey needs.
   if (!data || type != atom("UTF8_STRING") || format != 8 || after != 0)
-    fail("udklipsholderens tekst kom ikke som UTF-8 i ét stykke");
+    fail("teksten i " + selection_name + " kom ikke som UTF-8 i ét stykke");
   return std::string(reinterpret_cast<const char*>(data), count);
 }
 

@@ -81,8 +81,10 @@ public:
   // returns once the program has taken the text: keys sent after reach it after the paste.
   void paste(unsigned long window, const std::string& text);
   // Sends the keys with which the program copies (ctrl+k: a table whole) and gives the text
-  // it put on the clipboard, as another program pasting it gets it.
-  std::string copied(unsigned long window, const std::vector<std::string>& keys);
+  // it put on the clipboard, as another program pasting it gets it. With "PRIMARY", the text
+  // the keys selected (ctrl+a: a field's whole text), once the program has selected some.
+  std::string copied(unsigned long window, const std::vector<std::string>& keys,
+                     const std::string& selection_name = "CLIPBOARD");
   // The dialogue with this title, waiting for it: a modal window of the program, never the
   // main window, which can bear a box's title.
   unsigned long dialogue(const std::string& title);
