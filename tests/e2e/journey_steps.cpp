@@ -72,13 +72,15 @@ void choose_path(Talvero_driver& talvero, const std::string& chooser_title, Choo
   const unsigned long chooser = talvero.window(chooser_title);
   // A save chooser's window can be on screen before its proposal is in the field: keys sent
   // then select nothing, and the path would follow the proposal. Once ctrl+a selects text, the
-  // proposal is in place and all of it is selected, so the path replaces it; then the field
-  // holds the path and no part of the proposal. The other choosers' field starts empty, and
-  // takes the path after ctrl+a, as a user clears a field.
+  // proposal is in place; selected all once more (the chooser may have selected only the name
+  // before its extension), it is replaced by the path, and then the field holds the path and
+  // no part of the proposal. The other choosers' field starts empty, and takes the path after
+  // ctrl+a, as a user clears a field.
   if (field == Chooser_field::proposed_name) {
-    talvero.copied(chooser, {"ctrl+a"}, "PRIMARY");
+    talvero.selected_all(chooser);
+    talvero.keys(chooser, {"ctrl+a"});
     talvero.type(chooser, path.string());
-    ASSERT_EQ(talvero.copied(chooser, {"ctrl+a"}, "PRIMARY"), path.string());
+    ASSERT_EQ(talvero.selected_all(chooser), path.string());
   } else {
     talvero.keys(chooser, {"ctrl+a"});
     talvero.type(chooser, path.string());

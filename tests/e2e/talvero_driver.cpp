@@ -379,8 +379,18 @@ void Talvero_driver::paste(unsigned long window, const std::string& text) {
 }
 
 // The test holds the selection before the keys: it changes hands when the program copies.
-std::string Talvero_driver::copied(unsigned long window, const std::vector<std::string>& keys,
-                                   const std::string& selection_name) {
+std::string Talvero_driver::copied(unsigned long window, const std::vector<std::string>& keys) {
+  return copied_after(window, keys, "CLIPBOARD", false);
+}
+
+// Keys that select nothing in a field still empty, ctrl+a, select nothing again: they are
+// sent again until the field has text.
+std::string Talvero_driver::selected_all(unsigned long window) {
+  return copied_after(window, {"ctrl+a"}, "PRIMARY", true);
+}
+
+std::string Talvero_driver::copied_after(unsigned long window, const std::vector<std::string>& keys,
+                                         const std::string& selection_name, bool repeat_keys) {
   Display* display = x_->display;
   const auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
   const Atom selection = atom(selection_name.c_str());
@@ -388,8 +398,13 @@ std::string Talvero_driver::copied(unsigned long window, const std::vector<std::
   XSetSelectionOwner(display, selection, requestor.id(), CurrentTime);
   XSync(display, False);
   this->keys(window, keys);
-  wait_until([&] { return XGetSelectionOwner(display, selection) != requestor.id(); }, default_bound,
-             "programmet kopierer til " + selection_name);
+  wait_until(
+      [&] {
+        if (XGetSelectionOwner(display, selection) != requestor.id()) return true;
+        if (repeat_keys) this->keys(window, keys);
+        return false;
+      },
+      default_bound, "programmet kopierer til " + selection_name);
   XConvertSelection(display, selection, atom("UTF8_STRING"), atom("UTF8_STRING"), requestor.id(), CurrentTime);
   XFlush(display);
   XEvent answer{};

@@ -81,10 +81,11 @@ public:
   // returns once the program has taken the text: keys sent after reach it after the paste.
   void paste(unsigned long window, const std::string& text);
   // Sends the keys with which the program copies (ctrl+k: a table whole) and gives the text
-  // it put on the clipboard, as another program pasting it gets it. With "PRIMARY", the text
-  // the keys selected (ctrl+a: a field's whole text), once the program has selected some.
-  std::string copied(unsigned long window, const std::vector<std::string>& keys,
-                     const std::string& selection_name = "CLIPBOARD");
+  // it put on the clipboard, as another program pasting it gets it.
+  std::string copied(unsigned long window, const std::vector<std::string>& keys);
+  // Selects the whole text of the field that has the keyboard (ctrl+a), once the field has
+  // text, and gives it: a field the program fills after its window is on screen is waited for.
+  std::string selected_all(unsigned long window);
   // The dialogue with this title, waiting for it: a modal window of the program, never the
   // main window, which can bear a box's title.
   unsigned long dialogue(const std::string& title);
@@ -118,6 +119,10 @@ public:
 
 private:
   void xdotool(const std::vector<std::string>& arguments);
+  // The text the program puts in the selection (CLIPBOARD, PRIMARY) after the keys; with
+  // repeat_keys, the keys are sent again while it has not taken it.
+  std::string copied_after(unsigned long window, const std::vector<std::string>& keys,
+                           const std::string& selection_name, bool repeat_keys);
   void focus(unsigned long window);
   // Throws std::runtime_error with the words and the status report.
   [[noreturn]] void fail(const std::string& what);
