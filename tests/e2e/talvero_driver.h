@@ -119,10 +119,9 @@ public:
 
 private:
   void xdotool(const std::vector<std::string>& arguments);
-  // The text the program puts in the selection (CLIPBOARD, PRIMARY) after the keys; with
-  // repeat_keys, the keys are sent again while it has not taken it.
-  std::string copied_after(unsigned long window, const std::vector<std::string>& keys,
-                           const std::string& selection_name, bool repeat_keys);
+  // The text in the selection (an X atom: CLIPBOARD, PRIMARY), asked for by the test's window
+  // requestor; nothing when its owner refuses it.
+  std::optional<std::string> selection_text(unsigned long selection, unsigned long requestor);
   void focus(unsigned long window);
   // Throws std::runtime_error with the words and the status report.
   [[noreturn]] void fail(const std::string& what);
