@@ -3,11 +3,11 @@
 // each, in one of the five orders.
 
 #include "core/account_or_invoice_number.h"
+#include "core/amount_extremes.h"
 #include "core/bounded_int.h"
 #include "core/row_source.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
-#include "talvero_engine/ledger/amount_extremes.h"
 #include "talvero_engine/ledger/journal_order.h"
 #include "talvero_engine/ledger/ledger_book.h"
 #include "talvero_engine/ledger/ledger_column.h"
