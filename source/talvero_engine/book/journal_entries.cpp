@@ -81,6 +81,7 @@ void Journal_entries::append(Sequence_number sequence_number, std::string_view t
   texts_.append(text);
   entries_.push_back(Stored_entry{amount, code_of(transaction), code_of(account), date_order(date),
                                   static_cast<std::uint32_t>(texts_.size())});
+  amount_extremes_.add(amount);
 }
 
 void Journal_entries::reserve(std::size_t entries, std::size_t text_bytes) {

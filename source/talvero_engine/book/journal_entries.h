@@ -4,6 +4,7 @@
 // Journal_entry values.
 
 #include "core/account_or_invoice_number.h"
+#include "core/amount_extremes.h"
 #include "core/bounded_int.h"
 #include "core/money.h"
 #include "core/simple_date.h"
@@ -70,6 +71,9 @@ public:
   std::uint32_t date_order(std::size_t position) const { return entries_[position].date; }
   static std::uint32_t date_order(const Simple_date& date);
   const Money& amount(std::size_t position) const { return entries_[position].amount; }
+  // The largest and the smallest amount of all entries, kept as they are appended: they do
+  // not depend on any order the entries are shown in.
+  const Amount_extremes& amount_extremes() const { return amount_extremes_; }
   Transaction_or_invoice_number transaction(std::size_t position) const;
   Account_or_invoice_number account(std::size_t position) const;
   // Views that last until the next entry is appended.
@@ -112,6 +116,7 @@ private:
   std::vector<Stored_entry> entries_;
   std::string texts_;
   std::vector<Author_run> authors_;
+  Amount_extremes amount_extremes_;
 };
 
 }  // namespace valnor

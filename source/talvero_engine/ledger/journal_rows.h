@@ -3,7 +3,6 @@
 // each, in one of the five orders.
 
 #include "core/account_or_invoice_number.h"
-#include "core/amount_extremes.h"
 #include "core/bounded_int.h"
 #include "core/row_source.h"
 #include "core/transaction_or_invoice_number.h"
@@ -68,7 +67,6 @@ private:
   // The journal's positions in the order, and each position's row.
   std::vector<std::uint32_t> positions_;
   std::vector<std::uint32_t> rows_;
-  Amount_extremes amounts_;
 };
 
 }  // namespace valnor

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "talvero_engine/ledger/ledger_test_support.h"
@@ -201,9 +202,12 @@ TEST_F(Journal_rows_test, the_signed_form_has_one_amount_column) {
 // the table need not write every row to size the column.
 TEST_F(Journal_rows_test, each_amount_column_names_its_longest_text) {
   fixture.post(bilag(5), Simple_date(2024, 4, 1), konto(2000), 1e13);
-  for (const bool signed_amounts : {false, true}) {
+  // The journal keeps its largest amounts whatever order the rows are shown in.
+  for (const auto& [signed_amounts, order] : {std::pair{false, Journal_order::posting_order},
+                                              std::pair{true, Journal_order::amount_order},
+                                              std::pair{false, Journal_order::voucher_order}}) {
     SCOPED_TRACE(signed_amounts);
-    const Journal_rows rows(fixture.book(), Journal_order::posting_order, signed_amounts);
+    const Journal_rows rows(fixture.book(), order, signed_amounts);
     std::vector<std::string> widest;
     for (int column = 0; column < rows.column_count(); ++column) {
       widest.push_back(rows.widest_text(column));
