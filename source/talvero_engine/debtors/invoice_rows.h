@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/amount_extremes.h"
 #include "core/invoice_number.h"
 #include "core/row_source.h"
+#include "core/simple_date.h"
 #include "talvero_engine/records/invoice_overview.h"
 
 namespace valnor {
@@ -37,6 +39,9 @@ class Invoice_rows : public Row_source {
   // "F12", the customer's name, the two dates as YYYY-MM-DD, and the total and the open
   // balance with their signs and Danish grouping (a credit note's total is negative).
   Source_cell cell(int row, int column) const override;
+  // Of every column but the customer's, whose names the rows do not measure: the highest
+  // number, a date, and the largest totals and balances, each the longest text of its column.
+  std::string widest_text(int column) const override;
 
   // The columns in their order, as the lists show and print them.
   static const std::vector<Source_column>& columns();
@@ -47,6 +52,12 @@ class Invoice_rows : public Row_source {
 
  private:
   std::vector<Invoice_overview> rows_;
+  Invoice_number highest_number_;
+  // Of any row: every date reads as many digits.
+  Simple_date invoice_date_;
+  Simple_date due_date_;
+  Amount_extremes totals_;
+  Amount_extremes balances_;
 };
 
 }  // namespace valnor
