@@ -10,6 +10,7 @@
 #include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
+#include "ui_toolkit/tables/general_display_table.h"
 #include "ui_toolkit/windows/modal_run.h"
 
 #include <FL/Fl_Window.H>
@@ -172,6 +173,52 @@ TEST_F(Table_printing_test, amounts_longer_than_their_column_print_whole) {
   EXPECT_EQ(lines[4], "       1  Husleje for maj" + std::string(81, ' ') + "                -12.500,00");
   EXPECT_EQ(lines[6], "       3  Indskud" + std::string(89, ' ') + "-92.233.720.368.547.758,08");
   for (const std::string& line : lines) EXPECT_EQ(line.find('$'), std::string::npos) << line;
+}
+
+// Rows a view computes, each cell when it is asked for; it knows its longest amount.
+class Computed_rows : public Row_source {
+public:
+  int row_count() const override { return 30; }
+  int column_count() const override { return 3; }
+  Source_cell cell(int row, int column) const override {
+    ++asked;
+    if (column == 0) return {std::to_string(row + 1), Cell_alignment::right};
+    if (column == 1) return {"Husleje for maj"};
+    return {row == 15 ? "-92.233.720.368.547.758,08" : "-12.500,00", Cell_alignment::right};
+  }
+  std::string widest_text(int column) const override { return column == 2 ? "-92.233.720.368.547.758,08" : ""; }
+
+  mutable int asked = 0;
+};
+
+// A table of computed rows sizes its printed columns from what the rows know: not one cell is
+// computed before the print dialogue opens, and each once while it is printed.
+TEST_F(Table_printing_test, computed_rows_are_each_asked_once_and_only_after_the_dialogue) {
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  const testing::Chosen_file chooser((folder / "beregnet.pdf").string());
+  Computed_rows rows;
+  Fl_Window window(600, 300);
+  General_display_table table(0, 0, 600, 300, 3, Style::single_row);
+  window.end();
+  table.set_column_data(0, "bilags-", "nummer", FL_ALIGN_RIGHT, 8, nullptr);
+  table.set_column_data(1, "", "tekst", FL_ALIGN_LEFT, -25, nullptr);
+  table.set_column_data(2, "", "beløb", FL_ALIGN_RIGHT, 13, nullptr);
+  table.show_rows(&rows);
+  table.add_print_heading("Beregnede rækker");
+  rows.asked = 0;
+  int asked_before_the_dialogue = -1;
+  testing::Modal_answers answer(testing::clicking("Gem som PDF (Enter)"));
+  answer.look = [&](Fl_Window&) { asked_before_the_dialogue = rows.asked; };
+  table.print();
+  ASSERT_TRUE(answer.answered());
+  EXPECT_EQ(asked_before_the_dialogue, 0);
+  EXPECT_EQ(rows.asked, rows.row_count() * rows.column_count());
+  testing::expect_valid_pdf(folder / "beregnet.pdf");
+  const std::vector<std::string> lines = lines_of(folder / "beregnet.pdf");
+  ASSERT_GE(lines.size(), 34u);
+  EXPECT_EQ(lines[4], "       1  Husleje for maj" + std::string(81, ' ') + "                -12.500,00");
+  EXPECT_EQ(lines[19], "      16  Husleje for maj" + std::string(81, ' ') + "-92.233.720.368.547.758,08");
 }
 
 TEST_F(Table_printing_test, a_table_that_cannot_be_laid_out_is_reported_and_nothing_is_printed) {
