@@ -53,7 +53,7 @@ std::vector<int> Printable_table_base::widest_print_texts() const {
   std::vector<int> widest;
   for (std::size_t column = 0; column < column_layouts_.size(); ++column) {
     const Column_layout& layout = column_layouts_[column];
-    std::size_t most = std::max(ucs_length(layout.top), ucs_length(layout.bottom));
+    std::size_t most = static_cast<std::size_t>(print_heading_chars(layout));
     if (!layout.auto_fit)
       most = std::max(most, names_any ? ucs_length(named[column]) : longest_cell_text(static_cast<int>(column)));
     widest.push_back(static_cast<int>(most));
@@ -70,13 +70,15 @@ std::size_t Printable_table_base::longest_cell_text(int column) const {
 
 void Printable_table_base::print_rows(Text_printer& printer, const std::vector<int>& widest,
                                       const std::string& closing_text) const {
-  const std::vector<int> widths =
-      print_widths(column_layouts_, printer.implementation().driver().characters_per_line(), widest);
+  const std::vector<Print_column_width> columns = print_columns(column_layouts_, widest);
+  const std::vector<int> widths = fit_print_widths(columns, printer.implementation().driver().characters_per_line());
+  const std::vector<bool> giving = giving_way(columns, widths);
   std::vector<Print_cell_format> formats;
   std::vector<std::string> tops;
   std::vector<std::string> bottoms;
   for (std::size_t column = 0; column < column_layouts_.size(); ++column) {
     formats.push_back(print_cell_format(column_layouts_[column], widths[column]));
+    formats.back().whole_words = giving[column];
     tops.push_back(column_layouts_[column].top);
     bottoms.push_back(column_layouts_[column].bottom);
   }

@@ -43,9 +43,9 @@ TEST(table_print_layout_test, fitting_columns_fill_the_line_exactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(print_widths(c.layouts, 132), c.widths);
+    EXPECT_EQ(fit_print_widths(print_columns(c.layouts), 132), c.widths);
   }
-  testing::expect_runtime_error([] { print_widths({fixed(128), fitting(25)}, 132); },
+  testing::expect_runtime_error([] { fit_print_widths(print_columns({fixed(128), fitting(25)}), 132); },
                                 "Intern fejl: kan ikke reducere feltbredde tilstrækkeligt");
 }
 
@@ -70,10 +70,44 @@ TEST(table_print_layout_test, fixed_columns_widen_to_their_texts_and_the_line_wh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(print_line_width(print_columns(c.layouts, c.widest), 132), c.line);
-    EXPECT_EQ(print_widths(c.layouts, c.line, c.widest), c.widths);
+    EXPECT_EQ(fit_print_widths(print_columns(c.layouts, c.widest), c.line), c.widths);
   }
   // Columns laid out wider than the line are a fault of the table, which no text makes good.
   EXPECT_EQ(print_line_width(print_columns({fixed(128), fitting(25)}, {140, 3}), 132), 132);
+}
+
+// The journal's columns in debit and credit: the text columns give way to long amounts, none
+// below its heading; those giving way cut their texts after whole words.
+TEST(table_print_layout_test, columns_giving_way_keep_their_headings) {
+  const auto heading = [](const char* text, int width) {
+    return make_column_layout("", text, FL_ALIGN_LEFT, width, nullptr, 10);
+  };
+  const std::vector<Column_layout> journal = {
+      heading("bilagsnr", 8), heading("dato", 10),  heading("tekst", -25), heading("konto", 9),
+      heading("kontonavn", -11), heading("(debet)", 13), heading("(kredit)", 13), heading("filer", 5),
+      heading("post", 6),         heading("bogført", -15)};
+  struct Case {
+    const char* what;
+    int amount;
+    int line;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {
+      {"amounts that fit leave the text columns their share", 13, 132, {8, 10, 24, 9, 11, 13, 13, 5, 6, 15}},
+      {"longer ones take from each in turn", 20, 132, {8, 10, 18, 9, 9, 20, 20, 5, 6, 9}},
+      {"beyond the headings the line widens", 30, 137, {8, 10, 5, 9, 9, 30, 30, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Print_column_width> columns =
+        print_columns(journal, {8, 4, 5, 5, 9, c.amount, c.amount, 5, 4, 7});
+    EXPECT_EQ(print_line_width(columns, 132), c.line);
+    const std::vector<int> widths = fit_print_widths(columns, c.line);
+    EXPECT_EQ(widths, c.widths);
+    const bool widened = c.amount > 13;
+    EXPECT_EQ(giving_way(columns, widths),
+              std::vector<bool>({false, false, widened, false, widened, false, false, false, false, widened}));
+  }
 }
 
 TEST(table_print_layout_test, cells_are_aligned_as_on_screen_and_too_long_ones_are_cut_or_filled) {
