@@ -3,6 +3,7 @@
 // shows in the order the user chose, and the invoices the account field lets the user pick.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +40,8 @@ class Invoice_rows : public Row_source {
   // "F12", the customer's name, the two dates as YYYY-MM-DD, and the total and the open
   // balance with their signs and Danish grouping (a credit note's total is negative).
   Source_cell cell(int row, int column) const override;
-  // Of every column but the customer's, whose names the rows do not measure: the highest
-  // number, a date, and the largest totals and balances, each the longest text of its column.
+  // The longest text of the column: the highest number, the longest name, a date, and the
+  // largest totals and balances.
   std::string widest_text(int column) const override;
 
   // The columns in their order, as the lists show and print them.
@@ -53,6 +54,7 @@ class Invoice_rows : public Row_source {
  private:
   std::vector<Invoice_overview> rows_;
   Invoice_number highest_number_;
+  std::string longest_name_;
   // Of any row: every date reads as many digits.
   Simple_date invoice_date_;
   Simple_date due_date_;

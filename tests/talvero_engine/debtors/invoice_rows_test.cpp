@@ -104,22 +104,21 @@ TEST(invoice_rows_test, shows_six_columns_and_finds_the_last_row_of_a_number) {
   EXPECT_EQ(Invoice_rows(std::vector<Invoice_overview>{}).row_count(), 0);
 }
 
-// What a list sizes its columns by without asking every row: the longest text of each column
-// but the names, in every order; a list without rows names nothing.
-TEST(invoice_rows_test, each_column_but_the_names_names_its_longest_text) {
+// What a list sizes its columns by without asking every row: the longest text of each column,
+// in every order; a list without rows names nothing.
+TEST(invoice_rows_test, each_column_names_its_longest_text) {
   std::vector<Invoice_overview> rows = sample_rows();
   rows.push_back(row("Bo", 12, Simple_date(2024, 3, 1), -Money(123'456.75)));
   rows.back().open_balance = Money();  // never posted
   for (const Invoice_order order : {Invoice_order::number, Invoice_order::balance, Invoice_order::customer}) {
     SCOPED_TRACE(invoice_list_heading(order));
     const Invoice_rows shown(listed_invoices(rows, order, true));
-    EXPECT_EQ(shown.widest_text(Invoice_rows::kunde), "");
-    for (const int column : {Invoice_rows::nummer, Invoice_rows::dato, Invoice_rows::forfaldsdato, Invoice_rows::total,
-                             Invoice_rows::saldo})
+    for (int column = 0; column < shown.column_count(); ++column)
       EXPECT_EQ(shown.widest_text(column).size(), longest_cell_text(shown, column).size()) << column;
   }
   const Invoice_rows shown(rows);
   EXPECT_EQ(shown.widest_text(Invoice_rows::nummer), "F12");
+  EXPECT_EQ(shown.widest_text(Invoice_rows::kunde), "Åse");
   EXPECT_EQ(shown.widest_text(Invoice_rows::total), "-123.456,75");
   EXPECT_EQ(shown.widest_text(Invoice_rows::saldo), "-250,00");
   const Invoice_rows none(std::vector<Invoice_overview>{});
