@@ -82,6 +82,8 @@ void journal_print_until_the_dialogue(benchmark::State& state) {
   }
   state.counters["rows"] = journal.table->number_rows();
 }
-BENCHMARK(journal_print_until_the_dialogue)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The time counted is a small part of each iteration's, which builds, shows and closes the
+// dialogue too: a fixed count keeps a run short.
+BENCHMARK(journal_print_until_the_dialogue)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
