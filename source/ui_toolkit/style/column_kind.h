@@ -3,6 +3,8 @@
 
 #include "ui_toolkit/style/ui_style.h"
 
+#include <cstdlib>
+
 namespace valnor {
 
 // In the order of Ui_style::column_chars.
@@ -33,5 +35,10 @@ enum class Column_kind {
 
 // The width in characters of the global style; negative for a column that auto-fits.
 inline int column_chars(Column_kind kind) { return ui_style().column_chars[static_cast<int>(kind)]; }
+
+// The width in pixels a table gives such a column (an auto-fitted one as it starts): a field
+// or a box that shows what the column shows, an amount beside a table's amounts, is made as
+// wide, so it holds the same texts whole.
+inline int column_width(Column_kind kind) { return digit_width(ui_style(), std::abs(column_chars(kind))); }
 
 }  // namespace valnor
