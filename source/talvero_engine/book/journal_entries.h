@@ -7,6 +7,7 @@
 #include "core/amount_extremes.h"
 #include "core/bounded_int.h"
 #include "core/money.h"
+#include "core/row_source.h"
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
@@ -74,6 +75,9 @@ public:
   // The largest and the smallest amount of all entries, kept as they are appended: they do
   // not depend on any order the entries are shown in.
   const Amount_extremes& amount_extremes() const { return amount_extremes_; }
+  // The longest text and the longest posting stamp of all entries, kept likewise.
+  const std::string& longest_text() const { return longest_text_.text(); }
+  const std::string& longest_time() const { return longest_time_.text(); }
   Transaction_or_invoice_number transaction(std::size_t position) const;
   Account_or_invoice_number account(std::size_t position) const;
   // Views that last until the next entry is appended.
@@ -117,6 +121,8 @@ private:
   std::string texts_;
   std::vector<Author_run> authors_;
   Amount_extremes amount_extremes_;
+  Longest_text longest_text_;
+  Longest_text longest_time_;
 };
 
 }  // namespace valnor

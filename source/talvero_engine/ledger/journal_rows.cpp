@@ -74,7 +74,8 @@ Journal_rows::Journal_rows(const Ledger_book& book, Journal_order order, bool si
 std::string Journal_rows::widest_text(int column) const {
   check_precondition(column >= 0 && column < column_count(), "Journal_rows::widest_text",
                      "column >= 0 && column < column_count()");
-  const Amount_extremes& amounts = book_.journal.entries().amount_extremes();
+  const Journal_entries& entries = book_.journal.entries();
+  const Amount_extremes& amounts = entries.amount_extremes();
   switch (specs(signed_amounts_)[static_cast<std::size_t>(column)].kind) {
     case Journal_column::debit:
       return amounts.widest_debit_text();
@@ -82,6 +83,10 @@ std::string Journal_rows::widest_text(int column) const {
       return amounts.widest_credit_text();
     case Journal_column::signed_amount:
       return amounts.widest_signed_text();
+    case Journal_column::text:
+      return entries.longest_text();
+    case Journal_column::posting_time:
+      return entries.longest_time();
     default:
       return {};
   }
