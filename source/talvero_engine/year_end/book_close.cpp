@@ -1,6 +1,6 @@
 #include "talvero_engine/year_end/book_close.h"
 
-#include "core/file_error_reason.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/year_end/opening_entries.h"
 
 #include <algorithm>
@@ -77,7 +77,7 @@ std::string closed_notice(const std::string& closed_name, const Book& next) {
   std::string text = "Regnskabet \"" + closed_name + "\" er nu afsluttet\nog regnskabet \"" + next.name() +
                      "\" er oprettet for næste regnskabsperiode.\n\n";
   if (const std::optional<platform::File_system_error>& left = next.unfinished_data_folder_change())
-    text += with_file_error_reason("Afslutningen kunne dog ikke skrives helt færdig: \"" + left->path().string() +
+    text += platform::with_file_error_reason("Afslutningen kunne dog ikke skrives helt færdig: \"" + left->path().string() +
                                        "\" kunne ikke ændres.",
                                    left->code()) +
             "\nAfslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives til.\n\n";
