@@ -8,7 +8,7 @@ namespace valnor {
 
 Invoice_item_table::Invoice_item_table(int x, int y, int w, int h, const std::vector<Invoice_item>& lines,
                                        Callback* edit, Callback* move_up, Callback* remove)
-    : General_display_table(x, y, w, h, Invoice_item_rows::columns, Style::cell_cursor),
+    : General_display_table(x, y, w, h, Invoice_item_rows::column_total, Style::cell_cursor),
       rows_(lines),
       edit_(edit),
       move_up_(move_up),
