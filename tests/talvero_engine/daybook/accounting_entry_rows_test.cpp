@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace valnor {
@@ -43,6 +44,20 @@ TEST(accounting_entry_rows_test, rows_follow_the_postings_with_running_balances_
   EXPECT_EQ(rows.cell(5, 3), (Source_cell{"F7", Cell_alignment::right}));
   EXPECT_EQ(rows.cell(5, 4), (Source_cell{"Faktura F7", Cell_alignment::left}));
   EXPECT_EQ(rows.cell(0, 7), (Source_cell{"D 700,00", Cell_alignment::right}));
+}
+
+// The headings stand over the columns of the rows, and the text and the account's name take
+// the width the numbers leave.
+TEST(accounting_entry_rows_test, the_columns_read_as_the_window_shows_them) {
+  std::vector<std::string> headings;
+  std::vector<std::string> fitting;
+  for (const Source_column& column : Accounting_entry_rows::columns()) {
+    headings.push_back(column.top + "|" + column.bottom);
+    if (column.width < 0) fitting.push_back(column.bottom);
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{"|bilagsnr", "|dato", "|tekst", "|konto", "|kontonavn", "til|(debet)",
+                                                "fra|(kredit)", "|saldo"}));
+  EXPECT_EQ(fitting, (std::vector<std::string>{"tekst", "kontonavn"}));
 }
 
 }  // namespace
