@@ -56,11 +56,27 @@ TEST(chart_of_accounts_rows_test, every_account_shows_its_settings_and_balance) 
   const std::vector<Cell_alignment> alignments{
       Cell_alignment::right, Cell_alignment::left,   Cell_alignment::left,  Cell_alignment::left, Cell_alignment::left,
       Cell_alignment::right, Cell_alignment::centre, Cell_alignment::right, Cell_alignment::right};
+  ASSERT_EQ(Chart_of_accounts_rows::columns().size(), alignments.size());
   for (int column = 0; column < rows.column_count(); ++column) {
     SCOPED_TRACE(column);
     EXPECT_EQ(rows.cell(0, column).alignment, alignments[static_cast<std::size_t>(column)]);
     EXPECT_EQ(rows.cell(0, column).role, Cell_role::normal);
+    // The column stands as its cells do, or a number would print left of its heading.
+    EXPECT_EQ(Chart_of_accounts_rows::columns()[static_cast<std::size_t>(column)].alignment,
+              alignments[static_cast<std::size_t>(column)]);
   }
+}
+
+TEST(chart_of_accounts_rows_test, the_columns_read_as_the_chart_view_shows_them) {
+  std::vector<std::string> headings;
+  std::vector<std::string> fitting;
+  for (const Source_column& column : Chart_of_accounts_rows::columns()) {
+    headings.push_back(column.top + "|" + column.bottom);
+    if (column.width < 0) fitting.push_back(column.bottom);
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{"|konto", "|navn", "|type", "|genvej", "moms-|kode", "sum-|fra",
+                                                "saldo-|visning", "ERST-|konto", "|saldo"}));
+  EXPECT_EQ(fitting, std::vector<std::string>{"navn"});
 }
 
 TEST(chart_of_accounts_rows_test, a_chart_without_a_book_has_no_balance_column_and_keeps_its_rows) {
