@@ -1,5 +1,6 @@
 #include "talvero_engine/daybook/accounting_entry_rows.h"
 
+#include "talvero_engine/column_test_support.h"
 #include "talvero_engine/daybook/daybook_test_support.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +50,11 @@ TEST(accounting_entry_rows_test, rows_follow_the_postings_with_running_balances_
 // The headings stand over the columns of the rows, and the text and the account's name take
 // the width the numbers leave.
 TEST(accounting_entry_rows_test, the_columns_read_as_the_window_shows_them) {
-  std::vector<std::string> headings;
-  std::vector<std::string> fitting;
-  for (const Source_column& column : Accounting_entry_rows::columns()) {
-    headings.push_back(column.top + "|" + column.bottom);
-    if (column.width < 0) fitting.push_back(column.bottom);
-  }
-  EXPECT_EQ(headings, (std::vector<std::string>{"|bilagsnr", "|dato", "|tekst", "|konto", "|kontonavn", "til|(debet)",
-                                                "fra|(kredit)", "|saldo"}));
-  EXPECT_EQ(fitting, (std::vector<std::string>{"tekst", "kontonavn"}));
+  const std::vector<Source_column>& columns = Accounting_entry_rows::columns();
+  EXPECT_EQ(testing::headings_of(columns), (std::vector<std::string>{"|bilagsnr", "|dato", "|tekst", "|konto",
+                                                                     "|kontonavn", "til|(debet)", "fra|(kredit)",
+                                                                     "|saldo"}));
+  EXPECT_EQ(testing::fitting_columns_of(columns), (std::vector<std::string>{"tekst", "kontonavn"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "talvero_engine/ledger/chart_of_accounts_rows.h"
 
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/column_test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -68,15 +69,11 @@ TEST(chart_of_accounts_rows_test, every_account_shows_its_settings_and_balance) 
 }
 
 TEST(chart_of_accounts_rows_test, the_columns_read_as_the_chart_view_shows_them) {
-  std::vector<std::string> headings;
-  std::vector<std::string> fitting;
-  for (const Source_column& column : Chart_of_accounts_rows::columns()) {
-    headings.push_back(column.top + "|" + column.bottom);
-    if (column.width < 0) fitting.push_back(column.bottom);
-  }
-  EXPECT_EQ(headings, (std::vector<std::string>{"|konto", "|navn", "|type", "|genvej", "moms-|kode", "sum-|fra",
-                                                "saldo-|visning", "ERST-|konto", "|saldo"}));
-  EXPECT_EQ(fitting, std::vector<std::string>{"navn"});
+  const std::vector<Source_column>& columns = Chart_of_accounts_rows::columns();
+  EXPECT_EQ(testing::headings_of(columns), (std::vector<std::string>{"|konto", "|navn", "|type", "|genvej",
+                                                                     "moms-|kode", "sum-|fra", "saldo-|visning",
+                                                                     "ERST-|konto", "|saldo"}));
+  EXPECT_EQ(testing::fitting_columns_of(columns), std::vector<std::string>{"navn"});
 }
 
 TEST(chart_of_accounts_rows_test, a_chart_without_a_book_has_no_balance_column_and_keeps_its_rows) {
