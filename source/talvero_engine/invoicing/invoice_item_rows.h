@@ -26,6 +26,11 @@ public:
   int column_count() const override { return column_total; }
   Source_cell cell(int row, int column) const override;
 
+  // The columns in their order, as the invoice dialogues show and print them. The account's
+  // name is read beside its number, so its column is as wide as a text's but fixed, and the
+  // line's text alone takes the width left over.
+  static const std::vector<Source_column>& columns();
+
 private:
   const std::vector<Invoice_item>& lines_;
 };
