@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -53,12 +54,16 @@ private:
   Message_box_function previous_;
 };
 
-// Answers the file choosers with one path and keeps the folders they were started in.
+// Answers the file choosers with one path, or as cancelled when the path is empty, and keeps
+// the folders they were started in. What the test gives to happen while a chooser is open
+// happens before it answers.
 class Chosen_file {
 public:
-  explicit Chosen_file(std::string path)
-      : previous_(replace_file_chooser([this, path](const File_chooser_request& request) {
+  explicit Chosen_file(std::string path, std::function<void()> while_open = {})
+      : previous_(replace_file_chooser([this, path, while_open](const File_chooser_request& request) {
           start_folders.push_back(request.start_folder);
+          if (while_open) while_open();
+          if (path.empty()) return File_chooser_answer{File_chooser_answer::Outcome::cancelled, {}, {}};
           return File_chooser_answer{File_chooser_answer::Outcome::chosen, {path}, {}};
         })) {}
   ~Chosen_file() { replace_file_chooser(previous_); }

@@ -1,12 +1,15 @@
 #include "gui_support/layout_checks.h"
 
+#include "gui_support/pixels.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
+#include "ui_toolkit/widgets/plain_label.h"
 
 // Before FLTK, whose X11 headers define names GoogleTest uses.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser_.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_Light_Button.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Scrollbar.H>
@@ -45,14 +48,22 @@ void collect(Fl_Group& group, std::vector<Fl_Widget*>& widgets) {
   }
 }
 
-// The caption as drawn: "&" marks the Alt letter and is not drawn, "&&" draws one.
-std::string drawn_caption(const char* label) {
+// The caption as drawn: on a button "&" marks the Alt letter and is not drawn, "&&" draws one;
+// elsewhere it is drawn as it is.
+std::string drawn_caption(const Fl_Widget& widget) {
+  const char* label = widget.label();
+  if (!dynamic_cast<const Fl_Button*>(&widget)) return label;
   std::string text;
   for (const char* c = label; *c; ++c) {
     if (*c == '&' && c[1] != '&') continue;
     text += *c;
   }
   return text;
+}
+
+// The label types that draw the caption's text.
+bool draws_text(const Fl_Widget& widget) {
+  return widget.labeltype() == FL_NORMAL_LABEL || widget.labeltype() == plain_label_type();
 }
 
 // The room the widget leaves its caption inside it; none when the caption is drawn outside.
@@ -67,11 +78,11 @@ bool caption_room(Fl_Widget& widget, int& room_w, int& room_h) {
 }
 
 void expect_caption_fits(Fl_Widget& widget) {
-  if (!widget.label() || !*widget.label() || widget.labeltype() != FL_NORMAL_LABEL) return;
+  if (!widget.label() || !*widget.label() || !draws_text(widget)) return;
   int room_w = 0, room_h = 0;
   if (!caption_room(widget, room_w, room_h)) return;
   fl_font(widget.labelfont(), widget.labelsize());
-  const std::string caption = drawn_caption(widget.label());
+  const std::string caption = drawn_caption(widget);
   int w = (widget.align() & FL_ALIGN_WRAP) ? room_w : 0;
   int h = 0;
   fl_measure(caption.c_str(), w, h, 0);
@@ -96,6 +107,40 @@ bool overlap(const Fl_Widget& a, const Fl_Widget& b) {
   return a.x() < b.x() + b.w() && b.x() < a.x() + a.w() && a.y() < b.y() + b.h() && b.y() < a.y() + a.h();
 }
 
+void expect_caption_drawn_whole(Fl_Widget& widget) {
+  if (!widget.label() || !*widget.label() || !draws_text(widget)) return;
+  const std::string caption = drawn_caption(widget);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start <= caption.size();) {
+    const std::size_t end = std::min(caption.find('\n', start), caption.size());
+    lines.push_back(caption.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.size() > 1 && !(widget.align() & FL_ALIGN_TOP)) return;
+  const Pixels pixels = read_pixels(widget);
+  fl_font(widget.labelfont(), widget.labelsize());
+  const int line_height = fl_height();
+  // Inside the widget's frame.
+  const Fl_Boxtype box = widget.box();
+  const int inside_x = Fl::box_dx(box), inside_y = Fl::box_dy(box);
+  const int inside_w = widget.w() - Fl::box_dw(box), inside_h = widget.h() - Fl::box_dh(box);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = lines[i].substr(0, lines[i].find_last_not_of(' ') + 1);
+    if (line.empty()) continue;
+    // The band of the line: all inside the frame for a caption of one line.
+    const int band_y = lines.size() == 1 ? inside_y : inside_y + static_cast<int>(i) * line_height;
+    const int band_h = lines.size() == 1 ? inside_h : line_height;
+    // The letters' own margins may leave a pixel or two unpainted at either end, but never as
+    // much as the last letter is wide.
+    std::size_t last = line.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(line[last]) & 0xC0) == 0x80) --last;
+    const int whole = static_cast<int>(fl_width(line.c_str()));
+    EXPECT_GT(pixels.drawn_width(inside_x, band_y, inside_w, band_h),
+              whole - static_cast<int>(fl_width(line.c_str() + last)))
+        << "\"" << line << "\" i " << name_of(widget) << " er ikke tegnet helt";
+  }
+}
+
 }  // namespace
 
 void expect_readable_layout(Fl_Window& window) {
@@ -117,6 +162,26 @@ void expect_readable_layout(Fl_Window& window) {
     for (std::size_t j = i + 1; j < widgets.size(); ++j)
       EXPECT_FALSE(overlap(widget, *widgets[j])) << name_of(widget) << " og " << name_of(*widgets[j])
                                                 << " ligger over hinanden i \"" << title << "\"";
+  }
+}
+
+void expect_captions_drawn_whole(Fl_Group& group) {
+  std::vector<Fl_Widget*> widgets;
+  collect(group, widgets);
+  for (Fl_Widget* widget : widgets) expect_caption_drawn_whole(*widget);
+}
+
+void expect_input_texts_whole(Fl_Group& group) {
+  std::vector<Fl_Widget*> widgets;
+  collect(group, widgets);
+  for (Fl_Widget* widget : widgets) {
+    const auto* input = dynamic_cast<const Fl_Input_*>(widget);
+    if (!input || !*input->value()) continue;
+    fl_font(input->textfont(), input->textsize());
+    // FLTK keeps a few pixels free beside the text inside the frame.
+    const int room = input->w() - Fl::box_dw(input->box()) - 6;
+    EXPECT_LE(static_cast<int>(fl_width(input->value())), room)
+        << "\"" << input->value() << "\" vises ikke helt i sit felt";
   }
 }
 

@@ -4,6 +4,7 @@
 // cut off by its widget, a text that must be scrolled sideways to be read. Each is a test
 // failure that names the widget by its caption.
 
+#include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 
 namespace valnor {
@@ -16,6 +17,14 @@ namespace valnor::testing {
 // of; hidden and empty widgets (a cell's editor between edits, a key catcher) are not looked
 // at.
 void expect_readable_layout(Fl_Window& window);
+
+// Each line of every caption inside the group on screen is drawn to its last letter, "@" and
+// "&" included (a button takes "&" for its Alt key and draws the letter after it). Captions of
+// one line and captions of lines from the widget's top are looked at.
+void expect_captions_drawn_whole(Fl_Group& group);
+
+// Every input inside the group shows its text whole, without scrolling sideways.
+void expect_input_texts_whole(Fl_Group& group);
 
 // Every cell of the table, drawn or scrolled to, shows its text whole: no column is narrower
 // than its cells need. The columns that share the room left, texts and names, may cut theirs

@@ -10,6 +10,7 @@
 #include <FL/Fl_Image_Surface.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -46,6 +47,18 @@ Rgb Pixels::most_common() const {
   for (const auto& [colour, count] : counts)
     if (count > best_count) std::tie(best, best_count) = std::tie(colour, count);
   return {std::get<0>(best), std::get<1>(best), std::get<2>(best)};
+}
+
+int Pixels::drawn_width(int x, int y, int w, int h) const {
+  const Rgb background = most_common();
+  int first = this->w, last = -1;
+  for (int row = std::max(y, 0); row < std::min(y + h, this->h); ++row)
+    for (int column = std::max(x, 0); column < std::min(x + w, this->w); ++column)
+      if (at(column, row) != background) {
+        first = std::min(first, column);
+        last = std::max(last, column);
+      }
+  return last < first ? 0 : last - first + 1;
 }
 
 Pixels read_pixels(Fl_Widget& widget) {

@@ -25,6 +25,9 @@ struct Pixels {
   Rgb at(int x, int y) const;
   // The colour most pixels have: a widget's background under its text.
   Rgb most_common() const;
+  // How wide what is drawn on the background is in the rectangle: from its first column to its
+  // last that holds a pixel of another colour than most_common(); 0 when none does.
+  int drawn_width(int x, int y, int w, int h) const;
 };
 
 // The widget's rectangle as its window draws it now (read with fl_read_image).

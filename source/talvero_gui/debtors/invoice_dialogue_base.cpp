@@ -6,7 +6,9 @@
 #include "talvero_gui/debtors/customer_display_and_input.h"
 #include "talvero_gui/debtors/invoice_item_dialogue.h"
 #include "talvero_gui/debtors/invoice_item_table.h"
+#include "talvero_gui/selection/column_kind.h"
 #include "talvero_gui/shell/view_catalogue.h"
+#include "ui_toolkit/dialogues/measure_text.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -17,18 +19,21 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Check_Button.H>
 
+#include <algorithm>
 #include <optional>
 
 namespace valnor {
 
 namespace {
 
-// Wide enough for the totals with the note beside them, narrow enough for the screen at the
-// largest text size.
+// Wide enough for the four totals, each as wide as the lines' amounts, narrow enough for the
+// screen at the largest text size.
 int dialogue_width() { return digit_width(ui_style(), 122) + 2 * ui_style().margin_x; }
 int dialogue_height() { return 21 * ui_style().row_height; }
 
 const char* const total_captions[] = {"Momspligtigt\nbeløb", "Moms", "Momsfrit\nbeløb", "Total"};
+const char* const lines_note =
+    "Du kan rette fakturalinjer og ændre rækkefølgen af disse\n- højreklik med musen eller brug menutasten";
 
 }  // namespace
 
@@ -66,7 +71,10 @@ void Invoice_dialogue_base::build_lines_and_totals(Place& place, Callback& vouch
   const Ui_style& style = ui_style();
   const Area& area = inner_area();
   const int captions_height = 2 * style.text_height + style.margin_x;
-  const int below_table = 2 * style.row_height + captions_height + 3 * style.row_height / 2;
+  // The note has the room beside "Bogfør (F10)": beside the totals, which hold the largest
+  // amounts whole, there is none.
+  const int last_row_height = with_note ? std::max(style.row_height, measure_text(lines_note).h) : style.row_height;
+  const int below_table = style.row_height + captions_height + 3 * style.row_height / 2 + last_row_height;
   const int table_height = area.y + area.h - below_table - place.y - style.gap;
   table_ = add_widget<Invoice_item_table>(area.x, place.y, area.w, table_height, draft().items,
                                           &hold_callback([this] { edit_line(); }),
@@ -84,19 +92,19 @@ void Invoice_dialogue_base::build_lines_and_totals(Place& place, Callback& vouch
         ->shortcut(FL_F + 8);
   place.next_row(style.row_height);
 
+  const int total_width = column_width(Column_kind::amount);
   for (const char* text : total_captions)
-    create<Label>(&place, style.width_15, captions_height, text, FL_ALIGN_BOTTOM | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-  if (with_note)
-    create<Label>(&place, area.x + area.w - place.x, captions_height + style.row_height,
-                  "Du kan rette fakturalinjer og ændre rækkefølgen af disse\n- højreklik med musen eller brug menutasten",
-                  FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+    create<Label>(&place, total_width, captions_height, text, FL_ALIGN_BOTTOM | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   place.next_row(captions_height);
   for (White_label*& total : totals_) {
-    total = create<White_label>(&place, style.width_15, style.widget_height, "");
+    total = create<White_label>(&place, total_width, style.widget_height, "");
     total->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   }
   place.next_row(3 * style.row_height / 2);
   create<Button>(&place, style.width_25, style.widget_height, "Bogfør (F10)", &commit)->shortcut(FL_F + 10);
+  if (with_note)
+    create<Label>(&place, area.x + area.w - place.x, last_row_height, lines_note,
+                  FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   resizable(table_);
 }
 

@@ -1,6 +1,7 @@
 #include "talvero_gui/debtors/invoice_item_dialogue.h"
 
 #include "talvero_gui/debtors/product_display_and_input.h"
+#include "talvero_gui/selection/column_kind.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/fields/any_input_field.h"
@@ -36,7 +37,8 @@ Invoice_item_dialogue::Invoice_item_dialogue(const std::string& title, const Boo
       editor_(book, products, allow_text_line, item, std::move(check)) {
   const Ui_style& style = ui_style();
   const int caption_width = style.width_15;
-  const int field_width = style.width_15;
+  // The quantity and the prices stand in one column as wide as the lines' amounts.
+  const int field_width = column_width(Column_kind::amount);
   Place place;
   const auto caption = [&](const char* text) {
     create<Label>(&place, caption_width, style.widget_height, text, one_line_alignment);
@@ -90,6 +92,11 @@ void Invoice_item_dialogue::show() {
   product_->take_focus();
 }
 
+int Invoice_item_dialogue::handle(int event) {
+  if (event == FL_KEYBOARD || event == FL_SHORTCUT || event == FL_PUSH) refusals_before_event_ = refusals_;
+  return Dialogue_window::handle(event);
+}
+
 template <class Change>
 bool Invoice_item_dialogue::change(Generic_input_field& field, Change&& what) {
   const std::string typed = field.get_text();
@@ -109,6 +116,7 @@ bool Invoice_item_dialogue::change(Generic_input_field& field, Change&& what) {
 // A field's text is reported as the keyboard leaves it, while the widget it goes to is taking
 // it: the field takes it back once that is over, so what the user types next mends it.
 void Invoice_item_dialogue::refused(const Invoice_item_error& error) {
+  ++refusals_;
   show_exception_error(error_title, error);
   keep_keyboard(field_of(error.field()));
 }
@@ -173,6 +181,10 @@ bool Invoice_item_dialogue::take_pending_changes() {
 }
 
 void Invoice_item_dialogue::accept() {
+  // "&Gem" takes the keyboard before it runs, by its key as by a click, and the field that had
+  // it reports what was typed as it lets go: a refusal then was this press's, and the field
+  // kept the keyboard. A second box would come as the first one closed.
+  if (refusals_ != refusals_before_event_) return;
   if (!take_pending_changes()) return;
   try {
     editor_.accept();

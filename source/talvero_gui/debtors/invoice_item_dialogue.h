@@ -36,7 +36,8 @@ public:
   bool price_changed();
   // "&Gem": a line that may be saved is accepted and the dialogue hides; otherwise the box
   // "Fejl i fakturapost" says why, the dialogue stays, and the field the refusal names has
-  // the keyboard.
+  // the keyboard. One press is refused once, also when the field it takes the keyboard from
+  // refused what was typed there as it let go.
   void accept();
 
   // The edited line after "&Gem"; an empty line after any other way out.
@@ -52,6 +53,8 @@ public:
 
   // The product field takes the keys as the dialogue comes on screen.
   void show() override;
+  // Each key and each click that reaches the dialogue is an attempt of its own (see accept).
+  int handle(int event) override;
 
 private:
   // Shows the line as the editor has it now.
@@ -68,6 +71,9 @@ private:
   Generic_input_field& field_of(Invoice_item_field field) const;
 
   Invoice_item_editor editor_;
+  // The refusals shown, and how many had been when the key or click being handled came.
+  int refusals_ = 0;
+  int refusals_before_event_ = 0;
   Product_display_and_input* product_ = nullptr;
   Any_input_field* text_ = nullptr;
   White_label* account_ = nullptr;

@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace valnor {
 
@@ -26,7 +27,8 @@ New_invoice_dialogue::New_invoice_dialogue(Book& book, const Installation& insta
                                            std::function<Simple_date()> today)
     : Invoice_dialogue_base(book, "Ny faktura/kreditnota"),
       installation_(installation),
-      issue_(book, std::move(today)) {
+      issue_(book, std::move(today)),
+      previews_(std::make_shared<Previews>()) {
   const Ui_style& style = ui_style();
   Place place;
   build_header(place);
@@ -105,15 +107,53 @@ void tell_draft_not_shown(const std::filesystem::path& path) {
                  std::filesystem::absolute(path).string());
 }
 
+void log_notice_dropped(const std::filesystem::path& path) {
+  logging::log_error() << "New_invoice_dialogue::preview: the preview was not shown, and its invoice is no longer "
+                          "on screen: "
+                       << path.string();
+}
+
 }  // namespace
+
+// The desktop's opener tells that no program showed a draft only as it ends, seconds later,
+// when the user may have gone on to post the invoice. While a posting is under way its boxes
+// and the folder chooser come first, and the notice waits for the outcome.
+struct New_invoice_dialogue::Previews {
+  bool posting = false;
+  std::vector<std::filesystem::path> waiting;
+
+  void not_shown(const std::filesystem::path& path) {
+    if (posting)
+      waiting.push_back(path);
+    else
+      tell_draft_not_shown(path);
+  }
+  // The posting was refused: the draft is on screen again.
+  void posting_refused() {
+    posting = false;
+    for (const std::filesystem::path& path : std::exchange(waiting, {})) tell_draft_not_shown(path);
+  }
+  // Ended by the posting of the invoice or by the closing of the dialogue.
+  ~Previews() {
+    for (const std::filesystem::path& path : waiting) log_notice_dropped(path);
+  }
+};
 
 void New_invoice_dialogue::preview() {
   read_fields();
   if (!recalculate()) return;
   const std::filesystem::path path = document(draft(), true, &ask);
   if (path.empty()) return;
-  // The desktop's opener tells of its failure only when it ends, on a thread of its own.
-  const auto not_shown = [path] { dispatch_from_any_thread([path] { tell_draft_not_shown(path); }); };
+  // The opener's report comes on a thread of its own, and may find the previews ended.
+  const std::weak_ptr<Previews> previews = previews_;
+  const auto not_shown = [previews, path] {
+    dispatch_from_any_thread([previews, path] {
+      if (const std::shared_ptr<Previews> live = previews.lock())
+        live->not_shown(path);
+      else
+        log_notice_dropped(path);
+    });
+  };
   if (!os_open_file(path, not_shown)) tell_draft_not_shown(path);
 }
 
@@ -123,12 +163,15 @@ void New_invoice_dialogue::commit() {
       &ask, [](const std::string& title, const std::filesystem::path& start) { return choose_folder(title, start); },
       [this](const Invoice_draft& invoice, const Confirm& confirm) { return document(invoice, false, confirm); }};
   Invoice_issue_report report;
+  previews_->posting = true;
   try {
     report = issue_.commit(seams);
   } catch (const std::exception& error) {
     commit_failed(error);
+    previews_->posting_refused();
     return;
   }
+  previews_ = std::make_shared<Previews>();
   if (!report.copy_error.empty()) show_error("Fejl ved kopiering af pdf-fil til valgte folder", report.copy_error);
   show_program_information(report.information);
   show_cleaned();

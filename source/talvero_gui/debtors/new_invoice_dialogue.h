@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace valnor {
 
@@ -27,6 +28,9 @@ public:
   Invoice_draft& draft() override { return issue_.draft(); }
 
   // "Vis fakturakladde (F8)": the document marked KLADDE, opened in the desktop's program.
+  // When no program shows it the user is told where it is, while the draft is still the
+  // invoice on screen: a notice that comes during a posting waits for its outcome, and one
+  // that comes after the invoice was posted, or the dialogue closed, is only logged.
   void preview();
   // "Bogfør (F10)": checks, asks for the copy's folder, writes the document and posts it with
   // the attached voucher files, copies it into the folder, tells the user and clears the
@@ -52,8 +56,12 @@ private:
   std::filesystem::path document(const Invoice_draft& invoice, bool is_preview, const Confirm& confirm);
   Fl_Widget* header_field(Invoice_header_field field) const override;
 
+  // The previews of the invoice on screen, which a posting ends.
+  struct Previews;
+
   const Installation& installation_;
   Invoice_issue issue_;
+  std::shared_ptr<Previews> previews_;
   White_label* date_ = nullptr;
   Any_input_field* attention_ = nullptr;
   Generic_input_field* due_date_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include "core/checks.h"
 #include "core/money.h"
+#include "ui_toolkit/style/ui_style.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace valnor {
@@ -24,5 +26,7 @@ int column_chars(Column_kind kind) {
   }
   report_internal_error("column_chars", std::string_view("ukendt kolonnetype"));
 }
+
+int column_width(Column_kind kind) { return digit_width(ui_style(), std::abs(column_chars(kind))); }
 
 }  // namespace valnor

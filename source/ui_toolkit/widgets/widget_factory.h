@@ -6,6 +6,7 @@
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/labels.h"
 #include "ui_toolkit/widgets/place.h"
+#include "ui_toolkit/widgets/plain_label.h"
 
 #include <FL/Fl_Group.H>
 
@@ -26,7 +27,8 @@ void set_widget_textfont(T* widget) {
 }
 
 // Creates T at (x, y, w, h) with the further arguments of T's constructor (a label, a
-// Callback* …). FLTK adds it to the current group, which owns it from then on.
+// Callback* …). FLTK adds it to the current group, which owns it from then on. Its caption,
+// now and whatever it is given later, is drawn as the text it is (plain_label.h).
 template <class T, class... Arguments>
 T* add_widget(int x, int y, int w, int h, Arguments&&... arguments) {
   check_precondition(Fl_Group::current() != nullptr, "add_widget", "Fl_Group::current() != nullptr");
@@ -37,6 +39,7 @@ T* add_widget(int x, int y, int w, int h, Arguments&&... arguments) {
     internal_error_exit(error.what());
   }
   const Ui_style& style = ui_style();
+  widget->labeltype(plain_label_type());
   widget->labelfont(style.font);
   widget->labelsize(style.font_size);
   widget->labelcolor(rgb_to_fl_color(style.foreground));

@@ -1,6 +1,6 @@
 #pragma once
 // Stands in for the desktop's viewer while a test lives: every file the program asks to open
-// is recorded instead.
+// is recorded instead, with the program's way of hearing that the viewer did not show it.
 
 #include "core/os_open_file.h"
 
@@ -18,11 +18,14 @@ public:
     std::filesystem::path path;
     // The bytes at the moment it was opened, as the viewer would read them.
     std::string bytes;
+    // Given by the test when the viewer is to end without showing the file, as the desktop's
+    // opener tells it from a thread of its own; may be empty.
+    Not_shown not_shown;
   };
 
   Recorded_opener() {
-    previous_ = replace_os_open_file([this](const std::filesystem::path& path, const Not_shown&) {
-      opened_.push_back({path, read_file(path)});
+    previous_ = replace_os_open_file([this](const std::filesystem::path& path, const Not_shown& not_shown) {
+      opened_.push_back({path, read_file(path), not_shown});
       return true;
     });
   }

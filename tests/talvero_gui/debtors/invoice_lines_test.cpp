@@ -4,6 +4,8 @@
 
 #include "talvero_gui/debtors/invoice_dialogue_fixture.h"
 #include "talvero_gui/debtors/debtor_view_fixture.h"
+#include "gui_support/layout_checks.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +228,90 @@ TEST_F(Invoice_lines_test, a_quantity_that_is_not_one_is_refused_and_antal_keeps
   EXPECT_EQ(lines().size(), 2u);
   EXPECT_EQ(lines()[0].substr(0, lines()[0].find('|')), "Konsulenttimer, 2 timer à kr 850,00");
   EXPECT_EQ(totals(), (Texts{"3.400,00", "850,00", "0,00", "4.250,00"}));
+}
+
+// The largest price an amount takes: the line dialogue's amounts, as a price and as a unit
+// price, and the invoice's four totals show it whole at the normal and the largest text size,
+// as the lines' table does.
+TEST_F(Invoice_lines_test, the_largest_price_shows_whole_in_every_amount_and_total) {
+  const std::string largest = "9.999.999.999.999,99";
+  open_invoice_book();
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const std::string size = std::to_string(static_cast<int>(zoom * 10));
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    New_invoice_dialogue& shown = open_new_invoice();
+    const std::string title = "Talvero - Firma - Tilføj post til faktura";
+    // A unit price as large, for a look only: with VAT the invoice would come to more than an
+    // amount can be.
+    in_line_dialogue(FL_F + 3, [&](Invoice_item_dialogue& line) {
+      testing::write_line(line, {"timer", "", "1", ""});
+      type_and_leave(line.unit_price_field(), largest);
+      testing::expect_input_texts_whole(line);
+      testing::save_screenshot(line, "fakturalinje_stoerste_beloeb_" + size);
+      testing::press_key(line, FL_Escape);
+    }, title);
+    in_line_dialogue(FL_F + 3, [&](Invoice_item_dialogue& line) {
+      testing::write_line(line, {"gebyr", "", "", largest});
+      testing::expect_input_texts_whole(line);
+      testing::click_button_or_close(line, "&Gem");
+    }, title);
+    EXPECT_EQ(totals(), (Texts{"0,00", "0,00", largest, largest}));
+    testing::expect_captions_drawn_whole(shown);
+    testing::expect_cells_whole(shown.line_table());
+    testing::expect_readable_layout(shown);
+    testing::save_screenshot(shown, "ny_faktura_stoerste_beloeb_" + size);
+  }
+}
+
+// Each attempt to leave "Antal" with a quantity that is none is refused in one box: Tab, a
+// click on "&Gem", and Alt+G, which takes the keyboard to "&Gem" before it saves. The box does
+// not come back as the dialogue gets the keyboard again; the next attempt brings it once more,
+// and what is typed next mends the quantity.
+TEST_F(Invoice_lines_test, each_attempt_to_leave_a_quantity_that_is_none_is_refused_once) {
+  struct Case {
+    const char* what;
+    std::function<void(Invoice_item_dialogue&)> leave;
+  };
+  const Case cases[] = {
+      {"Tab", [](Invoice_item_dialogue& line) { testing::press_key(line, FL_Tab); }},
+      {"a click on &Gem", [](Invoice_item_dialogue& line) { testing::click_button_or_close(line, "&Gem"); }},
+      {"Alt+G", [](Invoice_item_dialogue& line) { testing::press_key(line, 'g', FL_ALT); }},
+  };
+  open_invoice_book();
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      Invoice_item_dialogue& line = open_line();
+      type_and_leave(line.product_field(), "timer");
+      // More answers than the attempts need: a box too many is counted, not left on screen.
+      testing::Modal_answers refusals(
+          std::vector<testing::Modal_answers::Step>(5, {"Fejl i fakturapost", testing::clicking("Luk")}));
+      refusals.look = [zoom](Fl_Window& window) {
+        testing::save_screenshot(window, "antal_afvist_" + std::to_string(static_cast<int>(zoom * 10)));
+      };
+      testing::type_into(*testing::find_widget<Fl_Input>(line.quantity_field()), "mange");
+      c.leave(line);
+      EXPECT_EQ(refusals.windows_answered(), 1u);
+      EXPECT_TRUE(testing::run_until([&line] { return line.quantity_field().contains(Fl::focus()) != 0; }))
+          << "Antal has the keyboard";
+      testing::press_key(line, 'g', FL_ALT);
+      EXPECT_EQ(refusals.windows_answered(), 2u) << "the next attempt";
+      EXPECT_TRUE(line.shown());
+      EXPECT_TRUE(testing::run_until([&line] { return line.quantity_field().contains(Fl::focus()) != 0; }));
+      testing::press_key(line, FL_Home);
+      testing::press_key(line, FL_End, FL_SHIFT);
+      testing::press_key(line, '3');
+      testing::press_key(line, 'g', FL_ALT);
+      EXPECT_EQ(refusals.windows_answered(), 2u);
+      EXPECT_FALSE(line.shown());
+      EXPECT_EQ(line.result().line_text(), "Konsulenttimer, 3 timer à kr 850,00");
+    }
+  }
 }
 
 // Adding, editing, moving and deleting lines from the invoice dialogue, and what Escape in

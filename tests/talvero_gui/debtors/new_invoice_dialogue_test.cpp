@@ -4,10 +4,12 @@
 #include "talvero_gui/debtors/debtor_views.h"
 #include "talvero_engine/voucher_files/recorded_opener.h"
 #include "support/environment_scope.h"
+#include "gui_support/layout_checks.h"
 #include "talvero_gui/debtors/invoice_dialogue_fixture.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_engine/year_end/book_close.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/dispatch/deferred_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,14 @@ protected:
     testing::press_key(dialogue(), FL_F + 10);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].message, "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder");
+  }
+
+  // Whatever the desktop's opener has reported from its thread has been handled once a later
+  // wake-up has.
+  static void wait_for_reports() {
+    bool woken = false;
+    std::thread([&woken] { dispatch_from_any_thread([&woken] { woken = true; }); }).join();
+    ASSERT_TRUE(testing::run_until([&woken] { return woken; }));
   }
 
   // The one file in the folder.
@@ -594,6 +605,78 @@ TEST_F(New_invoice_dialogue_test, a_preview_no_program_shows_says_where_the_draf
     EXPECT_NE(draft.filename().string().find(" - KLADDE.pdf"), std::string::npos) << draft;
     testing::expect_valid_pdf(draft);
   }
+}
+
+// The desktop's opener tells that no program showed the draft only as it ends, seconds after
+// "Vis fakturakladde (F8)": here while the folder chooser of "Bogfør (F10)" is open. The notice
+// comes while the user still looks at that draft, after a posting that was refused too, and
+// not at all once the invoice is posted, nor once the dialogue has closed.
+TEST_F(New_invoice_dialogue_test, a_late_notice_that_the_draft_was_not_shown_never_follows_the_posting) {
+  // As at start-up: the opener's report from its own thread wakes the event loop.
+  static const bool locked = Fl::lock() == 0;
+  ASSERT_TRUE(locked);
+  open_invoice_book();
+  const testing::Temporary_folder copies;
+  const std::string notice_title = "Fakturakladden kan ikke vises";
+  struct Case {
+    const char* what;
+    std::string folder;  // empty: the chooser is cancelled
+    // The last box: the notice after the refusal, or the posting's information.
+    std::string last_box;
+  };
+  const Case cases[] = {
+      {"refused, the draft still there", "", notice_title},
+      {"posted", copies.path().string(), "Talvero"},
+  };
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    New_invoice_dialogue& shown = open_new_invoice();
+    write_hansen_invoice();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const testing::Recorded_opener viewer;
+      testing::press_key(shown, FL_F + 8);
+      ASSERT_EQ(viewer.opened().size(), 1u);
+      const testing::Chosen_file folder(c.folder, [&viewer] { std::thread(viewer.opened()[0].not_shown).join(); });
+      testing::Shown_boxes boxes;
+      // The second time, the same invoice again is posted with the user's consent.
+      boxes.answers["Talvero"] = 2;
+      testing::press_key(shown, FL_F + 10);
+      wait_for_reports();
+      const Texts titles = boxes.titles();
+      ASSERT_FALSE(titles.empty());
+      EXPECT_EQ(titles.back(), c.last_box);
+      EXPECT_EQ(std::ranges::count(titles, notice_title), c.last_box == notice_title ? 1 : 0);
+      if (titles.back() != notice_title) continue;
+      // The notice as the user reads it.
+      const Message_box notice = boxes.boxes.back();
+      const testing::Modal_answers look({{notice.title, [zoom](Fl_Window& window) {
+                                           testing::expect_readable_layout(window);
+                                           testing::save_screenshot(
+                                               window, "kladde_ikke_vist_" + std::to_string(static_cast<int>(zoom * 10)));
+                                           testing::click_button_or_close(window, "Luk");
+                                         }}});
+      run_choice_dialogue(notice);
+      EXPECT_TRUE(look.answered());
+    }
+  }
+  EXPECT_EQ(book().invoices().size(), 2u);
+
+  New_invoice_dialogue& shown = open_new_invoice();
+  write_hansen_invoice();
+  const testing::Recorded_opener viewer;
+  testing::press_key(shown, FL_F + 8);
+  ASSERT_EQ(viewer.opened().size(), 1u);
+  testing::Shown_boxes boxes;
+  boxes.answers_in_order = {2};  // "&Slet fakturaen"
+  testing::press_key(shown, FL_Escape);
+  // A new invoice begun: the old draft's notice is not about it.
+  open_new_invoice();
+  std::thread(viewer.opened()[0].not_shown).join();
+  wait_for_reports();
+  EXPECT_EQ(boxes.titles(), Texts{"Talvero"});
 }
 
 // Escape asks before an invoice with a customer or a line is thrown away; an empty one goes

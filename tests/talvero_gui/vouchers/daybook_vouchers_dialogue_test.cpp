@@ -2,6 +2,7 @@
 
 #include "gui_support/dialogue_answers.h"
 #include "gui_support/gestures.h"
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
 #include "support/file_faults.h"
 #include "support/pdf_checks.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -444,6 +446,47 @@ TEST_F(Daybook_vouchers_dialogue_test, f5_orders_the_rows_by_number_again) {
   EXPECT_EQ(rows(), (std::vector<std::string>{"3|a|.pdf", "2|b|.pdf"}));
   press_key(dialogue(), FL_F + 5);
   EXPECT_EQ(rows(), (std::vector<std::string>{"2|b|.pdf", "3|a|.pdf"}));
+}
+
+// The boxes say the names as they are, "@" included, at each text size: the characters a name
+// may hold, after a refused name, and a file named by an e-mail address on its way out, which
+// "Sle&t valgte" and "Sle&t" remove with their Alt keys.
+TEST_F(Daybook_vouchers_dialogue_test, the_boxes_show_names_with_at_signs_whole) {
+  open_new_book("Bog");
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const std::string size = std::to_string(static_cast<int>(zoom * 10));
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    book().add_daybook_voucher(number(""), source("kvit@firma.pdf"));
+    open_dialogue();
+    const auto looked_at = [&size](const std::string& screenshot) {
+      return [&size, screenshot](Fl_Window& window) {
+        testing::expect_captions_drawn_whole(window);
+        testing::save_screenshot(window, screenshot + "_" + size);
+      };
+    };
+    {
+      testing::Modal_answers refusal({{"Problematisk filnavn", testing::clicking("Luk")}});
+      refusal.look = looked_at("problematisk_filnavn");
+      type_in_cell(0, 1, "faktura: juni");
+      ASSERT_TRUE(refusal.answered());
+      const std::vector<std::string> texts = refusal.texts();
+      EXPECT_NE(std::ranges::find(texts, "Linje 1:\n\"faktura: juni\"\ner ikke et anvendeligt filnavn\n"
+                                                   "kun disse specialtegn samt mellemrum kan anvendes:\n"
+                                                   "!#$%&'()+,-.;=@[]_`{}"),
+                texts.end());
+    }
+    table().cursor_to(0, 1);
+    testing::Modal_answers question({{"Talvero", testing::pressing('t', FL_ALT)}});
+    question.look = looked_at("slet_valgte");
+    press_key(dialogue(), 't', FL_ALT);
+    ASSERT_TRUE(question.answered());
+    const std::vector<std::string> texts = question.texts();
+    EXPECT_NE(std::ranges::find(texts, "Bekræft fjernelse af disse kladdebilag:\nkvit@firma.pdf\n"), texts.end());
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(book().daybook_vouchers().voucher_list().empty());
+  }
 }
 
 // At the largest text size the dialogue and the note's editor still fit the screen.

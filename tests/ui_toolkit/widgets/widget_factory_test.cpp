@@ -2,11 +2,16 @@
 
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
+#include "gui_support/layout_checks.h"
+#include "gui_support/pixels.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/labels.h"
 
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
+
+#include <string>
 
 namespace valnor {
 namespace {
@@ -133,6 +138,65 @@ TEST_F(Widget_factory_test, a_button_group_keeps_its_buttons_when_the_window_gro
   EXPECT_EQ(button->w(), 100);
   EXPECT_EQ(button->h(), style.widget_height);
   EXPECT_EQ(button->x(), 10);
+}
+
+// Captions hold file names, paths, e-mail addresses and the user's own texts: an "@" is drawn
+// as the character it is wherever it stands, at every text size, whatever kind of widget shows
+// it and whether the text came with the widget or later. An "&" in such a text is drawn too:
+// only the buttons, whose captions are the program's own, take it for their Alt key.
+TEST_F(Widget_factory_test, every_caption_is_drawn_whole_at_signs_included) {
+  const char* const texts[] = {
+      "kvit@firma.pdf",                  // FLTK dropped the rest after an "@"
+      "@kvittering juni.pdf",            // and took a leading one for a symbol
+      "post@kaffekompagniet.dk, tlf.",   // an e-mail address
+      "a@@b c@",                         // doubled, and last
+  };
+  const Ui_style normal = ui_style();
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    rescale_ui_style(ui_style(), zoom);
+    const Ui_style& style = ui_style();
+    const int width = digit_width(style, 40);
+    Fl_Window window(width + 2 * style.margin_x, (4 * static_cast<int>(std::size(texts)) + 2) * style.row_height);
+    Place place;
+    for (const char* text : texts) {
+      create<Label>(&place, width, style.widget_height, text, one_line_alignment);
+      place.next_row(style.row_height);
+      create<White_label>(&place, width, style.widget_height, "")->copy_label(text);
+      place.next_row(style.row_height);
+      create<Button>(&place, width, style.widget_height, text, nullptr);
+      place.next_row(style.row_height);
+      create<FLButton<Fl_Check_Button>>(&place, width, style.widget_height, text, nullptr, 0);
+      place.next_row(style.row_height);
+    }
+    create<Label>(&place, width, style.widget_height, "Hansen & Søn ApS", one_line_alignment);
+    place.next_row(style.row_height);
+    create<White_label>(&place, width, style.widget_height, "Hansen && Søn ApS");
+    window.end();
+    testing::show_and_wait(window);
+    testing::expect_captions_drawn_whole(window);
+    testing::save_screenshot(window, "snabel_a_" + std::to_string(static_cast<int>(zoom * 10)));
+    window.hide();
+    set_ui_style(normal);
+  }
+}
+
+// The program's own captions keep their Alt letters: the "&" is not drawn, and Alt with the
+// letter after it presses the button.
+TEST_F(Widget_factory_test, a_buttons_ampersand_still_marks_its_alt_key) {
+  const Ui_style& style = ui_style();
+  int removals = 0;
+  Callback remove = [&] { ++removals; };
+  Fl_Window window(400, 100);
+  Place place;
+  Fl_Input* input = create<Fl_Input>(&place, 100, style.widget_height);
+  create<Button>(&place, style.width_25, style.widget_height, "Sle&t valgte", &remove);
+  window.end();
+  testing::show_and_wait(window);
+  testing::expect_captions_drawn_whole(window);
+  input->take_focus();
+  testing::press_key(window, 't', FL_ALT);
+  EXPECT_EQ(removals, 1);
 }
 
 }  // namespace
