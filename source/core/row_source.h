@@ -3,7 +3,9 @@
 // cell's text, alignment and role, and the columns they stand in. A table widget asks only for the cells it draws, copies or
 // prints, so a source can compute a cell when it is asked instead of keeping every text.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace valnor {
 
@@ -61,5 +63,17 @@ public:
 
 // The longest text of the column's cells, each cell asked for: for sources of few rows.
 std::string longest_cell_text(const Row_source& source, int column);
+
+// The longest of the texts it is given, in characters: a column's widest text, found while
+// the rows are made.
+class Longest_text {
+public:
+  void add(std::string_view text);
+  const std::string& text() const { return longest_; }
+
+private:
+  std::string longest_;
+  std::size_t length_ = 0;
+};
 
 }  // namespace valnor

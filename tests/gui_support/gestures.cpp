@@ -30,7 +30,10 @@ void set_event_text(std::string_view text) {
   Fl::e_length = static_cast<int>(length);
 }
 
-std::string text_of_key(int key) {
+// With Ctrl held, a letter types its control character, as X11 delivers it: ctrl+P is no
+// "p" for a button whose caption underlines the p.
+std::string text_of_key(int key, int state) {
+  if ((state & FL_CTRL) && key >= 'a' && key <= 'z') return std::string(1, static_cast<char>(key & 0x1f));
   switch (key) {
     case FL_Enter:
     case FL_KP_Enter:
@@ -104,7 +107,9 @@ void type_into(Fl_Widget& widget, std::string_view text) {
   }
 }
 
-int press_key(Fl_Window& window, int key, int state) { return send_key(window, key, state, text_of_key(key)); }
+int press_key(Fl_Window& window, int key, int state) {
+  return send_key(window, key, state, text_of_key(key, state));
+}
 
 void click(Fl_Widget& widget) { click_at(widget, widget.w() / 2, widget.h() / 2); }
 

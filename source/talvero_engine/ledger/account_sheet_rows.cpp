@@ -115,6 +115,8 @@ Account_sheet_rows::Account_sheet_rows(const Ledger_book& book, const Account_sh
     balances_.push_back(balance);
     amounts_.add(amount);
     balance_extremes_.add(balance);
+    texts_.add(entries_->text(position));
+    times_.add(entries_->time(position));
   }
 }
 
@@ -194,6 +196,10 @@ std::string Account_sheet_rows::widest_text(int column) const {
       return balance_extremes_.widest_credit_text();
     case Sheet_column::balance:
       return balance_extremes_.widest_signed_text();
+    case Sheet_column::text:
+      return texts_.text();
+    case Sheet_column::posting_time:
+      return times_.text();
     default:
       return {};
   }

@@ -40,7 +40,8 @@ public:
   int row_count() const override { return static_cast<int>(positions_.size()) + (opening_ ? 1 : 0); }
   int column_count() const override { return static_cast<int>(columns().size()); }
   Source_cell cell(int row, int column) const override;
-  // Of the amount and balance columns: the longest amount or balance of the sheet.
+  // Of the amount and balance columns: the longest amount or balance of the sheet; of the
+  // text and the posting stamp: the longest of the entries shown.
   std::string widest_text(int column) const override;
 
   const std::vector<Source_column>& columns() const;
@@ -68,6 +69,8 @@ private:
   Amount_extremes amounts_;
   // The opening balance among them.
   Amount_extremes balance_extremes_;
+  Longest_text texts_;
+  Longest_text times_;
 };
 
 // The two heading lines of a sheet's printout: "Konto <number>: <name>" and "<from> til <to>

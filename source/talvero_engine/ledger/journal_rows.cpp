@@ -69,7 +69,12 @@ Journal_rows::Journal_rows(const Ledger_book& book, Journal_order order, bool si
   positions_ = sorted_positions(book_.journal, order_);
   rows_.resize(positions_.size());
   for (std::size_t row = 0; row < positions_.size(); ++row) rows_[positions_[row]] = static_cast<std::uint32_t>(row);
-  for (const std::uint32_t position : positions_) amounts_.add(book_.journal.entries().amount(position));
+  const Journal_entries& entries = book_.journal.entries();
+  for (const std::uint32_t position : positions_) {
+    amounts_.add(entries.amount(position));
+    texts_.add(entries.text(position));
+    times_.add(entries.time(position));
+  }
 }
 
 std::string Journal_rows::widest_text(int column) const {
@@ -82,6 +87,10 @@ std::string Journal_rows::widest_text(int column) const {
       return amounts_.widest_credit_text();
     case Journal_column::signed_amount:
       return amounts_.widest_signed_text();
+    case Journal_column::text:
+      return texts_.text();
+    case Journal_column::posting_time:
+      return times_.text();
     default:
       return {};
   }

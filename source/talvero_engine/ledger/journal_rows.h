@@ -35,7 +35,8 @@ public:
   int row_count() const override { return static_cast<int>(positions_.size()); }
   int column_count() const override { return static_cast<int>(columns().size()); }
   Source_cell cell(int row, int column) const override;
-  // Of the amount columns: the longest amount of the journal.
+  // Of the amount columns: the longest amount of the journal; of the text and the posting
+  // stamp: the longest of its entries.
   std::string widest_text(int column) const override;
 
   const std::vector<Source_column>& columns() const;
@@ -69,6 +70,8 @@ private:
   std::vector<std::uint32_t> positions_;
   std::vector<std::uint32_t> rows_;
   Amount_extremes amounts_;
+  Longest_text texts_;
+  Longest_text times_;
 };
 
 }  // namespace valnor

@@ -39,7 +39,7 @@ Account_sheet_panel::Account_sheet_panel(View_host& host)
   const Area area = inner_area();
   const int controls_height = style.button_row_height;
   build_table(remembered.signed_amounts, area.x, area.y, area.w, area.h - controls_height);
-  build_controls(area.x, area.y + area.h - controls_height + style.gap);
+  build_controls(area.x, area.y + area.h - controls_height + style.gap, area.w);
   account_field_->set_text(opening.account.to_text());
   from_field_->set_text(opening.from_date.to_iso_text());
   to_field_->set_text(opening.to_date.to_iso_text());
@@ -63,7 +63,7 @@ void Account_sheet_panel::build_table(bool signed_amounts, int x, int y, int w, 
   Fl_Group::current(building);
 }
 
-void Account_sheet_panel::build_controls(int x, int y) {
+void Account_sheet_panel::build_controls(int x, int y, int w) {
   const Ui_style& style = ui_style();
   Callback& update_call = hold_callback([this] { update_from_fields(); });
   // A field's value is taken as the focus leaves it, for another field as often as not.
@@ -76,7 +76,11 @@ void Account_sheet_panel::build_controls(int x, int y) {
   create<Label>(&place, style.width_15, h, "Konto:", one_line_alignment);
   account_field_ = create<Account_number_input_field>(&place, style.width_15, h, &book_.chart_of_accounts(),
                                                       &field_call);
-  account_name_ = create<Label>(&place, style.width_40, h, "", one_line_alignment);
+  // The name has the row up to the button at its end: a long name shows whole where the row
+  // has room for it, and is cut before the button where it has not.
+  const int related_x = x + w - style.width_25;
+  account_name_ = create<Label>(&place, related_x - style.gap - place.x, h, "", one_line_alignment);
+  place.x = related_x;
   create<Button>(&place, style.width_25, h, "Samhørende &posteringer", &related_entries_call_);
 
   place.next_row(style.row_height);

@@ -55,7 +55,8 @@ public:
 private:
   // As update_from_fields, the focus left where it is.
   void show_sheet_of_fields();
-  void build_controls(int x, int y);
+  // The three rows of fields and buttons from the place, as wide as the width.
+  void build_controls(int x, int y, int w);
   void build_table(bool signed_amounts, int x, int y, int w, int h);
   // The field's account in a fresh context, then the sheet the fields name.
   void account_changed(Account_number account);

@@ -32,8 +32,10 @@ ERST_reporting_table::ERST_reporting_table(int x, int y, int w, int h, const Ers
 
 ERST_reporting_table::~ERST_reporting_table() = default;
 
+// As tall as a view, so that the overview shows as many rows as the views do at every text
+// size; as wide as a dialogue, or wider where the screen has room for names cut otherwise.
 ERST_report_dialogue::ERST_report_dialogue(const Book& book, const std::string& title, const Erst_report_rows& rows)
-    : Dialogue_window(ui_style().dialogue_width, ui_style().dialogue_height, true, title, -1.0),
+    : Dialogue_window(ui_style().dialogue_width, ui_style().panel_height, true, title, -1.0),
       book_(book),
       rows_(rows) {
   Callback& report_call = hold_callback([this] { create_report_file(); });
@@ -53,6 +55,8 @@ ERST_report_dialogue::ERST_report_dialogue(const Book& book, const std::string& 
   controls->end();
   resizable(table_);
   end();
+  const int wanted = table_->width_for_content() + w() - table_->w();
+  if (wanted > w()) resize_on_screen(wanted, h());
 }
 
 ERST_report_dialogue::~ERST_report_dialogue() = default;

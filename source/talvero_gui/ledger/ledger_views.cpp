@@ -15,8 +15,9 @@ namespace valnor {
 void install_ledger_views() {
   install_view(Now_showing_type::account, [](View_host& host) -> Panel* { return new Account_sheet_panel(host); });
   install_view(Now_showing_type::journal, [](View_host& host) -> Panel* { return new Journal_panel(host); });
-  install_menu_dialogue(Command::print_account_sheets,
-                        [](View_host& host) { run_print_account_sheets_dialogue(host.book()); });
+  install_menu_dialogue(
+      Command::print_account_sheets, [](View_host& host) { run_print_account_sheets_dialogue(host.book()); },
+      Dialogue_effect::reads_book);
   install_balance_view();
   install_view(Now_showing_type::layout, [](View_host& host) -> Panel* { return new Layout_panel(host); });
   install_view(Now_showing_type::vat_codes, [](View_host& host) -> Panel* { return new Vat_codes_panel(host); });

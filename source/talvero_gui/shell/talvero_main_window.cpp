@@ -136,7 +136,7 @@ void Talvero_main_window::bind_commands() {
 void Talvero_main_window::bind_menu_dialogues() {
   for (std::size_t index = 0; index < command_count; ++index) {
     const auto command = static_cast<Command>(index);
-    if (const Menu_dialogue* dialogue = installed_menu_dialogue(command))
+    if (const Installed_menu_dialogue* dialogue = installed_menu_dialogue(command))
       command_in(commands_, command) = [this, run = *dialogue] { run_menu_dialogue(run); };
   }
 }
@@ -167,7 +167,7 @@ void Talvero_main_window::build_window() {
   showing_ = Now_showing_type::none;
   begin();
   const Ui_style& style = ui_style();
-  resize(x(), y(), style.panel_width, style.panel_height);
+  resize_on_screen(style.panel_width, style.panel_height);
   menu_table_ = make_main_menu(commands_);
 
   const int menu_height = style.tall_widget_height;

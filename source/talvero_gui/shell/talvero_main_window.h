@@ -185,8 +185,9 @@ public:
   void help_about_handler();
   // The installation's help page in the desktop's browser.
   void help_help_handler();
-  // A menu item's dialogue from a view library (view_catalogue.h), in place of the view.
-  void run_menu_dialogue(const Menu_dialogue& dialogue);
+  // A menu item's dialogue from a view library (view_catalogue.h): in place of the view when
+  // it changes the book, over the view when it only reads it.
+  void run_menu_dialogue(const Installed_menu_dialogue& dialogue);
   // Shows what the remote backup has queued for the user, then polls again 2 seconds later.
   void uploader_poll_tick();
   void poll_uploader_problems();

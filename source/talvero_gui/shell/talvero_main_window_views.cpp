@@ -318,15 +318,16 @@ Simple_selection_table* Talvero_main_window::book_select_table() const {
   return book_list_ ? &book_list_->table() : nullptr;
 }
 
-void Talvero_main_window::run_menu_dialogue(const Menu_dialogue& dialogue) {
+void Talvero_main_window::run_menu_dialogue(const Installed_menu_dialogue& dialogue) {
   Function_trace trace("valnor::Talvero_main_window::run_menu_dialogue");
   check_book(book_, "run_menu_dialogue");
-  if (!leave_current_view()) return;
+  const bool in_place_of_view = dialogue.effect == Dialogue_effect::changes_book;
+  if (in_place_of_view && !leave_current_view()) return;
   {
     const Modal_scope scope;
-    dialogue(view_host_);
+    dialogue.run(view_host_);
   }
-  show_previous();
+  if (in_place_of_view) show_previous();
 }
 
 }  // namespace valnor

@@ -13,8 +13,8 @@ std::map<Now_showing_type, View_builder>& views() {
   return builders;
 }
 
-std::map<Command, Menu_dialogue>& menu_dialogues() {
-  static std::map<Command, Menu_dialogue> dialogues;
+std::map<Command, Installed_menu_dialogue>& menu_dialogues() {
+  static std::map<Command, Installed_menu_dialogue> dialogues;
   return dialogues;
 }
 
@@ -48,11 +48,14 @@ void install_view(Now_showing_type kind, View_builder builder) {
 
 const View_builder* installed_view(Now_showing_type kind) { return find(views(), kind); }
 
-void install_menu_dialogue(Command command, Menu_dialogue dialogue) {
-  install(menu_dialogues(), command, std::move(dialogue));
+void install_menu_dialogue(Command command, Menu_dialogue dialogue, Dialogue_effect effect) {
+  if (dialogue)
+    menu_dialogues()[command] = {std::move(dialogue), effect};
+  else
+    menu_dialogues().erase(command);
 }
 
-const Menu_dialogue* installed_menu_dialogue(Command command) { return find(menu_dialogues(), command); }
+const Installed_menu_dialogue* installed_menu_dialogue(Command command) { return find(menu_dialogues(), command); }
 
 void install_voucher_files_dialogue(Voucher_files_dialogue dialogue) {
   voucher_files_dialogue() = std::move(dialogue);

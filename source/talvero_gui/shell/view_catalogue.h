@@ -37,15 +37,29 @@ void install_view(Now_showing_type kind, View_builder builder);
 const View_builder* installed_view(Now_showing_type kind);
 
 // A dialogue that a menu item opens on the open book (a new invoice, the printing of account
-// sheets), run modally until it closes. The window leaves the shown view first and shows it
-// again afterwards.
+// sheets), run modally until it closes.
 using Menu_dialogue = std::function<void(View_host& host)>;
 
+// What the dialogue does to the book, which decides what becomes of the shown view.
+enum class Dialogue_effect {
+  // It changes the book: the window leaves the view first (a daybook hands over its lines) and
+  // builds it again afterwards from what the dialogue left.
+  changes_book,
+  // It only reads the book, as a printout does: it runs over the view, which stays as it is.
+  reads_book,
+};
+
+struct Installed_menu_dialogue {
+  Menu_dialogue run;
+  Dialogue_effect effect = Dialogue_effect::changes_book;
+};
+
 // Replaces the dialogue of the command; an empty one removes it.
-void install_menu_dialogue(Command command, Menu_dialogue dialogue);
+void install_menu_dialogue(Command command, Menu_dialogue dialogue,
+                           Dialogue_effect effect = Dialogue_effect::changes_book);
 
 // The dialogue of the command, or null when none is installed.
-const Menu_dialogue* installed_menu_dialogue(Command command);
+const Installed_menu_dialogue* installed_menu_dialogue(Command command);
 
 // Whose voucher files the dialogue shows, which its title and hint name.
 enum class Voucher_files_owner { daybook, invoice, credit_note };

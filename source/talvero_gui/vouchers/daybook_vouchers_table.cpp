@@ -143,6 +143,12 @@ std::vector<Fl_Menu_Item> Daybook_vouchers_table::context_menu_items(int, int, i
   return items;
 }
 
+// With no file there is nothing to remove yet; the entry shows, greyed, what the menu offers
+// once there is.
+std::vector<Fl_Menu_Item> Daybook_vouchers_table::empty_table_menu_items() {
+  return {action_entry("Sle&t valgte filer", &remove_call_, 0, FL_MENU_INACTIVE)};
+}
+
 // A row's number is handled before its name, so a renumbered file has its new entry when
 // its name is compared.
 void Daybook_vouchers_table::data_changed() {

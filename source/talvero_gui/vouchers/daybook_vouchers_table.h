@@ -48,6 +48,7 @@ public:
   void files_dropped(const std::vector<std::filesystem::path>& paths) override;
   std::vector<Fl_Menu_Item> context_menu_items(int row, int column, int kind,
                                                const Table_selection& selection) override;
+  std::vector<Fl_Menu_Item> empty_table_menu_items() override;
   // A typed number or name goes to the list; what the list refuses is shown, and the cell
   // shows the file's entry again.
   void data_changed() override;

@@ -17,7 +17,10 @@ public:
   // Stores the text as one clean line; the callback does not run.
   void set_text(const std::string& text) override;
   void clear() override;
+  // The colour shows while the field can be edited.
   void set_colour(Fl_Color colour) override;
+  // A read-only field looks it: the window's background behind its text instead of the
+  // white of a place to type, and no text cursor. Its text can still be selected and copied.
   void set_read_only(bool read_only) override;
 
   // Focus that reaches the field goes to its input.
@@ -29,7 +32,12 @@ public:
   Fl_Input* input() const { return input_; }
 
 private:
+  void show_colours();
+
   Fl_Input* input_;
+  Fl_Color colour_;
+  const Fl_Color cursor_colour_;
+  const Fl_Color read_only_colour_;
 };
 
 }  // namespace valnor

@@ -50,16 +50,14 @@ double screen_dpi_factor() {
   return xft_dpi_in_resources(resources).value_or(design_dpi) / design_dpi;
 }
 
-int work_area_height() {
-  int x = 0, y = 0, w = 0, h = 0;
-  Fl::screen_work_area(x, y, w, h, 0);
-  return h;
+Screen_area work_area() {
+  Screen_area area;
+  Fl::screen_work_area(area.x, area.y, area.w, area.h, 0);
+  return area;
 }
 
-int work_area_width() {
-  int x = 0, y = 0, w = 0, h = 0;
-  Fl::screen_work_area(x, y, w, h, 0);
-  return w;
-}
+int work_area_height() { return work_area().h; }
+
+int work_area_width() { return work_area().w; }
 
 }  // namespace valnor

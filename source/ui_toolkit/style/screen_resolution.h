@@ -14,7 +14,14 @@ double screen_dpi_factor();
 // nothing when it is missing or is not a positive finite number.
 std::optional<double> xft_dpi_in_resources(std::string_view resources);
 
-// The height and width of the first screen's work area: the screen less the desktop's panels.
+// The first screen's work area: the screen less the desktop's panels.
+struct Screen_area {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+Screen_area work_area();
 int work_area_height();
 int work_area_width();
 

@@ -88,9 +88,12 @@ Ui_style make_ui_style(int font, int base_size, double zoom, double dpi_factor, 
   s.width_10b = digit_width(s, 10);
   s.widget_height = floor_to_int(s.font_size * 1.7);
   // At the largest text sizes the views' width would pass a small screen: they lay out in the
-  // screen's width instead, as they do in its height.
+  // screen's width instead. A larger text makes them taller as it makes them wider, so that
+  // they show as many rows, up to the screen's height; a smaller one leaves them two thirds
+  // of the screen high.
   s.panel_width = std::min((s.width_40 + s.row_height) * 3 + 2 * s.margin_x, work_area_width());
-  s.panel_height = floor_to_int(work_area_height() * 0.6666666666666666);
+  s.panel_height =
+      std::min(floor_to_int(work_area_height() * 0.6666666666666666 * std::max(zoom, 1.0)), work_area_height());
   s.tall_widget_height = floor_to_int(s.text_height * 1.8);
   s.small_dialogue_width = digit_width(s, 60) + 2 * s.margin_x;
   s.dialogue_width = digit_width(s, 100) + 2 * s.margin_x;

@@ -6,11 +6,15 @@
 #include "ui_toolkit/fields/generic_input_field.h"
 #include "ui_toolkit/widgets/drawing_scopes.h"
 
+#include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace valnor {
 
@@ -215,20 +219,64 @@ void Expanding_input_table::share_by_content() {
   }
 }
 
+// The fitting columns share the room the fixed ones leave in equal shares. A column whose
+// rows name their widest text takes no more than it needs, when that is less than its share:
+// what it leaves goes to the others, and what none of them needs is shared by all.
 void Expanding_input_table::refit_auto_fit_columns() {
   if (shares_by_content_ && static_cast<int>(content_widths_.size()) == number_columns()) {
     share_by_content();
     return;
   }
   if (auto_fit_columns_.empty()) return;
-  int all = 0;
-  for (int column = 0; column < cols(); ++column) all += col_width(column);
-  int fitted = 0;
-  for (const int column : auto_fit_columns_) fitted += col_width(column);
-  const int rest = all - fitted;
-  const int count = static_cast<int>(auto_fit_columns_.size());
-  const int share = rest < tiw ? std::max((tiw - rest) / count, col_resize_min()) : col_resize_min();
-  for (const int column : auto_fit_columns_) col_width(column, share);
+  int room = tiw;
+  for (int column = 0; column < cols(); ++column)
+    if (!auto_fit_columns_.count(column)) room -= col_width(column);
+
+  // Those that need least first: each takes its need while that is below an equal share of
+  // what is left.
+  std::vector<std::pair<int, int>> needs;
+  for (const int column : auto_fit_columns_)
+    if (const int need = known_need(column); need > 0) needs.emplace_back(need, column);
+  std::sort(needs.begin(), needs.end());
+  std::map<int, int> widths;
+  int sharing = static_cast<int>(auto_fit_columns_.size());
+  for (const auto& [need, column] : needs) {
+    if (need >= room / sharing) break;
+    widths[column] = need;
+    room -= need;
+    --sharing;
+  }
+  if (sharing == 0) {
+    const int count = static_cast<int>(auto_fit_columns_.size());
+    for (auto& [column, width] : widths) width += room / count;
+  }
+  const int share = sharing > 0 ? std::max(room / sharing, col_resize_min()) : 0;
+  for (const int column : auto_fit_columns_) {
+    const auto fitted = widths.find(column);
+    col_width(column, fitted == widths.end() ? share : fitted->second);
+  }
+}
+
+int Expanding_input_table::width_for_content() {
+  // The table's own scroll bars have the program's size.
+  int width = (row_header() ? row_header_width() : 0) + (w() - wiw) + Fl::scrollbar_size();
+  for (int column = 0; column < cols(); ++column) {
+    const int need = auto_fit_columns_.count(column) ? known_need(column) : 0;
+    width += need > 0 ? need : col_width(column);
+  }
+  return width;
+}
+
+bool Expanding_input_table::fitting_columns_know_needs() const {
+  return std::any_of(auto_fit_columns_.begin(), auto_fit_columns_.end(),
+                     [this](int column) { return known_need(column) > 0; });
+}
+
+int Expanding_input_table::known_need(int column) const {
+  if (!row_source()) return 0;
+  const std::string widest = row_source()->widest_text(column);
+  if (widest.empty()) return 0;
+  return std::max(cell_width_for(widest), cell_width_for(get_column_layout(column).heading));
 }
 
 void Expanding_input_table::rows(int n) {
@@ -255,8 +303,9 @@ void Expanding_input_table::sync_fltk_rows() {
     refit_auto_fit_columns();
     return;
   }
-  // A column widened for the rows' texts, or a vertical scroll bar came or went.
-  if (hold_widest_texts() || tiw != inner_width) refit_auto_fit_columns();
+  // A column widened for the rows' texts, a vertical scroll bar came or went, or the rows name
+  // what a fitting column needs.
+  if (hold_widest_texts() || tiw != inner_width || fitting_columns_know_needs()) refit_auto_fit_columns();
 }
 
 void Expanding_input_table::cols(int) { check_precondition(false, "cols", "false"); }

@@ -67,6 +67,10 @@ public:
 
   // The column takes an equal share of the room the fixed columns leave.
   void set_auto_fit_column(int column);
+  // The table's width at which every column shows its cells whole: the fixed columns as they
+  // are, each fitting column as its rows' widest text needs where they name it (else as it is),
+  // with the row headings, a vertical scroll bar and the frame.
+  int width_for_content();
   // The width of a column whose cells show the text (of one or more lines) whole.
   int cell_width_for(const std::string& text) const;
   // From now on the columns share the table's width by what they hold, each time the rows are
@@ -169,6 +173,9 @@ public:
   // The context menu's entries for a right click or the menu key over the place.
   virtual std::vector<Fl_Menu_Item> context_menu_items(int row, int column, int kind,
                                                        const Table_selection& selection);
+  // The context menu of a table without rows, opened anywhere below its headings; none by
+  // default.
+  virtual std::vector<Fl_Menu_Item> empty_table_menu_items();
   // Typed characters: by default editing starts with them.
   virtual bool typed_text(const std::string& text);
   virtual bool handle_keyboard_event();
@@ -180,6 +187,8 @@ public:
   virtual bool print_key();
 
   int handle(int event) override;
+  // The menu of the place, or of the empty table; at the mouse, or else over the place (the
+  // top of the rows' area in an empty table). False where the place has no menu.
   bool show_context_menu(const Table_position& position, bool at_mouse);
 
 protected:
@@ -217,8 +226,13 @@ protected:
 
 private:
   bool handle_text_event();
+  // Pops the entries up with the first at the point, and runs the action of the one chosen.
+  void pop_up_menu(std::vector<Fl_Menu_Item> items, int x, int y);
   int remember_selection();
   void refit_auto_fit_columns();
+  // The width of a fitting column's widest text, where its rows name it; else 0.
+  int known_need(int column) const;
+  bool fitting_columns_know_needs() const;
   // Between a cell's text and either side of the cell.
   int cell_inset() const { return std::max(look_.gap / 2, 2); }
   // Answers whether a column widened.

@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace valnor {
 
@@ -291,6 +292,13 @@ void Expanding_input_table::page_up_or_down(bool down) {
 }
 
 bool Expanding_input_table::show_context_menu(const Table_position& position, bool at_mouse) {
+  // An empty table has no cell to point at: its menu is the table's as a whole.
+  if (number_rows() == 0 && position.kind != Table_position::column_heading) {
+    std::vector<Fl_Menu_Item> items = empty_table_menu_items();
+    if (items.empty()) return false;
+    pop_up_menu(std::move(items), at_mouse ? Fl::event_x() : tix, at_mouse ? Fl::event_y() : tiy);
+    return true;
+  }
   if (position.row < 0 || position.column < 0 ||
       (position.kind != Table_position::cell && position.kind != Table_position::row_heading))
     return false;
@@ -311,15 +319,18 @@ bool Expanding_input_table::show_context_menu(const Table_position& position, bo
     x += w / 2;
     y += h / 2;
   }
-  std::vector<Fl_Menu_Item> items =
-      context_menu_items(position.row, position.column, position.kind, internal_get_selection());
-  if (!items.empty()) {
-    items.push_back(Fl_Menu_Item{});
-    const Fl_Menu_Item* chosen = items.front().popup(x, y);
-    if (chosen && chosen->callback()) chosen->do_callback(this);
-  }
+  pop_up_menu(context_menu_items(position.row, position.column, position.kind, internal_get_selection()), x, y);
   return true;
 }
+
+void Expanding_input_table::pop_up_menu(std::vector<Fl_Menu_Item> items, int x, int y) {
+  if (items.empty()) return;
+  items.push_back(Fl_Menu_Item{});
+  const Fl_Menu_Item* chosen = items.front().popup(x, y);
+  if (chosen && chosen->callback()) chosen->do_callback(this);
+}
+
+std::vector<Fl_Menu_Item> Expanding_input_table::empty_table_menu_items() { return {}; }
 
 std::vector<Fl_Menu_Item> Expanding_input_table::context_menu_items(int, int, int, const Table_selection& selection) {
   if (rows_editable_ || cells_editable_) {

@@ -11,6 +11,10 @@ class Window : public Fl_Window {
 public:
   // The window keeps its own copy of the title.
   Window(int w, int h, const std::string& title);
+
+  // The new size, no larger than the screen's work area, the window moved left and up as far
+  // as it must to stay within it.
+  void resize_on_screen(int w, int h);
 };
 
 }  // namespace valnor

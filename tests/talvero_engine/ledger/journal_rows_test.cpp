@@ -198,24 +198,28 @@ TEST_F(Journal_rows_test, the_signed_form_has_one_amount_column) {
 }
 
 // The journal names the longest text of each amount column from its largest amounts, so that
-// the table need not write every row to size the column.
-TEST_F(Journal_rows_test, each_amount_column_names_its_longest_text) {
-  fixture.post(bilag(5), Simple_date(2024, 4, 1), konto(2000), 1e13);
+// the table need not write every row to size the column; and the longest of its texts and
+// posting stamps ("*"), by which the table shares its room.
+TEST_F(Journal_rows_test, each_amount_text_and_stamp_column_names_its_longest_text) {
+  fixture.post(bilag(5), Simple_date(2024, 4, 1), konto(2000), 1e13, "Indskud fra ejeren i april");
   for (const bool signed_amounts : {false, true}) {
     SCOPED_TRACE(signed_amounts);
     const Journal_rows rows(fixture.book(), Journal_order::posting_order, signed_amounts);
     std::vector<std::string> widest;
+    std::vector<std::string> expected =
+        signed_amounts ? std::vector<std::string>{"", "", "*", "", "", "-10.000.000.000.000,00", "", "", "*"}
+                       : std::vector<std::string>{"", "", "*", "", "", "10.000.000.000.000,00", "10.000.000.000.000,00",
+                                                  "", "", "*"};
     for (int column = 0; column < rows.column_count(); ++column) {
       widest.push_back(rows.widest_text(column));
       if (!widest.back().empty()) {
         EXPECT_EQ(widest.back().size(), longest_cell_text(rows, column).size()) << column;
       }
+      if (expected[static_cast<std::size_t>(column)] == "*")
+        expected[static_cast<std::size_t>(column)] = longest_cell_text(rows, column);
     }
-    const std::vector<std::string> expected =
-        signed_amounts ? std::vector<std::string>{"", "", "", "", "", "-10.000.000.000.000,00", "", "", ""}
-                       : std::vector<std::string>{"", "", "", "", "", "10.000.000.000.000,00", "10.000.000.000.000,00",
-                                                  "", "", ""};
     EXPECT_EQ(widest, expected);
+    EXPECT_EQ(widest[2], "Indskud fra ejeren i april");
   }
 }
 

@@ -713,10 +713,10 @@ TEST_F(New_invoice_dialogue_test, closing_asks_only_when_there_is_something_to_l
 TEST_F(New_invoice_dialogue_test, the_menu_item_opens_the_dialogue) {
   open_invoice_book();
   install_debtor_views();
-  const Menu_dialogue* run = installed_menu_dialogue(Command::issue_invoice);
-  ASSERT_NE(run, nullptr);
+  const Installed_menu_dialogue* dialogue = installed_menu_dialogue(Command::issue_invoice);
+  ASSERT_NE(dialogue, nullptr);
   testing::Modal_answers answers(testing::pressing(FL_Escape));
-  (*run)(host);
+  dialogue->run(host);
   EXPECT_EQ(answers.titles(), Texts{"Talvero - Firma - Ny faktura/kreditnota"});
   install_menu_dialogue(Command::issue_invoice, {});
   install_menu_dialogue(Command::record_invoice, {});

@@ -7,6 +7,7 @@
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -291,6 +292,45 @@ TEST_F(Account_sheet_panel_test, the_largest_amounts_and_balances_show_and_print
   expect_amounts_shown_and_printed_whole<Account_sheet_panel>([&]() -> Account_sheet_panel& { return show_sheet(konto(5000)); },
                                                               "kontokort_store_beloeb");
   EXPECT_EQ(table().get_plain_text(table().number_rows() - 1, 4), "29.999.999.998.650,47");
+}
+
+// An account of a long name, and entries with their posting stamps, at the normal and the
+// largest text size. The name has the room between the account field and "Samhørende
+// &posteringer" at the row's end: whole at the normal size, cut before the button at the
+// largest, never under it. The stamps show whole at the normal size, in the room the short
+// texts leave them.
+TEST_F(Account_sheet_panel_test, a_long_name_and_the_posting_stamps_show_whole_where_there_is_room) {
+  const std::string name =
+      "Bankkonto i Andelskassen til løbende betaling af husleje, el, vand og varme i butikkerne";
+  ASSERT_EQ(name.size(), 88U + 1) << "88 tegn, ø i to bytes";
+  open_book_with().update_account(testing::account(5000, name, Account_type::asset, ""));
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    Account_sheet_panel& shown = show_sheet(konto(5000));
+    ASSERT_EQ(shown.account_name().label(), name);
+    const Label& label = shown.account_name();
+    const Fl_Widget& related = *testing::find_button(shown, "Samhørende &posteringer");
+    EXPECT_LT(label.x() + label.w(), related.x()) << "navnet når ind under knappen";
+    EXPECT_EQ(related.x() + related.w(), shown.x() + shown.w() - ui_style().margin_x);
+    EXPECT_NE(label.align() & FL_ALIGN_CLIP, 0U);
+    fl_font(label.labelfont(), label.labelsize());
+    if (zoom == 1.0) {
+      EXPECT_LE(static_cast<int>(fl_width(name.c_str())), label.w()) << "navnet vises ikke helt";
+    }
+
+    // At the largest size the stamps want more than the row has: the texts keep no more than
+    // they need, and the stamps have the rest.
+    const int text = 2, stamp = table().number_columns() - 1;
+    if (zoom == 1.0) {
+      EXPECT_GE(table().col_width(stamp), table().cell_width_for(testing::stamp));
+      EXPECT_GE(table().col_width(text), table().cell_width_for("Husleje februar"));
+    } else {
+      EXPECT_EQ(table().col_width(text), table().cell_width_for("Husleje februar"));
+    }
+    testing::save_screenshot(window(), zoom == 1.0 ? "kontokort_langt_navn" : "kontokort_langt_navn_stor_tekst");
+  }
 }
 
 // Every field takes what the user types, and the view fits a screen 1280 pixels wide at the

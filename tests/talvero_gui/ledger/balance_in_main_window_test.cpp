@@ -4,7 +4,10 @@
 #include "gui_support/pixels.h"
 #include "talvero_gui/ledger/balance_table.h"
 #include "talvero_gui/shell/main_window_fixture.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_gui/shell/view_contexts.h"
+
+#include <FL/Fl.H>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,42 @@ TEST_F(Balance_in_main_window_test, result_and_balance_is_offered_and_leads_to_a
   EXPECT_EQ(window().contexts().account_sheet.account, Account_or_invoice_number(Account_number(5310)));
   // The balance context kept the account for the way back.
   EXPECT_EQ(window().contexts().balance.current_account, Account_number(5310));
+}
+
+// "Større/mindre tekst" at the largest size: the window grows in both directions, within the
+// screen, and the balance shows as many rows as at the normal size.
+TEST_F(Balance_in_main_window_test, the_largest_text_grows_the_window_within_the_screen) {
+  install_balance_view();
+  const Scoped_look_and_feel_change trying_out;
+  open_new_book("Firma");
+  window().show_daybook();
+  testing::show_and_wait(window());
+  testing::press_key(window(), '6', FL_ALT);
+  ASSERT_EQ(window().showing(), Now_showing_type::balance);
+  const auto shown_rows = [this] {
+    int top = 0, bottom = 0, left = 0, right = 0;
+    dynamic_cast<Balance_panel&>(*window().shown_panel()).table().visible_cells(top, bottom, left, right);
+    return bottom - top + 1;
+  };
+  const int normal_width = window().w();
+  const int normal_height = window().h();
+  const int normal_rows = shown_rows();
+
+  const testing::Modal_answers answer = testing::choose_text_size("&endnu større");
+  command_in(window().commands(), Command::text_size)();
+  ASSERT_TRUE(answer.answered());
+  ASSERT_EQ(window().showing(), Now_showing_type::balance);
+  ASSERT_TRUE(testing::run_until([this] { return window().visible() && !window().damage(); }));
+  testing::save_screenshot(window(), "balance_endnu_stoerre_tekst");
+  int screen_x = 0, screen_y = 0, screen_w = 0, screen_h = 0;
+  Fl::screen_work_area(screen_x, screen_y, screen_w, screen_h, 0);
+  EXPECT_GT(window().w(), normal_width);
+  EXPECT_GT(window().h(), normal_height);
+  EXPECT_GE(window().x(), screen_x);
+  EXPECT_GE(window().y(), screen_y);
+  EXPECT_LE(window().x() + window().w(), screen_x + screen_w);
+  EXPECT_LE(window().y() + window().h(), screen_y + screen_h);
+  EXPECT_GE(shown_rows(), normal_rows);
 }
 
 }  // namespace

@@ -202,6 +202,46 @@ TEST_F(Edit_account_dialogue_test, an_existing_account_opens_with_its_values_and
   for (int entry = 0; entry < 10; ++entry) EXPECT_TRUE(d.type_choice().menu()[entry].active()) << entry;
 }
 
+// "R&edigér konto" on the bank in the chart view: an asset account's number, VAT code and
+// sum-from cannot be changed, and the three fields look it, at the normal and at the largest
+// text size, as the greyed check box does for a sum account; the fields the user may change
+// are white. What the user types into a read-only field goes nowhere.
+TEST_F(Edit_account_dialogue_test, the_fields_an_asset_account_cannot_change_look_read_only) {
+  open_new_book("Firma");
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    host.contexts().chart_position = Account_number(5310);
+    Layout_panel& panel = show_view<Layout_panel>(Now_showing_type::layout);
+    const testing::Modal_answers answer(
+        {{edit_title, [zoom](Fl_Window& window) {
+            auto& d = dynamic_cast<Edit_account_dialogue&>(window);
+            const auto background = [](Any_input_field& field) {
+              return testing::read_pixels(*field.input()).most_common();
+            };
+            const Rgb read_only = ui_style().background;
+            const Rgb white = ui_style().background2;
+            EXPECT_EQ((std::vector<Rgb>{background(d.number_field()), background(d.vat_code_field()),
+                                        background(d.sum_from_field())}),
+                      (std::vector<Rgb>{read_only, read_only, read_only}));
+            EXPECT_EQ((std::vector<Rgb>{background(d.name_field()), background(d.shortcut_field())}),
+                      (std::vector<Rgb>{white, white}));
+            testing::type_into(d.number_field(), "9999");
+            testing::type_into(d.vat_code_field(), "S25");
+            EXPECT_EQ(d.number_field().get_text(), "5310");
+            EXPECT_EQ(d.vat_code_field().get_text(), "");
+            testing::type_into(d.name_field(), "Bank, driftskonto");
+            EXPECT_EQ(d.name_field().get_text(), "Bank, driftskonto");
+            testing::save_screenshot(window, zoom > 1.0 ? "rediger_bank_stor_tekst" : "rediger_bank");
+            testing::click(*testing::find_button(window, "Fortryd (Esc)"));
+          }}});
+    testing::click(*testing::find_button(panel, "R&edigér konto"));
+    EXPECT_TRUE(answer.answered());
+  }
+  EXPECT_EQ(account(5310).name(), "Bank");
+}
+
 // "&Ny konto" and "R&edigér konto" in the chart view, the user typing into the dialogue; the
 // table is refilled with the cursor on the saved account, and a cancelled dialogue saves nothing.
 TEST_F(Edit_account_dialogue_test, the_chart_view_saves_a_new_and_a_changed_account_and_shows_them) {

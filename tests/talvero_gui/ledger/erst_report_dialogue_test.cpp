@@ -27,8 +27,9 @@ const std::string report_header = "KONTONUMMER_20230131;KONTONAVN_20230131;VAERD
 // The report of the small book over its year, in a dialogue of its own on screen.
 class Erst_report_dialogue_test : public testing::Balance_view_test {
 protected:
-  void show_report(const std::string& book_name, bool closed) {
-    open_balance_book(book_name);
+  void show_report(const std::string& book_name, bool closed,
+                   const Chart_of_accounts& chart = testing::balance_chart()) {
+    open_balance_book(book_name, chart);
     if (closed) book().set_closed();
     Erst_overview overview =
         erst_overview(book().journal(), book().book_accounts(), book().end_date(), host.erst_chart());
@@ -45,6 +46,16 @@ protected:
   }
 
   ERST_report_dialogue& dialogue() { return *dialogue_; }
+
+  // Every name of the overview, the book's and the standard chart's, shows whole.
+  void expect_names_whole() {
+    ERST_reporting_table& table = dialogue().table();
+    for (int row = 0; row < table.number_rows(); ++row)
+      for (const int column : {1, 3}) {
+        const std::string name = table.get_plain_text(row, column);
+        EXPECT_LE(table.cell_width_for(name), table.col_width(column)) << name;
+      }
+  }
   const Erst_report_rows& rows() const { return *rows_; }
 
   testing::Temporary_folder folder;
@@ -181,14 +192,24 @@ TEST_F(Erst_report_dialogue_test, a_folder_that_cannot_take_the_file_gives_the_e
   }
 }
 
-TEST_F(Erst_report_dialogue_test, the_dialogue_closes_with_escape_and_fits_at_the_largest_text_size) {
+// At the normal and the largest text size the overview shows every row of the small book and
+// every name whole, "Øreafrunding/kassedifferencer" among them, fits the screen and closes
+// with Escape.
+TEST_F(Erst_report_dialogue_test, the_dialogue_shows_every_row_and_name_fits_and_closes_with_escape) {
   for (const double zoom : {1.0, 1.4}) {
     SCOPED_TRACE(zoom);
     const Scoped_look_and_feel_change trying_out;
     rescale_ui_style(ui_style(), zoom);
     show_report(zoom == 1.0 ? "Bog" : "Bog stor", true);
     EXPECT_LE(dialogue().w(), 1280);
-    EXPECT_EQ(dialogue().table().number_columns(), 6);
+    EXPECT_LE(dialogue().h(), 1024);
+    ERST_reporting_table& table = dialogue().table();
+    EXPECT_EQ(table.number_columns(), 6);
+    int top = 0, bottom = 0, left = 0, right = 0;
+    table.visible_cells(top, bottom, left, right);
+    EXPECT_EQ(bottom - top + 1, table.number_rows());
+    EXPECT_EQ(table.get_plain_text(4, 1), "Øreafrunding/kassedifferencer");
+    expect_names_whole();
     Fl_Button* back = testing::find_button(dialogue(), "Tilbage (Esc)");
     ASSERT_NE(back, nullptr);
     EXPECT_LE(back->y() + back->h(), dialogue().h());
@@ -197,6 +218,26 @@ TEST_F(Erst_report_dialogue_test, the_dialogue_closes_with_escape_and_fits_at_th
     testing::press_key(dialogue(), FL_Escape);
     EXPECT_FALSE(dialogue().shown());
   }
+}
+
+// Names longer than a dialogue has room for: the overview widens as far as the screen allows
+// and shows them whole.
+TEST_F(Erst_report_dialogue_test, long_names_widen_the_overview_within_the_screen) {
+  Chart_of_accounts chart = testing::balance_chart();
+  const Account_description power = chart.find_account(Account_number(1160));
+  chart.update_account(Account_description(power.number(), "El, vand og varme til butikken og lageret i Nørregade",
+                                           power.type(), power.shortcut(), power.vat_code(), power.sum_from(),
+                                           power.show_balance(), Erst_account_number(1910)));
+  host.erst_chart_ = Erst_chart(testing::resources_folder() / "ERST_kontoplan.csv");
+  show_report("Bog", true, chart);
+  EXPECT_EQ(dialogue().table().get_plain_text(3, 1), "Repræsentationsomkostninger, skattemæssigt begrænset fradrag");
+  int screen_x = 0, screen_y = 0, screen_w = 0, screen_h = 0;
+  Fl::screen_work_area(screen_x, screen_y, screen_w, screen_h, 0);
+  EXPECT_GT(dialogue().w(), ui_style().dialogue_width);
+  EXPECT_GE(dialogue().x(), screen_x);
+  EXPECT_LE(dialogue().x() + dialogue().w(), screen_x + screen_w);
+  expect_names_whole();
+  testing::save_screenshot(dialogue(), "erst_report_dialogue_long_names");
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ protected:
          }},
         {"Talvero - udskrift", testing::clicking(save ? "Gem som PDF (Enter)" : "Fortryd (Esc)")},
     });
-    const Menu_dialogue* dialogue = installed_menu_dialogue(Command::print_account_sheets);
+    const Installed_menu_dialogue* dialogue = installed_menu_dialogue(Command::print_account_sheets);
     ASSERT_NE(dialogue, nullptr);
-    (*dialogue)(host);
+    dialogue->run(host);
     EXPECT_EQ(answers.windows_answered(), 2u);
     EXPECT_EQ(boxes.titles(), std::vector<std::string>{}) << ::testing::PrintToString(typed);
   }

@@ -11,6 +11,7 @@
 #include "support/temporary_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/installation.h"
+#include "talvero_gui/shell/edit_zoom_level_dialogue.h"
 #include "talvero_gui/shell/talvero_main_window.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_host.h"
@@ -176,6 +177,16 @@ private:
   Temporary_settings temporary_settings_;
   std::unique_ptr<Talvero_main_window> window_;
 };
+
+// Answers the text-size dialogue with the size of the label.
+inline Modal_answers choose_text_size(const std::string& label) {
+  return Modal_answers([label](Fl_Window& window) {
+    auto& dialogue = dynamic_cast<Edit_zoom_level_dialogue&>(window);
+    for (Zoom_option& option : dialogue.options())
+      if (option.label == label) click(*option.button);
+    click(*find_button(dialogue, "&Gem"));
+  });
+}
 
 // The items of the menu bar that are active, as "Menu > Item" (and "Menu > Submenu > Item").
 inline std::vector<std::string> active_menu_items(const Fl_Menu_Bar& bar) {

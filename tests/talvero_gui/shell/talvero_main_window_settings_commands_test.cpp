@@ -8,7 +8,6 @@
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_gui/shell/activate_debtor_accounting_dialogue.h"
 #include "talvero_gui/shell/edit_company_information_dialogue.h"
-#include "talvero_gui/shell/edit_zoom_level_dialogue.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 
 #include <FL/Fl_Button.H>
@@ -21,6 +20,7 @@
 namespace valnor {
 namespace {
 
+using testing::choose_text_size;
 using testing::click;
 using testing::find_button;
 using testing::type_into;
@@ -35,16 +35,6 @@ protected:
     return testing::read_file(data_folder() / "indstillinger.csv").find("\"zoom\"") != std::string::npos;
   }
 };
-
-// Answers the text-size dialogue with the size of the label.
-testing::Modal_answers choose_text_size(const std::string& label) {
-  return testing::Modal_answers([label](Fl_Window& window) {
-    auto& dialogue = dynamic_cast<Edit_zoom_level_dialogue&>(window);
-    for (Zoom_option& option : dialogue.options())
-      if (option.label == label) click(*option.button);
-    click(*find_button(dialogue, "&Gem"));
-  });
-}
 
 TEST_F(Settings_commands_test, a_new_text_size_is_stored_and_the_window_rebuilt_in_it) {
   const Scoped_look_and_feel_change trying_out;

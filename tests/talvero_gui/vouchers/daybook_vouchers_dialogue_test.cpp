@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -434,6 +435,38 @@ TEST_F(Daybook_vouchers_dialogue_test, the_menu_offers_a_rows_commands_or_the_re
   choose("Om&døb fil", "b", "bilag fra banken");
   EXPECT_EQ(rows(), (std::vector<std::string>{"|a|.pdf", "9|bilag fra banken|.pdf"}));
   EXPECT_EQ(entries(book().daybook_vouchers()), (std::vector<std::string>{" a.pdf", "9 bilag fra banken.pdf"}));
+}
+
+// A daybook without voucher files: a right click in the empty table and the menu key each
+// open the table's menu. Its one entry, the removal, is greyed: choosing it does nothing.
+TEST_F(Daybook_vouchers_dialogue_test, the_empty_tables_menu_offers_the_removal_greyed) {
+  open_new_book("Bog");
+  open_dialogue();
+  ASSERT_EQ(table().number_rows(), 0);
+  const testing::Shown_boxes boxes;
+  const auto menu_opened = [&](const std::function<void()>& gesture, const std::string& screenshot) {
+    const testing::Modal_answers menu([&screenshot](Fl_Window& window) {
+      testing::save_screenshot(window, screenshot);
+      press_key(window, FL_Enter);
+    });
+    gesture();
+    return menu.answered();
+  };
+  EXPECT_TRUE(menu_opened([&] { testing::click_at(table(), table().w() / 2, table().h() / 2, FL_RIGHT_MOUSE); },
+                          "bilagsfiler_tom_tabel_menu"));
+  EXPECT_TRUE(menu_opened(
+      [&] {
+        table().take_focus();
+        press_key(dialogue(), FL_Menu);
+      },
+      "bilagsfiler_tom_tabel_menutast"));
+
+  std::vector<std::string> entries;
+  for (const Fl_Menu_Item& item : table().empty_table_menu_items())
+    entries.push_back(std::string(item.text) + (item.active() ? "" : " (inaktiv)"));
+  EXPECT_EQ(entries, std::vector<std::string>{"Sle&t valgte filer (inaktiv)"});
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(table().number_rows(), 0);
 }
 
 // A renumbered file keeps its row until F5 orders the rows by number again.

@@ -5,6 +5,7 @@
 #include "gui_support/pixels.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
 
@@ -130,14 +131,32 @@ TEST_F(Input_field_test, the_text_is_cleaned_but_setting_it_runs_no_callback) {
   EXPECT_EQ(typed.refreshes, 0);
 }
 
-TEST_F(Input_field_test, a_read_only_field_takes_no_typing) {
+// A read-only field shows the window's background behind its text, not the white of a place
+// to type, whatever colour a check gives it, and a click into it shows no text cursor: the
+// field looks as it is drawn before the click. Typed keys change nothing. Made editable
+// again, it is white and takes the text typed.
+TEST_F(Input_field_test, a_read_only_field_looks_read_only_and_takes_no_typing) {
+  const Ui_style& style = ui_style();
   Typed_field typed(maker<Any_input_field>());
   testing::show_and_wait(typed.window);
+  Fl_Widget& input = *static_cast<Any_input_field*>(typed.field)->input();
   typed.field->set_text("fast");
   typed.field->set_read_only(true);
+  const testing::Pixels untouched = testing::read_pixels(input);
+  EXPECT_EQ(untouched.most_common(), style.background);
+  testing::click_at(input, input.w() - style.gap, input.h() / 2);
+  ASSERT_EQ(Fl::focus(), &input);
+  EXPECT_EQ(testing::read_pixels(input).rgb, untouched.rgb) << "en tekstmarkør i feltet";
   testing::type_into(*typed.field, "x");
   EXPECT_EQ(typed.field->get_text(), "fast");
+  typed.field->set_colour(rgb_to_fl_color(style.invalid_colours.background));
+  EXPECT_EQ(testing::read_pixels(input).most_common(), style.background);
+  testing::save_screenshot(typed.window, "skrivebeskyttet_felt");
+
   typed.field->set_read_only(false);
+  EXPECT_EQ(testing::read_pixels(input).most_common(), pink);
+  typed.field->set_colour(rgb_to_fl_color(style.normal_colours.background));
+  EXPECT_EQ(testing::read_pixels(input).most_common(), white);
   testing::type_into(*typed.field, "ny");
   EXPECT_EQ(typed.field->get_text(), "ny");
 }
