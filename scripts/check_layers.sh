@@ -2,8 +2,11 @@
 # Fails when a folder of source/ includes a header that its layer may not use, so that the
 # layering holds without anyone remembering it. scripts/test.sh runs it before building.
 #
+# scripts/check_layers.sh [tree]: checks the source/ of the tree, by default this repository's.
+#
 # Which folders may include what; every other folder may not. The standard library, Boost
-# (but for Asio), GSL and our own headers are open to all.
+# (but for Asio), GSL and our own headers are open to all. Our own headers count however they are
+# included, "talvero_engine/book/book.h" or <talvero_engine/book/book.h>.
 #   operating system (POSIX, Linux)   platform
 #   OpenSSL, Boost.Asio               platform, remote_backup
 #   CUPS                              platform, printing
@@ -28,13 +31,22 @@
 # A room includes its own headers and those of the rooms below it; rooms of one step know
 # nothing of each other.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 os_headers='sys/|linux/|asm/|netinet/|arpa/|net/'
 os_headers+='|(unistd|fcntl|pwd|grp|spawn|dirent|dlfcn|poll|termios|syslog|pthread|sched|netdb|ifaddrs)\.h'
 os_headers+='|(glob|fnmatch|wordexp|libgen|ftw|execinfo|err|error|endian|langinfo|mqueue|aio|utmp|windows)\.h'
 
 status=0
+
+# The start of an include of one of our headers: any in quotes, or one of our folders' in angle
+# brackets.
+own_folders=$(cd source && printf '%s\n' */ | sed 's|/$||' | paste -sd'|')
+our_include="^[[:space:]]*#[[:space:]]*include[[:space:]]*(\"|<($own_folders)/)"
+# included <a|b>: an include, in either form, of a header below one of the folders of source/.
+included() {
+  echo "#[[:space:]]*include[[:space:]]*[<\"]($1)/"
+}
 
 # only_in <what> <headers: an extended regular expression> <folder of source/>...
 only_in() {
@@ -67,8 +79,8 @@ own_includes() {
   shift
   local allowed hits
   allowed=$(IFS='|'; echo "$*")
-  hits=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
-    "source/$folder" | grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)/" || true)
+  hits=$(grep -rnE --include='*.h' --include='*.cpp' "$our_include" "source/$folder" |
+    grep -vE "$(included "$allowed")" || true)
   if [[ -n $hits ]]; then
     echo "Lagdeling: source/$folder må kun inkludere fra {$(IFS=,; echo "$*")}:"
     echo "$hits" | sed 's/^/  /'
@@ -99,9 +111,9 @@ for room in source/talvero_engine/*/; do
   fi
   allowed=("$room")
   for ((step = 0; step < room_step; ++step)); do allowed+=(${engine_steps[$step]}); done
-  hits=$(grep -rnE --include='*.h' --include='*.cpp' \
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*"talvero_engine/' "source/talvero_engine/$room" |
-    grep -vE "#[[:space:]]*include[[:space:]]*\"talvero_engine/($(IFS='|'; echo "${allowed[*]}"))/" || true)
+  hits=$(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*$(included talvero_engine)" \
+    "source/talvero_engine/$room" |
+    grep -vE "$(included "talvero_engine/($(IFS='|'; echo "${allowed[*]}"))")" || true)
   if [[ -n $hits ]]; then
     echo "Lagdeling: source/talvero_engine/$room må kun inkludere fra motorens rum {$(IFS=,; echo "${allowed[*]}")}:"
     echo "$hits" | sed 's/^/  /'
@@ -124,7 +136,7 @@ for view in source/talvero_gui/*/; do
   view=$(basename "$view")
   [[ $view == shell || $view == selection ]] && continue
   own_includes "talvero_gui/$view" "$below_views" talvero_gui/selection talvero_gui/shell "talvero_gui/$view"
-  hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*"talvero_gui/shell/talvero_main_window' \
+  hits=$(grep -rnE "#[[:space:]]*include[[:space:]]*[<\"]talvero_gui/shell/talvero_main_window" \
     "source/talvero_gui/$view" || true)
   if [[ -n $hits ]]; then
     echo "Lagdeling: visningen source/talvero_gui/$view når hovedvinduet gennem sin vært, ikke direkte:"

@@ -20,14 +20,13 @@ export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 # Line tables are all that a failing test's or a sanitizer's stack needs; full debug
 # information made each compilation a quarter to a third slower.
 line_tables=-g1
-# Without -noreset the server resets whenever its last client leaves, and a test that
-# connects during the reset finds no display.
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -noreset")
-
+# No test needs a display from here: each GUI test program starts an X server of its own
+# (tests/gui_support/x_server.h), as the journeys do for the program they drive, so no window of
+# one test takes the keyboard from another running beside it.
 run_suite() {
   local build_dir=$1
   shift
-  (cd "$build_dir" && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -j"$jobs" "$@")
+  (cd "$build_dir" && ctest --output-on-failure --no-tests=error -j"$jobs" "$@")
 }
 
 # The tests leave most cores idle while the longest of them run on, so the next build runs
@@ -88,4 +87,4 @@ finish_background_job
 
 echo "== Kører baggrundsopgavernes test med ThreadSanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-(cd build/thread && "${xvfb[@]}" ctest --output-on-failure --no-tests=error -R '^Background_task_test$')
+(cd build/thread && ctest --output-on-failure --no-tests=error -R '^Background_task_test$')

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 
 using testing::book_list_title;
 using testing::choose_path;
+using testing::Chooser_field;
 using testing::create_book;
 using testing::Private_display;
 using testing::Talvero_driver;
@@ -105,7 +106,7 @@ TEST_F(Backup_file_journey_test, a_system_backup_given_to_the_restore_of_one_boo
 
   // Filer > Indlæs fra sikkerhedskopi > Enkelt regnskab.
   talvero.menu(talvero.window(book_list_title), {"alt+f", "d", "r"});
-  choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", archive);
+  choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", Chooser_field::empty, archive);
   const std::string title = "Fejl ved indlæsning af sikkerhedskopi";
   talvero.screenshot(talvero.dialogue(title), "systemsikkerhedskopi_som_enkelt_regnskab");
   expect_message(talvero, title,

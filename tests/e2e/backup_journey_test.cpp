@@ -30,6 +30,7 @@ using testing::allow_old_vouchers;
 using testing::backup_recommended_title;
 using testing::book_list_title;
 using testing::choose_path;
+using testing::Chooser_field;
 using testing::create_book;
 using testing::daybook_title;
 using testing::drop_on_daybook_line;
@@ -119,7 +120,7 @@ TEST_F(Backup_journey_test, a_book_backed_up_deleted_and_restored_comes_back_as_
   // Filer > Opret sikkerhedskopi > Enkelt regnskab: the book, then the archive's name.
   talvero.menu(daybook, {"alt+f", "i", "r"});
   talvero.answer("Vælg regnskab, der skal sikkerhedskopieres", {"Return"});
-  choose_path(talvero, "Vælg filnavn og placering for sikkerhedskopi", archive);
+  choose_path(talvero, "Vælg filnavn og placering for sikkerhedskopi", Chooser_field::proposed_name, archive);
   // The wait indicator goes by itself when the archive is written.
   answer_message(talvero, "Talvero", "Sikkerhedskopiering er udført", {"Return"});
   ASSERT_TRUE(fs::is_regular_file(archive));
@@ -140,7 +141,7 @@ TEST_F(Backup_journey_test, a_book_backed_up_deleted_and_restored_comes_back_as_
   testing::write_file(damaged, archive_bytes.substr(0, archive_bytes.size() / 2));
   const std::set<std::string> data_folder_names = testing::names_in(home.data_folder());
   talvero.menu(talvero.window(book_list_title), {"alt+f", "d", "r"});
-  choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", damaged);
+  choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", Chooser_field::empty, damaged);
   const std::string restore_error_title = "Fejl ved indlæsning af sikkerhedskopi";
   talvero.window(restore_error_title);
   testing::wait_until([&] { return talvero.message_count(restore_error_title) == 1; }, Talvero_driver::default_bound,
@@ -154,7 +155,7 @@ TEST_F(Backup_journey_test, a_book_backed_up_deleted_and_restored_comes_back_as_
 
   // Filer > Indlæs fra sikkerhedskopi > Enkelt regnskab: the restored book opens in its daybook.
   talvero.menu(talvero.window(book_list_title), {"alt+f", "d", "r"});
-  choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", archive);
+  choose_path(talvero, "Vælg sikkerhedskopi, der skal indlæses", Chooser_field::empty, archive);
   answer_message(talvero, "Talvero", "Sikkerhedskopi af regnskabet\n\"Demo ApS\"\nindlæst", {"Return"});
   const unsigned long restored_daybook = talvero.window(daybook_title("Demo ApS"));
   ASSERT_NE(restored_daybook, 0u);
@@ -220,7 +221,7 @@ TEST_F(Backup_journey_test, closing_backs_up_the_changed_books_and_the_next_star
     talvero.keys(talvero.window(book_list_title), {"alt+i", "o"});
     const std::string setup_title = "Talvero - opsætning af automatisk sikkerhedskopiering";
     talvero.keys(talvero.window(setup_title), {"alt+a"});
-    choose_path(talvero, "Vælg mappe til automatiske sikkerhedskopier", backup_folder);
+    choose_path(talvero, "Vælg mappe til automatiske sikkerhedskopier", Chooser_field::empty, backup_folder);
     talvero.screenshot(talvero.window(setup_title), "backup_automatisk_opsat");
     talvero.answer(setup_title, {"Return"});
     const unsigned long alfa = create_book(talvero, "Alfa ApS", "1/1 2025", "31/12 2025");

@@ -28,6 +28,7 @@ using testing::allow_old_vouchers;
 using testing::backup_recommended_title;
 using testing::book_list_title;
 using testing::choose_path;
+using testing::Chooser_field;
 using testing::create_book;
 using testing::daybook_title;
 using testing::drop_on_daybook_line;
@@ -151,7 +152,8 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   talvero.screenshot(erst_dialogue, "tur_erst");
   talvero.keys(erst_dialogue, {"F12"});
   talvero.answer("Talvero", {"alt+j"});
-  choose_path(talvero, "Vælg navn og placering for indberetningsfil - OBS: SKAL hedde '.csv' til efternavn", report);
+  choose_path(talvero, "Vælg navn og placering for indberetningsfil - OBS: SKAL hedde '.csv' til efternavn", Chooser_field::proposed_name,
+              report);
   testing::wait_until([&] { return std::filesystem::exists(report); }, Talvero_driver::default_bound,
                       "indberetningsfilen");
   talvero.answer(erst_title, {"Escape"});
@@ -161,7 +163,7 @@ TEST_F(Bookkeeping_year_test, a_new_book_from_the_standard_chart_typed_and_poste
   talvero.keys(balance_view, {"ctrl+p"});
   // The dialogue stays while its chooser is open.
   talvero.keys(talvero.window("Talvero - udskrift"), {"Return"});
-  choose_path(talvero, "Vælg destinationsfil", printout);
+  choose_path(talvero, "Vælg destinationsfil", Chooser_field::empty, printout);
   talvero.wait_until_gone("Talvero - udskrift");
   testing::wait_until([&] { return std::filesystem::exists(printout); }, Talvero_driver::default_bound,
                       "balancen som PDF");

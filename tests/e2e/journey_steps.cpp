@@ -2,6 +2,8 @@
 
 #include "support/temporary_folder.h"
 
+#include <gtest/gtest.h>
+
 namespace valnor::testing {
 
 const std::vector<Typed_line> first_quarter = {
@@ -65,10 +67,24 @@ void post_daybook(Talvero_driver& talvero, unsigned long daybook, const std::fil
       Talvero_driver::default_bound, "posteringerne på disken");
 }
 
-void choose_path(Talvero_driver& talvero, const std::string& chooser_title, const std::filesystem::path& path) {
+void choose_path(Talvero_driver& talvero, const std::string& chooser_title, Chooser_field field,
+                 const std::filesystem::path& path) {
   const unsigned long chooser = talvero.window(chooser_title);
-  talvero.keys(chooser, {"ctrl+a"});
-  talvero.type(chooser, path.string());
+  // A save chooser's window can be on screen before its proposal is in the field: keys sent
+  // then select nothing, and the path would follow the proposal. Once ctrl+a selects text, the
+  // proposal is in place; selected all once more (the chooser may have selected only the name
+  // before its extension), it is replaced by the path, and then the field holds the path and
+  // no part of the proposal. The other choosers' field starts empty, and takes the path after
+  // ctrl+a, as a user clears a field.
+  if (field == Chooser_field::proposed_name) {
+    talvero.selected_all(chooser);
+    talvero.keys(chooser, {"ctrl+a"});
+    talvero.type(chooser, path.string());
+    ASSERT_EQ(talvero.selected_all(chooser), path.string());
+  } else {
+    talvero.keys(chooser, {"ctrl+a"});
+    talvero.type(chooser, path.string());
+  }
   talvero.keys(chooser, {"Return"});
   talvero.wait_until_gone(chooser_title);
 }

@@ -50,9 +50,14 @@ void type_lines(Talvero_driver& talvero, unsigned long daybook, const std::vecto
 void post_daybook(Talvero_driver& talvero, unsigned long daybook, const std::filesystem::path& book_folder,
                   const std::string& text_in_journal);
 
+// What the file chooser's field holds when it opens: the name a save chooser proposes, or
+// nothing (the location field of the others, a save chooser that proposes no name).
+enum class Chooser_field { proposed_name, empty };
+
 // Types the path into the file chooser with this title, as a user types it over whatever the
-// chooser proposes (the name field of a save chooser, the location field of the others), and
-// accepts it; waits until the chooser has gone.
-void choose_path(Talvero_driver& talvero, const std::string& chooser_title, const std::filesystem::path& path);
+// chooser proposes, once the proposal is in its field, and accepts it; waits until the chooser
+// has gone.
+void choose_path(Talvero_driver& talvero, const std::string& chooser_title, Chooser_field field,
+                 const std::filesystem::path& path);
 
 }  // namespace valnor::testing

@@ -378,32 +378,68 @@ void Talvero_driver::paste(unsigned long window, const std::string& text) {
       default_bound, "programmet henter udklipsholderen");
 }
 
-// The test holds the clipboard before the keys: it changes hands when the program copies.
+// The test holds the selection before the keys: it changes hands when the program copies.
 std::string Talvero_driver::copied(unsigned long window, const std::vector<std::string>& keys) {
   Display* display = x_->display;
-  const auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
+  const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
   const Selection_window requestor(display);
-  XSetSelectionOwner(display, atom("CLIPBOARD"), requestor.id(), CurrentTime);
+  XSetSelectionOwner(display, clipboard, requestor.id(), CurrentTime);
   XSync(display, False);
   this->keys(window, keys);
-  wait_until([&] { return XGetSelectionOwner(display, atom("CLIPBOARD")) != requestor.id(); }, default_bound,
+  wait_until([&] { return XGetSelectionOwner(display, clipboard) != requestor.id(); }, default_bound,
              "programmet kopierer til udklipsholderen");
-  XConvertSelection(display, atom("CLIPBOARD"), atom("UTF8_STRING"), atom("UTF8_STRING"), requestor.id(), CurrentTime);
+  const std::optional<std::string> text = selection_text(clipboard, requestor.id());
+  if (!text) fail("programmet gav ikke teksten på udklipsholderen");
+  return *text;
+}
+
+// ctrl+a in a field still empty selects nothing and leaves the test's window the selection's
+// owner: it is sent again until the field takes it. A field whose text changes after it
+// selected it gives the selection up, and nothing comes of asking for it: the test takes it
+// back and selects again.
+std::string Talvero_driver::selected_all(unsigned long window) {
+  Display* display = x_->display;
+  const Atom primary = XA_PRIMARY;
+  const Selection_window requestor(display);
+  const auto select = [&] {
+    XSetSelectionOwner(display, primary, requestor.id(), CurrentTime);
+    XSync(display, False);
+    keys(window, {"ctrl+a"});
+  };
+  select();
+  std::optional<std::string> text;
+  wait_until(
+      [&] {
+        if (XGetSelectionOwner(display, primary) == requestor.id()) {
+          keys(window, {"ctrl+a"});
+          return false;
+        }
+        text = selection_text(primary, requestor.id());
+        if (!text) select();
+        return text.has_value();
+      },
+      default_bound, "feltet får tekst, der kan markeres");
+  return *text;
+}
+
+std::optional<std::string> Talvero_driver::selection_text(unsigned long selection, unsigned long requestor) {
+  Display* display = x_->display;
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  XConvertSelection(display, selection, utf8, utf8, requestor, CurrentTime);
   XFlush(display);
   XEvent answer{};
-  wait_until([&] { return XCheckTypedWindowEvent(display, requestor.id(), SelectionNotify, &answer) != False; },
-             default_bound, "programmet giver teksten på udklipsholderen");
-  if (answer.xselection.property == None) fail("programmet gav ikke teksten på udklipsholderen");
+  wait_until([&] { return XCheckTypedWindowEvent(display, requestor, SelectionNotify, &answer) != False; },
+             default_bound, "programmet giver den markerede tekst");
+  if (answer.xselection.property == None) return std::nullopt;
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  XGetWindowProperty(display, requestor.id(), answer.xselection.property, 0, 1L << 24, True, AnyPropertyType, &type,
+  XGetWindowProperty(display, requestor, answer.xselection.property, 0, 1L << 24, True, AnyPropertyType, &type,
                      &format, &count, &after, &data);
   const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
   // A text too long for one property comes in parts (INCR), which no table of a journey needs.
-  if (!data || type != atom("UTF8_STRING") || format != 8 || after != 0)
-    fail("udklipsholderens tekst kom ikke som UTF-8 i ét stykke");
+  if (!data || type != utf8 || format != 8 || after != 0) fail("den markerede tekst kom ikke som UTF-8 i ét stykke");
   return std::string(reinterpret_cast<const char*>(data), count);
 }
 

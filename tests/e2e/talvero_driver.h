@@ -83,6 +83,9 @@ public:
   // Sends the keys with which the program copies (ctrl+k: a table whole) and gives the text
   // it put on the clipboard, as another program pasting it gets it.
   std::string copied(unsigned long window, const std::vector<std::string>& keys);
+  // Selects the whole text of the field that has the keyboard (ctrl+a), once the field has
+  // text, and gives it: a field the program fills after its window is on screen is waited for.
+  std::string selected_all(unsigned long window);
   // The dialogue with this title, waiting for it: a modal window of the program, never the
   // main window, which can bear a box's title.
   unsigned long dialogue(const std::string& title);
@@ -116,6 +119,9 @@ public:
 
 private:
   void xdotool(const std::vector<std::string>& arguments);
+  // The text in the selection (an X atom: CLIPBOARD, PRIMARY), asked for by the test's window
+  // requestor; nothing when its owner refuses it.
+  std::optional<std::string> selection_text(unsigned long selection, unsigned long requestor);
   void focus(unsigned long window);
   // Throws std::runtime_error with the words and the status report.
   [[noreturn]] void fail(const std::string& what);

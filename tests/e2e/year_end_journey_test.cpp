@@ -24,6 +24,7 @@ using testing::allow_old_vouchers;
 using testing::backup_recommended_title;
 using testing::book_list_title;
 using testing::choose_path;
+using testing::Chooser_field;
 using testing::create_book;
 using testing::daybook_title;
 using testing::first_quarter;
@@ -240,7 +241,8 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_
   EXPECT_NE(testing::read_file(closed_folder / "efterposteringer.csv").find("Bankgebyr december"), std::string::npos);
 
   talvero.keys(talvero.window(daybook_title("Demo ApS")), {"alt+u", "e"});
-  choose_path(talvero, "Vælg filnavn og placering for kladdeposter til overførsel", transfer_file);
+  choose_path(talvero, "Vælg filnavn og placering for kladdeposter til overførsel", Chooser_field::proposed_name,
+              transfer_file);
   wait_until([&] { return std::filesystem::exists(transfer_file); }, Talvero_driver::default_bound,
              "filen med efterposteringer");
   talvero.answer(closed_title, {"Return"});
@@ -255,7 +257,7 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_
   allow(talvero, talvero.window(daybook_title("Demo ApS 2026")), 1);
   talvero.keys(talvero.window(daybook_title("Demo ApS 2026")), {"alt+u", "i"});
   talvero.answer("Talvero", {"alt+t"});
-  choose_path(talvero, "Vælg fil med kladdeposter, der skal indlæses", transfer_file);
+  choose_path(talvero, "Vælg fil med kladdeposter, der skal indlæses", Chooser_field::empty, transfer_file);
   window = talvero.window(daybook_title("Demo ApS 2026"));
   const auto imported = [&] {
     return testing::read_file(next_folder / "kassekladde.csv").find("Bankgebyr december") != std::string::npos;

@@ -193,7 +193,7 @@ void Modal_answers::poll(void* data) {
   if (!answers->by_title_ && answers->next_step_ == answers->steps_.size()) return;
   Fl::repeat_timeout(poll_seconds, poll, data);
   Fl_Window* window = Fl::modal();
-  if (!window || !window->shown() || !window->visible()) return;
+  if (!window || !window->shown() || !window->visible() || window == answers->modal_before_.widget()) return;
   const std::string title = window->label() ? window->label() : "";
   const Step* step = answers->step_for(title);
   if (!step) {

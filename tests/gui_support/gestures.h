@@ -2,6 +2,7 @@
 // A user's gestures, sent through FLTK's own event handling (Fl::handle), so a test goes
 // the way a user's keys and clicks go: focus, shortcuts, callbacks and the dispatcher.
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
@@ -63,7 +64,8 @@ std::vector<std::string> shown_texts(Fl_Group& group);
 // Answers the modal windows that come up while it lives, from a time-out once each is on
 // screen; the title and the texts of every window answered are kept for the test to look at.
 // Make the answers before the call that runs the modal windows, and keep them until that call
-// returns.
+// returns. The modal window already on screen when they are made, the dialogue a test drives,
+// is not theirs: on a loaded machine the time-out can come before the call shows its window.
 class Modal_answers {
 public:
   using Action = std::function<void(Fl_Window& window)>;
@@ -101,6 +103,8 @@ private:
   // The step that answers the window, or null.
   const Step* step_for(const std::string& title);
 
+  // Null once that window is gone, so a window made later at its address is answered.
+  Fl_Widget_Tracker modal_before_{Fl::modal()};
   std::vector<Step> steps_;
   std::size_t next_step_ = 0;
   bool by_title_ = false;

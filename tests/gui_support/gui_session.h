@@ -6,8 +6,8 @@
 
 namespace valnor::testing {
 
-// Opens the display (the test runs under xvfb-run) and sets the program's style at zoom 1.0
-// once per process; a missing display is a clear failure, not a crash.
+// Starts an X server of the test program's own and opens it, and sets the program's style at
+// zoom 1.0, once per process; a server that does not start is a clear failure, not a crash.
 void prepare_user_interface();
 
 // The base of GUI tests: the user interface is prepared before each test, and no window of a

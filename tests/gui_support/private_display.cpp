@@ -9,15 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <csignal>
-#include <cstring>
 #include <iostream>
 #include <memory>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace valnor::testing {
 
@@ -118,42 +113,12 @@ bool has_two_colours(const std::vector<unsigned char>& rgb) {
 }  // namespace
 
 Private_display::Private_display() {
-  int ready[2];
-  if (::pipe(ready) != 0) throw std::runtime_error("pipe failed");
-  server_ = ::fork();
-  if (server_ == 0) {
-    ::close(ready[0]);
-    const std::string fd = std::to_string(ready[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(ready[1]);
-  std::string number;
-  pollfd waiting{ready[0], POLLIN, 0};
-  // The server writes its number and a line feed once it accepts connections.
-  while (number.empty() || number.back() != '\n') {
-    if (::poll(&waiting, 1, 20000) <= 0) break;
-    char byte = 0;
-    if (::read(ready[0], &byte, 1) != 1) break;
-    number += byte;
-  }
-  ::close(ready[0]);
-  if (number.size() < 2) throw std::runtime_error("Xvfb startede ikke");
-  number.pop_back();
-  name_ = ":" + number;
-  display_ = XOpenDisplay(name_.c_str());
-  if (!display_) throw std::runtime_error("kunne ikke forbinde til " + name_);
+  display_ = XOpenDisplay(name().c_str());
+  if (!display_) throw std::runtime_error("kunne ikke forbinde til " + name());
   XSetErrorHandler(ignore_errors);
 }
 
-Private_display::~Private_display() {
-  if (display_) XCloseDisplay(display_);
-  if (server_ > 0) {
-    ::kill(server_, SIGTERM);
-    ::waitpid(server_, nullptr, 0);
-  }
-}
+Private_display::~Private_display() { XCloseDisplay(display_); }
 
 std::vector<std::string> Private_display::window_titles() {
   std::vector<std::string> titles;

@@ -3,10 +3,11 @@
 // screen, so the program's windows are found by their titles, read back as the server shows
 // them and closed the way a window manager closes them.
 
+#include "gui_support/x_server.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct _XDisplay;
@@ -23,7 +24,7 @@ public:
   Private_display& operator=(const Private_display&) = delete;
 
   // ":<number>", for the DISPLAY of the program under test.
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return server_.name(); }
 
   // The titles of the windows on screen.
   std::vector<std::string> window_titles();
@@ -53,8 +54,7 @@ public:
   void click(unsigned long window, int x, int y);
 
 private:
-  pid_t server_ = -1;
-  std::string name_;
+  X_server server_;
   _XDisplay* display_ = nullptr;
 };
 
