@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "core/logging.h"
+#include "core/temp_directory.h"
 #include "core/text_cleaning.h"
 #include "core/utf_convert.h"
 #include "printing/pdf_printer.h"
 #include "printing/text_block.h"
-#include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/invoicing/template_language.h"
 #include "talvero_engine/vouchers/voucher_file_names.h"

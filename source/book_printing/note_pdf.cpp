@@ -1,9 +1,9 @@
 #include "book_printing/note_pdf.h"
 
 #include "core/logging.h"
+#include "core/temp_directory.h"
 #include "core/wrapped_lines.h"
 #include "printing/pdf_driver.h"
-#include "talvero_engine/backup/scratch_folder.h"
 
 #include <system_error>
 

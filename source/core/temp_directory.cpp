@@ -3,6 +3,8 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "core/uuid_text.h"
+#include "platform/durable_change.h"
 #include "platform/private_folder.h"
 #include "platform/process.h"
 
@@ -75,6 +77,14 @@ Temp_directory::~Temp_directory() {
     });
   }
   lock_ = Sentinel();
+}
+
+std::filesystem::path make_subdir() {
+  const std::filesystem::path& dir = Temp_directory::dir;
+  check_precondition(!dir.empty(), "make_subdir", "!dir.empty()");
+  std::filesystem::path folder = dir / new_uuid_text();
+  platform::make_folder_if_free(folder);
+  return folder;
 }
 
 }  // namespace valnor

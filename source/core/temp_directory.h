@@ -1,5 +1,6 @@
 #pragma once
-// The running program's private scratch folder, cleared of what earlier runs left behind.
+// The running program's private scratch folder, cleared of what earlier runs left behind, and
+// the new folders made in it.
 
 #include "core/sentinel.h"
 
@@ -29,5 +30,10 @@ private:
   std::filesystem::path path_;
   Sentinel lock_;
 };
+
+// A new folder with a random name inside the program's temporary folder, which must have
+// been made (Temp_directory) before. Throws platform::File_system_error when the folder cannot
+// be made.
+std::filesystem::path make_subdir();
 
 }  // namespace valnor

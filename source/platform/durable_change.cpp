@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "platform/durable_file.h"
 #include "platform/file_calls.h"
+#include "platform/file_error_reason.h"
 
 namespace valnor::platform {
 
@@ -60,35 +62,54 @@ fs::path relative_below(const fs::path& folder, const fs::path& path) {
 
 using Step = detail::Change_step;
 
-// "Mappen \"<path>\" kunne ikke slettes (<reason>)": what could not be done, to what, and why.
-[[noreturn]] void throw_system_error(const std::string& noun, const fs::path& path, const std::string& failed) {
-  const std::error_code reason = last_error();
-  throw File_system_error(noun + " " + quoted(path) + " " + failed + " (" + reason.message() + ")", path, reason);
+// "Mappen \"<path>\" kunne ikke slettes" and the reason below it: what could not be done, to
+// what, and why.
+[[noreturn]] void throw_system_error(const std::string& noun, const fs::path& path, const std::string& failed,
+                                     const std::error_code& reason = last_error()) {
+  throw File_system_error(with_file_error_reason(noun + " " + quoted(path) + " " + failed, reason), path, reason);
 }
 
 // A new name lasts once the folder holding it is synced.
 void sync_parent_of(const fs::path& path) {
   if (const std::error_code error = sync_folder(folder_of(path)))
-    throw File_system_error("Mappen " + quoted(folder_of(path)) + " kunne ikke skrives til disken (" +
-                                error.message() + ")",
-                            folder_of(path), error);
+    throw_system_error("Mappen", folder_of(path), "kunne ikke skrives til disken", error);
 }
 
-// Removes the temporary files of the folder whose names the test accepts.
+// Removes the temporary files of the folder that the test accepts by their path and name.
 template <class Test>
 void discard_matching_temporary_files(const fs::path& folder, const Test& test) noexcept {
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
     const std::optional<Temporary_file_name> name = read_temporary_file_name(entry->path().filename().string());
     std::error_code status_error;
-    if (name && test(*name) && entry->symlink_status(status_error).type() == fs::file_type::regular)
+    if (name && test(entry->path(), *name) && entry->symlink_status(status_error).type() == fs::file_type::regular)
       ::unlink(entry->path().c_str());
   }
 }
 
-// The Danish words for a failed step, with the system's reason.
+// Longer than any write leaves its temporary file untouched while it works, and than any two
+// computers' clocks differ, or a laptop sleeps in the middle of a backup.
+constexpr std::chrono::hours longest_pause_of_a_write(24);
+
+// Whether the writer of a temporary file has ended. One of this computer is asked by its
+// process number: kill with no signal tells whether a process of that number runs (EPERM: it
+// does, under another user); a number reused by another process keeps the file, which costs
+// nothing. The number of a writer on another computer that shares the folder means nothing
+// here, and neither does one in the names of earlier versions, which did not tell their
+// computer: such a file is taken for abandoned only when it has not changed for longer than a
+// write could pause. Taking it while its writer works would fail that writer's good backup.
+bool writer_has_ended(const fs::path& path, const Temporary_file_name& name) {
+  if (name.computer == this_computer_mark())
+    return name.process > 0 && ::kill(static_cast<pid_t>(name.process), 0) != 0 && errno == ESRCH;
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return false;
+  return std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(status.st_mtime) >
+         longest_pause_of_a_write;
+}
+
+// The Danish words for a failed step, with the system's reason below them.
 std::runtime_error step_error(const std::string& what, const std::error_code& reason) {
-  return std::runtime_error(what + " (" + reason.message() + ")");
+  return std::runtime_error(with_file_error_reason(what, reason));
 }
 
 void sync_touched_folder(const fs::path& folder) {
@@ -407,17 +428,13 @@ void rename_file(const fs::path& from, const fs::path& to) {
   Durable_change* change = open_change_covering(from);
   if (change != nullptr && open_change_covering(to) == change) {
     if (!exists_as_anything(from))
-      throw File_system_error("Filen " + quoted(from) + " kunne ikke omdøbes (" +
-                                  std::make_error_code(std::errc::no_such_file_or_directory).message() + ")",
-                              from, std::make_error_code(std::errc::no_such_file_or_directory));
+      throw File_system_error("Filen " + quoted(from) + " kunne ikke omdøbes, da den ikke findes", from,
+                              std::make_error_code(std::errc::no_such_file_or_directory));
     change->rename(from, to);
     return;
   }
   if (file_calls().rename(from, to) != 0) throw_system_error("Filen", from, "kunne ikke omdøbes");
-  if (const std::error_code error = sync_folder(folder_of(to)))
-    throw File_system_error("Mappen " + quoted(folder_of(to)) + " kunne ikke skrives til disken (" + error.message() +
-                                ")",
-                            folder_of(to), error);
+  sync_parent_of(to);
 }
 
 void remove_tree(const fs::path& path) {
@@ -432,8 +449,7 @@ void remove_tree(const fs::path& path) {
     std::vector<fs::path> children;
     for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error))
       children.push_back(entry->path());
-    if (error)
-      throw File_system_error("Mappen " + quoted(path) + " kunne ikke gennemgås (" + error.message() + ")", path, error);
+    if (error) throw_system_error("Mappen", path, "kunne ikke gennemgås", error);
     for (const fs::path& child : children) remove_tree(child);
   }
   if (file_calls().remove(path, folder) != 0 && errno != ENOENT)
@@ -450,11 +466,9 @@ void make_folder_durably(const fs::path& folder) {
   if (!make_folder_if_free(folder)) {
     struct stat status {};
     if (::lstat(folder.c_str(), &status) != 0) throw_system_error("Mappen", folder, "kunne ikke undersøges");
-    if (!S_ISDIR(status.st_mode)) {
-      const std::error_code reason = std::make_error_code(std::errc::not_a_directory);
-      throw File_system_error("Mappen " + quoted(folder) + " kunne ikke oprettes (" + reason.message() + ")", folder,
-                              reason);
-    }
+    if (!S_ISDIR(status.st_mode))
+      throw File_system_error("Mappen " + quoted(folder) + " kunne ikke oprettes, da der står en fil med samme navn",
+                              folder, std::make_error_code(std::errc::not_a_directory));
     return;
   }
   sync_parent_of(folder);
@@ -468,21 +482,16 @@ void create_empty_file_durably(const fs::path& file) {
 }
 
 void discard_temporary_files(const fs::path& folder, const std::string& of_file) noexcept {
-  discard_matching_temporary_files(folder, [&](const Temporary_file_name& name) {
+  discard_matching_temporary_files(folder, [&](const fs::path&, const Temporary_file_name& name) {
     // The file's checksum and its pending one belong to it too.
     return of_file.empty() || name.target == of_file || name.target.starts_with(of_file + ".");
   });
 }
 
-// A process that has ended cannot be asked; kill with no signal tells whether one of that
-// number runs (EPERM: it does, under another user). A number reused by another process keeps
-// the file, which costs nothing.
 void discard_abandoned_temporary_files(const fs::path& folder,
                                        const std::function<bool(const std::string& target)>& is_ours) noexcept {
-  discard_matching_temporary_files(folder, [&](const Temporary_file_name& name) {
-    if (!is_ours(name.target)) return false;
-    if (name.process <= 0) return false;
-    return ::kill(static_cast<pid_t>(name.process), 0) != 0 && errno == ESRCH;
+  discard_matching_temporary_files(folder, [&](const fs::path& path, const Temporary_file_name& name) {
+    return is_ours(name.target) && writer_has_ended(path, name);
   });
 }
 

@@ -13,7 +13,7 @@
 namespace valnor::platform {
 
 // A file or folder that the file system would not make, sync, list or remove. The text is a
-// Danish sentence naming it, with the system's reason in brackets.
+// Danish sentence naming it, with the system's reason in Danish on a line of its own below it.
 class File_system_error : public std::runtime_error {
 public:
   File_system_error(const std::string& text, std::filesystem::path path, std::error_code reason);
@@ -146,14 +146,16 @@ void create_empty_file_durably(const std::filesystem::path& file);
 void discard_temporary_files(const std::filesystem::path& folder, const std::string& of_file = {}) noexcept;
 
 // The same in a folder that is not the program's own, where another running copy may be
-// writing: only the temporary files of targets that is_ours accepts (by name), and only when
-// the process that wrote them has ended.
+// writing, on this computer or on another that shares the folder: only the temporary files of
+// targets that is_ours accepts (by name), and only when their writer has ended: a process of
+// this computer that no longer runs, or, for a file of another computer or of an earlier
+// version that did not name its computer, one that has not changed for a day.
 void discard_abandoned_temporary_files(const std::filesystem::path& folder,
                                        const std::function<bool(const std::string& target)>& is_ours) noexcept;
 
 // Before a write into a folder the user chose, where other programs keep their files too:
 // removes the temporary files that earlier writes of files of the target's kind left there
-// when their process ended. Its kind is its extension; the files that belong to such a file,
+// when their writer ended (as above). Its kind is its extension; the files that belong to such a file,
 // named by its name and more (its checksum), count as of its kind. A target without an
 // extension tells no kind, and nothing goes.
 void discard_abandoned_temporary_files_like(const std::filesystem::path& target) noexcept;

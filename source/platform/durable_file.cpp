@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <utility>
 
 #include "platform/durable_change.h"
 #include "platform/file_calls.h"
+#include "platform/file_error_reason.h"
+#include "platform/identity.h"
 
 namespace valnor::platform {
 
@@ -44,18 +49,23 @@ std::string cut_name(const std::string& name, std::size_t room) {
   return name.substr(0, end) + extension;
 }
 
-// A name no other writer uses: our process id and a counter, with a dot in front so
-// folder listings skip it if a crash leaves it behind. A target whose name is already near
-// the longest a file system takes lends a cut form of its name, or the temporary file could
-// not be made at all and no file of that name could ever be written.
+// A name no other writer uses: our computer, process and a counter.
 std::filesystem::path temporary_name_for(const std::filesystem::path& target) {
   static std::atomic<unsigned long> counter{0};
-  const std::string tail =
-      "." + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + std::string(temporary_suffix);
-  const std::size_t room = longest_file_name - 1 - tail.size();
-  std::string name = target.filename().string();
-  if (name.size() > room) name = cut_name(name, room);
-  return folder_of(target) / ("." + name + tail);
+  return folder_of(target) /
+         temporary_file_name({target.filename().string(), getpid(), this_computer_mark()}, counter.fetch_add(1));
+}
+
+// FNV-1a, 64 bits: the same mark for the same name on every computer and every run.
+std::string mark_of(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char byte : text) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 1099511628211ULL;
+  }
+  std::array<char, 16> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), hash, 16).ptr;
+  return std::string(static_cast<std::size_t>(digits.end() - end), '0') + std::string(digits.data(), end);
 }
 
 int close_descriptor(int descriptor) {
@@ -79,26 +89,58 @@ std::error_code sync_folder(const std::filesystem::path& folder) {
   return result;
 }
 
-// ".<target name>.<process id>-<counter>.tmp", as temporary_name_for makes them.
+// A target whose name is already near the longest a file system takes lends a cut form of its
+// name, or the temporary file could not be made at all and no file of that name could ever be
+// written.
+std::string temporary_file_name(const Temporary_file_name& name, unsigned long counter) {
+  const std::string tail = "." + std::to_string(name.process) + "-" + std::to_string(counter) +
+                           (name.computer.empty() ? "" : "-" + name.computer) + std::string(temporary_suffix);
+  const std::size_t room = longest_file_name - 1 - tail.size();
+  return "." + (name.target.size() > room ? cut_name(name.target, room) : name.target) + tail;
+}
+
+// ".<target>.<process>-<counter>-<computer>.tmp", and from earlier versions
+// ".<target>.<process>-<counter>.tmp".
 std::optional<Temporary_file_name> read_temporary_file_name(const std::string& name) {
   if (!name.starts_with('.') || !name.ends_with(temporary_suffix)) return std::nullopt;
   const std::string_view stem = std::string_view(name).substr(0, name.size() - temporary_suffix.size());
   const std::size_t dot = stem.rfind('.');
   if (dot == 0 || dot == std::string_view::npos) return std::nullopt;
-  const std::string_view numbers = stem.substr(dot + 1);
-  const std::size_t dash = numbers.find('-');
-  const auto digits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string_view::npos;
+  std::string_view numbers = stem.substr(dot + 1);
+  const auto made_of = [](std::string_view text, std::string_view characters, std::size_t longest) {
+    return !text.empty() && text.size() <= longest && text.find_first_not_of(characters) == std::string_view::npos;
   };
-  if (dash == std::string_view::npos || !digits(numbers.substr(0, dash)) || !digits(numbers.substr(dash + 1)))
+  std::string computer;
+  if (const std::size_t last_dash = numbers.rfind('-'); numbers.find('-') != last_dash) {
+    computer = numbers.substr(last_dash + 1);
+    numbers = numbers.substr(0, last_dash);
+    if (!made_of(computer, "0123456789abcdef", 16)) return std::nullopt;
+  }
+  const std::size_t dash = numbers.find('-');
+  const std::string_view digits = "0123456789";
+  if (dash == std::string_view::npos || !made_of(numbers.substr(0, dash), digits, 18) ||
+      !made_of(numbers.substr(dash + 1), digits, 18))
     return std::nullopt;
-  return Temporary_file_name{std::string(stem.substr(1, dot - 1)), std::stol(std::string(numbers.substr(0, dash)))};
+  return Temporary_file_name{std::string(stem.substr(1, dot - 1)), std::stol(std::string(numbers.substr(0, dash))),
+                             std::move(computer)};
+}
+
+const std::string& this_computer_mark() {
+  // A computer whose name cannot be read still marks its files, all with one mark.
+  static const std::string mark = [] {
+    try {
+      return mark_of(host_name());
+    } catch (const std::exception&) {
+      return mark_of("");
+    }
+  }();
+  return mark;
 }
 
 bool is_temporary_file_name(const std::string& name) { return read_temporary_file_name(name).has_value(); }
 
 Durable_file::write_failed::write_failed(const std::string& text, std::error_code reason)
-    : std::runtime_error(text), reason_(reason) {}
+    : std::runtime_error(with_file_error_reason(text, reason)), reason_(reason) {}
 
 Durable_file::Durable_file(std::filesystem::path target, std::string role)
     : target_(std::move(target)), role_(std::move(role)) {

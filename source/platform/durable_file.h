@@ -19,11 +19,13 @@ namespace valnor::platform {
 // Failures throw write_failed. Its text names the target: "Kunne ikke åbne filen
 // \"<target>\"" when the temporary file cannot be made, otherwise "Fejl ved skrivning af
 // filen \"<target>\"", or "Fejl ved skrivning af <role> til filen \"<target>\"" when a
-// role ("kontoplanen", "indstillingerne") is given.
+// role ("kontoplanen", "indstillingerne") is given; under it, on a line of its own, the
+// system's reason in Danish (file_error_reason) when there is one.
 class Durable_file {
 public:
   class write_failed : public std::runtime_error {
   public:
+    // The text names the file; the reason, when there is one, is added below it.
     write_failed(const std::string& text, std::error_code reason);
     // What the operating system reported, for the log; empty when the failure was ours.
     const std::error_code& reason() const noexcept { return reason_; }
@@ -90,14 +92,28 @@ std::filesystem::path folder_of(const std::filesystem::path& path);
 // Whether the name is one that Durable_file gives its temporary files.
 bool is_temporary_file_name(const std::string& name);
 
-// What a temporary file's name tells: the name of its target and the process that wrote it.
+// What a temporary file's name tells: the name of its target, the process that wrote it and
+// the computer it ran on. A process number means something only on its own computer, and a
+// folder may be shared by several.
 struct Temporary_file_name {
   // Cut, with its extension kept, for a target whose name is near the longest a file system
   // takes.
   std::string target;
   long process = 0;
+  // The computer's mark (this_computer_mark); empty in the names of earlier versions, which
+  // did not say.
+  std::string computer;
 };
-// Nothing when the name is not one that Durable_file gives its temporary files.
+
+// ".<target name>.<process>-<counter>-<computer>.tmp", the target's name cut as above; a dot
+// in front, so that folder listings skip a file a crash leaves behind.
+std::string temporary_file_name(const Temporary_file_name& name, unsigned long counter);
+// Nothing when the name is not one that Durable_file gives its temporary files, now or in
+// earlier versions.
 std::optional<Temporary_file_name> read_temporary_file_name(const std::string& name);
+
+// This computer in the names of temporary files: sixteen hexadecimal digits from its host
+// name, short and safe in a file name whatever the name holds.
+const std::string& this_computer_mark();
 
 }  // namespace valnor::platform

@@ -8,12 +8,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/file_error_reason.h"
+
 namespace valnor::platform {
 
 namespace {
 
 [[noreturn]] void throw_name_error(const char* what, int error) {
-  throw std::runtime_error(std::string(what) + " kunne ikke læses: " + std::generic_category().message(error));
+  throw std::runtime_error(
+      with_file_error_reason(std::string(what) + " kunne ikke læses", std::error_code(error, std::generic_category())));
 }
 
 struct User_entry {

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_calls.h"
+
 namespace valnor::platform {
 
 Plain_output_file::Plain_output_file(Plain_output_file&& other) noexcept
@@ -18,7 +20,7 @@ Plain_output_file::~Plain_output_file() {
 void Plain_output_file::write(std::string_view bytes) {
   if (descriptor_ < 0) throw std::system_error(EBADF, std::system_category(), "write");
   while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    const ssize_t written = file_calls().write(descriptor_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::system_category(), "write");

@@ -1,11 +1,11 @@
 #include "printing/pdf_printer.h"
 
-#include "core/file_error_reason.h"
 #include "core/logging.h"
 #include "core/md5_sum.h"
 #include "core/timestamps.h"
 #include "core/utc_timestamp.h"
 #include "core/utf_convert.h"
+#include "platform/file_error_reason.h"
 
 #include <array>
 #include <charconv>
@@ -95,7 +95,8 @@ Pdf_printer::Pdf_printer(const std::filesystem::path& path, const Pdf_geometry& 
     file_.emplace(path, "PDF-dokumentet");
   } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << error.what() << ": " << error.reason().message();
-    throw std::runtime_error(with_file_error_reason("Filen '" + path.string() + "' kunne ikke åbnes", error.reason()));
+    throw std::runtime_error(
+        platform::with_file_error_reason("Filen '" + path.string() + "' kunne ikke åbnes", error.reason()));
   }
   object_offsets_.push_back(0);  // object 0, the head of the free list
   const char* const fonts[][2] = {
@@ -116,9 +117,9 @@ void Pdf_printer::write(std::string_view bytes) {
 void Pdf_printer::write_buffer() {
   try {
     file_->write(buffer_);
-  } catch (const platform::Durable_file::write_failed& error) {
+  } catch (const platform::Durable_file::write_failed&) {
     close();
-    throw write_failure_with_reason(error);
+    throw;
   }
   written_ += buffer_.size();
   buffer_.clear();
@@ -208,11 +209,7 @@ void Pdf_printer::finish() {
     const int information = write_information();
     write_cross_reference_table_and_trailer(catalog, information);
     write_buffer();
-    try {
-      file_->commit();
-    } catch (const platform::Durable_file::write_failed& error) {
-      throw write_failure_with_reason(error);
-    }
+    file_->commit();
     file_.reset();
   } catch (...) {
     close();

@@ -11,6 +11,7 @@
 #include "core/sentinel.h"
 #include "core/text_cleaning.h"
 #include "core/timestamps.h"
+#include "platform/file_error_reason.h"
 #include "platform/move_without_replacing.h"
 #include "remote_backup/upload_job.h"
 #include "talvero_engine/backup/book_backup.h"
@@ -119,7 +120,8 @@ void Uploader::add_books_requiring_upload() {
       logging::log_warning() << "add_books_requiring_upload: '" << name << "' is in use";
     } catch (const std::exception& error) {
       logging::log_warning() << "add_books_requiring_upload, book '" << name << "': " << error.what();
-      add_user_message("Regnskabet '" + name + "' kan ikke fjernsikkerhedskopieres:\n" + error.what());
+      add_user_message("Regnskabet '" + name + "' kan ikke fjernsikkerhedskopieres:\n" +
+                       platform::failure_text(error));
     }
   }
 }

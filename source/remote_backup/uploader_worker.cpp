@@ -12,6 +12,7 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
+#include "platform/file_error_reason.h"
 #include "remote_backup/configuration_host.h"
 #include "remote_backup/server_address.h"
 #include "remote_backup/tls_client.h"
@@ -90,7 +91,7 @@ void Uploader::run_worker() {
     } catch (const Job_was_stopped&) {
     } catch (const std::exception& error) {
       logging::log_error() << "Upload job failed: " << error.what();
-      add_user_message(problem_message + error.what());
+      add_user_message(problem_message + platform::failure_text(error));
       if (--restarts == 0) {
         logging::log_error() << "Upload job: too many restarts - give up";
         add_user_message(give_up_message);

@@ -7,6 +7,7 @@
 #include "core/utf8_console_streams.h"
 #include "core/version_text.h"
 #include "platform/file_calls.h"
+#include "platform/file_error_reason.h"
 #include "platform/program_path.h"
 #include "self_check/self_check_run.h"
 #include "talvero/program_options.h"
@@ -171,7 +172,7 @@ int run_talvero(int argc, char** argv) {
   } catch (const std::exception& error) {
     show_default_cursor();
     logging::log_fatal() << "talvero main exception: " << error.what();
-    fatal_internal_error(error.what());
+    fatal_internal_error(platform::failure_text(error));
   } catch (...) {
     show_default_cursor();
     logging::log_fatal() << "talvero main unknown exception";

@@ -33,8 +33,9 @@ std::string refusal_of(const fs::path& path) {
   return "Konsistenscheck fejlede for filen \"" + path.string() + "\"";
 }
 
-std::string write_error_of(const fs::path& path) {
-  return "Fejl ved skrivning af filen \"" + path.string() + "\"";
+// The failure names the file, and the disk's reason below it.
+std::string write_error_of(const fs::path& path, const std::string& reason) {
+  return "Fejl ved skrivning af filen \"" + path.string() + "\"\n" + reason;
 }
 
 std::string fingerprint_of(const std::string& content) {
@@ -236,10 +237,11 @@ TEST(fingerprint_protected_file_test, a_failed_write_leaves_the_old_pair) {
     const char* label;
     const char* data_file;  // in the test folder, beside "kontoplan.csv" and its checksum
     bool opens;
+    const char* reason;
   };
   const Case cases[] = {
-      {"folder where the data file should be", "mappe", true},
-      {"folder that does not exist", "findes-ikke/fil.csv", false},
+      {"folder where the data file should be", "mappe", true, "Der står en mappe med samme navn."},
+      {"folder that does not exist", "findes-ikke/fil.csv", false, "Filen eller mappen findes ikke."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -252,7 +254,7 @@ TEST(fingerprint_protected_file_test, a_failed_write_leaves_the_old_pair) {
       fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, path);
       EXPECT_EQ(file.is_open(), c.opens);
       file << "ny";
-      expect_runtime_error([&] { file.commit(); }, write_error_of(path));
+      expect_runtime_error([&] { file.commit(); }, write_error_of(path, c.reason));
     }
     std::set<std::string> expected = data_and_checksum;
     expected.insert("mappe");
@@ -289,18 +291,19 @@ TEST(fingerprint_protected_file_test, a_write_the_disk_refuses_keeps_the_reason)
     const char* data_file;  // in the test folder, beside "kontoplan.csv" and its checksum
     std::function<void(std::ostream&)> write;
     std::errc reason;
+    const char* words;
   };
   const Case cases[] = {
       {"the disk is full", "kontoplan.csv", [](std::ostream& output) { output << "ny"; },
-       std::errc::no_space_on_device},
+       std::errc::no_space_on_device, "Der er ikke mere plads på drevet."},
       {"the writer gives up when the stream fails under it", "kontoplan.csv",
        [&](std::ostream& output) {
          output << more_than_a_block;
          if (!output) throw std::runtime_error("Fejl ved skrivning af kontoplan");
        },
-       std::errc::no_space_on_device},
+       std::errc::no_space_on_device, "Der er ikke mere plads på drevet."},
       {"the folder is gone", "findes-ikke/fil.csv", [](std::ostream& output) { output << "ny"; },
-       std::errc::no_such_file_or_directory},
+       std::errc::no_such_file_or_directory, "Filen eller mappen findes ikke."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -312,7 +315,7 @@ TEST(fingerprint_protected_file_test, a_write_the_disk_refuses_keeps_the_reason)
     {
       fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, path);
       const Write_failure failure = write_failure_of([&] { file.write_and_commit(c.write); });
-      EXPECT_EQ(failure.text, write_error_of(path));
+      EXPECT_EQ(failure.text, write_error_of(path, c.words));
       EXPECT_TRUE(failure.reason == c.reason) << failure.reason.message();
       EXPECT_TRUE(file.failure_reason() == c.reason) << file.failure_reason().message();
     }
@@ -339,7 +342,8 @@ void set_file_size_limit(rlim_t bytes) {
     set_file_size_limit(RLIM_INFINITY);  // the death test's record of stderr is a file too
     std::fputs(error.what(), stderr);
     const auto* failure = dynamic_cast<const platform::Durable_file::write_failed*>(&error);
-    const bool as_expected = error.what() == write_error_of(path) && failure &&
+    const bool as_expected = error.what() == write_error_of(path, "Filen bliver større end drevet tillader.") &&
+                             failure &&
                              failure->reason() == std::errc::file_too_large;
     std::_Exit(as_expected ? 0 : 2);
   }
@@ -439,7 +443,7 @@ TEST(fingerprint_protected_file_test, the_checksum_goes_in_place_last_and_a_fail
     fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, path);
     file << "ny";
     expect_error<platform::Durable_file::write_failed>([&] { file.commit(); },
-                                                       "Fejl ved skrivning af filen \"" + path.string() + "\"");
+                                                       write_error_of(path, "Der står en mappe med samme navn."));
   }
   EXPECT_EQ(read_file(pending_checksum_path(path)), fingerprint_of("ny"));
   EXPECT_EQ(read_protected(path), "ny");
@@ -460,7 +464,8 @@ TEST(fingerprint_protected_file_test, write_fingerprint_protects_a_file_written_
   fs::create_directory(folder / "undermappe");
   const auto no_folder = folder / "undermappe" / "findes-ikke" / "fil.csv";
   expect_runtime_error([&] { write_fingerprint(no_folder); },
-                       "Kunne ikke åbne filen \"" + checksum_path(no_folder).string() + "\"");
+                       "Kunne ikke åbne filen \"" + checksum_path(no_folder).string() +
+                           "\"\nFilen eller mappen findes ikke.");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/temp_directory.h"
 
 #include "core/logging.h"
+#include "platform/durable_change.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
@@ -121,6 +122,34 @@ TEST_F(Temp_directory_test, gives_up_with_an_error_when_no_folder_can_be_made) {
   expect_runtime_error([] { Temp_directory directory("talvero-temp-"); },
                        "Der kunne ikke oprettes en midlertidig mappe i \"" + base().string() + "\"");
   EXPECT_FALSE(std::filesystem::exists(base() / "talvero-temp-0"));
+}
+
+TEST(make_subdir_test, a_subdir_is_a_new_folder_inside_the_temporary_folder) {
+  Temporary_folder temporary;
+  Temp_directory::dir = temporary.path();
+  const std::filesystem::path first = make_subdir();
+  const std::filesystem::path second = make_subdir();
+  Temp_directory::dir.clear();
+  EXPECT_EQ(first.parent_path(), temporary.path());
+  EXPECT_EQ(first.filename().string().size(), 36u);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(std::filesystem::is_directory(first));
+  EXPECT_TRUE(std::filesystem::is_directory(second));
+}
+
+TEST(make_subdir_test, a_folder_that_cannot_be_made_is_told_in_danish) {
+  Temporary_folder temporary;
+  Temp_directory::dir = temporary / "væk";
+  const std::string message = testing::message_of<platform::File_system_error>([] { make_subdir(); });
+  Temp_directory::dir.clear();
+  EXPECT_TRUE(message.starts_with("Mappen \"" + (temporary / "væk").string() + "/")) << message;
+  EXPECT_TRUE(message.ends_with("\" kunne ikke oprettes\nFilen eller mappen findes ikke.")) << message;
+}
+
+TEST(make_subdir_death_test, a_subdir_needs_the_temporary_folder) {
+  Temp_directory::dir.clear();
+  EXPECT_EXIT(make_subdir(), ::testing::ExitedWithCode(1),
+              "Fejl detekteret i make_subdir: indgangsbetingelse ikke opfyldt:\n!dir.empty\\(\\)");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <set>
@@ -120,7 +122,8 @@ TEST(durable_change_test, a_record_that_cannot_be_written_changes_nothing) {
   write_file_durably(folder / "a.csv", "ny a");
   valnor::testing::expect_error<Durable_file::write_failed>(
       [&] { static_cast<void>(change.commit()); },
-      "Fejl ved skrivning af filen \"" + (folder / record_name).string() + "\"");
+      "Fejl ved skrivning af filen \"" + (folder / record_name).string() +
+          "\"\nDrevet meldte en læse- eller skrivefejl.");
   EXPECT_EQ(tree_of(folder.path()), before);
 }
 
@@ -233,10 +236,10 @@ TEST(durable_change_test, a_step_waits_until_the_step_it_depends_on_lasts) {
 }
 
 // What the file system refuses reaches the user as a Danish sentence naming the file or
-// folder, with the system's reason.
+// folder, with the system's reason in Danish below it.
 TEST(durable_change_test, file_system_failures_are_told_in_danish) {
   const Temporary_folder folder;
-  const std::string reason = " (" + std::make_error_code(std::errc::io_error).message() + ")";
+  const std::string reason = "\nDrevet meldte en læse- eller skrivefejl.";
   struct Case {
     const char* what;
     long failing_call;
@@ -263,24 +266,66 @@ TEST(durable_change_test, file_system_failures_are_told_in_danish) {
   }
 }
 
-// Another running copy may be writing beside a backup: only the leftovers of ended processes go.
-TEST(durable_change_test, abandoned_temporary_files_of_ended_processes_go) {
-  const Temporary_folder folder;
+// Another running copy may be writing beside a backup, on this computer or on another that
+// shares the folder: only the leftovers of writers known to have ended go. The process number of
+// another computer, or in the names of earlier versions, which did not tell their computer,
+// says nothing here; such a leftover goes only once it has not changed for a day.
+TEST(durable_change_test, only_temporary_files_whose_writer_has_ended_go) {
   const pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);
   ASSERT_GT(ended, 0);
   ::waitpid(ended, nullptr, 0);
-  const std::string running = std::to_string(::getpid());
-  const std::string dead = std::to_string(ended);
-  for (const std::string& name : {".A.talbak." + dead + "-0.tmp", ".A.talbak." + running + "-0.tmp",
-                                  ".noter.txt." + dead + "-0.tmp", std::string("A.talbak")})
-    write_file(folder / name, "");
+  const std::string here = this_computer_mark();
+  const std::string elsewhere = here == "0123456789abcdef" ? "fedcba9876543210" : "0123456789abcdef";
+  struct Case {
+    const char* what;
+    std::string name;
+    bool untouched_for_two_days;
+    bool goes;
+  };
+  const Case cases[] = {
+      {"this computer, ended", temporary_file_name({"A.talbak", ended, here}, 0), false, true},
+      {"this computer, running", temporary_file_name({"A.talbak", ::getpid(), here}, 0), false, false},
+      {"another computer, fresh", temporary_file_name({"A.talbak", ended, elsewhere}, 0), false, false},
+      {"another computer, two days old", temporary_file_name({"A.talbak", ended, elsewhere}, 1), true, true},
+      {"an earlier version, fresh", ".A.talbak." + std::to_string(ended) + "-0.tmp", false, false},
+      {"an earlier version, two days old", ".A.talbak." + std::to_string(ended) + "-1.tmp", true, true},
+      {"another kind", temporary_file_name({"noter.txt", ended, here}, 0), true, false},
+      {"no temporary file", "A.talbak", true, false},
+  };
+  const Temporary_folder folder;
+  std::set<std::string> kept;
+  for (const Case& c : cases) {
+    write_file(folder / c.name, "");
+    if (c.untouched_for_two_days)
+      fs::last_write_time(folder / c.name, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    if (!c.goes) kept.insert(c.name);
+  }
   discard_abandoned_temporary_files(folder.path(),
                                     [](const std::string& target) { return target.ends_with(".talbak"); });
   std::set<std::string> left;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) left.insert(entry.path().filename());
-  EXPECT_EQ(left, (std::set<std::string>{".A.talbak." + running + "-0.tmp", ".noter.txt." + dead + "-0.tmp",
-                                         "A.talbak"}));
+  EXPECT_EQ(left, kept);
+}
+
+// What a temporary file's name tells, in this version's names and in those of earlier ones.
+TEST(durable_change_test, a_temporary_files_name_tells_its_target_process_and_computer) {
+  const std::optional<Temporary_file_name> now = read_temporary_file_name(
+      temporary_file_name({"Butik 2024.talbak", 4711, this_computer_mark()}, 3));
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->target, "Butik 2024.talbak");
+  EXPECT_EQ(now->process, 4711);
+  EXPECT_EQ(now->computer, this_computer_mark());
+  EXPECT_EQ(this_computer_mark().size(), 16u);
+
+  const std::optional<Temporary_file_name> earlier = read_temporary_file_name(".Butik 2024.talbak.4711-3.tmp");
+  ASSERT_TRUE(earlier);
+  EXPECT_EQ(earlier->target, "Butik 2024.talbak");
+  EXPECT_EQ(earlier->process, 4711);
+  EXPECT_EQ(earlier->computer, "");
+
+  for (const char* other : {".a.1-2-3-4.tmp", ".a.1-2-ABCDEF.tmp", ".a.1-2-.tmp", ".a.1-2-0123456789abcdef0.tmp"})
+    EXPECT_FALSE(read_temporary_file_name(other)) << other;
 }
 
 // In a folder the user chose, a write takes away what earlier writes of files of its kind left

@@ -66,15 +66,17 @@ TEST(durable_file_test, a_failure_names_the_target_and_leaves_the_folder_as_it_w
     const char* label;
     const char* target;  // inside the test folder, which holds "mappe/indhold"
     const char* role;
-    const char* expected_text;  // followed by the quoted target
+    const char* expected_text;  // followed by the quoted target and the reason below it
     std::errc expected_reason;
+    const char* expected_words;
   };
   const Case cases[] = {
-      {"folder where the file should be", "mappe", "", "Fejl ved skrivning af filen ", std::errc::is_a_directory},
+      {"folder where the file should be", "mappe", "", "Fejl ved skrivning af filen ", std::errc::is_a_directory,
+       "Der står en mappe med samme navn."},
       {"with the file's role", "mappe", "kontoplanen", "Fejl ved skrivning af kontoplanen til filen ",
-       std::errc::is_a_directory},
+       std::errc::is_a_directory, "Der står en mappe med samme navn."},
       {"folder that does not exist", "findes-ikke/fil.csv", "", "Kunne ikke åbne filen ",
-       std::errc::no_such_file_or_directory},
+       std::errc::no_such_file_or_directory, "Filen eller mappen findes ikke."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -86,7 +88,7 @@ TEST(durable_file_test, a_failure_names_the_target_and_leaves_the_folder_as_it_w
       write_file_durably(target, "nyt indhold", c.role);
       ADD_FAILURE() << "nothing thrown";
     } catch (const Durable_file::write_failed& error) {
-      EXPECT_EQ(error.what(), c.expected_text + ("\"" + target.string() + "\""));
+      EXPECT_EQ(error.what(), c.expected_text + ("\"" + target.string() + "\"\n") + c.expected_words);
       EXPECT_EQ(error.reason(), c.expected_reason);
     }
     EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"mappe"});
@@ -99,7 +101,7 @@ TEST(durable_file_test, never_puts_a_file_in_the_place_of_a_device) {
     write_file_durably("/dev/full", "nyt indhold");
     ADD_FAILURE() << "nothing thrown";
   } catch (const Durable_file::write_failed& error) {
-    EXPECT_EQ(error.what(), std::string("Kunne ikke åbne filen \"/dev/full\""));
+    EXPECT_EQ(error.what(), std::string("Kunne ikke åbne filen \"/dev/full\"\nDer er ikke adgang til at skrive her."));
   }
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
   for (const auto& entry : fs::directory_iterator("/dev"))
@@ -123,9 +125,11 @@ TEST(durable_file_test, every_failure_is_thrown_and_committed_tells_whether_the_
     write_file(folder / "fil.csv", "gammel");
     valnor::testing::Faulty_file_calls calls(c.failing_call);
     const Scoped_file_calls in_place(calls);
-    const std::string expected = c.failing_call == 1
-                                     ? "Kunne ikke åbne filen \"" + (folder / "fil.csv").string() + "\""
-                                     : "Fejl ved skrivning af filen \"" + (folder / "fil.csv").string() + "\"";
+    // The injected write fails as a full disk, every other call as a failing drive.
+    const std::string expected =
+        (c.failing_call == 1 ? "Kunne ikke åbne filen \"" : "Fejl ved skrivning af filen \"") +
+        (folder / "fil.csv").string() + "\"\n" +
+        (c.failing_call == 2 ? "Der er ikke mere plads på drevet." : "Drevet meldte en læse- eller skrivefejl.");
     bool thrown = false;
     try {
       Durable_file file(folder / "fil.csv");
@@ -171,7 +175,8 @@ TEST(durable_file_death_test, a_write_cut_off_by_the_size_limit_leaves_the_old_f
   const Temporary_folder folder;
   const auto target = folder / "bilag.csv";
   write_file(target, "gammelt indhold");
-  const std::string expected = "Fejl ved skrivning af filen \"" + target.string() + "\"";
+  const std::string expected =
+      "Fejl ved skrivning af filen \"" + target.string() + "\"\nFilen bliver større end drevet tillader.";
   EXPECT_EXIT(write_beyond_size_limit(target, expected), ::testing::ExitedWithCode(0), "Fejl ved skrivning af filen");
   EXPECT_EQ(read_file(target), "gammelt indhold");
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"bilag.csv"});

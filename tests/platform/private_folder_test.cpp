@@ -52,6 +52,15 @@ TEST(private_folder_test, refuses_what_another_user_could_have_planted) {
   }
 }
 
+// A folder the system will not make says why, in Danish.
+TEST(private_folder_test, a_folder_that_cannot_be_made_is_refused_with_the_reason) {
+  Temporary_folder parent;
+  const std::filesystem::path folder = parent / "mangler" / "talvero-0";
+  expect_runtime_error([&] { make_private_folder(parent / "mangler", "talvero-0"); },
+                       "Den midlertidige mappe \"" + folder.string() +
+                           "\" kan ikke bruges: den kunne ikke oprettes\nFilen eller mappen findes ikke.");
+}
+
 TEST(private_folder_test, refuses_a_folder_owned_by_another_user) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
   Temporary_folder parent;

@@ -150,7 +150,8 @@ TEST(pdf_driver_test, a_target_that_cannot_be_written_is_named_in_the_error) {
   };
   const Case cases[] = {
       {folder / "findes-ikke" / "x.pdf",
-       "Filen '" + (folder / "findes-ikke" / "x.pdf").string() + "' kunne ikke åbnes\nMappen findes ikke."},
+       "Filen '" + (folder / "findes-ikke" / "x.pdf").string() +
+           "' kunne ikke åbnes\nFilen eller mappen findes ikke."},
       {folder / "mappe", "Fejl ved skrivning af PDF-dokumentet til filen \"" + (folder / "mappe").string() +
                              "\"\nDer står en mappe med samme navn."},
       {"/dev/full", "Filen '/dev/full' kunne ikke åbnes\nDer er ikke adgang til at skrive her."},

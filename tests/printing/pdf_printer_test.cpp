@@ -156,7 +156,7 @@ TEST(pdf_printer_test, a_file_that_cannot_be_made_is_named_in_the_error) {
     const char* reason;
   };
   const Case cases[] = {
-      {folder / "findes-ikke" / "x.pdf", "Mappen findes ikke."},
+      {folder / "findes-ikke" / "x.pdf", "Filen eller mappen findes ikke."},
       {"/dev/full", "Der er ikke adgang til at skrive her."},  // never replaced by a file
   };
   for (const Case& c : cases) {

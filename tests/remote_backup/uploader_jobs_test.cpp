@@ -151,7 +151,7 @@ TEST(uploader_jobs_test, a_job_whose_metadata_cannot_be_written_never_reaches_th
   expect_error<platform::Durable_file::write_failed>(
       [&] { area.uploader.enqueue(book, name); },
       "Fejl ved skrivning af stamdata for fjernsikkerhedskopiering til filen \"" + (area / "t" / name / "m").string() +
-          "\"");
+          "\"\nDer står en mappe med samme navn.");
   EXPECT_TRUE(area.names_in("q").empty());
   EXPECT_EQ(area.names_in("t"), std::set<std::string>{name}) << "the lock file is gone";
 }

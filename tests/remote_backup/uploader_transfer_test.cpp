@@ -247,7 +247,8 @@ TEST_F(uploader_transfer_test, a_failed_rewrite_of_the_metadata_keeps_the_job_qu
   });
 
   EXPECT_EQ(transfer(server, job),
-            "Fejl ved skrivning af stamdata for fjernsikkerhedskopiering til filen \"" + (job / "m").string() + "\"");
+            "Fejl ved skrivning af stamdata for fjernsikkerhedskopiering til filen \"" + (job / "m").string() +
+                "\"\nDer står en mappe med samme navn.");
 
   EXPECT_EQ(server.uploads().size(), 1u);
   EXPECT_EQ(testing::read_file(job / "f"), "backup");

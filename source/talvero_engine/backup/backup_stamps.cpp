@@ -5,10 +5,10 @@
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "core/temp_directory.h"
 #include "platform/durable_change.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/book_folder_change.h"
-#include "talvero_engine/backup/scratch_folder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +49,7 @@ void Backup_stamps::add(const std::filesystem::path& book_folder, Book_metadata 
   metadata.set(last_backup_key, time_stamp_);
   // One subfolder per book, since every book's file has the same name.
   const std::filesystem::path staged_folder = scratch_folder_ / std::to_string(books_.size() + 1);
-  std::filesystem::create_directory(staged_folder);
+  platform::make_folder_if_free(staged_folder);
   const std::filesystem::path staged = metadata_file_path(staged_folder);
   write_book_metadata(staged, false, metadata);
   const std::filesystem::path own = metadata_file_path(book_folder);
@@ -73,7 +73,11 @@ void Backup_stamps::write_to_books(const std::filesystem::path& folder, std::str
     platform::Durable_change change(folder, std::string(record_name));
     for (const Stamped_book& book : books_)
       write_book_metadata(metadata_file_path(book.book_folder), false, book.metadata);
-    commit_change(change);
+    // One book's own folder, or the data folder that holds them all.
+    if (books_.size() == 1 && folder == books_.front().book_folder)
+      commit_book_change(change, books_.front().metadata.book_name());
+    else
+      commit_data_folder_change(change);
   } catch (const std::exception& error) {
     // The archive is whole and may have replaced an older one of its name: taking it away
     // would leave the user with no backup at all, while an unmarked book costs only a backup

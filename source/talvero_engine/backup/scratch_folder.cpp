@@ -1,20 +1,8 @@
 #include "talvero_engine/backup/scratch_folder.h"
 
-#include "core/checks.h"
-#include "core/temp_directory.h"
-#include "core/uuid_text.h"
 #include "platform/durable_change.h"
 
-
 namespace valnor {
-
-std::filesystem::path make_subdir() {
-  const std::filesystem::path& dir = Temp_directory::dir;
-  check_precondition(!dir.empty(), "make_subdir", "!dir.empty()");
-  std::filesystem::path folder = dir / new_uuid_text();
-  std::filesystem::create_directory(folder);
-  return folder;
-}
 
 std::filesystem::path make_numbered_folder(const std::filesystem::path& parent, const std::string& prefix) {
   const std::filesystem::path absolute_parent = std::filesystem::absolute(parent);

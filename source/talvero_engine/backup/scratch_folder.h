@@ -1,14 +1,10 @@
 #pragma once
-// New folders for work in progress: unpacked archives, throw-away data folders.
+// New numbered folders for work in progress: unpacked archives, the folders of a restore.
 
 #include <filesystem>
 #include <string>
 
 namespace valnor {
-
-// A new folder with a random name inside the program's temporary folder, which must have
-// been made (Temp_directory) before.
-std::filesystem::path make_subdir();
 
 // The absolute path of the newly made folder parent/<prefix><n> for the smallest n = 1, 2, ...
 // that is not taken yet. Throws platform::File_system_error when a folder cannot be made.

@@ -4,6 +4,8 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "platform/durable_change.h"
+#include "platform/durable_file.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/data_folder/all_books_lock.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/records/book_file_names.h"
@@ -52,17 +54,20 @@ void remove_work_folder(const fs::path& folder) noexcept {
   }
 }
 
-// The file system's errors in the words of the restore; others with their own text.
-std::runtime_error preparation_error(const std::exception& error) {
-  const auto preparation_failed = [](const fs::path& path, const std::error_code& reason) {
-    return std::runtime_error(Message_builder() << "Gendannelsen kunne ikke forberedes i mappen " << quoted(path)
-                                                << ": " << reason.message());
-  };
-  if (const auto* file_system = dynamic_cast<const fs::filesystem_error*>(&error))
-    return preparation_failed(file_system->path1(), file_system->code());
-  if (const auto* file_system = dynamic_cast<const platform::File_system_error*>(&error))
-    return preparation_failed(file_system->path(), file_system->code());
-  return std::runtime_error(error.what());
+// Why the disk refused a file or folder the restore writes; nothing for any other failure.
+std::error_code refusal_of_the_disk(const std::exception& error) {
+  if (const auto* folder = dynamic_cast<const platform::File_system_error*>(&error)) return folder->code();
+  if (const auto* file = dynamic_cast<const platform::Durable_file::write_failed*>(&error)) return file->reason();
+  return {};
+}
+
+// A full or failing disk is no fault of the backup: the user learns which folder could not be
+// written, why, and that it is as it was.
+std::runtime_error not_written(const fs::path& data_folder, const std::error_code& reason) {
+  return std::runtime_error(platform::with_file_error_reason(
+      "Sikkerhedskopien kunne ikke gendannes, da der ikke kunne skrives i datamappen " + quoted(data_folder) +
+          ". Datamappen er uændret.",
+      reason));
 }
 
 }  // namespace
@@ -103,12 +108,8 @@ void restore_system(Talvero_user_files& user_files, const fs::path& source_folde
   fs::path work;
   try {
     work = make_numbered_folder(data_folder, std::string(Talvero_user_files::restore_work_prefix));
-  } catch (const std::exception& error) {
-    throw preparation_error(error);
-  }
-  const fs::path new_books = work / "nye";
-  const fs::path old_books = work / "gamle";
-  try {
+    const fs::path new_books = work / "nye";
+    const fs::path old_books = work / "gamle";
     platform::make_folder_durably(new_books);
     platform::make_folder_durably(old_books);
     for (std::size_t position = 0; position < source_entries.size(); ++position) {
@@ -116,9 +117,10 @@ void restore_system(Talvero_user_files& user_files, const fs::path& source_folde
       try {
         stage_book(source.get_book_folder(entry), new_books / std::to_string(position + 1));
       } catch (const std::exception& error) {
+        if (refusal_of_the_disk(error)) throw;
         throw std::runtime_error(Message_builder() << "Regnskabet \"" << entry.name
                                                    << "\" i sikkerhedskopien kan ikke indlæses:\n"
-                                                   << preparation_error(error).what());
+                                                   << error.what());
       }
     }
 
@@ -142,11 +144,12 @@ void restore_system(Talvero_user_files& user_files, const fs::path& source_folde
     }
     user_files.write_index_file(restored);
     change.remove(work);
-    commit_change(change);
+    commit_data_folder_change(change);
   } catch (const std::exception& error) {
     logging::log_error() << "restore_system: " << error.what();
-    remove_work_folder(work);
-    throw preparation_error(error);
+    if (!work.empty()) remove_work_folder(work);
+    if (const std::error_code reason = refusal_of_the_disk(error)) throw not_written(data_folder, reason);
+    throw;
   }
   logging::log_debug() << "restore_system done, " << source_entries.size() << " books";
 }

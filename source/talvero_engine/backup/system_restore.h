@@ -14,7 +14,9 @@ namespace valnor {
 // are set aside and deleted only once the new index is written, so a failure at any step
 // leaves the data folder as it was. Throws "Regnskabet \"<name>\"\nkunne ikke låses -
 // regnskabet er i brug" when a book is in use, the backup's index errors, "Regnskabet
-// \"<name>\" i sikkerhedskopien kan ikke indlæses:\n<reason>" for a damaged book, and refuses
+// \"<name>\" i sikkerhedskopien kan ikke indlæses:\n<reason>" for a damaged book, "Sikkerhedskopien
+// kunne ikke gendannes, da der ikke kunne skrives i datamappen \"<folder>\". Datamappen er
+// uændret." with the reason in Danish below it when the disk refuses a write here, and refuses
 // a folder that holds one unpacked book backup instead, or the record of a change anywhere
 // (refuse_change_records, before anything there is read). Should a book fail to move back,
 // the error names the folder in which the books that were here are kept.

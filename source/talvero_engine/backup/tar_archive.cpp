@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "core/checks.h"
-#include "core/file_error_reason.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "platform/durable_change.h"
 #include "platform/durable_file.h"
+#include "platform/file_error_reason.h"
 #include "platform/plain_input_file.h"
 #include "talvero_engine/backup/tar_header.h"
 #include "talvero_engine/data_folder/user_cancel.h"
@@ -45,7 +45,7 @@ std::string_view bytes_of(const Block& block) {
 // The archive is the file that could not be written, whichever member was being added: on a
 // full medium the user must learn that the backup's target is full.
 [[noreturn]] void archive_write_failed(const platform::Durable_file::write_failed& error) {
-  throw std::runtime_error(with_file_error_reason(error.what(), error.reason()));
+  throw std::runtime_error(error.what());
 }
 
 [[noreturn]] void file_changed(const fs::path& file) {
@@ -61,8 +61,9 @@ std::size_t read_full(platform::Plain_input_file& input, std::span<char> bytes, 
       if (count == 0) break;
       total += count;
     }
-  } catch (const std::system_error&) {
-    throw std::runtime_error("Fejl under læsning af filen " + quoted(file));
+  } catch (const std::system_error& error) {
+    throw std::runtime_error(
+        platform::with_file_error_reason("Fejl under læsning af filen " + quoted(file), error.code()));
   }
   return total;
 }
@@ -79,7 +80,8 @@ void internal_add_file(const fs::path& file, const fs::path& source, const fs::p
     input = std::make_unique<platform::Plain_input_file>(source);
   } catch (const std::system_error& error) {
     logging::log_error() << "internal_add_file: " << error.what();
-    throw std::runtime_error("Kunne ikke åbne filen " + quoted(source));
+    throw std::runtime_error(
+        platform::with_file_error_reason("Kunne ikke åbne filen " + quoted(source), error.code()));
   }
   const std::uint64_t size = input->size();
   const Block header = ustar_file_header(file, base, false, size);
@@ -164,7 +166,7 @@ archive::archive(fs::path archive_file, fs::path base_folder, const std::atomic<
   } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << "tar::archive: " << error.what() << ": " << error.reason().message();
     throw std::runtime_error(
-        with_file_error_reason("Kunne ikke oprette filen " + quoted(archive_file_), error.reason()));
+        platform::with_file_error_reason("Kunne ikke oprette filen " + quoted(archive_file_), error.reason()));
   }
   throw_if_stopped(stop_flag_);
   try {
@@ -253,7 +255,7 @@ void archive::commit() {
     // Once renamed, the archive is in place whole, only its name may not have reached the
     // disk yet: the backup is made, and the user is not told otherwise.
     committed_ = output_->committed();
-    if (!committed_) throw std::runtime_error(with_file_error_reason(failed, error.reason()));
+    if (!committed_) throw std::runtime_error(platform::with_file_error_reason(failed, error.reason()));
   }
   committed_ = true;
   logging::log_debug() << "tar::archive::commit completed";

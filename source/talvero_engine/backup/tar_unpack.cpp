@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,8 @@
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
 #include "platform/confined_folder.h"
+#include "platform/durable_change.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/backup/tar_header.h"
 
 namespace valnor::tar {
@@ -38,6 +41,29 @@ std::string shown(std::string_view text) {
 
 [[noreturn]] void fail(const std::string& text) {
   throw std::runtime_error(text);
+}
+
+// The file or folder of a member that could not be made or written, named, with the reason.
+[[noreturn]] void refused(const std::string& what, const fs::path& path, const std::system_error& error) {
+  logging::log_error() << "extract file: " << error.what();
+  throw platform::File_system_error(platform::with_file_error_reason(what + " " + quoted(path), error.code()), path,
+                                    error.code());
+}
+
+// Whether the reason a member's file or folder could not be made lies in the archive itself:
+// its place is taken, or the folder it belongs in is missing or no folder, as the members before
+// it left them in the fresh destination; or its name is one no file may have.
+bool lies_in_the_archive(const std::error_code& reason) {
+  switch (reason.value()) {
+    case ENOENT:
+    case ENOTDIR:
+    case EEXIST:
+    case EISDIR:
+    case ELOOP:
+    case EINVAL:
+    case ENAMETOOLONG: return true;
+    default: return false;
+  }
 }
 
 bool all_zero(std::string_view bytes) {
@@ -90,16 +116,14 @@ void copy_data(std::istream& archive, platform::Plain_output_file& output, std::
     try {
       output.write(std::string_view(buffer.data(), wanted));
     } catch (const std::system_error& error) {
-      logging::log_error() << "extract file: " << error.what();
-      fail("Fejl ved skrivning af filen " + quoted(path));
+      refused("Fejl ved skrivning af filen", path, error);
     }
     remaining -= wanted;
   }
   try {
     output.close();
   } catch (const std::system_error& error) {
-    logging::log_error() << "extract file: " << error.what();
-    fail("Fejl ved skrivning af filen " + quoted(path));
+    refused("Fejl ved skrivning af filen", path, error);
   }
 }
 
@@ -204,7 +228,13 @@ bool extract_file(std::istream& archive, const fs::path& destination) {
   if (!size) fail("Ugyldig størrelse for \"" + shown(name_as_read) + "\" i arkivet");
   logging::log_debug() << "extract file: size is " << *size;
 
-  const platform::Confined_folder folder(destination);
+  const platform::Confined_folder folder = [&] {
+    try {
+      return platform::Confined_folder(destination);
+    } catch (const std::system_error& error) {
+      refused("Kunne ikke åbne mappen", destination, error);
+    }
+  }();
   if (is_folder) {
     if (*size != 0) fail(Message_builder() << "unexpected file size for directory: " << *size);
     // "./" stands for the destination itself.
@@ -213,8 +243,7 @@ bool extract_file(std::istream& archive, const fs::path& destination) {
     try {
       folder.make_folder(components);
     } catch (const std::system_error& error) {
-      logging::log_error() << "extract file: " << error.what();
-      fail("Kunne ikke oprette folderen " + quoted(path));
+      refused("Kunne ikke oprette folderen", path, error);
     }
     logging::log_debug() << "extract file: done creating directory";
     logging::log_debug() << "extract file done";
@@ -229,8 +258,7 @@ bool extract_file(std::istream& archive, const fs::path& destination) {
   try {
     output.emplace(folder.create_file(components));
   } catch (const std::system_error& error) {
-    logging::log_error() << "extract file: " << error.what();
-    fail("Kunne ikke oprette filen " + quoted(path));
+    refused("Kunne ikke oprette filen", path, error);
   }
   logging::log_debug() << "extract file: \"" << path.string() << "\" created; now extracting";
   copy_data(archive, *output, *size, path);
@@ -261,6 +289,13 @@ void unpack(const fs::path& destination, const fs::path& archive_file) {
     }
   } catch (const std::exception& error) {
     logging::log_error() << "tar::unpack, file " << quoted(archive_file) << ": " << error.what();
+    // A full or failing disk is no fault of the archive.
+    const auto* refusal = dynamic_cast<const platform::File_system_error*>(&error);
+    if (refusal != nullptr && !lies_in_the_archive(refusal->code()))
+      fail(platform::with_file_error_reason("Sikkerhedskopien " + quoted(archive_file) +
+                                                " kunne ikke pakkes ud, da der ikke kunne skrives i mappen " +
+                                                quoted(destination) + ".",
+                                            refusal->code()));
     fail("Fejl under behandling af filen " + quoted(archive_file) + ": " + error.what());
   }
   logging::log_debug() << "tar::unpack done, archive " << archive_file.string();

@@ -6,7 +6,8 @@
 
 namespace valnor {
 
-Book::Change::Change(Book& book, Scope scope) : book_(book), scope_(scope), outer_(book.open_change_) {
+Book::Change::Change(Book& book, Scope scope)
+    : book_(book), scope_(scope), outer_(book.open_change_), name_(book.name()) {
   if (outer_ != nullptr) {
     check_precondition(scope <= outer_->scope_, "Book::Change", "scope <= outer->scope");
   } else {
@@ -60,7 +61,7 @@ void Book::Change::commit() {
     return;
   }
   book_.open_change_ = nullptr;
-  const bool wholly_in_place = commit_change(durable());
+  const bool wholly_in_place = commit_book_change(durable(), name_);
   done_ = true;
   if (!wholly_in_place && scope_ == Scope::data_folder) book_.data_folder_change_unfinished_ = true;
 }

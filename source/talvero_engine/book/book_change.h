@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "talvero_engine/book/book.h"
@@ -48,9 +49,9 @@ public:
   // The open change of the index, for a change of data-folder scope.
   Talvero_user_files::Index_change& index_change();
 
-  // Puts the change in place (an inner change leaves that to the outer one). Throws what
-  // platform::Durable_change::commit throws before the change stands; once it stands, the
-  // change is made, also when it could not yet be put wholly in place (commit_change).
+  // Puts the change in place (an inner change leaves that to the outer one). Throws, naming
+  // the book, when the change cannot be made to stand (commit_book_change); once it stands,
+  // the change is made, also when it could not yet be put wholly in place.
   void commit();
 
   // True when an inner change failed: what it staged may be half of it, so the outer one must
@@ -64,6 +65,9 @@ private:
   Scope scope_;
   // The outermost change open on the book when this one joined it; nullptr for that one.
   Change* outer_;
+  // The book's name as the change began, which names it should it fail (a new name is part
+  // of the change).
+  std::string name_;
   std::optional<Book_folder_change> book_folder_change_;
   std::optional<Talvero_user_files::Index_change> index_change_;
   // In the order kept; put back in reverse.

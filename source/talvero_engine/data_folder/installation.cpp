@@ -1,10 +1,10 @@
 #include "talvero_engine/data_folder/installation.h"
 
 #include "core/environment.h"
-#include "core/file_error_reason.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/version_text.h"
+#include "platform/file_error_reason.h"
 #include "platform/folder_write_access.h"
 #include "platform/owner_only_folder.h"
 #include "talvero_engine/records/text_constants.h"
@@ -49,13 +49,17 @@ void create_user_data_folder(const std::filesystem::path& folder) {
       throw std::runtime_error("der findes en fil med det navn");
     }
   } catch (const std::exception& error) {
-    throw Installation::data_folder_error(
-        data_folder_text("Talvero kunne ikke oprette mappe til regnskabsfiler", folder, error.what()));
+    // The folder is named already; what the user needs is the reason.
+    const auto* refused = dynamic_cast<const std::filesystem::filesystem_error*>(&error);
+    throw Installation::data_folder_error(data_folder_text("Talvero kunne ikke oprette mappe til regnskabsfiler", folder,
+                                                           refused != nullptr
+                                                               ? platform::file_error_reason(refused->code())
+                                                               : std::string(error.what())));
   }
   if (const std::error_code reason = platform::folder_write_error(folder))
     throw Installation::data_folder_error(data_folder_text(
         "Talvero kan ikke skrive i mappen til regnskabsfiler", folder,
-        file_error_reason(reason) + "\n\nGiv adgang til at skrive i mappen, og start Talvero igen."));
+        platform::file_error_reason(reason) + "\n\nGiv adgang til at skrive i mappen, og start Talvero igen."));
 }
 
 }  // namespace

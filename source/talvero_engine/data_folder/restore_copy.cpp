@@ -2,10 +2,12 @@
 
 #include "core/message_builder.h"
 #include "platform/durable_change.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/vouchers/file_copy.h"
 
 #include <stdexcept>
+#include <system_error>
 
 namespace valnor {
 
@@ -16,26 +18,33 @@ std::string quoted(const std::filesystem::path& path) { return "\"" + path.strin
 }  // namespace
 
 std::vector<std::filesystem::directory_entry> restorable_entries(const std::filesystem::path& source) {
-  if (std::filesystem::symlink_status(source).type() != std::filesystem::file_type::directory)
-    throw std::runtime_error(Message_builder() << "Mappen " << quoted(source) << " kan ikke indlæses som regnskab");
+  std::error_code error;
+  if (std::filesystem::symlink_status(source, error).type() != std::filesystem::file_type::directory)
+    throw std::runtime_error(
+        platform::with_file_error_reason("Mappen " + quoted(source) + " kan ikke indlæses som regnskab", error));
   std::vector<std::filesystem::directory_entry> entries;
-  for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(source)) {
-    switch (entry.symlink_status().type()) {
+  for (std::filesystem::recursive_directory_iterator entry(source, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::filesystem::file_type type = entry->symlink_status(error).type();
+    if (error) break;
+    switch (type) {
       case std::filesystem::file_type::directory:
-        entries.push_back(entry);
+        entries.push_back(*entry);
         break;
       case std::filesystem::file_type::regular:
         // What a cut-off change or write leaves is never part of a book.
-        if (!is_change_leftover_name(entry.path().filename())) entries.push_back(entry);
+        if (!is_change_leftover_name(entry->path().filename())) entries.push_back(*entry);
         break;
       case std::filesystem::file_type::symlink:
         throw std::runtime_error(Message_builder() << "Sikkerhedskopien indeholder en symbolsk henvisning, "
-                                                   << quoted(entry.path()) << ", og kan ikke indlæses");
+                                                   << quoted(entry->path()) << ", og kan ikke indlæses");
       default:
-        throw std::runtime_error(Message_builder() << "Sikkerhedskopien indeholder " << quoted(entry.path())
+        throw std::runtime_error(Message_builder() << "Sikkerhedskopien indeholder " << quoted(entry->path())
                                                    << ", som hverken er en fil eller en mappe, og kan ikke indlæses");
     }
   }
+  if (error)
+    throw std::runtime_error(platform::with_file_error_reason("Mappen " + quoted(source) + " kunne ikke læses", error));
   return entries;
 }
 

@@ -4,7 +4,6 @@
 #include "core/checks.h"
 #include "core/csv.h"
 #include "core/danish_text.h"
-#include "core/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
@@ -12,6 +11,7 @@
 #include "core/version_text.h"
 #include "platform/durable_change.h"
 #include "platform/durable_file.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/book_folder_change.h"
 #include "talvero_engine/records/text_constants.h"
@@ -234,7 +234,7 @@ void Talvero_user_files::write_index_file(const std::vector<Book_index_entry>& e
     output.commit();
   } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << "write_index_file: " << error.what();
-    throw std::runtime_error(with_file_error_reason(error_text, error.reason()));
+    throw std::runtime_error(platform::with_file_error_reason(error_text, error.reason()));
   }
 }
 
@@ -339,7 +339,7 @@ Talvero_user_files::Index_change::Index_change(const Talvero_user_files& user_fi
     : index_lock_(user_files.lock_index()),
       change_(user_files.user_file_dir_, std::string(change_record_name)) {}
 
-bool Talvero_user_files::Index_change::commit() { return commit_change(change_); }
+bool Talvero_user_files::Index_change::commit() { return commit_data_folder_change(change_); }
 
 void Talvero_user_files::rename_book(const Book_owner& owner, const std::string& new_name) {
   Index_change change(*this);
@@ -389,7 +389,7 @@ void Talvero_user_files::remove_book_folder(const std::string& name, Sentinel* c
   platform::Durable_change change(user_file_dir_, std::string(change_record_name));
   write_index_file(entries);
   change.remove(folder);
-  commit_change(change);
+  commit_data_folder_change(change);
   if (caller_lock != nullptr) *caller_lock = Sentinel();
 }
 
@@ -481,13 +481,12 @@ void Talvero_user_files::save_settings() {
   fingerprint_protected_ofile output(std::ios_base::binary, settings_path_);
   if (!output.is_open())
     throw std::runtime_error(
-        with_file_error_reason("Kunne ikke opdatere fil med indstillinger", output.failure_reason()));
+        platform::with_file_error_reason("Kunne ikke opdatere fil med indstillinger", output.failure_reason()));
   write_key_value_csv(output, settings_);
   try {
     output.commit();
   } catch (const platform::Durable_file::write_failed& error) {
-    throw std::runtime_error(with_file_error_reason(
-        Message_builder() << "Kunne ikke opdatere fil med indstillinger\n" << error.what(), error.reason()));
+    throw std::runtime_error(Message_builder() << "Kunne ikke opdatere fil med indstillinger\n" << error.what());
   }
 }
 

@@ -48,8 +48,8 @@ public:
     // Takes the index lock (see lock_index). Throws Sentinel::lock_failed.
     explicit Index_change(const Talvero_user_files& user_files);
     platform::Durable_change& change() { return change_; }
-    // Puts the change in place; once it stands it is made (commit_change), and the result
-    // tells whether it is wholly in place.
+    // Puts the change in place; once it stands it is made (commit_data_folder_change), and
+    // the result tells whether it is wholly in place.
     bool commit();
 
   private:

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/logging.h"
+#include "core/temp_directory.h"
 #include "core/uuid_text.h"
 #include "platform/durable_change.h"
-#include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/next_period_books.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"

@@ -1,8 +1,8 @@
 #include "talvero_engine/invoicing/invoice_posting.h"
 
 #include "core/logging.h"
+#include "core/temp_directory.h"
 #include "core/uuid_text.h"
-#include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/daybook/daybook_posting.h"
 #include "talvero_engine/invoicing/working_folder.h"

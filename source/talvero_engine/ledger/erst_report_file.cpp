@@ -1,7 +1,6 @@
 #include "talvero_engine/ledger/erst_report_file.h"
 
 #include "core/csv.h"
-#include "core/file_error_reason.h"
 #include "core/logging.h"
 #include "core/text_cleaning.h"
 #include "platform/durable_change.h"
@@ -43,9 +42,7 @@ void write_erst_report_file(const std::filesystem::path& path, const Erst_accoun
     }
   } catch (const platform::Durable_file::write_failed& error) {
     logging::log_error() << error.what() << ": " << error.reason().message();
-    std::string message = std::string("Fejl ved oprettelse af indberetningsfil:\n") + error.what();
-    if (const std::string reason = file_error_reason(error.reason()); !reason.empty()) message += "\n" + reason;
-    throw std::runtime_error(message);
+    throw std::runtime_error(std::string("Fejl ved oprettelse af indberetningsfil:\n") + error.what());
   }
 }
 

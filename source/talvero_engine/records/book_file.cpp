@@ -4,8 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
-#include "core/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
@@ -23,31 +23,41 @@ namespace {
                                              << error.what());
 }
 
+// The disk refused the file: thrown as such, so that a caller can tell it from a writer's own
+// failure.
+[[noreturn]] void refused(const std::string& text, const std::error_code& reason) {
+  const platform::Durable_file::write_failed failure(text, reason);
+  logging::log_error() << failure.what();
+  throw failure;
+}
+
 }  // namespace
 
 void write_book_file(const std::filesystem::path& path, std::string_view role,
                      const std::function<void(std::ostream&)>& write) {
   const std::string failed = Message_builder() << "Fejl ved skrivning af " << role << " til filen \""
                                                << path.string() << "\"";
-  std::string text;
+  std::error_code not_made;
   try {
     // A change left unfinished would otherwise put its older version of the file in place
     // over this one when it is finished later.
     finish_unfinished_book_change(platform::folder_of(path));
     // Binary, so the writers' "\n" line ends reach the file as they are.
     fingerprint_protected_ofile file(std::ios_base::binary | std::ios_base::trunc, path);
-    if (!file.is_open())
-      throw std::runtime_error(with_file_error_reason("filen kunne ikke oprettes", file.failure_reason()));
-    file.write_and_commit(write);
-    return;
+    if (file.is_open()) {
+      file.write_and_commit(write);
+      return;
+    }
+    not_made = file.failure_reason();
   } catch (const platform::Durable_file::write_failed& error) {
-    // Its own text names the file once more; the reason is what the user needs.
-    text = with_file_error_reason(failed, error.reason());
+    // Its own text names the file without the role; the reason is what the user needs.
+    refused(failed, error.reason());
   } catch (const std::exception& error) {
-    text = failed + ": " + error.what();
+    const std::string text = failed + ": " + error.what();
+    logging::log_error() << text;
+    throw std::runtime_error(text);
   }
-  logging::log_error() << text;
-  throw std::runtime_error(text);
+  refused(failed + ": filen kunne ikke oprettes", not_made);
 }
 
 void read_book_file(const std::filesystem::path& path, std::string_view role,

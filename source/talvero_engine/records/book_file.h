@@ -17,10 +17,11 @@
 namespace valnor {
 
 // Writes the file and its checksum in one step: on any failure the previous pair stays as it
-// was, and std::runtime_error is logged and thrown: "Fejl ved skrivning af <role> til filen
-// \"<path>\"" followed, when the disk refused it, by the reason in Danish on a line of its own
-// ("\nDer er ikke mere plads på drevet."), and otherwise by ": " and the writer's error. A file
-// that cannot be made gives ": filen kunne ikke oprettes" and the reason below it.
+// was, and an error is logged and thrown: "Fejl ved skrivning af <role> til filen \"<path>\"".
+// When the disk refused it, that is platform::Durable_file::write_failed, the reason in Danish
+// on a line of its own below ("\nDer er ikke mere plads på drevet."), and a file that cannot be
+// made adds ": filen kunne ikke oprettes" before it; otherwise std::runtime_error, followed by
+// ": " and the writer's error.
 // An unfinished change of the folder is finished first; inside an open Book_folder_change
 // the file is only staged.
 void write_book_file(const std::filesystem::path& path, std::string_view role,

@@ -3,6 +3,7 @@
 // tidying of what a change or a write that was cut off left in the folder.
 
 #include <filesystem>
+#include <string>
 
 #include "platform/durable_change.h"
 
@@ -16,11 +17,18 @@ public:
   explicit Book_folder_change(const std::filesystem::path& book_folder);
 };
 
-// Puts the change in place. Once its record stands the change is made, and so is the
-// operation it belongs to: what could not yet be put in place is only logged, since the next
-// one to take the folder finishes it. Returns whether the change is wholly in place. Throws
-// what platform::Durable_change::commit throws before its record stands.
-bool commit_change(platform::Durable_change& change);
+// Puts the change of the book's files in place. Once its record stands the change is made, and
+// so is the operation it belongs to: what could not yet be put in place is only logged, since
+// the next one to take the folder finishes it. Returns whether the change is wholly in place.
+// When the record cannot be written, nothing has changed, and std::runtime_error "Ændringen af
+// regnskabet \"<name>\" kunne ikke gemmes, og regnskabet er uændret." is thrown with the
+// reason in Danish below it: the record is the change's own hidden file, which the user never
+// asked for.
+bool commit_book_change(platform::Durable_change& change, const std::string& book_name);
+
+// The same for a change of the data folder (its index and the folders of its books): "Ændringen
+// af datamappen \"<folder>\" kunne ikke gemmes, og datamappen er uændret."
+bool commit_data_folder_change(platform::Durable_change& change);
 
 // Finishes a change of the book folder that stands but was left unfinished, so that a write
 // of one of its files cannot be overtaken by it later. The caller holds the book's lock.

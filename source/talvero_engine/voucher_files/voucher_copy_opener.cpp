@@ -2,7 +2,7 @@
 
 #include "core/logging.h"
 #include "core/os_open_file.h"
-#include "talvero_engine/backup/scratch_folder.h"
+#include "core/temp_directory.h"
 #include "talvero_engine/vouchers/voucher_file_names.h"
 
 #include <system_error>

@@ -1,6 +1,5 @@
 #include "talvero_engine/vouchers/file_copy.h"
 
-#include "core/file_error_reason.h"
 #include "core/message_builder.h"
 #include "platform/durable_file.h"
 
@@ -25,19 +24,15 @@ void copy_file_durably(const std::filesystem::path& source, const std::filesyste
     throw std::runtime_error(Message_builder() << "Filen \"" << target.string() << "\" findes allerede");
   std::ifstream input(source, std::ios::binary);
   if (!input.is_open()) throw read_error(source);
-  try {
-    platform::Durable_file output(target);
-    std::array<char, chunk_bytes> chunk;
-    while (input) {
-      input.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-      const std::streamsize count = input.gcount();
-      if (count > 0) output.write(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
-    }
-    if (input.bad()) throw read_error(source);
-    output.commit();
-  } catch (const platform::Durable_file::write_failed& error) {
-    throw write_failure_with_reason(error);
+  platform::Durable_file output(target);
+  std::array<char, chunk_bytes> chunk;
+  while (input) {
+    input.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const std::streamsize count = input.gcount();
+    if (count > 0) output.write(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
   }
+  if (input.bad()) throw read_error(source);
+  output.commit();
 }
 
 }  // namespace valnor

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "core/file_error_reason.h"
 #include "core/fingerprint_protected_file.h"
 #include "core/message_builder.h"
 #include "platform/durable_change.h"
 #include "platform/durable_file.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/records/book_folder_change.h"
 
 namespace valnor {
@@ -44,14 +44,10 @@ void write_voucher_list(const std::filesystem::path& list_file, std::string_view
   finish_unfinished_book_change(platform::folder_of(list_file));
   fingerprint_protected_ofile file(std::ios::binary | std::ios::trunc, list_file);
   if (!file.is_open())
-    throw std::runtime_error(with_file_error_reason(
+    throw std::runtime_error(platform::with_file_error_reason(
         Message_builder() << file_noun << " \"" << list_file.string() << "\" kunne ikke oprettes",
         file.failure_reason()));
-  try {
-    file.write_and_commit(write);
-  } catch (const platform::Durable_file::write_failed& error) {
-    throw write_failure_with_reason(error);
-  }
+  file.write_and_commit(write);
 }
 
 }  // namespace valnor

@@ -7,6 +7,7 @@
 #include "core/environment.h"
 #include "core/function_trace.h"
 #include "core/logging.h"
+#include "platform/file_error_reason.h"
 #include "remote_backup/configuration_host.h"
 #include "talvero_engine/data_folder/standard_charts.h"
 #include "talvero_engine/records/chart_of_accounts.h"
@@ -268,7 +269,7 @@ void Talvero_main_window::retry_upload_authority() {
   } catch (const std::exception& error) {
     // Jobs left by an earlier run could not be cleaned up: this run uploads nothing.
     logging::log_error() << "upload authority: " << error.what();
-    uploader_.add_user_message(std::string("Problem ved fjernkopiering:\n") + error.what());
+    uploader_.add_user_message("Problem ved fjernkopiering:\n" + platform::failure_text(error));
     return;
   }
   if (uploader_.waiting_for_authority())

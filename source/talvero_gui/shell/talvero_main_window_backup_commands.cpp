@@ -7,6 +7,7 @@
 
 #include "core/function_trace.h"
 #include "core/logging.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/backup/backup_commands.h"
 #include "talvero_engine/backup/backup_file_name.h"
 #include "talvero_engine/records/text_constants.h"
@@ -39,7 +40,7 @@ void report_failure(const std::string& title, const std::exception& error) {
     return;
   }
   logging::log_error() << title << ": " << error.what();
-  show_error(title, error.what());
+  show_error(title, platform::failure_text(error));
 }
 
 // The busy cursor while a restore works, and the normal one while it asks the user.

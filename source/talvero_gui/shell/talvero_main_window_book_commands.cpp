@@ -9,6 +9,7 @@
 #include "core/function_trace.h"
 #include "core/logging.h"
 #include "core/sentinel.h"
+#include "platform/file_error_reason.h"
 #include "talvero_gui/shell/new_book_dialogue.h"
 #include "talvero_gui/shell/program_notices.h"
 #include "talvero_gui/shell/simple_selection_table.h"
@@ -61,7 +62,7 @@ void on_book(const std::string& name, std::string_view command, const std::strin
     show_error(title, lead + "Regnskabet er i brug");
   } catch (const std::exception& error) {
     logging::log_debug() << command << " exception " << name << ": " << error.what();
-    show_error(title, lead + error.what());
+    show_error(title, lead + platform::failure_text(error));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/fatal_internal_error.h"
 #include "core/function_trace.h"
 #include "core/logging.h"
+#include "platform/file_error_reason.h"
 #include "talvero_gui/shell/book_list_panel.h"
 #include "talvero_gui/shell/view_titles.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
@@ -275,7 +276,8 @@ void Talvero_main_window::drop_current_book() {
         } catch (const std::exception& error) {
           // The book itself is saved; only its remote copy waits for another start.
           logging::log_error() << "drop_current_book, upload of " << name << " not queued: " << error.what();
-          uploader_.add_user_message("Regnskabet '" + name + "' kan ikke fjernsikkerhedskopieres:\n" + error.what());
+          uploader_.add_user_message("Regnskabet '" + name + "' kan ikke fjernsikkerhedskopieres:\n" +
+                                     platform::failure_text(error));
         }
       }
       changed_books_.insert(name);

@@ -1,6 +1,7 @@
 #include "ui_toolkit/dialogues/message_boxes.h"
 
 #include "core/logging.h"
+#include "platform/file_error_reason.h"
 #include "ui_toolkit/windows/modal_run.h"
 
 #include <utility>
@@ -41,7 +42,9 @@ void show_error(const std::string& title, const std::string& message, double tim
   current_message_box()({title, message, {"Luk", "", ""}, "!", style.error_icon_colours, timeout_seconds});
 }
 
-void show_exception_error(const std::string& title, const std::exception& error) { show_error(title, error.what()); }
+void show_exception_error(const std::string& title, const std::exception& error) {
+  show_error(title, platform::failure_text(error));
+}
 
 void show_program_error(const std::string& message) { show_error("Talvero", message); }
 

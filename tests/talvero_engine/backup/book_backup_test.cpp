@@ -1,6 +1,7 @@
 #include "talvero_engine/backup/book_backup.h"
 
 #include "core/date_time.h"
+#include "platform/durable_file.h"
 #include "support/expect_error.h"
 #include "support/file_faults.h"
 #include "support/folder_sync_faults.h"
@@ -73,9 +74,10 @@ TEST(book_backup_test, the_next_backup_removes_what_a_killed_backup_left_in_the_
   if (killed == 0) ::_exit(0);
   ASSERT_GT(killed, 0);
   ::waitpid(killed, nullptr, 0);
-  const std::string left_by_killed = ".Butik 2023.talbak." + std::to_string(killed) + "-0.tmp";
-  const std::string being_written = ".Butik 2022.talbak." + std::to_string(::getpid()) + "-99.tmp";
-  const std::string not_ours = ".noter.txt." + std::to_string(killed) + "-0.tmp";
+  const std::string here = platform::this_computer_mark();
+  const std::string left_by_killed = platform::temporary_file_name({"Butik 2023.talbak", killed, here}, 0);
+  const std::string being_written = platform::temporary_file_name({"Butik 2022.talbak", ::getpid(), here}, 99);
+  const std::string not_ours = platform::temporary_file_name({"noter.txt", killed, here}, 0);
   for (const std::string& name : {left_by_killed, being_written, not_ours}) write_file(environment.target / name, "x");
   {
     const Book_owner owner = environment.user_files().open_book("Butik");

@@ -1,6 +1,8 @@
 #include "talvero_engine/backup/system_restore.h"
 
 #include "platform/durable_change.h"
+#include "platform/durable_file.h"
+#include "platform/file_calls.h"
 #include "support/expect_error.h"
 #include "support/file_faults.h"
 #include "support/fingerprinted_file.h"
@@ -16,6 +18,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -167,7 +171,7 @@ TEST_F(system_restore_test, a_damaged_backup_leaves_the_data_folder_exactly_as_i
          testing::write_fingerprinted_file(source.data / "index.csv", testing::heading_row + "1;Cykler\n2;Antik\n9;Væk\n");
        },
        "Regnskabet \"Væk\" i sikkerhedskopien kan ikke indlæses:\nMappen \"" + (temp.path() / "unpack1" / "9").string() +
-           "\" kan ikke indlæses som regnskab"},
+           "\" kan ikke indlæses som regnskab\nFilen eller mappen findes ikke."},
       // Two books of one name could not both be kept.
       {"name twice",
        [](Book_environment& source) {
@@ -262,28 +266,59 @@ TEST_F(system_restore_test, a_failure_before_the_restore_stands_changes_nothing)
   {
     const platform::Scoped_file_calls in_place(calls);
     expect_runtime_error([&] { restore_from(source.user_files); },
-                         "Fejl ved skrivning af filen \"" + record.string() + "\"");
+                         "Ændringen af datamappen \"" + current.data.path().string() +
+                             "\" kunne ikke gemmes, og datamappen er uændret.\nDrevet meldte en læse- eller skrivefejl.");
   }
 
   EXPECT_EQ(tree_of(current.data.path()), before);
   EXPECT_EQ(current.open("Gammel").daybook_vouchers().voucher_list().size(), 1u);
 }
 
-// The file system's own errors, in English, are told in the restore's Danish words.
-TEST_F(system_restore_test, a_folder_that_cannot_be_made_for_the_restore_is_reported_in_danish) {
+// A full or failing data folder is no fault of the backup: the restore names the folder it
+// could not write and why, and leaves it as it was.
+TEST_F(system_restore_test, a_data_folder_that_cannot_be_written_is_named_with_the_reason) {
   Book_environment source;
   source.new_book("Antik");
+  source.new_book("Bøger");
+  const fs::path work = current.data / "gendannelse1";
+  const auto below_work = [&](const fs::path& path) {
+    return path.lexically_relative(work).string().find("..") != 0;
+  };
+  const auto named = [](const fs::path& path, const std::string& target) {
+    const std::optional<platform::Temporary_file_name> name =
+        platform::read_temporary_file_name(path.filename().string());
+    return name && name->target == target;
+  };
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<platform::File_calls>()> calls;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder of the restore cannot be made",
+       [&] { return std::make_unique<Faulty_file_calls>([&](const fs::path& path) { return path == work / "nye"; }); },
+       "Drevet meldte en læse- eller skrivefejl."},
+      {"the disk fills while the books are copied",
+       [&] { return std::make_unique<testing::Full_disk_calls>(below_work, 2000); },
+       "Der er ikke mere plads på drevet."},
+      {"a copy's master data cannot take their new identity",
+       [&] {
+         // Only the master data written anew have a pending checksum; the copied files do not.
+         return std::make_unique<Faulty_file_calls>(
+             [&](const fs::path& path) { return below_work(path) && named(path, "stamdata.csv.checksum.new"); });
+       },
+       "Der er ikke mere plads på drevet."},
+  };
   const std::map<std::string, std::string> before = tree_of(current.data.path());
-  const fs::path new_books = current.data / "gendannelse1" / "nye";
-  Faulty_file_calls calls([&](const fs::path& path) { return path == new_books; });
-
-  {
-    const platform::Scoped_file_calls in_place(calls);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<platform::File_calls> calls = c.calls();
+    const platform::Scoped_file_calls in_place(*calls);
     expect_runtime_error([&] { restore_from(source.user_files); },
-                         "Gendannelsen kunne ikke forberedes i mappen \"" + new_books.string() + "\": " +
-                             std::make_error_code(std::errc::io_error).message());
+                         "Sikkerhedskopien kunne ikke gendannes, da der ikke kunne skrives i datamappen \"" +
+                             current.data.path().string() + "\". Datamappen er uændret.\n" + c.reason);
+    EXPECT_EQ(tree_of(current.data.path()), before);
   }
-  EXPECT_EQ(tree_of(current.data.path()), before);
 }
 
 // Once it stands, a failure while its folders move is no failure of the restore: it is only
@@ -302,7 +337,9 @@ TEST_F(system_restore_test, a_failure_once_the_restore_stands_is_logged_and_fini
                           "\" er gemt, men kunne ikke gøres færdig: \""),
               std::string::npos)
         << logged;
-    EXPECT_NE(logged.find("\" kunne ikke flyttes til \"" + (current.data / "1").string() + "\" ("), std::string::npos)
+    EXPECT_NE(logged.find("\" kunne ikke flyttes til \"" + (current.data / "1").string() +
+                          "\"\nDrevet meldte en læse- eller skrivefejl."),
+              std::string::npos)
         << logged;
   }
 

@@ -204,7 +204,8 @@ TEST(tar_archive_test, leaves_out_links_and_other_special_files) {
 
   archive output(sandbox / "ny.talbak", sandbox / "bog", nullptr, backup_header_text);
   expect_runtime_error([&] { output.add_file(sandbox / "bog" / "fillænke.txt", nullptr); },
-                       "Kunne ikke åbne filen \"" + (sandbox / "bog" / "fillænke.txt").string() + "\"");
+                       "Kunne ikke åbne filen \"" + (sandbox / "bog" / "fillænke.txt").string() +
+                           "\"\nStien går gennem en symbolsk henvisning, som ikke følges.");
   expect_runtime_error([&] { output.add_folder(sandbox / "bog" / "ring", nullptr); },
                        "Fejl under tilføjelse af folder \"" + (sandbox / "bog" / "ring").string() + "\" til arkiv");
 }
@@ -259,7 +260,7 @@ TEST(tar_archive_test, a_backup_that_does_not_finish_leaves_the_old_archive) {
        },
        "noget andet gik galt"},
       {"file missing", [&] { archive(target, book, nullptr, backup_header_text).add_file(book / "mangler.pdf", nullptr); },
-       "Kunne ikke åbne filen \"" + (book / "mangler.pdf").string() + "\""},
+       "Kunne ikke åbne filen \"" + (book / "mangler.pdf").string() + "\"\nFilen eller mappen findes ikke."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

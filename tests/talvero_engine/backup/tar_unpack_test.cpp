@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/tar_fixtures.h"
@@ -89,7 +91,10 @@ TEST(tar_unpack_test, refuses_hostile_and_damaged_archives_without_writing_outsi
        "Ikke korrekt arkivformat, uventet ustar signatur\"ustar1\""},
       {"bad checksum", archive_bytes({{.name = "x", .checksum_field = std::string("0000001\0", 8)}}), "Checksumfejl"},
       {"member in a missing folder", archive_bytes({{.name = "mangler/x.txt", .data = "x"}}),
-       "Kunne ikke oprette filen \"" + (destination / "mangler" / "x.txt").string() + "\""},
+       "Kunne ikke oprette filen \"" + (destination / "mangler" / "x.txt").string() +
+           "\"\nFilen eller mappen findes ikke."},
+      {"member through a file", archive_bytes({{.name = "x", .data = "x"}, {.name = "x/y", .type = '5'}}),
+       "Kunne ikke oprette folderen \"" + (destination / "x" / "y").string() + "\"\nMappen findes ikke."},
       {"data after the end block", archive_bytes({{.name = "x", .data = "x"}}) + std::string(512, '\0'),
        "Formatfejl: data efter slutmarkør, position 1664"},
       {"incomplete padding", archive_bytes({{.name = "x", .data = "x"}}).substr(0, 128 + 512 + 100),
@@ -124,11 +129,13 @@ TEST(tar_unpack_test, never_writes_through_a_link_already_in_the_destination) {
   };
   const Case cases[] = {
       {"file through a folder link", {{.name = "bilag/mål.txt", .data = "ny"}},
-       "Kunne ikke oprette filen \"" + (destination / "bilag" / "mål.txt").string() + "\""},
+       "Kunne ikke oprette filen \"" + (destination / "bilag" / "mål.txt").string() + "\"\nMappen findes ikke."},
       {"file over a file link", {{.name = "stamdata.csv", .data = "ny"}},
-       "Kunne ikke oprette filen \"" + (destination / "stamdata.csv").string() + "\""},
+       "Kunne ikke oprette filen \"" + (destination / "stamdata.csv").string() +
+           "\"\nStien går gennem en symbolsk henvisning, som ikke følges."},
       {"folder over a folder link", {{.name = "bilag/", .type = '5'}},
-       "Kunne ikke oprette folderen \"" + (destination / "bilag").string() + "\""},
+       "Kunne ikke oprette folderen \"" + (destination / "bilag").string() +
+           "\"\nStien går gennem en symbolsk henvisning, som ikke følges."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -207,6 +214,36 @@ TEST(tar_unpack_test, reads_a_stored_book_backup) {
       {"stamdata.csv", "\"Regnskabsnavn\";\"Nordlys Tømrer ApS\"\n"},
   };
   EXPECT_EQ(tree_of(sandbox.path()), expected);
+}
+
+// A full or failing disk is no fault of the archive: the user learns which folder could not
+// be written and why.
+TEST(tar_unpack_test, a_destination_that_cannot_be_written_is_named_with_the_reason) {
+  struct Case {
+    const char* what;
+    long failing_call;  // counted from the first call of the unpacking
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the disk fills with the first file", 1, "Der er ikke mere plads på drevet."},
+      {"the disk fills with the second file", 2, "Der er ikke mere plads på drevet."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Temporary_folder sandbox;
+    const fs::path archive = sandbox / "arkiv.talbak";
+    const fs::path destination = sandbox / "ud";
+    fs::create_directory(destination);
+    write_file(archive, archive_bytes({{.name = "bilag/", .type = '5'},
+                                       {.name = "bilag/kvittering.pdf", .data = std::string(100, 'x')},
+                                       {.name = "kontoplan.csv", .data = "Kontonr;Navn\n"}}));
+    testing::Faulty_file_calls calls(c.failing_call);
+    const platform::Scoped_file_calls in_place(calls);
+    expect_runtime_error([&] { unpack(destination, archive); },
+                         "Sikkerhedskopien \"" + archive.string() +
+                             "\" kunne ikke pakkes ud, da der ikke kunne skrives i mappen \"" + destination.string() +
+                             "\".\n" + c.reason);
+  }
 }
 
 TEST(tar_unpack_test, names_an_archive_that_cannot_be_read) {

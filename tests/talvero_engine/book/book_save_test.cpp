@@ -41,7 +41,7 @@ TEST(book_save_test, a_file_that_cannot_be_made_names_its_role_and_path) {
   const std::filesystem::path path = book.folder() / "kontoplan.csv";
   expect_error<std::runtime_error>([&] { book.save(book.chart_of_accounts()); },
                                    "Fejl ved skrivning af kontoplan til filen " + quoted(path) +
-                                       ": filen kunne ikke oprettes\nMappen findes ikke.");
+                                       ": filen kunne ikke oprettes\nFilen eller mappen findes ikke.");
   EXPECT_FALSE(std::filesystem::exists(book.folder()));
 }
 

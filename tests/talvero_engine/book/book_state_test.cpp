@@ -1,7 +1,10 @@
 #include "talvero_engine/book/book.h"
 
 #include "core/fingerprint_protected_file.h"
+#include "platform/durable_file.h"
+#include "platform/file_calls.h"
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "talvero_engine/account_test_support.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/data_folder_test_support.h"
@@ -9,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -105,6 +110,60 @@ TEST(book_state_test, closing_is_stored_and_refuses_a_change_of_period) {
   }
   EXPECT_EQ(stored_metadata(environment.folder(), "Afsluttet"), "ja");
   EXPECT_TRUE(environment.open("A").closed());
+}
+
+// A change stands once its record, a hidden file of its own, is written. When the disk refuses
+// that file, the user learns which book or data folder was being changed, why, and that it is
+// as it was, and not the name of a file they never made.
+TEST(book_state_test, a_change_that_cannot_be_recorded_names_what_it_changes_and_why) {
+  struct Case {
+    const char* what;
+    const char* record;
+    bool disk_full;  // else the record cannot take its name, as on a failing drive
+    std::function<void(Book_environment&, Book&)> change;
+    std::function<std::string(const Book_environment&)> expected;
+  };
+  const auto of_the_book = [](const Book_environment&) {
+    return std::string("Ændringen af regnskabet \"Firma\" kunne ikke gemmes, og regnskabet er uændret.\n");
+  };
+  const auto of_the_data_folder = [](const Book_environment& environment) {
+    return "Ændringen af datamappen \"" + environment.data.path().string() +
+           "\" kunne ikke gemmes, og datamappen er uændret.\n";
+  };
+  const auto close = [](Book_environment&, Book& book) { book.set_closed(); };
+  const auto delete_it = [](Book_environment& environment, Book& book) {
+    book = Book();
+    environment.user_files.delete_book("Firma");
+  };
+  const Case cases[] = {
+      {"closing, on a full disk", ".regnskabsændring", true, close, of_the_book},
+      {"closing, on a failing drive", ".regnskabsændring", false, close, of_the_book},
+      {"deleting, on a full disk", ".datamappeændring", true, delete_it, of_the_data_folder},
+      {"deleting, on a failing drive", ".datamappeændring", false, delete_it, of_the_data_folder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book_environment environment;
+    Book book = environment.new_book("Firma");
+    const auto before = folder_contents(environment.folder());
+    const std::string index = testing::read_file(environment.data / "index.csv");
+    testing::Faulty_file_calls calls([&](const std::filesystem::path& path) {
+      const std::optional<platform::Temporary_file_name> temporary =
+          platform::read_temporary_file_name(path.filename().string());
+      return c.disk_full ? temporary && temporary->target == c.record : path.filename() == c.record;
+    });
+    {
+      const platform::Scoped_file_calls in_place(calls);
+      expect_error<std::runtime_error>([&] { c.change(environment, book); },
+                                       c.expected(environment) + (c.disk_full
+                                                                      ? "Der er ikke mere plads på drevet."
+                                                                      : "Drevet meldte en læse- eller skrivefejl."));
+    }
+    EXPECT_EQ(folder_contents(environment.folder()), before);
+    EXPECT_EQ(testing::read_file(environment.data / "index.csv"), index);
+    book = Book();
+    EXPECT_FALSE(environment.open("Firma").closed());
+  }
 }
 
 TEST(book_state_test, the_next_books_name_raises_every_standalone_year) {

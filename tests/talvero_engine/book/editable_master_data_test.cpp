@@ -122,7 +122,10 @@ TEST(editable_master_data_test, the_values_saved_at_once_go_in_place_together_or
       [&](const std::filesystem::path& to) { return to.filename() == ".datamappeændring"; });
   {
     const platform::Scoped_file_calls in_place(calls);
-    EXPECT_THROW(edited.apply(stored, book, [] { return true; }), platform::Durable_file::write_failed);
+    // Named as it was: the new name is part of what did not change.
+    testing::expect_runtime_error([&] { edited.apply(stored, book, [] { return true; }); },
+                                  "Ændringen af regnskabet \"Firma\" kunne ikke gemmes, og regnskabet er uændret.\n"
+                                  "Drevet meldte en læse- eller skrivefejl.");
   }
   EXPECT_EQ(Editable_master_data::from_book(book), stored);
   EXPECT_EQ(book.journal().entries().size(), entries);

@@ -263,7 +263,7 @@ TEST(journal_test, a_failed_save_names_the_file_and_a_failed_stream_says_so) {
   const auto path = folder / "mangler" / "posteringer.csv";
   expect_runtime_error([&] { write_journal_file(path, Journal()); },
                        "Fejl ved skrivning af posteringer til filen \"" + path.string() + "\": filen kunne ikke oprettes"
-                       "\nMappen findes ikke.");
+                       "\nFilen eller mappen findes ikke.");
   EXPECT_FALSE(std::filesystem::exists(path));
 
   Journal journal;

@@ -489,8 +489,8 @@ TEST(talvero_user_files_test, a_new_book_whose_folder_cannot_be_synced_is_refuse
     const platform::Scoped_file_calls in_place(calls);
     expect_error<platform::File_system_error>(
         [&] { files.create_book("Ny"); },
-        "Mappen \"" + data.path().string() + "\" kunne ikke skrives til disken (" +
-            std::make_error_code(std::errc::io_error).message() + ")");
+        "Mappen \"" + data.path().string() + "\" kunne ikke skrives til disken\n"
+        "Drevet meldte en læse- eller skrivefejl.");
   }
   EXPECT_FALSE(std::filesystem::exists(data / "1"));
   EXPECT_TRUE(files.get_book_names().empty());

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
+#include "core/temp_directory.h"
 #include "support/abandoned_temporaries.h"
 #include "support/expect_error.h"
-#include "talvero_engine/backup/scratch_folder.h"
 #include "talvero_engine/invoicing/invoice_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
 

@@ -73,7 +73,7 @@ TEST(erst_report_file_test, a_failed_write_leaves_no_report) {
 
   const fs::path missing = folder / "mangler" / "indberetning.csv";
   expect_runtime_error([&] { write_erst_report_file(missing, example_records()); },
-                       lead + "Kunne ikke åbne filen \"" + missing.string() + "\"\nMappen findes ikke.");
+                       lead + "Kunne ikke åbne filen \"" + missing.string() + "\"\nFilen eller mappen findes ikke.");
   EXPECT_TRUE(names_in(folder.path()).empty());
 
   // A folder that cannot be replaced by a file stands where the file should go.

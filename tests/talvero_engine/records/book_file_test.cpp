@@ -75,7 +75,7 @@ TEST(book_file_test, a_failed_write_keeps_the_previous_file_and_names_role_path_
        true, named + "\nDer er ikke mere plads på drevet."},
       {"a folder that is gone", missing, [](std::ostream& output) { output << "x"; }, false,
        "Fejl ved skrivning af prøvedata til filen \"" + missing.string() +
-           "\": filen kunne ikke oprettes\nMappen findes ikke."},
+           "\": filen kunne ikke oprettes\nFilen eller mappen findes ikke."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -359,7 +359,7 @@ TEST(book_metadata_test, a_failed_write_is_reported_with_the_file) {
   };
   const Case cases[] = {
       // The folder is gone: nothing can be created.
-      {folder / "fjernet" / "stamdata.csv", ": filen kunne ikke oprettes\nMappen findes ikke."},
+      {folder / "fjernet" / "stamdata.csv", ": filen kunne ikke oprettes\nFilen eller mappen findes ikke."},
       // A folder stands where the file should be: the switch-over fails.
       {folder / "mappe", "\nDer står en mappe med samme navn."},
   };

@@ -238,7 +238,7 @@ TEST(chart_of_accounts_test, save_that_cannot_write_says_so_and_creates_nothing)
   const fs::path folder_in_the_way = folder / "mappe";
   fs::create_directory(folder_in_the_way);
   const Case cases[] = {
-      {"book folder removed", removed_folder, ": filen kunne ikke oprettes\nMappen findes ikke."},
+      {"book folder removed", removed_folder, ": filen kunne ikke oprettes\nFilen eller mappen findes ikke."},
       {"a folder where the file belongs", folder_in_the_way, "\nDer står en mappe med samme navn."},
   };
   for (const Case& c : cases) {

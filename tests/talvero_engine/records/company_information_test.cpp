@@ -150,7 +150,7 @@ TEST(company_information_test, damaged_or_unwritable_files_are_reported_with_the
   expect_runtime_error(
       [&] { write_company_information(missing, invented_company()); },
       "Fejl ved skrivning af firmadata til filen \"" + missing.string() + "\": filen kunne ikke oprettes"
-      "\nMappen findes ikke.");
+      "\nFilen eller mappen findes ikke.");
 }
 
 }  // namespace

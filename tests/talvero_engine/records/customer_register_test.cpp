@@ -328,7 +328,7 @@ TEST(customer_register_test, file_errors_name_the_customer_register_and_the_path
   const auto missing = folder / "mangler" / "kunder.csv";
   EXPECT_EQ(message_of<std::runtime_error>([&] { write_customers_file(missing, Customer_register()); }),
             "Fejl ved skrivning af kunderegister til filen \"" + missing.string() + "\": filen kunne ikke oprettes"
-            "\nMappen findes ikke.");
+            "\nFilen eller mappen findes ikke.");
 
   // A row error inside a file whose checksum is right.
   testing::write_fingerprinted_file(path, "\"uuid\"\n\"" + uuid_a + "\";\"x\"\n");

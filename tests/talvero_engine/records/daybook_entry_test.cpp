@@ -229,7 +229,7 @@ TEST(daybook_entry_test, a_failed_write_is_reported_and_keeps_the_stored_daybook
   expect_runtime_error(
       [&] { write_daybook_file(missing, some_lines); },
       "Fejl ved skrivning af kassekladde til filen \"" + missing.string() + "\": filen kunne ikke oprettes"
-      "\nMappen findes ikke.");
+      "\nFilen eller mappen findes ikke.");
 
   const fs::path path = folder / "kassekladde.csv";
   write_daybook_file(path, some_lines);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fingerprint_protected_file.h"
+#include "platform/durable_file.h"
 #include "support/expect_error.h"
 #include "support/full_disk_buffer.h"
 #include "support/temporary_folder.h"
@@ -236,10 +237,11 @@ TEST(invoice_list_test, file_errors_name_the_file) {
   const Temporary_folder folder;
   const fs::path missing_folder = folder / "borte" / "fakturaer.csv";
   const Thrown unwritable = thrown_by([&] { write_invoices_file(missing_folder, Invoice_list()); });
-  EXPECT_EQ(unwritable.type, typeid(std::runtime_error).name());
+  // The disk refused it, and says so by its type too.
+  EXPECT_EQ(unwritable.type, typeid(platform::Durable_file::write_failed).name());
   EXPECT_EQ(unwritable.message,
             "Fejl ved skrivning af fakturaliste til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes"
-            "\nMappen findes ikke.");
+            "\nFilen eller mappen findes ikke.");
 
   const fs::path path = folder / "fakturaer.csv";
   write_invoices_file(path, Invoice_list());

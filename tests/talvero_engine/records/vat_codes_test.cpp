@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "core/fingerprint_protected_file.h"
+#include "platform/durable_file.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
@@ -266,10 +267,11 @@ TEST(vat_codes_test, saves_with_checksum_and_loads_back) {
 
   const fs::path missing_folder = folder / "borte" / "momskoder.csv";
   const Thrown unwritable = thrown_by([&] { write_vat_codes_file(missing_folder, codes); });
-  EXPECT_EQ(unwritable.type, typeid(std::runtime_error).name());
+  // The disk refused it, and says so by its type too.
+  EXPECT_EQ(unwritable.type, typeid(platform::Durable_file::write_failed).name());
   EXPECT_EQ(unwritable.message,
             "Fejl ved skrivning af momskoder til filen \"" + missing_folder.string() + "\": filen kunne ikke oprettes"
-            "\nMappen findes ikke.");
+            "\nFilen eller mappen findes ikke.");
 }
 
 }  // namespace

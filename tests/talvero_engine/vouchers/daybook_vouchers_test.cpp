@@ -443,7 +443,8 @@ TEST(daybook_vouchers_test, save_reports_what_it_cannot_create) {
               ::testing::StartsWith("Kladdebilagsfolder \"" + book.folder().string() + "\" kunne ikke oprettes: "));
   const fs::path list = book.root / "mangler" / "kladdebilag.csv";
   expect_runtime_error([&] { Daybook_vouchers(list, book.root / "ind", 0).save(); },
-                       "kladdebilagsfil \"" + list.string() + "\" kunne ikke oprettes\nMappen findes ikke.");
+                       "kladdebilagsfil \"" + list.string() +
+                           "\" kunne ikke oprettes\nFilen eller mappen findes ikke.");
 }
 
 TEST(daybook_vouchers_death_test, broken_contracts_end_the_program) {

@@ -356,7 +356,7 @@ TEST(vouchers_test, save_reports_a_list_it_cannot_create) {
   Book_folder book;
   const fs::path list = book.root / "mangler" / "bilag.csv";
   expect_runtime_error([&] { Vouchers(list, book.folder(), 0).save(); },
-                       "bilagsfil \"" + list.string() + "\" kunne ikke oprettes\nMappen findes ikke.");
+                       "bilagsfil \"" + list.string() + "\" kunne ikke oprettes\nFilen eller mappen findes ikke.");
 }
 
 TEST(vouchers_death_test, broken_contracts_end_the_program) {

@@ -159,7 +159,7 @@ TEST_F(Erst_report_dialogue_test, a_folder_that_cannot_take_the_file_gives_the_e
     const char* reason;
   };
   const Case cases[] = {
-      {"the folder does not exist", "mangler/rapport.csv", false, "Mappen findes ikke."},
+      {"the folder does not exist", "mangler/rapport.csv", false, "Filen eller mappen findes ikke."},
       {"a folder stands where the file goes, and the user lets it be replaced", "rapport.csv", true,
        "Der står en mappe med samme navn."},
   };

@@ -2,6 +2,7 @@
 
 #include "gui_support/dialogue_answers.h"
 #include "main_window_fixture.h"
+#include "support/temporary_folder.h"
 #include "talvero_engine/data_folder_test_support.h"
 #include "talvero_gui/shell/new_book_dialogue.h"
 #include "talvero_gui/shell/simple_selection_table.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,22 @@ TEST_F(Book_commands_test, a_book_in_use_by_another_running_copy_is_not_opened) 
   bool list_again = false;
   dispatch_later([&] { list_again = window().showing() == V::select; });
   EXPECT_TRUE(testing::run_until([&] { return list_again; }));
+  EXPECT_FALSE(window().book().is_valid());
+}
+
+// A book whose folder the file system refuses is not opened, and the box says why in Danish,
+// not in the standard library's English.
+TEST_F(Book_commands_test, a_book_the_file_system_refuses_is_not_opened_and_the_reason_is_danish) {
+  create_book("Firma 2024");
+  const std::filesystem::path vouchers = data_folder() / "1" / "kladdebilag";
+  std::filesystem::remove_all(vouchers);
+  testing::write_file(vouchers, "ingen mappe");
+  book_list_at("Firma 2024");
+  const testing::Shown_boxes shown;
+  press_key(window(), FL_Enter);
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].message, "Regnskabet \"Firma 2024\" kunne ikke indlæses\nFejl ved filen eller mappen \"" +
+                                        vouchers.string() + "\"\nMappen findes ikke.");
   EXPECT_FALSE(window().book().is_valid());
 }
 

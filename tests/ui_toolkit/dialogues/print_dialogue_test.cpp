@@ -127,7 +127,8 @@ TEST_F(Print_dialogue_test, a_pdf_file_that_cannot_be_made_is_shown_and_gives_no
     EXPECT_EQ(run_print_dialogue(132), nullptr);
     ASSERT_EQ(shown.boxes.size(), 1u);
     EXPECT_EQ(shown.boxes[0].title, "Fejl ved udskrift");
-    EXPECT_EQ(shown.boxes[0].message, "Filen '" + target.string() + "' kunne ikke åbnes\nMappen findes ikke.");
+    EXPECT_EQ(shown.boxes[0].message, "Filen '" + target.string() +
+                                          "' kunne ikke åbnes\nFilen eller mappen findes ikke.");
     EXPECT_EQ(shown.boxes[0].buttons[0], "Luk");
     EXPECT_EQ(pdf_print_folder, folder.path());
   }
