@@ -32,9 +32,9 @@ std::vector<Print_column_width> print_columns(const Account_sheet_rows& rows) {
   const std::vector<Source_column>& columns = rows.columns();
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const Source_column& column = columns[i];
-    const std::size_t widest = std::max({ucs_length(column.top), ucs_length(column.bottom),
-                                         ucs_length(rows.widest_text(static_cast<int>(i)))});
-    widths.push_back({std::abs(column.width), column.width < 0, static_cast<int>(widest)});
+    const std::size_t heading = std::max(ucs_length(column.top), ucs_length(column.bottom));
+    const std::size_t widest = std::max(heading, ucs_length(rows.widest_text(static_cast<int>(i))));
+    widths.push_back({std::abs(column.width), column.width < 0, static_cast<int>(widest), static_cast<int>(heading)});
   }
   return widths;
 }
@@ -46,12 +46,13 @@ void write_sheet(Text_printer& printer, const std::vector<std::string>& headings
   const std::vector<Source_column>& columns = rows.columns();
   const std::vector<Print_column_width> widths = print_columns(rows);
   const std::vector<int> fitted = fit_print_widths(widths, characters_per_line);
+  const std::vector<bool> giving = giving_way(widths, fitted);
 
   std::vector<Print_cell_format> formats;
   std::vector<std::string> tops;
   std::vector<std::string> bottoms;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    formats.push_back({fitted[i], print_alignment(columns[i].alignment), widths[i].fits_line});
+    formats.push_back({fitted[i], print_alignment(columns[i].alignment), widths[i].fits_line, giving[i]});
     tops.push_back(columns[i].top);
     bottoms.push_back(columns[i].bottom);
   }

@@ -56,8 +56,10 @@ public:
   // Row and column within the counts; anything else is a broken contract.
   virtual Source_cell cell(int row, int column) const = 0;
   // The longest text of the column's cells when the source knows it without the table asking
-  // for every cell, as it knows its largest amounts; empty otherwise. A table makes the column
-  // wide enough for it, so that no amount shows cut. A column within the count.
+  // for every cell, as it knows its largest amounts; empty otherwise. A source that names any
+  // names it of each column of fixed width whose texts can be longer than the width: a table
+  // widens such a column to it on screen and on paper, so that no amount shows cut, without
+  // asking every cell. A column within the count.
   virtual std::string widest_text(int column) const;
 };
 

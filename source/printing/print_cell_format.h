@@ -14,6 +14,8 @@ struct Print_cell_format {
   // A text too long is cut and ends in "..."; without it the cell is filled with '$' instead,
   // so that a number never shows cut off.
   bool cut = false;
+  // A text cut so keeps whole words only before the "...", unless not even its first word fits.
+  bool whole_words = false;
 };
 
 // The text padded with spaces to the width as aligned. Widths count UTF-8 characters. An

@@ -15,12 +15,36 @@ int starting_width(const Print_column_width& column, bool holding_texts) {
   return holding_texts && !column.fits_line ? std::max(column.width, column.widest) : column.width;
 }
 
-// The separators, the fixed columns and the narrowest the fitting columns can be.
+// What a fitting column can narrow to without cutting its heading.
+int heading_width(const Print_column_width& column) { return std::max(narrowest_fitting_column, column.heading); }
+
+// The separators, the fixed columns and the narrowest the fitting columns can be: with the
+// texts held, no heading cut.
 int narrowest_line(const std::vector<Print_column_width>& columns, bool holding_texts) {
   int line = columns.empty() ? 0 : 2 * (static_cast<int>(columns.size()) - 1);
-  for (const Print_column_width& column : columns)
-    line += column.fits_line ? narrowest_fitting_column : starting_width(column, holding_texts);
+  for (const Print_column_width& column : columns) {
+    if (!column.fits_line)
+      line += starting_width(column, holding_texts);
+    else
+      line += holding_texts ? heading_width(column) : narrowest_fitting_column;
+  }
   return line;
+}
+
+// Takes a character at a time from each fitting column in turn that is wider than its
+// narrowest, until diff is 0 or none is.
+void narrow_fitting_columns(const std::vector<Print_column_width>& columns, std::vector<int>& widths, int& diff,
+                            int (*narrowest)(const Print_column_width&)) {
+  bool reduced = true;
+  while (diff < 0 && reduced) {
+    reduced = false;
+    for (std::size_t i = 0; i < columns.size() && diff < 0; ++i)
+      if (columns[i].fits_line && widths[i] > narrowest(columns[i])) {
+        --widths[i];
+        ++diff;
+        reduced = true;
+      }
+  }
 }
 
 }  // namespace
@@ -55,17 +79,20 @@ std::vector<int> fit_print_widths(const std::vector<Print_column_width>& columns
         ++widths[i];
         --diff;
       }
-  while (diff < 0) {
-    bool reduced = false;
-    for (std::size_t i = 0; i < columns.size() && diff < 0; ++i)
-      if (columns[i].fits_line && widths[i] > narrowest_fitting_column) {
-        --widths[i];
-        ++diff;
-        reduced = true;
-      }
-    check_postcondition(diff == 0 || reduced, "print", "diff == 0 || reduced");
-  }
+  narrow_fitting_columns(columns, widths, diff, heading_width);
+  narrow_fitting_columns(columns, widths, diff, [](const Print_column_width&) { return narrowest_fitting_column; });
+  check_postcondition(diff == 0, "print", "diff == 0");
   return widths;
+}
+
+std::vector<bool> giving_way(const std::vector<Print_column_width>& columns, const std::vector<int>& widths) {
+  const bool widened = std::any_of(columns.begin(), columns.end(), [](const Print_column_width& column) {
+    return !column.fits_line && column.widest > column.width;
+  });
+  std::vector<bool> giving;
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    giving.push_back(widened && columns[i].fits_line && i < widths.size() && widths[i] < columns[i].width);
+  return giving;
 }
 
 std::string print_line(const std::vector<Print_cell_format>& formats, const std::vector<std::string>& cells) {

@@ -163,6 +163,12 @@ TEST(format_print_cell_test, fits_a_text_to_its_column) {
       {{5, Print_cell_format::right, false}, "ab", "   ab"},
       {{5, Print_cell_format::left, false}, "æø", "æø   "},            // characters, not bytes
       {{5, 7, false}, "ab", ""},                                         // no such alignment
+      // A column giving way keeps whole words, as far as the first one fits.
+      {{13, Print_cell_format::left, true, true}, "Andet salg i alt", "Andet salg..."},
+      {{12, Print_cell_format::left, true, true}, "Andet salg i alt", "Andet...    "},
+      {{12, Print_cell_format::left, true}, "Andet salg i alt", "Andet sal..."},  // other columns
+      {{11, Print_cell_format::right, true, true}, "Salg af varer", " Salg af..."},
+      {{9, Print_cell_format::left, true, true}, "Egenkapital", "Egenka..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

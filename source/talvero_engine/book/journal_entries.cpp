@@ -76,11 +76,15 @@ void Journal_entries::append(Sequence_number sequence_number, std::string_view t
   check_precondition(sequence_number.value() == first_sequence_number_ + static_cast<std::int64_t>(entries_.size()),
                      "Journal_entries::append", "sequence_number follows the last one");
   check_precondition(has_room_for_text(text.size()), "Journal_entries::append", "has_room_for_text(text.size())");
-  if (authors_.empty() || authors_.back().text != time)
+  if (authors_.empty() || authors_.back().text != time) {
     authors_.push_back(Author_run{static_cast<std::uint32_t>(entries_.size()), std::string(time)});
+    longest_time_.add(time);
+  }
   texts_.append(text);
+  longest_text_.add(text);
   entries_.push_back(Stored_entry{amount, code_of(transaction), code_of(account), date_order(date),
                                   static_cast<std::uint32_t>(texts_.size())});
+  amount_extremes_.add(amount);
 }
 
 void Journal_entries::reserve(std::size_t entries, std::size_t text_bytes) {

@@ -4,8 +4,10 @@
 // Journal_entry values.
 
 #include "core/account_or_invoice_number.h"
+#include "core/amount_extremes.h"
 #include "core/bounded_int.h"
 #include "core/money.h"
+#include "core/row_source.h"
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
@@ -70,6 +72,12 @@ public:
   std::uint32_t date_order(std::size_t position) const { return entries_[position].date; }
   static std::uint32_t date_order(const Simple_date& date);
   const Money& amount(std::size_t position) const { return entries_[position].amount; }
+  // The largest and the smallest amount of all entries, kept as they are appended: they do
+  // not depend on any order the entries are shown in.
+  const Amount_extremes& amount_extremes() const { return amount_extremes_; }
+  // The longest text and the longest posting stamp of all entries, kept likewise.
+  const std::string& longest_text() const { return longest_text_.text(); }
+  const std::string& longest_time() const { return longest_time_.text(); }
   Transaction_or_invoice_number transaction(std::size_t position) const;
   Account_or_invoice_number account(std::size_t position) const;
   // Views that last until the next entry is appended.
@@ -112,6 +120,9 @@ private:
   std::vector<Stored_entry> entries_;
   std::string texts_;
   std::vector<Author_run> authors_;
+  Amount_extremes amount_extremes_;
+  Longest_text longest_text_;
+  Longest_text longest_time_;
 };
 
 }  // namespace valnor

@@ -4,6 +4,7 @@
 
 #include "core/checks.h"
 #include "core/money.h"
+#include "core/utf_convert.h"
 #include "talvero_engine/book/book.h"
 
 namespace valnor {
@@ -31,10 +32,24 @@ std::string_view invoice_list_heading(Invoice_order order) {
   report_internal_error("invoice_list_heading", std::string_view("ukendt sorteringsorden"));
 }
 
-Invoice_rows::Invoice_rows(std::vector<Invoice_overview> rows) : rows_(std::move(rows)) {}
+Invoice_rows::Invoice_rows(std::vector<Invoice_overview> rows) : rows_(std::move(rows)) {
+  std::size_t longest_name_length = 0;
+  for (const Invoice_overview& row : rows_) {
+    if (const std::size_t length = ucs_length(row.customer_name); length > longest_name_length) {
+      longest_name_ = row.customer_name;
+      longest_name_length = length;
+    }
+    if (row.number.is_valid() && (!highest_number_.is_valid() || row.number.value() > highest_number_.value()))
+      highest_number_ = row.number;
+    if (row.invoice_date.is_valid()) invoice_date_ = row.invoice_date;
+    if (row.due_date.is_valid()) due_date_ = row.due_date;
+    totals_.add(row.total);
+    balances_.add(row.open_balance);
+  }
+}
 
 Invoice_rows::Invoice_rows(const Book& book, Invoice_order order, bool show_settled)
-    : rows_(listed_invoices(book.get_invoices_with_balances(), order, show_settled)) {}
+    : Invoice_rows(listed_invoices(book.get_invoices_with_balances(), order, show_settled)) {}
 
 int Invoice_rows::row_count() const { return static_cast<int>(rows_.size()); }
 
@@ -55,6 +70,24 @@ Source_cell Invoice_rows::cell(int row, int column) const {
       return {shown.open_balance.to_signed_text(), Cell_alignment::right};
   }
   report_internal_error("Invoice_rows::cell", std::string_view("ukendt kolonne"));
+}
+
+std::string Invoice_rows::widest_text(int column) const {
+  switch (column) {
+    case nummer:
+      return highest_number_.to_text();
+    case kunde:
+      return longest_name_;
+    case dato:
+      return invoice_date_.to_iso_text();
+    case forfaldsdato:
+      return due_date_.to_iso_text();
+    case total:
+      return totals_.widest_signed_text();
+    case saldo:
+      return balances_.widest_signed_text();
+  }
+  report_internal_error("Invoice_rows::widest_text", std::string_view("ukendt kolonne"));
 }
 
 const std::vector<Source_column>& Invoice_rows::columns() {

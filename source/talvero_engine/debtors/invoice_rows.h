@@ -3,11 +3,14 @@
 // shows in the order the user chose, and the invoices the account field lets the user pick.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/amount_extremes.h"
 #include "core/invoice_number.h"
 #include "core/row_source.h"
+#include "core/simple_date.h"
 #include "talvero_engine/records/invoice_overview.h"
 
 namespace valnor {
@@ -37,6 +40,9 @@ class Invoice_rows : public Row_source {
   // "F12", the customer's name, the two dates as YYYY-MM-DD, and the total and the open
   // balance with their signs and Danish grouping (a credit note's total is negative).
   Source_cell cell(int row, int column) const override;
+  // The longest text of the column: the highest number, the longest name, a date, and the
+  // largest totals and balances.
+  std::string widest_text(int column) const override;
 
   // The columns in their order, as the lists show and print them.
   static const std::vector<Source_column>& columns();
@@ -47,6 +53,13 @@ class Invoice_rows : public Row_source {
 
  private:
   std::vector<Invoice_overview> rows_;
+  Invoice_number highest_number_;
+  std::string longest_name_;
+  // Of any row: every date reads as many digits.
+  Simple_date invoice_date_;
+  Simple_date due_date_;
+  Amount_extremes totals_;
+  Amount_extremes balances_;
 };
 
 }  // namespace valnor

@@ -3,12 +3,12 @@
 // over a period, one row each, with the running balance, after an opening balance row when
 // entries lie before the period.
 
+#include "core/amount_extremes.h"
 #include "core/money.h"
 #include "core/row_source.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
 #include "talvero_engine/ledger/account_sheet_scope.h"
-#include "talvero_engine/ledger/amount_extremes.h"
 #include "talvero_engine/ledger/ledger_book.h"
 #include "talvero_engine/ledger/ledger_column.h"
 

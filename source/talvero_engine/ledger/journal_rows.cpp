@@ -69,28 +69,24 @@ Journal_rows::Journal_rows(const Ledger_book& book, Journal_order order, bool si
   positions_ = sorted_positions(book_.journal, order_);
   rows_.resize(positions_.size());
   for (std::size_t row = 0; row < positions_.size(); ++row) rows_[positions_[row]] = static_cast<std::uint32_t>(row);
-  const Journal_entries& entries = book_.journal.entries();
-  for (const std::uint32_t position : positions_) {
-    amounts_.add(entries.amount(position));
-    texts_.add(entries.text(position));
-    times_.add(entries.time(position));
-  }
 }
 
 std::string Journal_rows::widest_text(int column) const {
   check_precondition(column >= 0 && column < column_count(), "Journal_rows::widest_text",
                      "column >= 0 && column < column_count()");
+  const Journal_entries& entries = book_.journal.entries();
+  const Amount_extremes& amounts = entries.amount_extremes();
   switch (specs(signed_amounts_)[static_cast<std::size_t>(column)].kind) {
     case Journal_column::debit:
-      return amounts_.widest_debit_text();
+      return amounts.widest_debit_text();
     case Journal_column::credit:
-      return amounts_.widest_credit_text();
+      return amounts.widest_credit_text();
     case Journal_column::signed_amount:
-      return amounts_.widest_signed_text();
+      return amounts.widest_signed_text();
     case Journal_column::text:
-      return texts_.text();
+      return entries.longest_text();
     case Journal_column::posting_time:
-      return times_.text();
+      return entries.longest_time();
     default:
       return {};
   }

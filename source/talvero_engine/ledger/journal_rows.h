@@ -7,7 +7,6 @@
 #include "core/row_source.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
-#include "talvero_engine/ledger/amount_extremes.h"
 #include "talvero_engine/ledger/journal_order.h"
 #include "talvero_engine/ledger/ledger_book.h"
 #include "talvero_engine/ledger/ledger_column.h"
@@ -69,9 +68,6 @@ private:
   // The journal's positions in the order, and each position's row.
   std::vector<std::uint32_t> positions_;
   std::vector<std::uint32_t> rows_;
-  Amount_extremes amounts_;
-  Longest_text texts_;
-  Longest_text times_;
 };
 
 }  // namespace valnor

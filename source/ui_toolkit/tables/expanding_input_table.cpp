@@ -4,6 +4,7 @@
 #include "core/fatal_internal_error.h"
 #include "core/logging.h"
 #include "ui_toolkit/fields/generic_input_field.h"
+#include "ui_toolkit/style/character_widths.h"
 #include "ui_toolkit/widgets/drawing_scopes.h"
 
 #include <FL/Fl.H>
@@ -180,12 +181,28 @@ bool Expanding_input_table::hold_widest_texts() {
 
 void Expanding_input_table::measure_content() {
   content_widths_.assign(static_cast<std::size_t>(number_columns()), 0);
+  Character_widths characters(look_.font, look_.font_size);
   for (int column = 0; column < number_columns(); ++column) {
-    int widest = cell_width_for(get_column_layout(column).heading);
-    for (int row = 0; row < number_rows(); ++row)
-      widest = std::max(widest, cell_width_for(get_display_data(row, column, false).display_text()));
+    const std::string named = row_source() ? row_source()->widest_text(column) : std::string();
+    const int widest = std::max(cell_width_for(get_column_layout(column).heading),
+                                cell_width_for(named.empty() ? widest_cell_text(column, characters) : named));
     content_widths_[static_cast<std::size_t>(column)] = std::max(widest, col_resize_min());
   }
+}
+
+// Asking the font for the width of every cell would be most of the work of filling a list of
+// 50,000 invoices; the characters' widths add up to the same.
+std::string Expanding_input_table::widest_cell_text(int column, Character_widths& characters) const {
+  std::string widest;
+  double widest_width = -1.0;
+  for (int row = 0; row < number_rows(); ++row) {
+    const Display_element element = get_display_data(row, column, false);
+    const double width = characters.text_width(element.display_text());
+    if (width <= widest_width) continue;
+    widest = element.display_text();
+    widest_width = width;
+  }
+  return widest;
 }
 
 // A fixed column gets what it needs. The fitting columns get theirs and share what is left over

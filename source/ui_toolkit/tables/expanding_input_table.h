@@ -31,6 +31,8 @@
 
 namespace valnor {
 
+class Character_widths;
+
 class Expanding_input_table : public Fl_Table, public Printable_table_base {
 public:
   enum class Style {
@@ -237,7 +239,10 @@ private:
   int cell_inset() const { return std::max(look_.gap / 2, 2); }
   // Answers whether a column widened.
   bool hold_widest_texts();
+  // What each column needs: its heading, and the row source's widest text of it or else its
+  // widest cell, each measured in the font once.
   void measure_content();
+  std::string widest_cell_text(int column, Character_widths& characters) const;
   void share_by_content();
   void follow_editor();
   void received_file_drop();

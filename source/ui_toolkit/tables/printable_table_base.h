@@ -97,9 +97,12 @@ protected:
   void insert_display_row(int row);
 
 private:
-  // The most characters of each column's texts, its heading's included; a column that fits
-  // itself to the line is cut where it must be, and its texts are not looked at.
+  // The most characters of each column's texts, its heading's included: of a fixed column,
+  // what the row source names of it, or, where the table's rows name nothing, each cell's. A
+  // column that fits itself to the line is cut where it must be, and its texts are not looked at.
   std::vector<int> widest_print_texts() const;
+  // The characters of the column's longest plain text, every cell asked.
+  std::size_t longest_cell_text(int column) const;
   // The layout and the rows in lines of the printer's width, the columns widened to the texts.
   void print_rows(Text_printer& printer, const std::vector<int>& widest, const std::string& closing_text) const;
 

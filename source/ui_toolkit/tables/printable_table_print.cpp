@@ -40,28 +40,45 @@ void Printable_table_base::write_to_printer(Text_printer& printer, const std::st
   print_rows(printer, widest_print_texts(), closing_text);
 }
 
+// A row source computes a cell each time it is asked: asking every cell here would compute a
+// journal of 200,000 entries whole before the print dialogue opens, and again while printing.
 std::vector<int> Printable_table_base::widest_print_texts() const {
+  std::vector<std::string> named(column_layouts_.size());
+  bool names_any = false;
+  for (std::size_t column = 0; row_source_ && column < named.size(); ++column)
+    if (!column_layouts_[column].auto_fit) {
+      named[column] = row_source_->widest_text(static_cast<int>(column));
+      names_any = names_any || !named[column].empty();
+    }
   std::vector<int> widest;
-  for (int column = 0; column < number_columns_; ++column) {
-    const Column_layout& layout = column_layouts_[static_cast<std::size_t>(column)];
-    std::size_t most = std::max(ucs_length(layout.top), ucs_length(layout.bottom));
+  for (std::size_t column = 0; column < column_layouts_.size(); ++column) {
+    const Column_layout& layout = column_layouts_[column];
+    std::size_t most = static_cast<std::size_t>(print_heading_chars(layout));
     if (!layout.auto_fit)
-      for (int row = 0; row < number_rows(); ++row)
-        most = std::max(most, ucs_length(get_display_data(row, column, false).plain_text()));
+      most = std::max(most, names_any ? ucs_length(named[column]) : longest_cell_text(static_cast<int>(column)));
     widest.push_back(static_cast<int>(most));
   }
   return widest;
 }
 
+std::size_t Printable_table_base::longest_cell_text(int column) const {
+  std::size_t most = 0;
+  for (int row = 0; row < number_rows(); ++row)
+    most = std::max(most, ucs_length(get_display_data(row, column, false).plain_text()));
+  return most;
+}
+
 void Printable_table_base::print_rows(Text_printer& printer, const std::vector<int>& widest,
                                       const std::string& closing_text) const {
-  const std::vector<int> widths =
-      print_widths(column_layouts_, printer.implementation().driver().characters_per_line(), widest);
+  const std::vector<Print_column_width> columns = print_columns(column_layouts_, widest);
+  const std::vector<int> widths = fit_print_widths(columns, printer.implementation().driver().characters_per_line());
+  const std::vector<bool> giving = giving_way(columns, widths);
   std::vector<Print_cell_format> formats;
   std::vector<std::string> tops;
   std::vector<std::string> bottoms;
   for (std::size_t column = 0; column < column_layouts_.size(); ++column) {
     formats.push_back(print_cell_format(column_layouts_[column], widths[column]));
+    formats.back().whole_words = giving[column];
     tops.push_back(column_layouts_[column].top);
     bottoms.push_back(column_layouts_[column].bottom);
   }

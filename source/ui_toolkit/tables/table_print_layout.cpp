@@ -1,5 +1,9 @@
 #include "ui_toolkit/tables/table_print_layout.h"
 
+#include "core/utf_convert.h"
+
+#include <algorithm>
+
 namespace valnor {
 
 std::vector<Print_column_width> print_columns(const std::vector<Column_layout>& layouts,
@@ -7,13 +11,13 @@ std::vector<Print_column_width> print_columns(const std::vector<Column_layout>& 
   std::vector<Print_column_width> columns;
   columns.reserve(layouts.size());
   for (std::size_t column = 0; column < layouts.size(); ++column)
-    columns.push_back({layouts[column].print_width, layouts[column].auto_fit, column < widest.size() ? widest[column] : 0});
+    columns.push_back({layouts[column].print_width, layouts[column].auto_fit,
+                       column < widest.size() ? widest[column] : 0, print_heading_chars(layouts[column])});
   return columns;
 }
 
-std::vector<int> print_widths(const std::vector<Column_layout>& layouts, int line_width,
-                              const std::vector<int>& widest) {
-  return fit_print_widths(print_columns(layouts, widest), line_width);
+int print_heading_chars(const Column_layout& layout) {
+  return static_cast<int>(std::max(ucs_length(layout.top), ucs_length(layout.bottom)));
 }
 
 Print_cell_format print_cell_format(const Column_layout& layout, int width) {

@@ -12,15 +12,14 @@
 namespace valnor {
 
 // The columns as fit_print_widths and print_line_width take them: each column's print width,
-// whether it fits itself to the room left, and the most characters of its texts, one count
-// per column in widest (none given: no text looked at).
+// whether it fits itself to the room left, the most characters of its texts, one count per
+// column in widest (none given: no text looked at), and its heading's.
 std::vector<Print_column_width> print_columns(const std::vector<Column_layout>& layouts,
                                               const std::vector<int>& widest = {});
 
-// The columns' print widths fitted to the line as fit_print_widths does, the columns that fit
-// themselves to the room left taking part in it.
-std::vector<int> print_widths(const std::vector<Column_layout>& layouts, int line_width,
-                              const std::vector<int>& widest = {});
+// The characters of the longer of the column's two heading lines, each printed on a line of its
+// own.
+int print_heading_chars(const Column_layout& layout);
 
 // How the column's cells are fitted into the width: aligned as on screen (left, centred when
 // the column has no alignment, else right), cut with "..." in a column that fits itself,

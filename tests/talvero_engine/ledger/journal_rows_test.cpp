@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "talvero_engine/ledger/ledger_test_support.h"
@@ -202,9 +203,12 @@ TEST_F(Journal_rows_test, the_signed_form_has_one_amount_column) {
 // posting stamps ("*"), by which the table shares its room.
 TEST_F(Journal_rows_test, each_amount_text_and_stamp_column_names_its_longest_text) {
   fixture.post(bilag(5), Simple_date(2024, 4, 1), konto(2000), 1e13, "Indskud fra ejeren i april");
-  for (const bool signed_amounts : {false, true}) {
+  // The journal keeps its largest amounts and longest texts whatever order the rows are shown in.
+  for (const auto& [signed_amounts, order] : {std::pair{false, Journal_order::posting_order},
+                                              std::pair{true, Journal_order::amount_order},
+                                              std::pair{false, Journal_order::voucher_order}}) {
     SCOPED_TRACE(signed_amounts);
-    const Journal_rows rows(fixture.book(), Journal_order::posting_order, signed_amounts);
+    const Journal_rows rows(fixture.book(), order, signed_amounts);
     std::vector<std::string> widest;
     std::vector<std::string> expected =
         signed_amounts ? std::vector<std::string>{"", "", "*", "", "", "-10.000.000.000.000,00", "", "", "*"}

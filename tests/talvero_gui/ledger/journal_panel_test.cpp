@@ -205,6 +205,23 @@ TEST_F(Journal_panel_test, the_largest_amounts_show_and_print_whole) {
                                                         "posteringsjournal_store_beloeb");
 }
 
+// The amounts of 13 digits widen their columns on paper; the text columns give way, each
+// down to its heading and cutting its texts after whole words.
+TEST_F(Journal_panel_test, columns_giving_way_to_the_largest_amounts_keep_their_headings_and_whole_words) {
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  open_book_with(testing::entries_with_the_largest_amounts());
+  Journal_panel& shown = show_journal();
+  ASSERT_EQ(shown.signed_box().value(), 0);
+  const testing::Chosen_file chooser((folder / "journal.pdf").string());
+  const testing::Modal_answers answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  shown.print();
+  testing::expect_valid_pdf(folder / "journal.pdf");
+  const std::string text = testing::pdf_text(folder / "journal.pdf");
+  for (const char* expected : {"kontonavn", "bogført", "Andet...", "Egenka...", "9.999.999.999.999,99"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 // The printout carries the view's title; the view takes the keys and fits a screen 1280
 // pixels wide at the largest text size.
 TEST_F(Journal_panel_test, prints_under_its_title_and_fits_at_every_text_size) {

@@ -10,6 +10,7 @@
 #include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
+#include "ui_toolkit/tables/general_display_table.h"
 #include "ui_toolkit/windows/modal_run.h"
 
 #include <FL/Fl_Window.H>
@@ -42,9 +43,9 @@ TEST(table_print_layout_test, fitting_columns_fill_the_line_exactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(print_widths(c.layouts, 132), c.widths);
+    EXPECT_EQ(fit_print_widths(print_columns(c.layouts), 132), c.widths);
   }
-  testing::expect_runtime_error([] { print_widths({fixed(128), fitting(25)}, 132); },
+  testing::expect_runtime_error([] { fit_print_widths(print_columns({fixed(128), fitting(25)}), 132); },
                                 "Intern fejl: kan ikke reducere feltbredde tilstrækkeligt");
 }
 
@@ -69,10 +70,44 @@ TEST(table_print_layout_test, fixed_columns_widen_to_their_texts_and_the_line_wh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(print_line_width(print_columns(c.layouts, c.widest), 132), c.line);
-    EXPECT_EQ(print_widths(c.layouts, c.line, c.widest), c.widths);
+    EXPECT_EQ(fit_print_widths(print_columns(c.layouts, c.widest), c.line), c.widths);
   }
   // Columns laid out wider than the line are a fault of the table, which no text makes good.
   EXPECT_EQ(print_line_width(print_columns({fixed(128), fitting(25)}, {140, 3}), 132), 132);
+}
+
+// The journal's columns in debit and credit: the text columns give way to long amounts, none
+// below its heading; those giving way cut their texts after whole words.
+TEST(table_print_layout_test, columns_giving_way_keep_their_headings) {
+  const auto heading = [](const char* text, int width) {
+    return make_column_layout("", text, FL_ALIGN_LEFT, width, nullptr, 10);
+  };
+  const std::vector<Column_layout> journal = {
+      heading("bilagsnr", 8), heading("dato", 10),  heading("tekst", -25), heading("konto", 9),
+      heading("kontonavn", -11), heading("(debet)", 13), heading("(kredit)", 13), heading("filer", 5),
+      heading("post", 6),         heading("bogført", -15)};
+  struct Case {
+    const char* what;
+    int amount;
+    int line;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {
+      {"amounts that fit leave the text columns their share", 13, 132, {8, 10, 24, 9, 11, 13, 13, 5, 6, 15}},
+      {"longer ones take from each in turn", 20, 132, {8, 10, 18, 9, 9, 20, 20, 5, 6, 9}},
+      {"beyond the headings the line widens", 30, 137, {8, 10, 5, 9, 9, 30, 30, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Print_column_width> columns =
+        print_columns(journal, {8, 4, 5, 5, 9, c.amount, c.amount, 5, 4, 7});
+    EXPECT_EQ(print_line_width(columns, 132), c.line);
+    const std::vector<int> widths = fit_print_widths(columns, c.line);
+    EXPECT_EQ(widths, c.widths);
+    const bool widened = c.amount > 13;
+    EXPECT_EQ(giving_way(columns, widths),
+              std::vector<bool>({false, false, widened, false, widened, false, false, false, false, widened}));
+  }
 }
 
 TEST(table_print_layout_test, cells_are_aligned_as_on_screen_and_too_long_ones_are_cut_or_filled) {
@@ -172,6 +207,52 @@ TEST_F(Table_printing_test, amounts_longer_than_their_column_print_whole) {
   EXPECT_EQ(lines[4], "       1  Husleje for maj" + std::string(81, ' ') + "                -12.500,00");
   EXPECT_EQ(lines[6], "       3  Indskud" + std::string(89, ' ') + "-92.233.720.368.547.758,08");
   for (const std::string& line : lines) EXPECT_EQ(line.find('$'), std::string::npos) << line;
+}
+
+// Rows a view computes, each cell when it is asked for; it knows its longest amount.
+class Computed_rows : public Row_source {
+public:
+  int row_count() const override { return 30; }
+  int column_count() const override { return 3; }
+  Source_cell cell(int row, int column) const override {
+    ++asked;
+    if (column == 0) return {std::to_string(row + 1), Cell_alignment::right};
+    if (column == 1) return {"Husleje for maj"};
+    return {row == 15 ? "-92.233.720.368.547.758,08" : "-12.500,00", Cell_alignment::right};
+  }
+  std::string widest_text(int column) const override { return column == 2 ? "-92.233.720.368.547.758,08" : ""; }
+
+  mutable int asked = 0;
+};
+
+// A table of computed rows sizes its printed columns from what the rows know: not one cell is
+// computed before the print dialogue opens, and each once while it is printed.
+TEST_F(Table_printing_test, computed_rows_are_each_asked_once_and_only_after_the_dialogue) {
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  const testing::Chosen_file chooser((folder / "beregnet.pdf").string());
+  Computed_rows rows;
+  Fl_Window window(600, 300);
+  General_display_table table(0, 0, 600, 300, 3, Style::single_row);
+  window.end();
+  table.set_column_data(0, "bilags-", "nummer", FL_ALIGN_RIGHT, 8, nullptr);
+  table.set_column_data(1, "", "tekst", FL_ALIGN_LEFT, -25, nullptr);
+  table.set_column_data(2, "", "beløb", FL_ALIGN_RIGHT, 13, nullptr);
+  table.show_rows(&rows);
+  table.add_print_heading("Beregnede rækker");
+  rows.asked = 0;
+  int asked_before_the_dialogue = -1;
+  testing::Modal_answers answer(testing::clicking("Gem som PDF (Enter)"));
+  answer.look = [&](Fl_Window&) { asked_before_the_dialogue = rows.asked; };
+  table.print();
+  ASSERT_TRUE(answer.answered());
+  EXPECT_EQ(asked_before_the_dialogue, 0);
+  EXPECT_EQ(rows.asked, rows.row_count() * rows.column_count());
+  testing::expect_valid_pdf(folder / "beregnet.pdf");
+  const std::vector<std::string> lines = lines_of(folder / "beregnet.pdf");
+  ASSERT_GE(lines.size(), 34u);
+  EXPECT_EQ(lines[4], "       1  Husleje for maj" + std::string(81, ' ') + "                -12.500,00");
+  EXPECT_EQ(lines[19], "      16  Husleje for maj" + std::string(81, ' ') + "-92.233.720.368.547.758,08");
 }
 
 TEST_F(Table_printing_test, a_table_that_cannot_be_laid_out_is_reported_and_nothing_is_printed) {

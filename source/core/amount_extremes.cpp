@@ -1,4 +1,4 @@
-#include "talvero_engine/ledger/amount_extremes.h"
+#include "core/amount_extremes.h"
 
 namespace valnor {
 
