@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui_toolkit/style/column_kind.h"
+#include "core/money.h"
 #include "ui_toolkit/style/screen_resolution.h"
 #include "ui_toolkit/style/system_font.h"
 #include "ui_toolkit/style/ui_style.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-using valnor::Column_kind;
 using valnor::Expanding_input_table;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -88,15 +87,12 @@ std::unique_ptr<Journal_table> journal_table(Fl_Window& window) {
       std::make_unique<Journal_table>(0, 0, window.w(), window.h(), 6, Expanding_input_table::Style::cell_cursor);
   window.end();
   table->col_header(1);
-  table->set_column_data(0, "post-", "nummer", FL_ALIGN_RIGHT, valnor::column_chars(Column_kind::sequence_number),
-                         nullptr);
-  table->set_column_data(1, "", "dato", FL_ALIGN_LEFT, valnor::column_chars(Column_kind::date), nullptr);
-  table->set_column_data(2, "", "bilag", FL_ALIGN_RIGHT, valnor::column_chars(Column_kind::transaction_number),
-                         nullptr);
-  table->set_column_data(3, "", "tekst", FL_ALIGN_LEFT, valnor::column_chars(Column_kind::text), nullptr);
-  table->set_column_data(4, "", "konto", FL_ALIGN_RIGHT, valnor::column_chars(Column_kind::account_number),
-                         nullptr);
-  table->set_column_data(5, "", "beløb", FL_ALIGN_RIGHT, valnor::column_chars(Column_kind::amount), nullptr);
+  table->set_column_data(0, "post-", "nummer", FL_ALIGN_RIGHT, 6, nullptr);
+  table->set_column_data(1, "", "dato", FL_ALIGN_LEFT, 10, nullptr);
+  table->set_column_data(2, "", "bilag", FL_ALIGN_RIGHT, 8, nullptr);
+  table->set_column_data(3, "", "tekst", FL_ALIGN_LEFT, -25, nullptr);
+  table->set_column_data(4, "", "konto", FL_ALIGN_RIGHT, 9, nullptr);
+  table->set_column_data(5, "", "beløb", FL_ALIGN_RIGHT, valnor::longest_amount_chars(), nullptr);
   return table;
 }
 

@@ -1,6 +1,7 @@
 #include "talvero_engine/daybook/accounting_entry_rows.h"
 
 #include "core/debit_credit_text.h"
+#include "core/money.h"
 #include "talvero_engine/book/book.h"
 
 #include "core/checks.h"
@@ -10,13 +11,6 @@
 #include <map>
 
 namespace valnor {
-
-namespace {
-
-// The text and the account name; the rest are numbers, dates and amounts.
-bool is_text_column(int column) { return column == 2 || column == 4; }
-
-}  // namespace
 
 Accounting_entry_rows::Accounting_entry_rows(const Book& book, const std::vector<Posting>& postings) {
   std::vector<Accounting_entry_row>& rows = rows_;
@@ -54,8 +48,23 @@ int Accounting_entry_rows::column_count() const { return gsl::narrow<int>(std::t
 Source_cell Accounting_entry_rows::cell(int row, int column) const {
   check_precondition(0 <= row && row < row_count() && 0 <= column && column < column_count(),
                      "Accounting_entry_rows::cell", "row and column within the rows");
-  return {rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
-          is_text_column(column) ? Cell_alignment::left : Cell_alignment::right};
+  const std::size_t index = static_cast<std::size_t>(column);
+  return {rows_[static_cast<std::size_t>(row)][index], columns()[index].alignment};
+}
+
+const std::vector<Source_column>& Accounting_entry_rows::columns() {
+  static const std::vector<Source_column> named = {
+      {"", "bilagsnr", Cell_alignment::right, 8},
+      {"", "dato", Cell_alignment::right, 10},
+      {"", "tekst", Cell_alignment::left, -25},
+      {"", "konto", Cell_alignment::right, 9},
+      {"", "kontonavn", Cell_alignment::left, -25},
+      {"til", "(debet)", Cell_alignment::right, longest_amount_chars()},
+      {"fra", "(kredit)", Cell_alignment::right, longest_amount_chars()},
+      // A balance holds an amount behind "D " or "K ".
+      {"", "saldo", Cell_alignment::right, longest_amount_chars() + 1},
+  };
+  return named;
 }
 
 }  // namespace valnor

@@ -31,6 +31,9 @@ public:
   int column_count() const override;
   Source_cell cell(int row, int column) const override;
 
+  // The columns in their order, as the window shows and prints them.
+  static const std::vector<Source_column>& columns();
+
 private:
   std::vector<Accounting_entry_row> rows_;
 };

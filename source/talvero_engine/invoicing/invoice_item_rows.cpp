@@ -1,6 +1,7 @@
 #include "talvero_engine/invoicing/invoice_item_rows.h"
 
 #include "core/checks.h"
+#include "core/money.h"
 #include "talvero_engine/book/book_lookups.h"
 
 namespace valnor {
@@ -17,6 +18,16 @@ Source_cell Invoice_item_rows::cell(int row, int column) const {
     case vat_code_column: return {line.product.momskode, Cell_alignment::centre};
     default: return {line.line_total.to_signed_text(), Cell_alignment::right};
   }
+}
+
+const std::vector<Source_column>& Invoice_item_rows::columns() {
+  static const std::vector<Source_column> named = {
+      {"", "tekst", Cell_alignment::left, -25},
+      {"", "konto", Cell_alignment::left, 25},
+      {"moms-", "kode", Cell_alignment::centre, 5},
+      {"beløb", "u/moms", Cell_alignment::right, longest_amount_chars()},
+  };
+  return named;
 }
 
 }  // namespace valnor

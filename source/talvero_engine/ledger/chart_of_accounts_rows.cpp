@@ -1,6 +1,7 @@
 #include "talvero_engine/ledger/chart_of_accounts_rows.h"
 
 #include "core/checks.h"
+#include "core/money.h"
 #include "talvero_engine/book/book.h"
 
 #include <algorithm>
@@ -41,6 +42,21 @@ Source_cell Chart_of_accounts_rows::cell(int row, int column) const {
     default:
       return {balances_->get_balance(Account_or_invoice_number(a.number())).to_signed_text(), Cell_alignment::right};
   }
+}
+
+const std::vector<Source_column>& Chart_of_accounts_rows::columns() {
+  static const std::vector<Source_column> named = {
+      {"", "konto", Cell_alignment::right, 9},
+      {"", "navn", Cell_alignment::left, -25},
+      {"", "type", Cell_alignment::left, 16},
+      {"", "genvej", Cell_alignment::left, 8},
+      {"moms-", "kode", Cell_alignment::left, 5},
+      {"sum-", "fra", Cell_alignment::right, 9},
+      {"saldo-", "visning", Cell_alignment::centre, 7},
+      {"ERST-", "konto", Cell_alignment::right, 9},
+      {"", "saldo", Cell_alignment::right, longest_amount_chars() + 1},
+  };
+  return named;
 }
 
 const Account_description& Chart_of_accounts_rows::account(int row) const {

@@ -37,6 +37,11 @@ public:
   int column_count() const override;
   Source_cell cell(int row, int column) const override;
 
+  // All the columns in their order, as the chart view and the choice of accounts show and
+  // print them; the choice shows those before the balance. The name takes the width the
+  // others leave.
+  static const std::vector<Source_column>& columns();
+
   // The account of a row within the count.
   const Account_description& account(int row) const;
   // Where the cursor goes for a focus account: the first row whose account is not below it;

@@ -37,4 +37,13 @@ Source_cell Transaction_number_series::cell(int row, int column) const {
   }
 }
 
+const std::vector<Source_column>& Transaction_number_series::columns() {
+  static const std::vector<Source_column> named = {
+      {"nummer", "fra", Cell_alignment::right, 8},
+      {"nummer", "til", Cell_alignment::right, 8},
+      {"", "", Cell_alignment::right, -1},
+  };
+  return named;
+}
+
 }  // namespace valnor

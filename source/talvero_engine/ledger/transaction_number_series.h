@@ -30,6 +30,9 @@ public:
   // Right-aligned; "F" before an invoice number.
   Source_cell cell(int row, int column) const override;
 
+  // The columns in their order, as the view shows and prints them.
+  static const std::vector<Source_column>& columns();
+
 private:
   std::vector<std::pair<Transaction_or_invoice_number, Transaction_or_invoice_number>> series_;
 };

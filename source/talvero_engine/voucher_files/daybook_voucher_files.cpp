@@ -73,6 +73,16 @@ Source_cell Daybook_voucher_files::cell(int row, int column) const {
   return {extension_text(name)};
 }
 
+const std::vector<Source_column>& Daybook_voucher_files::columns() const {
+  static const std::vector<Source_column> with_number = {
+      {"bilags-", "nummer", Cell_alignment::right, 8},
+      {"filnavn", "", Cell_alignment::left, -25},
+      {"filtype", "", Cell_alignment::left, 8},
+  };
+  static const std::vector<Source_column> without_number(with_number.begin() + 1, with_number.end());
+  return has_number_column() ? with_number : without_number;
+}
+
 const Daybook_voucher_record& Daybook_voucher_files::record(int row) const {
   check_precondition(row >= 0 && row < row_count(), "Daybook_voucher_files::record", "row < row_count()");
   return rows_[static_cast<std::size_t>(row)];

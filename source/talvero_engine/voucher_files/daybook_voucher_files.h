@@ -80,6 +80,10 @@ public:
   int column_count() const override;
   Source_cell cell(int row, int column) const override;
 
+  // The columns in their order, as the dialogue shows and prints them: without a number
+  // column, those after it. The name takes the width the others leave.
+  const std::vector<Source_column>& columns() const;
+
   const Daybook_voucher_record& record(int row) const;
   // The entries of the rows first..end-1, in the list's order.
   Daybook_voucher_set records(int first_row, int end_row) const;

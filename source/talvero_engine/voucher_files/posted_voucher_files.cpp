@@ -35,6 +35,14 @@ Source_cell Posted_voucher_files::cell(int row, int column) const {
   return {entry.filename};
 }
 
+const std::vector<Source_column>& Posted_voucher_files::columns() {
+  static const std::vector<Source_column> named = {
+      {"bilags-", "nummer", Cell_alignment::right, 8},
+      {"filnavn", "", Cell_alignment::left, -25},
+  };
+  return named;
+}
+
 void Posted_voucher_files::update() {
   const std::set<Voucher_record>& entries = vouchers_.voucher_list();
   rows_.assign(entries.begin(), entries.end());

@@ -52,6 +52,10 @@ public:
   int column_count() const override;
   Source_cell cell(int row, int column) const override;
 
+  // The columns in their order, as the view shows and prints them; the name takes the width
+  // the number leaves.
+  static const std::vector<Source_column>& columns();
+
   // Builds the rows again and works out where the cursor goes.
   void update();
   // Where update() puts the cursor: on the first file of the context's voucher when it has

@@ -1,7 +1,6 @@
 #include "talvero_gui/daybook/accounting_entries_dialogue.h"
 
 #include "core/logging.h"
-#include "ui_toolkit/style/column_kind.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/modal_run.h"
@@ -13,16 +12,7 @@ Accounting_entries_table::Accounting_entries_table(int x, int y, int w, int h, c
     : General_display_table(x, y, w, h, 8, Style::single_row), rows_(book, postings) {
   col_header(1);
   row_header(0);
-  set_column_data(0, "", "bilagsnr", FL_ALIGN_RIGHT, column_chars(Column_kind::transaction_number), nullptr);
-  set_column_data(1, "", "dato", FL_ALIGN_RIGHT, column_chars(Column_kind::date), nullptr);
-  set_column_data(2, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text), nullptr);
-  set_column_data(3, "", "konto", FL_ALIGN_RIGHT, column_chars(Column_kind::account_number), nullptr);
-  set_column_data(4, "", "kontonavn", FL_ALIGN_LEFT, column_chars(Column_kind::text), nullptr);
-  set_column_data(5, "til", "(debet)", FL_ALIGN_RIGHT, column_chars(Column_kind::amount), nullptr);
-  set_column_data(6, "fra", "(kredit)", FL_ALIGN_RIGHT, column_chars(Column_kind::amount), nullptr);
-  set_column_data(7, "", "saldo", FL_ALIGN_RIGHT, column_chars(Column_kind::balance), nullptr);
-  set_auto_fit_column(2);
-  set_auto_fit_column(4);
+  lay_out_columns(*this, Accounting_entry_rows::columns(), Heading_lines::as_needed);
   show_rows(&rows_);
 }
 

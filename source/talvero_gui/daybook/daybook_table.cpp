@@ -7,10 +7,10 @@
 #include "talvero_engine/daybook/daybook_proposals.h"
 #include "talvero_gui/daybook/account_or_invoice_number_input_field.h"
 #include "talvero_gui/daybook/vat_code_input_field.h"
+#include "talvero_gui/selection/column_kind.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
-#include "ui_toolkit/style/column_kind.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
 #include <FL/Fl.H>

@@ -1,11 +1,11 @@
 #include "talvero_gui/debtors/invoice_item_dialogue.h"
 
 #include "talvero_gui/debtors/product_display_and_input.h"
+#include "talvero_gui/selection/column_kind.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dispatch/deferred_calls.h"
 #include "ui_toolkit/fields/any_input_field.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
-#include "ui_toolkit/style/column_kind.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/widgets/buttons.h"
 #include "ui_toolkit/widgets/labels.h"

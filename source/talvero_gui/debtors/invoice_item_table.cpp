@@ -1,31 +1,17 @@
 #include "talvero_gui/debtors/invoice_item_table.h"
 
-#include "ui_toolkit/style/column_kind.h"
-
-#include <cstdlib>
-
 namespace valnor {
 
 Invoice_item_table::Invoice_item_table(int x, int y, int w, int h, const std::vector<Invoice_item>& lines,
                                        Callback* edit, Callback* move_up, Callback* remove)
-    : General_display_table(x, y, w, h, Invoice_item_rows::columns, Style::cell_cursor),
+    : General_display_table(x, y, w, h, Invoice_item_rows::column_total, Style::cell_cursor),
       rows_(lines),
       edit_(edit),
       move_up_(move_up),
       remove_(remove) {
   row_header(0);
   col_header(1);
-  set_column_data(Invoice_item_rows::text_column, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text),
-                  nullptr);
-  // The account's name is read beside its number: a text column's width, but fixed, so that
-  // the line's text alone takes what is left.
-  set_column_data(Invoice_item_rows::account_column, "", "konto", FL_ALIGN_LEFT,
-                  std::abs(column_chars(Column_kind::text)), nullptr);
-  set_column_data(Invoice_item_rows::vat_code_column, "moms-", "kode", FL_ALIGN_CENTER,
-                  column_chars(Column_kind::vat_code), nullptr);
-  set_column_data(Invoice_item_rows::amount_column, "beløb", "u/moms", FL_ALIGN_RIGHT,
-                  column_chars(Column_kind::amount), nullptr);
-  set_auto_fit_column(Invoice_item_rows::text_column);
+  lay_out_columns(*this, Invoice_item_rows::columns(), Heading_lines::as_needed);
   show_rows(&rows_);
 }
 

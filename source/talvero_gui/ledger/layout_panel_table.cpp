@@ -1,7 +1,6 @@
 #include "talvero_gui/ledger/layout_panel_table.h"
 
 #include "talvero_engine/book/book.h"
-#include "talvero_gui/ledger/chart_of_accounts_columns.h"
 
 namespace valnor {
 
@@ -14,7 +13,7 @@ Layout_panel_table::Layout_panel_table(int x, int y, int w, int h, Book& book, A
       rows_(book.chart_of_accounts(), &book) {
   row_header(0);
   col_header(1);
-  set_chart_of_accounts_columns(*this);
+  lay_out_columns(*this, Chart_of_accounts_rows::columns(), Heading_lines::as_needed);
 }
 
 Layout_panel_table::~Layout_panel_table() = default;

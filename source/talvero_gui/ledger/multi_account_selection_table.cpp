@@ -1,7 +1,6 @@
 #include "talvero_gui/ledger/multi_account_selection_table.h"
 
 #include "core/checks.h"
-#include "talvero_gui/ledger/chart_of_accounts_columns.h"
 #include "ui_toolkit/selection/selection_window.h"
 #include "ui_toolkit/windows/modal_run.h"
 
@@ -21,7 +20,7 @@ Multi_account_selection_table::Multi_account_selection_table(int x, int y, int w
       rows_(chart_of(options)) {
   row_header(0);
   col_header(1);
-  set_chart_of_accounts_columns(*this);
+  lay_out_columns(*this, Chart_of_accounts_rows::columns(), Heading_lines::as_needed);
   show_rows(&rows_);
   const int start = rows_.row_from(options.start);
   if (start >= 0) cursor_to(start, 0);

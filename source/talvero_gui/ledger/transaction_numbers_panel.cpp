@@ -2,7 +2,6 @@
 
 #include "talvero_engine/book/book.h"
 #include "talvero_gui/shell/view_host.h"
-#include "ui_toolkit/style/column_kind.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
 namespace valnor {
@@ -12,10 +11,7 @@ Transaction_numbers_table::Transaction_numbers_table(int x, int y, int w, int h,
       series_(book) {
   row_header(1);
   col_header(1);
-  const int width = column_chars(Column_kind::transaction_number);
-  set_column_data(Transaction_number_series::first_column, "nummer", "fra", FL_ALIGN_RIGHT, width, nullptr);
-  set_column_data(Transaction_number_series::last_column, "nummer", "til", FL_ALIGN_RIGHT, width, nullptr);
-  set_column_data(Transaction_number_series::filler_column, "", "", FL_ALIGN_RIGHT, -1, nullptr);
+  lay_out_columns(*this, Transaction_number_series::columns(), Heading_lines::as_needed);
   show_rows(&series_);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
-#include "ui_toolkit/style/column_kind.h"
+#include "talvero_gui/selection/column_kind.h"
 
 #include <exception>
 #include <vector>

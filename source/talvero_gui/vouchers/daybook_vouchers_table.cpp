@@ -5,12 +5,13 @@
 #include "talvero_gui/shell/handler_failure.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/fields/any_input_field.h"
-#include "ui_toolkit/style/column_kind.h"
+#include "ui_toolkit/tables/general_display_table.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace valnor {
 
@@ -37,12 +38,12 @@ Daybook_vouchers_table::Daybook_vouchers_table(int x, int y, int w, int h, Book&
                       "files_.column_count() == number_columns()");
   col_header(1);
   row_header(0);
-  if (files_.has_number_column())
-    set_column_data(files_.number_column(), "bilags-", "nummer", FL_ALIGN_RIGHT,
-                    column_chars(Column_kind::transaction_number), text_editor());
-  set_column_data(files_.name_column(), "filnavn", "", FL_ALIGN_LEFT, column_chars(Column_kind::text), text_editor());
-  set_column_data(files_.type_column(), "filtype", "", FL_ALIGN_LEFT, column_chars(Column_kind::file_type), nullptr);
-  set_auto_fit_column(files_.name_column());
+  // The number and the name are edited; the type is the file's own.
+  std::vector<Generic_input_field*> editors;
+  if (files_.has_number_column()) editors.push_back(text_editor());
+  editors.push_back(text_editor());
+  editors.push_back(nullptr);
+  lay_out_columns(*this, files_.columns(), Heading_lines::as_needed, editors);
   set_accepts_file_drops(true);
   fill();
 }

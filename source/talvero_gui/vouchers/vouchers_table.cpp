@@ -1,7 +1,5 @@
 #include "talvero_gui/vouchers/vouchers_table.h"
 
-#include "ui_toolkit/style/column_kind.h"
-
 namespace valnor {
 
 Vouchers_table::Vouchers_table(int x, int y, int w, int h, const Vouchers& vouchers, Vouchers_panel_context& context,
@@ -13,11 +11,7 @@ Vouchers_table::Vouchers_table(int x, int y, int w, int h, const Vouchers& vouch
       export_selected_(export_selected) {
   col_header(1);
   row_header(0);
-  set_column_data(Posted_voucher_files::number_column, "bilags-", "nummer", FL_ALIGN_RIGHT,
-                  column_chars(Column_kind::transaction_number), nullptr);
-  set_column_data(Posted_voucher_files::name_column, "filnavn", "", FL_ALIGN_LEFT, column_chars(Column_kind::text),
-                  nullptr);
-  set_auto_fit_column(Posted_voucher_files::name_column);
+  lay_out_columns(*this, Posted_voucher_files::columns(), Heading_lines::as_needed);
   on_activate = show_;
   show_rows(&files_);
   if (number_rows() == 0) return;

@@ -1,7 +1,6 @@
 #include "ui_toolkit/style/ui_style.h"
 
 #include "core/checks.h"
-#include "core/money.h"
 #include "ui_toolkit/style/screen_resolution.h"
 
 #include <FL/Fl.H>
@@ -68,9 +67,6 @@ Ui_style make_ui_style(int font, int base_size, double zoom, double dpi_factor, 
   s.information_icon_colours = {{98, 115, 154}, {255, 255, 255}};
   s.error_icon_colours = {{255, 0, 0}, {255, 255, 255}};
   s.print_line_chars = 132;
-  // A balance column holds an amount behind "D " or "K ".
-  s.column_chars = {10, -16, 9, 9, -11, longest_amount_chars(), longest_amount_chars() + 1, 5, 8, -25, -16, -8, 6,
-                    -15, 7, 8, -20, -15, -8, 8, -10, -8};
   s.column_heading_box = FL_ENGRAVED_BOX;
   s.row_heading_box = FL_ENGRAVED_BOX;
   s.cell_box = FL_FLAT_BOX;

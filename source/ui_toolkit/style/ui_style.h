@@ -4,8 +4,6 @@
 
 #include <FL/Enumerations.H>
 
-#include <array>
-
 namespace valnor {
 
 // A colour as three components, each 0 to 255.
@@ -21,10 +19,6 @@ struct Colour_pair {
   Rgb background;
   friend bool operator==(const Colour_pair&, const Colour_pair&) = default;
 };
-
-// Column widths of the views' tables in characters. A negative width marks a column that the
-// table fits to the width left over, starting from the magnitude.
-using Column_chars = std::array<int, 22>;
 
 // Every size is in pixels unless its name says otherwise. Widgets copy what they need when
 // they are built, so a rescale changes only widgets built afterwards.
@@ -53,7 +47,6 @@ struct Ui_style {
   Colour_pair information_icon_colours;
   Colour_pair error_icon_colours;
   int print_line_chars = 0;
-  Column_chars column_chars{};
   int column_heading_box = 0;
   int row_heading_box = 0;
   int cell_box = 0;

@@ -26,13 +26,18 @@ Fl_Align fl_alignment(Cell_alignment alignment) {
 
 }  // namespace
 
-void lay_out_columns(Expanding_input_table& table, std::span<const Source_column> columns, Heading_lines lines) {
+void lay_out_columns(Expanding_input_table& table, std::span<const Source_column> columns, Heading_lines lines,
+                     std::span<Generic_input_field* const> editors) {
   check_precondition(static_cast<int>(columns.size()) >= table.number_columns(), "lay_out_columns",
                      "columns.size() >= table.number_columns()");
+  check_precondition(editors.empty() || static_cast<int>(editors.size()) >= table.number_columns(), "lay_out_columns",
+                     "editors.empty() || editors.size() >= table.number_columns()");
   const int one_line = table.col_header_height();
   for (int column = 0; column < table.number_columns(); ++column) {
-    const Source_column& c = columns[static_cast<std::size_t>(column)];
-    table.set_column_data(column, c.top, c.bottom, fl_alignment(c.alignment), c.width, nullptr);
+    const std::size_t index = static_cast<std::size_t>(column);
+    const Source_column& c = columns[index];
+    table.set_column_data(column, c.top, c.bottom, fl_alignment(c.alignment), c.width,
+                          editors.empty() ? nullptr : editors[index]);
   }
   // The table doubles the row itself for the first heading of two lines.
   if (lines == Heading_lines::always_two && table.col_header_height() == one_line)

@@ -10,14 +10,19 @@
 
 namespace valnor {
 
+class Generic_input_field;
+
 // The heading row is two lines high when a heading has two lines, or always: then the rows
 // stay in place when the columns change.
 enum class Heading_lines { as_needed, always_two };
 
 // Heading, alignment and width of each of the table's columns in turn from the columns the
-// source names, without an editor; a column of negative width shares the room the others leave.
-// Fewer columns than the table has is a broken contract. Once, on a new table.
-void lay_out_columns(Expanding_input_table& table, std::span<const Source_column> columns, Heading_lines lines);
+// source names; a column of negative width shares the room the others leave. A column is
+// edited with its entry of the editors (not owned; null for none), and none is without
+// editors. Fewer columns, or fewer editors but none, than the table has is a broken contract.
+// Once, on a new table.
+void lay_out_columns(Expanding_input_table& table, std::span<const Source_column> columns, Heading_lines lines,
+                     std::span<Generic_input_field* const> editors = {});
 
 // The colours of a cell of the role: the cursor's and the selection's over the role's own,
 // except that a heading keeps the sum rows' shades under them.

@@ -1,9 +1,11 @@
 #include "talvero_engine/daybook/accounting_entry_rows.h"
 
+#include "talvero_engine/column_test_support.h"
 #include "talvero_engine/daybook/daybook_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace valnor {
@@ -43,6 +45,16 @@ TEST(accounting_entry_rows_test, rows_follow_the_postings_with_running_balances_
   EXPECT_EQ(rows.cell(5, 3), (Source_cell{"F7", Cell_alignment::right}));
   EXPECT_EQ(rows.cell(5, 4), (Source_cell{"Faktura F7", Cell_alignment::left}));
   EXPECT_EQ(rows.cell(0, 7), (Source_cell{"D 700,00", Cell_alignment::right}));
+}
+
+// The headings stand over the columns of the rows, and the text and the account's name take
+// the width the numbers leave.
+TEST(accounting_entry_rows_test, the_columns_read_as_the_window_shows_them) {
+  const std::vector<Source_column>& columns = Accounting_entry_rows::columns();
+  EXPECT_EQ(testing::headings_of(columns), (std::vector<std::string>{"|bilagsnr", "|dato", "|tekst", "|konto",
+                                                                     "|kontonavn", "til|(debet)", "fra|(kredit)",
+                                                                     "|saldo"}));
+  EXPECT_EQ(testing::fitting_columns_of(columns), (std::vector<std::string>{"tekst", "kontonavn"}));
 }
 
 }  // namespace

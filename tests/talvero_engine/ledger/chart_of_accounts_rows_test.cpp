@@ -1,6 +1,7 @@
 #include "talvero_engine/ledger/chart_of_accounts_rows.h"
 
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/column_test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -56,11 +57,23 @@ TEST(chart_of_accounts_rows_test, every_account_shows_its_settings_and_balance) 
   const std::vector<Cell_alignment> alignments{
       Cell_alignment::right, Cell_alignment::left,   Cell_alignment::left,  Cell_alignment::left, Cell_alignment::left,
       Cell_alignment::right, Cell_alignment::centre, Cell_alignment::right, Cell_alignment::right};
+  ASSERT_EQ(Chart_of_accounts_rows::columns().size(), alignments.size());
   for (int column = 0; column < rows.column_count(); ++column) {
     SCOPED_TRACE(column);
     EXPECT_EQ(rows.cell(0, column).alignment, alignments[static_cast<std::size_t>(column)]);
     EXPECT_EQ(rows.cell(0, column).role, Cell_role::normal);
+    // The column stands as its cells do, or a number would print left of its heading.
+    EXPECT_EQ(Chart_of_accounts_rows::columns()[static_cast<std::size_t>(column)].alignment,
+              alignments[static_cast<std::size_t>(column)]);
   }
+}
+
+TEST(chart_of_accounts_rows_test, the_columns_read_as_the_chart_view_shows_them) {
+  const std::vector<Source_column>& columns = Chart_of_accounts_rows::columns();
+  EXPECT_EQ(testing::headings_of(columns), (std::vector<std::string>{"|konto", "|navn", "|type", "|genvej",
+                                                                     "moms-|kode", "sum-|fra", "saldo-|visning",
+                                                                     "ERST-|konto", "|saldo"}));
+  EXPECT_EQ(testing::fitting_columns_of(columns), std::vector<std::string>{"navn"});
 }
 
 TEST(chart_of_accounts_rows_test, a_chart_without_a_book_has_no_balance_column_and_keeps_its_rows) {

@@ -1,6 +1,7 @@
 #include "talvero_engine/ledger/transaction_number_series.h"
 
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/column_test_support.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -51,6 +52,14 @@ TEST(transaction_number_series_test, consecutive_numbers_of_one_kind_make_a_seri
         EXPECT_EQ(series.cell(row, column).alignment, Cell_alignment::right);
   }
   EXPECT_EQ(Transaction_number_series({number(4)}).cell(0, Transaction_number_series::filler_column).text, "");
+}
+
+// The two numbers stand under their headings, and the empty column takes the room they leave.
+TEST(transaction_number_series_test, the_columns_read_as_the_view_shows_them) {
+  const std::vector<Source_column>& columns = Transaction_number_series::columns();
+  EXPECT_EQ(testing::headings_of(columns), (std::vector<std::string>{"nummer|fra", "nummer|til", "|"}));
+  EXPECT_EQ(testing::fitting_columns_of(columns), std::vector<std::string>{""});
+  for (const Source_column& column : columns) EXPECT_EQ(column.alignment, Cell_alignment::right);
 }
 
 TEST(transaction_number_series_test, the_journals_numbers_count_once_and_the_daybooks_not_at_all) {

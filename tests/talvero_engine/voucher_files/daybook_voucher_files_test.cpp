@@ -13,6 +13,7 @@
 #include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/column_test_support.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_engine/voucher_files/recorded_opener.h"
 #include "talvero_engine/voucher_fixtures.h"
@@ -71,6 +72,11 @@ TEST(daybook_voucher_files_test, rows_show_number_stem_and_type_in_the_lists_ord
   EXPECT_EQ(row_texts(whole, 2), (std::vector<std::string>{"2", "husleje", ".pdf"}));
   EXPECT_EQ(whole.cell(1, whole.number_column()).alignment, Cell_alignment::right);
   EXPECT_EQ(whole.cell(1, whole.name_column()).alignment, Cell_alignment::left);
+  EXPECT_EQ(testing::headings_of(whole.columns()),
+            (std::vector<std::string>{"bilags-|nummer", "filnavn|", "filtype|"}));
+  EXPECT_EQ(testing::fitting_columns_of(whole.columns()), std::vector<std::string>{"filnavn"});
+  for (int column = 0; column < whole.column_count(); ++column)
+    EXPECT_EQ(whole.columns()[static_cast<std::size_t>(column)].alignment, whole.cell(1, column).alignment) << column;
 
   // An invoice's own list under its number: no number column, and the book is not touched.
   Temporary_folder invoice;
@@ -78,6 +84,7 @@ TEST(daybook_voucher_files_test, rows_show_number_stem_and_type_in_the_lists_ord
   Daybook_voucher_files fixed(fixture.book, &own, number("F7"));
   EXPECT_FALSE(fixed.has_number_column());
   EXPECT_EQ(fixed.column_count(), 2);
+  EXPECT_EQ(testing::headings_of(fixed.columns()), (std::vector<std::string>{"filnavn|", "filtype|"}));
   EXPECT_EQ(fixed.row_count(), 0);
   fixed.add_files({fixture.source("bilag.png", testing::png_bytes)});
   ASSERT_EQ(fixed.row_count(), 1);

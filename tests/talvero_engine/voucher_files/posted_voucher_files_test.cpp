@@ -12,6 +12,7 @@
 #include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/column_test_support.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_engine/voucher_files/posted_voucher_files_fixture.h"
 #include "talvero_engine/voucher_files/recorded_opener.h"
@@ -71,6 +72,11 @@ TEST(posted_voucher_files_test, every_posted_file_is_a_row_with_its_number_and_s
   EXPECT_EQ(files.column_count(), 2);
   for (int row = 0; row < 3; ++row) EXPECT_EQ(files.cell(row, Posted_voucher_files::name_column).text, stored_names[row]);
   EXPECT_EQ(files.cell(0, Posted_voucher_files::number_column), (Source_cell{"1", Cell_alignment::right}));
+  EXPECT_EQ(files.cell(0, Posted_voucher_files::name_column).alignment, Cell_alignment::left);
+  EXPECT_EQ(testing::headings_of(Posted_voucher_files::columns()),
+            (std::vector<std::string>{"bilags-|nummer", "filnavn|"}));
+  EXPECT_EQ(Posted_voucher_files::columns()[Posted_voucher_files::number_column].alignment, Cell_alignment::right);
+  EXPECT_EQ(testing::fitting_columns_of(Posted_voucher_files::columns()), std::vector<std::string>{"filnavn"});
   EXPECT_EQ(files.cell(2, Posted_voucher_files::number_column).text, "2");
   EXPECT_EQ(files.records(1, 3).size(), 2u);
   EXPECT_EQ(files.all_records().size(), 3u);

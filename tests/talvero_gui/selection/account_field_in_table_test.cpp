@@ -2,9 +2,9 @@
 
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
+#include "talvero_gui/selection/column_kind.h"
 #include "talvero_gui/selection/small_chart.h"
 #include "ui_toolkit/fields/any_input_field.h"
-#include "ui_toolkit/style/column_kind.h"
 #include "ui_toolkit/tables/table_fixture.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 

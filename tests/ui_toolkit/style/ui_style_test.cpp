@@ -102,15 +102,12 @@ TEST_F(Ui_style_test, rescaling_keeps_the_resolution_and_the_colours) {
   EXPECT_EQ(s.heading_colours, (Colour_pair{{1, 2, 3}, {4, 5, 6}}));
 }
 
-TEST_F(Ui_style_test, colours_and_columns_of_the_program_style) {
+TEST_F(Ui_style_test, colours_and_boxes_of_the_program_style) {
   const Ui_style s = program_style(1.0, 1.0);
   EXPECT_EQ(s.background, (Rgb{212, 227, 247}));
   EXPECT_EQ(s.invalid_colours.background, (Rgb{255, 192, 192}));
   EXPECT_EQ(s.inverted_colours, (Colour_pair{{255, 255, 255}, {0, 0, 0}}));
   EXPECT_EQ(s.information_icon_colours, (Colour_pair{{98, 115, 154}, {255, 255, 255}}));
-  EXPECT_EQ(s.column_chars[0], 10);
-  EXPECT_EQ(s.column_chars[9], -25);
-  EXPECT_EQ(s.column_chars[21], -8);
   EXPECT_EQ(s.print_line_chars, 132);
   EXPECT_EQ(s.cursor_cell_box, FL_BORDER_BOX);
 }

@@ -3,11 +3,14 @@
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
 #include "gui_support/pixels.h"
+#include "ui_toolkit/fields/any_input_field.h"
+#include "ui_toolkit/widgets/widget_factory.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
 #include <array>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,6 +145,56 @@ TEST_F(General_display_table_test, a_general_display_table_is_a_read_only_table)
   EXPECT_FALSE(fixture.table->start_editing(0, 0, "x"));
   testing::type_into(*fixture.table, "x");
   EXPECT_EQ(fixture.table->get_plain_text(0, 0), "post 1");
+}
+
+// The columns a source names become the table's, the first as many as it has; those given an
+// editor can be edited, the others not.
+TEST_F(General_display_table_test, laid_out_columns_take_the_sources_headings_widths_and_editors) {
+  const Source_column named[] = {
+      {"bilags-", "nummer", Cell_alignment::right, 8},
+      {"filnavn", "", Cell_alignment::left, -25},
+      {"", "type", Cell_alignment::centre, 6},
+      {"", "ikke vist", Cell_alignment::left, 4},
+  };
+  Fl_Window window(600, 400);
+  auto* table = new Expanding_input_table(0, 0, window.w(), window.h(), 3, Style::editable_cells);
+  table->col_header(1);
+  const int one_line = table->col_header_height();
+  Generic_input_field* const editors[] = {add_widget<Any_input_field>(0, 0, 10, 10, nullptr), nullptr, nullptr};
+  lay_out_columns(*table, named, Heading_lines::as_needed, editors);
+  window.end();
+  table->add_rows({{"1", "bon", "pdf"}});
+  testing::show_and_wait(window);
+
+  struct Case {
+    const char* heading;
+    Fl_Align alignment;
+    int print_width;
+    bool auto_fit;
+    bool edited;
+  };
+  const Case cases[] = {
+      {"bilags-\nnummer", FL_ALIGN_RIGHT, 8, false, true},
+      {"filnavn", FL_ALIGN_LEFT, 25, true, false},
+      {"type", FL_ALIGN_CENTER, 6, false, false},
+  };
+  for (int column = 0; column < 3; ++column) {
+    const Case& c = cases[column];
+    SCOPED_TRACE(c.heading);
+    const Column_layout& layout = table->get_column_layout(column);
+    EXPECT_EQ(layout.heading, c.heading);
+    EXPECT_EQ(layout.alignment, c.alignment);
+    EXPECT_EQ(layout.print_width, c.print_width);
+    EXPECT_EQ(layout.auto_fit, c.auto_fit);
+    EXPECT_EQ(layout.pixel_width, digit_width(ui_style(), std::abs(named[column].width)));
+    EXPECT_EQ(table->start_editing(0, column, "7"), c.edited);
+    table->end_editing();
+  }
+  EXPECT_EQ(table->get_plain_text(0, 0), "7");
+  EXPECT_EQ(table->get_plain_text(0, 1), "bon");
+  // The two-line heading doubles the heading row; the name takes what the others leave.
+  EXPECT_EQ(table->col_header_height(), 2 * one_line);
+  EXPECT_GT(table->col_width(1), table->get_column_layout(1).pixel_width);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // A table as the views make one, in a window of its own: a text column and an amount column
 // with editors, and a balance column without one, which only the program writes.
 
+#include "core/money.h"
 #include "gui_support/gestures.h"
 #include "ui_toolkit/fields/interpreted_input_field.h"
-#include "ui_toolkit/style/column_kind.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
 #include "ui_toolkit/widgets/widget_factory.h"
 
@@ -58,9 +58,9 @@ struct Table_window {
     amount = add_widget<Interpreted_input_field<Money>>(0, 0, 10, 10, nullptr);
     table->col_header(1);
     table->row_header(1);
-    table->set_column_data(0, "", "tekst", FL_ALIGN_LEFT, column_chars(Column_kind::text), text);
-    table->set_column_data(1, "", "beløb", FL_ALIGN_RIGHT, column_chars(Column_kind::amount), amount);
-    table->set_column_data(2, "", "saldo", FL_ALIGN_RIGHT, column_chars(Column_kind::balance), nullptr);
+    table->set_column_data(0, "", "tekst", FL_ALIGN_LEFT, -25, text);
+    table->set_column_data(1, "", "beløb", FL_ALIGN_RIGHT, longest_amount_chars(), amount);
+    table->set_column_data(2, "", "saldo", FL_ALIGN_RIGHT, longest_amount_chars() + 1, nullptr);
     window.end();
     window.resizable(table);
     for (int row = 0; row < rows; ++row)
