@@ -19,6 +19,8 @@ public:
 
   // ":<number>", for DISPLAY.
   const std::string& name() const { return name_; }
+  // The server's process: once it has ended, another server may take its display at once.
+  pid_t process() const { return server_; }
 
 private:
   // A child that a test forks shares the object but not the server, which it leaves alone.
