@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -394,24 +395,32 @@ std::string Talvero_driver::copied(unsigned long window, const std::vector<std::
 }
 
 // ctrl+a in a field still empty selects nothing and leaves the test's window the selection's
-// owner: it is sent again until the field takes it. A field whose text changes after it
-// selected it gives the selection up, and nothing comes of asking for it: the test takes it
-// back and selects again.
+// owner: it is sent again until the field takes it, after a pause long enough for a busy
+// program to have handled the last one, so a slow program is not flooded with keys. A field
+// whose text changes after it selected it gives the selection up, and nothing comes of asking
+// for it: the test takes it back and selects again.
 std::string Talvero_driver::selected_all(unsigned long window) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto pause = std::chrono::seconds(1);
   Display* display = x_->display;
   const Atom primary = XA_PRIMARY;
   const Selection_window requestor(display);
+  Clock::time_point sent;
+  const auto select_all = [&] {
+    keys(window, {"ctrl+a"});
+    sent = Clock::now();
+  };
   const auto select = [&] {
     XSetSelectionOwner(display, primary, requestor.id(), CurrentTime);
     XSync(display, False);
-    keys(window, {"ctrl+a"});
+    select_all();
   };
   select();
   std::optional<std::string> text;
   wait_until(
       [&] {
         if (XGetSelectionOwner(display, primary) == requestor.id()) {
-          keys(window, {"ctrl+a"});
+          if (Clock::now() - sent >= pause) select_all();
           return false;
         }
         text = selection_text(primary, requestor.id());
