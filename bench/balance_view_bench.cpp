@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "program_look.h"
 #include "core/sentinel.h"
 #include "core/uuid_text.h"
 #include "service_journal.h"
@@ -15,15 +16,10 @@
 #include "talvero_gui/ledger/balance_panel.h"
 #include "talvero_gui/ledger/balance_table.h"
 #include "talvero_gui/shell/talvero_main_window.h"
-#include "ui_toolkit/style/screen_resolution.h"
-#include "ui_toolkit/style/system_font.h"
-#include "ui_toolkit/style/ui_style.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,15 +42,9 @@ std::string book_name(int entries) { return std::to_string(entries) + " poster";
 // remote backup, so the window never talks to a server.
 struct Shown_program {
   Shown_program() : folder(std::filesystem::temp_directory_path() / ("talvero-balance-bench-" + new_uuid_text())) {
-    if (!std::getenv("DISPLAY")) {
-      std::fprintf(stderr, "balance_view_bench kræver en X-skærm: kør den under xvfb-run\n");
-      std::exit(1);
-    }
+    bench::use_program_look_on_display("balance_view_bench");
     std::filesystem::create_directories(folder / "up");
     upload_lock = Sentinel(folder / "up" / "owner", 1);
-    use_system_font_for_helvetica();
-    set_ui_style(make_program_ui_style(screen_dpi_factor(), 1.0));
-    apply_ui_colours();
     install_balance_view();
     {
       Talvero_user_files user_files(folder);

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "program_look.h"
 #include "core/sentinel.h"
 #include "core/uuid_text.h"
 #include "talvero_engine/book/book.h"
@@ -15,14 +16,10 @@
 #include "talvero_gui/daybook/daybook_panel.h"
 #include "talvero_gui/daybook/daybook_table.h"
 #include "talvero_gui/shell/talvero_main_window.h"
-#include "ui_toolkit/style/screen_resolution.h"
-#include "ui_toolkit/style/system_font.h"
-#include "ui_toolkit/style/ui_style.h"
 
 #include <FL/Fl.H>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -108,13 +105,7 @@ const char* const argv_of_bench[] = {"daybook_bench", nullptr};
 // The program's style and the main window on the display, once for every measure.
 struct Shown_program {
   Shown_program() {
-    if (!std::getenv("DISPLAY")) {
-      std::fprintf(stderr, "daybook_bench kræver en X-skærm: kør den under xvfb-run\n");
-      std::exit(1);
-    }
-    use_system_font_for_helvetica();
-    set_ui_style(make_program_ui_style(screen_dpi_factor(), 1.0));
-    apply_ui_colours();
+    bench::use_program_look_on_display("daybook_bench");
     install_daybook_view();
     for (const int lines : {200, 2'000, 20'000}) folder.make_book(std::to_string(lines), daybook_lines(lines, 1), false);
     folder.temporary_settings.allow_old_vouchers = true;

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "program_look.h"
 #include "bench_view_host.h"
 #include "debtor_book.h"
 #include "talvero_engine/data_folder/installation.h"
@@ -16,15 +17,11 @@
 #include "talvero_gui/debtors/invoices_panel.h"
 #include "talvero_gui/selection/invoice_selection_table.h"
 #include "talvero_gui/shell/view_contexts.h"
-#include "ui_toolkit/style/screen_resolution.h"
-#include "ui_toolkit/style/system_font.h"
 #include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/windows/window.h"
 
 #include <FL/Fl.H>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -36,13 +33,7 @@ using namespace valnor;
 // every measure.
 struct Shown_window {
   Shown_window() {
-    if (!std::getenv("DISPLAY")) {
-      std::fprintf(stderr, "debtor_views_bench kræver en X-skærm: kør den under xvfb-run\n");
-      std::exit(1);
-    }
-    use_system_font_for_helvetica();
-    set_ui_style(make_program_ui_style(screen_dpi_factor(), 1.0));
-    apply_ui_colours();
+    bench::use_program_look_on_display("debtor_views_bench");
     window = std::make_unique<Window>(ui_style().panel_width, ui_style().panel_height, "Talvero bench");
     window->end();
     window->show();

@@ -7,20 +7,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include "program_look.h"
 #include "large_ledger_book.h"
 #include "talvero_engine/ledger/journal_rows.h"
 #include "talvero_gui/ledger/journal_table.h"
 #include "talvero_gui/shell/view_contexts.h"
-#include "ui_toolkit/style/screen_resolution.h"
-#include "ui_toolkit/style/system_font.h"
 #include "ui_toolkit/style/ui_style.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -31,13 +28,7 @@ using Clock = std::chrono::steady_clock;
 // The journal's table in a window of the views' size on the display, once for every measure.
 struct Shown_journal {
   Shown_journal() {
-    if (!std::getenv("DISPLAY")) {
-      std::fprintf(stderr, "journal_print_bench kræver en X-skærm: kør den under xvfb-run\n");
-      std::exit(1);
-    }
-    use_system_font_for_helvetica();
-    set_ui_style(make_program_ui_style(screen_dpi_factor(), 1.0));
-    apply_ui_colours();
+    bench::use_program_look_on_display("journal_print_bench");
     window = std::make_unique<Fl_Window>(ui_style().panel_width, ui_style().panel_height, "Talvero bench");
     table = new Journal_table(0, 0, window->w(), window->h(),
                               Journal_rows(book, Journal_order::posting_order, signed_amounts), context, nullptr,

@@ -7,16 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "program_look.h"
 #include "core/money.h"
-#include "ui_toolkit/style/screen_resolution.h"
-#include "ui_toolkit/style/system_font.h"
-#include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,13 +48,7 @@ public:
 // The program's style on the display, and one window on screen for every measure.
 Fl_Window& shown_window() {
   static Exposed_window* window = [] {
-    if (!std::getenv("DISPLAY")) {
-      std::fprintf(stderr, "table_fill_bench kræver en X-skærm: kør den under xvfb-run\n");
-      std::exit(1);
-    }
-    valnor::use_system_font_for_helvetica();
-    valnor::set_ui_style(valnor::make_program_ui_style(valnor::screen_dpi_factor(), 1.0));
-    valnor::apply_ui_colours();
+    valnor::bench::use_program_look_on_display("table_fill_bench");
     auto* made = new Exposed_window(1000, 700, "table_fill_bench");
     made->end();
     made->show();
