@@ -1,13 +1,17 @@
 #pragma once
 // The rows of a read-only table as headless code computes them: how many there are, each
-// cell's text, alignment and role, and the columns they stand in. A table widget asks only for the cells it draws, copies or
-// prints, so a source can compute a cell when it is asked instead of keeping every text.
+// cell's text, alignment and role, the columns they stand in, and the widest texts of those
+// columns. A table widget asks only for the cells it draws, copies or prints, and sizes its
+// columns by the widest texts the source names, so a source can compute a cell when it is
+// asked instead of keeping every text.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace valnor {
+
+class Text_measure;
 
 enum class Cell_alignment { left, centre, right };
 
@@ -40,9 +44,14 @@ struct Source_column {
   std::string top;
   std::string bottom;
   Cell_alignment alignment = Cell_alignment::left;
-  // In digit widths on screen and in characters on paper; negative for a column that takes a
-  // share of the room the others leave, never less than the absolute value.
+  // In digit widths on screen and in characters on paper. Negative for a column that fits
+  // itself to the room the others leave: on screen as wide as its widest text where the table
+  // has room for it, on paper a share of the line.
   int width = 0;
+  // Of a column that fits itself: its texts never show cut on screen, as posting stamps must
+  // not. Such a column is as wide as its widest text, as a fixed column is, and the free texts
+  // (names, texts) share what is left, cut with "…" where it is too little for them.
+  bool whole_texts = false;
 
   friend bool operator==(const Source_column&, const Source_column&) = default;
 };
@@ -55,19 +64,27 @@ public:
   virtual int column_count() const = 0;
   // Row and column within the counts; anything else is a broken contract.
   virtual Source_cell cell(int row, int column) const = 0;
-  // The longest text of the column's cells when the source knows it without the table asking
-  // for every cell, as it knows its largest amounts; empty otherwise. A source that names any
-  // names it of each column of fixed width whose texts can be longer than the width: a table
-  // widens such a column to it on screen and on paper, so that no amount shows cut, without
+  // Of a column of fixed width: its longest text when the source knows it without the table
+  // asking for every cell, as it knows its largest amounts; empty otherwise. A source that
+  // names any names it of each such column whose texts can be longer than the width: a table
+  // widens the column to it on screen and on paper, so that no amount shows cut, without
   // asking every cell. A column within the count.
   virtual std::string widest_text(int column) const;
+  // Of a column that fits itself: its widest text as the measure draws it, when the source
+  // finds it without the table asking for every cell; empty otherwise, and then the column
+  // takes an equal share of the room, or, in a list that shares its width by what the columns
+  // hold, the table measures every cell. The table makes the column as wide as this where it
+  // has room. A column within the count.
+  virtual std::string widest_drawn_text(int column, Text_measure& measure) const;
 };
 
 // The longest text of the column's cells, each cell asked for: for sources of few rows.
 std::string longest_cell_text(const Row_source& source, int column);
+// The widest text of the column's cells as the measure draws them, each cell asked for: for
+// sources of few rows.
+std::string widest_drawn_cell_text(const Row_source& source, int column, Text_measure& measure);
 
-// The longest of the texts it is given, in characters: a column's widest text, found while
-// the rows are made.
+// The longest of the texts it is given, in characters.
 class Longest_text {
 public:
   void add(std::string_view text);
@@ -76,6 +93,20 @@ public:
 private:
   std::string longest_;
   std::size_t length_ = 0;
+};
+
+// The widest of the texts it is given as the measure draws them; the first of equal ones. The
+// measure must outlive it.
+class Widest_text {
+public:
+  explicit Widest_text(Text_measure& measure) : measure_(measure) {}
+  void add(std::string_view text);
+  const std::string& text() const { return widest_; }
+
+private:
+  Text_measure& measure_;
+  std::string widest_;
+  double width_ = -1.0;
 };
 
 }  // namespace valnor

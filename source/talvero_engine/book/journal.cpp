@@ -130,6 +130,14 @@ Invoice_number Journal::highest_invoice_number() const {
   return Invoice_number(highest);
 }
 
+std::vector<Account_number> Journal::accounts_with_entries() const {
+  std::vector<Account_number> accounts;
+  // Number 0 holds the comments, which are posted on no account.
+  for (std::size_t number = 1; number < account_positions_.size(); ++number)
+    if (account_positions_[number] != 0) accounts.emplace_back(static_cast<std::int64_t>(number));
+  return accounts;
+}
+
 std::vector<Journal_entry> Journal::get_entries(const Book_accounts& book,
                                                 const Account_or_invoice_number& account) const {
   const Entry_positions positions = entry_positions(book, account);

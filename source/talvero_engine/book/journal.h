@@ -137,6 +137,8 @@ public:
   bool contains_transaction_number(const Transaction_or_invoice_number& number) const;
   // The highest invoice number that entries are posted on; unset when there is none.
   Invoice_number highest_invoice_number() const;
+  // The accounts that entries are posted on, in number order; invoices are not among them.
+  std::vector<Account_number> accounts_with_entries() const;
 
   // The entries of an account or invoice by date and sequence number; for the debtor
   // control account, the entries of every invoice.

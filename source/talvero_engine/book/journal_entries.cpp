@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "core/checks.h"
+#include "core/row_source.h"
+#include "core/text_measure.h"
 
 namespace valnor {
 
@@ -58,10 +60,52 @@ Account_or_invoice_number Journal_entries::account(std::size_t position) const {
   return number_of<Account_or_invoice_number, Account_number>(entries_[position].account);
 }
 
-std::string_view Journal_entries::time(std::size_t position) const {
+std::string_view Journal_entries::time(std::size_t position) const { return authors_[run_of(position)].text; }
+
+std::size_t Journal_entries::run_of(std::size_t position) const {
   const auto after = std::upper_bound(authors_.begin(), authors_.end(), position,
                                       [](std::size_t p, const Author_run& run) { return p < run.first; });
-  return std::prev(after)->text;
+  return static_cast<std::size_t>(std::prev(after) - authors_.begin());
+}
+
+Journal_entries::Drawn_widths& Journal_entries::drawn_widths(Text_measure& measure) const {
+  if (const std::string font = measure.font(); font != drawn_.font) drawn_ = Drawn_widths{font};
+  for (; drawn_.texts_measured < entries_.size(); ++drawn_.texts_measured) {
+    const double width = measure.width(text(drawn_.texts_measured));
+    if (width <= drawn_.text_width) continue;
+    drawn_.widest_text = drawn_.texts_measured;
+    drawn_.text_width = width;
+  }
+  for (; drawn_.times_measured < authors_.size(); ++drawn_.times_measured) {
+    const double width = measure.width(authors_[drawn_.times_measured].text);
+    if (width <= drawn_.time_width) continue;
+    drawn_.widest_time = drawn_.times_measured;
+    drawn_.time_width = width;
+  }
+  return drawn_;
+}
+
+std::string_view Journal_entries::widest_drawn_text(Text_measure& measure) const {
+  if (empty()) return {};
+  return text(drawn_widths(measure).widest_text);
+}
+
+std::string_view Journal_entries::widest_drawn_time(Text_measure& measure) const {
+  if (empty()) return {};
+  return authors_[drawn_widths(measure).widest_time].text;
+}
+
+std::string Journal_entries::widest_drawn_time(std::span<const std::uint32_t> positions, Text_measure& measure) const {
+  Widest_text widest(measure);
+  std::size_t run = authors_.size();
+  for (const std::uint32_t position : positions) {
+    const bool in_run = run < authors_.size() && authors_[run].first <= position &&
+                        (run + 1 == authors_.size() || position < authors_[run + 1].first);
+    if (in_run) continue;
+    run = run_of(position);
+    widest.add(authors_[run].text);
+  }
+  return widest.text();
 }
 
 std::string_view Journal_entries::text(std::size_t position) const {
@@ -76,12 +120,9 @@ void Journal_entries::append(Sequence_number sequence_number, std::string_view t
   check_precondition(sequence_number.value() == first_sequence_number_ + static_cast<std::int64_t>(entries_.size()),
                      "Journal_entries::append", "sequence_number follows the last one");
   check_precondition(has_room_for_text(text.size()), "Journal_entries::append", "has_room_for_text(text.size())");
-  if (authors_.empty() || authors_.back().text != time) {
+  if (authors_.empty() || authors_.back().text != time)
     authors_.push_back(Author_run{static_cast<std::uint32_t>(entries_.size()), std::string(time)});
-    longest_time_.add(time);
-  }
   texts_.append(text);
-  longest_text_.add(text);
   entries_.push_back(Stored_entry{amount, code_of(transaction), code_of(account), date_order(date),
                                   static_cast<std::uint32_t>(texts_.size())});
   amount_extremes_.add(amount);

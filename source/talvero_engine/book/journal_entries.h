@@ -7,7 +7,6 @@
 #include "core/amount_extremes.h"
 #include "core/bounded_int.h"
 #include "core/money.h"
-#include "core/row_source.h"
 #include "core/simple_date.h"
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
@@ -15,11 +14,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace valnor {
+
+class Text_measure;
 
 // Numbers and dates are kept as plain integers and the amount as it is, 32 bytes an entry;
 // the texts lie end to end in one block, and an author text once for each run of entries that
@@ -75,9 +77,15 @@ public:
   // The largest and the smallest amount of all entries, kept as they are appended: they do
   // not depend on any order the entries are shown in.
   const Amount_extremes& amount_extremes() const { return amount_extremes_; }
-  // The longest text and the longest posting stamp of all entries, kept likewise.
-  const std::string& longest_text() const { return longest_text_.text(); }
-  const std::string& longest_time() const { return longest_time_.text(); }
+  // The widest text and the widest posting stamp of all entries as the measure draws them.
+  // What was measured is kept for the measure's font, so that the next call measures only the
+  // entries appended since: a view shown again, or after a posting, measures no text twice.
+  // Views that last until the next entry is appended; not for two threads at once.
+  std::string_view widest_drawn_text(Text_measure& measure) const;
+  std::string_view widest_drawn_time(Text_measure& measure) const;
+  // The widest posting stamp of the entries at the positions, each stamp measured once while
+  // the positions that share it follow each other, as the positions of a day's posting do.
+  std::string widest_drawn_time(std::span<const std::uint32_t> positions, Text_measure& measure) const;
   Transaction_or_invoice_number transaction(std::size_t position) const;
   Account_or_invoice_number account(std::size_t position) const;
   // Views that last until the next entry is appended.
@@ -116,13 +124,29 @@ private:
     std::string text;
   };
 
+  // What widest_drawn_text and widest_drawn_time found, in the font they measured in: the
+  // widest of the texts of the first entries and of the first runs' stamps.
+  struct Drawn_widths {
+    std::string font;
+    std::size_t texts_measured = 0;
+    std::size_t widest_text = 0;
+    double text_width = -1.0;
+    std::size_t times_measured = 0;
+    std::size_t widest_time = 0;
+    double time_width = -1.0;
+  };
+
+  // The run whose stamp the entry carries.
+  std::size_t run_of(std::size_t position) const;
+  // The widths measured so far, in the measure's font.
+  Drawn_widths& drawn_widths(Text_measure& measure) const;
+
   std::int64_t first_sequence_number_ = 0;
   std::vector<Stored_entry> entries_;
   std::string texts_;
   std::vector<Author_run> authors_;
   Amount_extremes amount_extremes_;
-  Longest_text longest_text_;
-  Longest_text longest_time_;
+  mutable Drawn_widths drawn_;
 };
 
 }  // namespace valnor

@@ -4,7 +4,7 @@
 
 #include "core/checks.h"
 #include "core/money.h"
-#include "core/utf_convert.h"
+#include "core/text_measure.h"
 #include "talvero_engine/book/book.h"
 
 namespace valnor {
@@ -33,12 +33,7 @@ std::string_view invoice_list_heading(Invoice_order order) {
 }
 
 Invoice_rows::Invoice_rows(std::vector<Invoice_overview> rows) : rows_(std::move(rows)) {
-  std::size_t longest_name_length = 0;
   for (const Invoice_overview& row : rows_) {
-    if (const std::size_t length = ucs_length(row.customer_name); length > longest_name_length) {
-      longest_name_ = row.customer_name;
-      longest_name_length = length;
-    }
     if (row.number.is_valid() && (!highest_number_.is_valid() || row.number.value() > highest_number_.value()))
       highest_number_ = row.number;
     if (row.invoice_date.is_valid()) invoice_date_ = row.invoice_date;
@@ -77,7 +72,7 @@ std::string Invoice_rows::widest_text(int column) const {
     case nummer:
       return highest_number_.to_text();
     case kunde:
-      return longest_name_;
+      return {};
     case dato:
       return invoice_date_.to_iso_text();
     case forfaldsdato:
@@ -88,6 +83,13 @@ std::string Invoice_rows::widest_text(int column) const {
       return balances_.widest_signed_text();
   }
   report_internal_error("Invoice_rows::widest_text", std::string_view("ukendt kolonne"));
+}
+
+std::string Invoice_rows::widest_drawn_text(int column, Text_measure& measure) const {
+  if (column != kunde) return {};
+  Widest_text widest(measure);
+  for (const Invoice_overview& row : rows_) widest.add(row.customer_name);
+  return widest.text();
 }
 
 const std::vector<Source_column>& Invoice_rows::columns() {

@@ -40,9 +40,11 @@ class Invoice_rows : public Row_source {
   // "F12", the customer's name, the two dates as YYYY-MM-DD, and the total and the open
   // balance with their signs and Danish grouping (a credit note's total is negative).
   Source_cell cell(int row, int column) const override;
-  // The longest text of the column: the highest number, the longest name, a date, and the
-  // largest totals and balances.
+  // The longest text of the column: the highest number, a date, and the largest totals and
+  // balances.
   std::string widest_text(int column) const override;
+  // Of the customer's name: the widest of the names.
+  std::string widest_drawn_text(int column, Text_measure& measure) const override;
 
   // The columns in their order, as the lists show and print them.
   static const std::vector<Source_column>& columns();
@@ -54,7 +56,6 @@ class Invoice_rows : public Row_source {
  private:
   std::vector<Invoice_overview> rows_;
   Invoice_number highest_number_;
-  std::string longest_name_;
   // Of any row: every date reads as many digits.
   Simple_date invoice_date_;
   Simple_date due_date_;

@@ -2,12 +2,16 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
+#include "core/text_measure.h"
 #include "talvero_engine/book/journal_entries.h"
 #include "talvero_engine/ledger/debit_credit_cells.h"
 #include "talvero_engine/records/account_description.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace valnor {
 
@@ -41,7 +45,7 @@ const std::vector<Sheet_column_spec> debit_credit_specs = {
     {Sheet_column::debit_balance, {"saldo", "debet", right, 13}},
     {Sheet_column::credit_balance, {"saldo", "kredit", right, 13}},
     {Sheet_column::sequence_number, {"post-", "nummer", right, 6}},
-    {Sheet_column::posting_time, {"post-", "dato", left, -15}},
+    {Sheet_column::posting_time, {"post-", "dato", left, -15, true}},
 };
 
 const std::vector<Sheet_column_spec> signed_specs = {
@@ -51,13 +55,33 @@ const std::vector<Sheet_column_spec> signed_specs = {
     {Sheet_column::signed_amount, {"", "bevægelse", right, 14}},
     {Sheet_column::balance, {"", "saldo", right, 14}},
     {Sheet_column::sequence_number, {"post-", "nummer", right, 6}},
-    {Sheet_column::posting_time, {"post-", "dato", left, -15}},
+    {Sheet_column::posting_time, {"post-", "dato", left, -15, true}},
 };
 
 const std::vector<Sheet_column_spec>& specs(bool signed_amounts) {
   return signed_amounts ? signed_specs : debit_credit_specs;
 }
 
+// Where the lowest and the highest of the valid amounts given stand; of equal ones, the last.
+struct Extreme_rows {
+  void add(const Money& amount, std::size_t row) {
+    if (!amount.is_valid()) return;
+    if (amount.amount() <= lowest) {
+      lowest = amount.amount();
+      lowest_row = row;
+    }
+    if (amount.amount() >= highest) {
+      highest = amount.amount();
+      highest_row = row;
+    }
+  }
+  bool any() const { return lowest <= highest; }
+
+  std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+  std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+  std::size_t lowest_row = 0;
+  std::size_t highest_row = 0;
+};
 
 // The balance texts of a row: its running balance, or the opening balance.
 std::string balance_text(Sheet_column kind, const Money& balance) {
@@ -81,7 +105,7 @@ Account_sheet_rows::Account_sheet_rows(const Ledger_book& book, const Account_sh
     : signed_amounts_(scope.signed_amounts), entries_(&book.journal.entries()), from_date_(scope.from_date) {
   // The unset account files the journal's comments, which belong to no sheet.
   if (!scope.account.is_valid()) return;
-  const Journal::Entry_positions all = book.journal.entry_positions(book.accounts(), scope.account);
+  Journal::Entry_positions all = book.journal.entry_positions(book.accounts(), scope.account);
   if (all.empty()) {
     logging::log_debug() << "account sheet " << scope.account.to_text() << ": no entries";
     return;
@@ -107,16 +131,30 @@ Account_sheet_rows::Account_sheet_rows(const Ledger_book& book, const Account_sh
     opening_ = balance;
     balance_extremes_.add(balance);
   }
-  positions_.assign(first, last);
+  // The period's run is what the journal gave, its ends cut off: a sheet of the whole period
+  // copies nothing.
+  all.erase(last, all.end());
+  all.erase(all.begin(), first);
+  positions_ = std::move(all);
   balances_.reserve(positions_.size());
-  for (const std::uint32_t position : positions_) {
-    const Money& amount = entries_->amount(position);
+  // The rows of the largest and smallest amounts and balances, compared as plain numbers: so
+  // the sheet costs little more than adding its amounts up.
+  Extreme_rows amount_rows;
+  Extreme_rows balance_rows;
+  for (std::size_t row = 0; row < positions_.size(); ++row) {
+    const Money& amount = entries_->amount(positions_[row]);
     balance += amount;
     balances_.push_back(balance);
-    amounts_.add(amount);
-    balance_extremes_.add(balance);
-    texts_.add(entries_->text(position));
-    times_.add(entries_->time(position));
+    amount_rows.add(amount, row);
+    balance_rows.add(balance, row);
+  }
+  if (amount_rows.any()) {
+    amounts_.add(entries_->amount(positions_[amount_rows.lowest_row]));
+    amounts_.add(entries_->amount(positions_[amount_rows.highest_row]));
+  }
+  if (balance_rows.any()) {
+    balance_extremes_.add(balances_[balance_rows.lowest_row]);
+    balance_extremes_.add(balances_[balance_rows.highest_row]);
   }
 }
 
@@ -196,10 +234,22 @@ std::string Account_sheet_rows::widest_text(int column) const {
       return balance_extremes_.widest_credit_text();
     case Sheet_column::balance:
       return balance_extremes_.widest_signed_text();
-    case Sheet_column::text:
-      return texts_.text();
+    default:
+      return {};
+  }
+}
+
+std::string Account_sheet_rows::widest_drawn_text(int column, Text_measure& measure) const {
+  check_precondition(column >= 0 && column < column_count(), "Account_sheet_rows::widest_drawn_text",
+                     "column >= 0 && column < column_count()");
+  switch (specs(signed_amounts_)[static_cast<std::size_t>(column)].kind) {
+    case Sheet_column::text: {
+      Widest_text widest(measure);
+      for (const std::uint32_t position : positions_) widest.add(entries_->text(position));
+      return widest.text();
+    }
     case Sheet_column::posting_time:
-      return times_.text();
+      return positions_.empty() ? std::string() : entries_->widest_drawn_time(positions_, measure);
     default:
       return {};
   }

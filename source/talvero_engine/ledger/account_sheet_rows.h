@@ -40,9 +40,10 @@ public:
   int row_count() const override { return static_cast<int>(positions_.size()) + (opening_ ? 1 : 0); }
   int column_count() const override { return static_cast<int>(columns().size()); }
   Source_cell cell(int row, int column) const override;
-  // Of the amount and balance columns: the longest amount or balance of the sheet; of the
-  // text and the posting stamp: the longest of the entries shown.
+  // Of the amount and balance columns: the longest amount or balance of the sheet.
   std::string widest_text(int column) const override;
+  // Of the text and the posting stamp: the widest of the entries shown, measured when asked.
+  std::string widest_drawn_text(int column, Text_measure& measure) const override;
 
   const std::vector<Source_column>& columns() const;
   bool signed_amounts() const { return signed_amounts_; }
@@ -69,8 +70,6 @@ private:
   Amount_extremes amounts_;
   // The opening balance among them.
   Amount_extremes balance_extremes_;
-  Longest_text texts_;
-  Longest_text times_;
 };
 
 // The two heading lines of a sheet's printout: "Konto <number>: <name>" and "<from> til <to>

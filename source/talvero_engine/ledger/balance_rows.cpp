@@ -100,6 +100,10 @@ Balance_rows::Balance_rows(const Journal& journal, const Book_accounts& accounts
 
 std::string Balance_rows::widest_text(int column) const { return longest_cell_text(*this, column); }
 
+std::string Balance_rows::widest_drawn_text(int column, Text_measure& measure) const {
+  return widest_drawn_cell_text(*this, column, measure);
+}
+
 int Balance_rows::row_count() const { return static_cast<int>(rows_.size()); }
 
 int Balance_rows::column_count() const { return static_cast<int>(columns_.size()); }

@@ -26,6 +26,8 @@ public:
   Source_cell cell(int row, int column) const override;
   // The longest text of the column's rows, its amounts' above all.
   std::string widest_text(int column) const override;
+  // The widest text of the column's rows, its names' above all.
+  std::string widest_drawn_text(int column, Text_measure& measure) const override;
 
   static const std::vector<Source_column>& columns();
   // What the report file is written from.

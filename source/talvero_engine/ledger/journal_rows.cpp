@@ -1,6 +1,7 @@
 #include "talvero_engine/ledger/journal_rows.h"
 
 #include "core/checks.h"
+#include "core/text_measure.h"
 #include "talvero_engine/book/journal_entries.h"
 #include "talvero_engine/ledger/debit_credit_cells.h"
 #include "talvero_engine/records/chart_of_accounts.h"
@@ -36,7 +37,7 @@ const Journal_column_spec account_spec{Journal_column::account, {"", "konto", ri
 const Journal_column_spec account_name_spec{Journal_column::account_name, {"", "kontonavn", left, -11}};
 const Journal_column_spec files_spec{Journal_column::files, {"", "filer", right, 5}};
 const Journal_column_spec sequence_spec{Journal_column::sequence_number, {"", "post", right, 6}};
-const Journal_column_spec posting_time_spec{Journal_column::posting_time, {"", "bogført", left, -15}};
+const Journal_column_spec posting_time_spec{Journal_column::posting_time, {"", "bogført", left, -15, true}};
 
 const std::vector<Journal_column_spec> debit_credit_specs = {
     voucher_spec,
@@ -83,10 +84,30 @@ std::string Journal_rows::widest_text(int column) const {
       return amounts.widest_credit_text();
     case Journal_column::signed_amount:
       return amounts.widest_signed_text();
+    default:
+      return {};
+  }
+}
+
+std::string Journal_rows::widest_drawn_text(int column, Text_measure& measure) const {
+  check_precondition(column >= 0 && column < column_count(), "Journal_rows::widest_drawn_text",
+                     "column >= 0 && column < column_count()");
+  const Journal_entries& entries = book_.journal.entries();
+  switch (specs(signed_amounts_)[static_cast<std::size_t>(column)].kind) {
     case Journal_column::text:
-      return entries.longest_text();
+      return std::string(entries.widest_drawn_text(measure));
     case Journal_column::posting_time:
-      return entries.longest_time();
+      return std::string(entries.widest_drawn_time(measure));
+    case Journal_column::account_name: {
+      // An invoice's name is its number, as wide as the numbers of the "konto" column: the
+      // highest has the most digits.
+      Widest_text widest(measure);
+      for (const Account_number& account : book_.journal.accounts_with_entries())
+        widest.add(book_.chart.find_account(Account_or_invoice_number(account)).name());
+      if (const Invoice_number invoice = book_.journal.highest_invoice_number(); invoice.is_valid())
+        widest.add(Account_or_invoice_number(invoice).to_text());
+      return widest.text();
+    }
     default:
       return {};
   }

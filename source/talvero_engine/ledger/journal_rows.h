@@ -34,9 +34,12 @@ public:
   int row_count() const override { return static_cast<int>(positions_.size()); }
   int column_count() const override { return static_cast<int>(columns().size()); }
   Source_cell cell(int row, int column) const override;
-  // Of the amount columns: the longest amount of the journal; of the text and the posting
-  // stamp: the longest of its entries.
+  // Of the amount columns: the longest amount of the journal.
   std::string widest_text(int column) const override;
+  // Of the text, the account name and the posting stamp: the widest of the journal's. The
+  // journal keeps what it measured of its texts and stamps, so that the view shown again
+  // measures only what was posted since.
+  std::string widest_drawn_text(int column, Text_measure& measure) const override;
 
   const std::vector<Source_column>& columns() const;
   bool signed_amounts() const { return signed_amounts_; }

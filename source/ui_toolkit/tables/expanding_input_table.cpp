@@ -14,6 +14,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,26 @@ Fl_Menu_Item menu_item(const char* label, int shortcut, Callback* action, const 
   item.labelsize_ = static_cast<Fl_Fontsize>(look.font_size);
   item.labelcolor_ = rgb_to_fl_color(look.foreground);
   return item;
+}
+
+// The text as a cell of that width shows it in the current font: whole where it fits, else its
+// first characters and "…", so the eye sees that the text goes on. A text of several lines is
+// left to the clip.
+std::string cut_to_width(const std::string& text, int width) {
+  if (text.find('\n') != std::string::npos || fl_width(text.c_str(), static_cast<int>(text.size())) <= width)
+    return text;
+  static constexpr std::string_view ellipsis = "\u2026";
+  const double room = width - fl_width(ellipsis.data(), static_cast<int>(ellipsis.size()));
+  // The longest run of whole characters from the start that leaves room for the ellipsis.
+  std::vector<std::size_t> ends;
+  for (std::size_t end = 1; end <= text.size(); ++end)
+    if (end == text.size() || (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) ends.push_back(end);
+  const auto fits = std::partition_point(ends.begin(), ends.end(), [&](std::size_t end) {
+    return fl_width(text.c_str(), static_cast<int>(end)) <= room;
+  });
+  std::string shown = text.substr(0, fits == ends.begin() ? 0 : *std::prev(fits));
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown + std::string(ellipsis);
 }
 
 }  // namespace
@@ -148,6 +169,12 @@ void Expanding_input_table::set_auto_fit_column(int column) {
   refit_auto_fit_columns();
 }
 
+void Expanding_input_table::keep_texts_whole(int column) {
+  check_precondition(0 <= column && column < cols(), "keep_texts_whole", "0 <= column && column < columns()");
+  whole_text_columns_.insert(column);
+  refit_auto_fit_columns();
+}
+
 void Expanding_input_table::share_width_by_content() {
   shares_by_content_ = true;
   measure_content();
@@ -183,7 +210,10 @@ void Expanding_input_table::measure_content() {
   content_widths_.assign(static_cast<std::size_t>(number_columns()), 0);
   Character_widths characters(look_.font, look_.font_size);
   for (int column = 0; column < number_columns(); ++column) {
-    const std::string named = row_source() ? row_source()->widest_text(column) : std::string();
+    std::string named;
+    if (row_source())
+      named = get_column_layout(column).auto_fit ? row_source()->widest_drawn_text(column, characters)
+                                                 : row_source()->widest_text(column);
     const int widest = std::max(cell_width_for(get_column_layout(column).heading),
                                 cell_width_for(named.empty() ? widest_cell_text(column, characters) : named));
     content_widths_[static_cast<std::size_t>(column)] = std::max(widest, col_resize_min());
@@ -197,7 +227,7 @@ std::string Expanding_input_table::widest_cell_text(int column, Character_widths
   double widest_width = -1.0;
   for (int row = 0; row < number_rows(); ++row) {
     const Display_element element = get_display_data(row, column, false);
-    const double width = characters.text_width(element.display_text());
+    const double width = characters.width(element.display_text());
     if (width <= widest_width) continue;
     widest = element.display_text();
     widest_width = width;
@@ -236,9 +266,8 @@ void Expanding_input_table::share_by_content() {
   }
 }
 
-// The fitting columns share the room the fixed ones leave in equal shares. A column whose
-// rows name their widest text takes no more than it needs, when that is less than its share:
-// what it leaves goes to the others, and what none of them needs is shared by all.
+// The fitting columns share the room the fixed ones leave. One whose texts show whole takes
+// what it needs first, as a fixed column does; the others give way where the room is short.
 void Expanding_input_table::refit_auto_fit_columns() {
   if (shares_by_content_ && static_cast<int>(content_widths_.size()) == number_columns()) {
     share_by_content();
@@ -248,15 +277,29 @@ void Expanding_input_table::refit_auto_fit_columns() {
   int room = tiw;
   for (int column = 0; column < cols(); ++column)
     if (!auto_fit_columns_.count(column)) room -= col_width(column);
+  std::vector<int> free;
+  for (const int column : auto_fit_columns_) {
+    const int need = known_need(column);
+    if (need > 0 && whole_text_columns_.count(column)) {
+      col_width(column, need);
+      room -= need;
+    } else {
+      free.push_back(column);
+    }
+  }
+  share_among_free_columns(free, room);
+}
 
-  // Those that need least first: each takes its need while that is below an equal share of
-  // what is left.
+// Those that need least first: each takes its need while that is below an equal share of what
+// is left. When all have what they need, what is left is shared by all of them.
+void Expanding_input_table::share_among_free_columns(const std::vector<int>& columns, int room) {
+  if (columns.empty()) return;
   std::vector<std::pair<int, int>> needs;
-  for (const int column : auto_fit_columns_)
+  for (const int column : columns)
     if (const int need = known_need(column); need > 0) needs.emplace_back(need, column);
   std::sort(needs.begin(), needs.end());
   std::map<int, int> widths;
-  int sharing = static_cast<int>(auto_fit_columns_.size());
+  int sharing = static_cast<int>(columns.size());
   for (const auto& [need, column] : needs) {
     if (need >= room / sharing) break;
     widths[column] = need;
@@ -264,13 +307,14 @@ void Expanding_input_table::refit_auto_fit_columns() {
     --sharing;
   }
   if (sharing == 0) {
-    const int count = static_cast<int>(auto_fit_columns_.size());
+    const int count = static_cast<int>(columns.size());
     for (auto& [column, width] : widths) width += room / count;
   }
-  const int share = sharing > 0 ? std::max(room / sharing, col_resize_min()) : 0;
-  for (const int column : auto_fit_columns_) {
+  const int share = sharing > 0 ? room / sharing : 0;
+  for (const int column : columns) {
     const auto fitted = widths.find(column);
-    col_width(column, fitted == widths.end() ? share : fitted->second);
+    const int floor = std::max(col_resize_min(), cell_width_for(get_column_layout(column).heading));
+    col_width(column, fitted == widths.end() ? std::max(share, floor) : fitted->second);
   }
 }
 
@@ -289,11 +333,21 @@ bool Expanding_input_table::fitting_columns_know_needs() const {
                      [this](int column) { return known_need(column) > 0; });
 }
 
+void Expanding_input_table::measure_fitting_needs() {
+  fitting_needs_.assign(static_cast<std::size_t>(number_columns()), 0);
+  if (!row_source()) return;
+  Character_widths measure(look_.font, look_.font_size);
+  for (const int column : auto_fit_columns_) {
+    const std::string widest = row_source()->widest_drawn_text(column, measure);
+    if (widest.empty()) continue;
+    fitting_needs_[static_cast<std::size_t>(column)] =
+        std::max(cell_width_for(widest), cell_width_for(get_column_layout(column).heading));
+  }
+}
+
 int Expanding_input_table::known_need(int column) const {
-  if (!row_source()) return 0;
-  const std::string widest = row_source()->widest_text(column);
-  if (widest.empty()) return 0;
-  return std::max(cell_width_for(widest), cell_width_for(get_column_layout(column).heading));
+  const auto index = static_cast<std::size_t>(column);
+  return index < fitting_needs_.size() ? fitting_needs_[index] : 0;
 }
 
 void Expanding_input_table::rows(int n) {
@@ -320,6 +374,7 @@ void Expanding_input_table::sync_fltk_rows() {
     refit_auto_fit_columns();
     return;
   }
+  measure_fitting_needs();
   // A column widened for the rows' texts, a vertical scroll bar came or went, or the rows name
   // what a fitting column needs.
   if (hold_widest_texts() || tiw != inner_width || fitting_columns_know_needs()) refit_auto_fit_columns();
@@ -413,7 +468,7 @@ void Expanding_input_table::draw_cell_content(int x, int y, int w, int h, const 
   const int inset = cell_inset();
   const Scoped_clip clip(x + inset, y + 2, w - 2 * inset, h - 4);
   fl_color(rgb_to_fl_color(colours.text));
-  fl_draw(text.c_str(), x + inset, y + 2, w - 2 * inset, h - 4, alignment, nullptr, 0);
+  fl_draw(cut_to_width(text, w - 2 * inset).c_str(), x + inset, y + 2, w - 2 * inset, h - 4, alignment, nullptr, 0);
 }
 
 Colour_pair Expanding_input_table::cell_colours(int, int, bool is_cursor, bool is_selected,

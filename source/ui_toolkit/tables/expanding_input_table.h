@@ -67,8 +67,15 @@ public:
   Display_element get_display_data(int row, int column, bool stored_only) const override;
   void redraw_cell(int row, int column) override;
 
-  // The column takes an equal share of the room the fixed columns leave.
+  // The column fits itself to the room the fixed columns leave. Where the rows name its widest
+  // text as drawn, it is as wide as that text needs when the table has room for it, and the
+  // columns share what none of them needs; else it takes an equal share. Where the room is too
+  // little, the columns whose texts show whole keep what they need, and the others give way,
+  // cut with "…", down to their headings; below that the table scrolls sideways.
   void set_auto_fit_column(int column);
+  // The fitting column's texts show whole: it takes what its widest text needs before the
+  // others share the rest, as posting stamps must. A column within the count.
+  void keep_texts_whole(int column);
   // The table's width at which every column shows its cells whole: the fixed columns as they
   // are, each fitting column as its rows' widest text needs where they name it (else as it is),
   // with the row headings, a vertical scroll bar and the frame.
@@ -232,15 +239,22 @@ private:
   void pop_up_menu(std::vector<Fl_Menu_Item> items, int x, int y);
   int remember_selection();
   void refit_auto_fit_columns();
-  // The width of a fitting column's widest text, where its rows name it; else 0.
+  // The fitting columns that give way share the room: each takes what it needs while that is
+  // within an equal share of what is left, and the others share the rest, none narrower than
+  // its heading.
+  void share_among_free_columns(const std::vector<int>& columns, int room);
+  // What each fitting column's widest text as its rows name it needs, its heading included;
+  // measured once when the rows are taken, as a window that is resized refits the columns
+  // often. 0 where the rows name none.
+  void measure_fitting_needs();
   int known_need(int column) const;
   bool fitting_columns_know_needs() const;
   // Between a cell's text and either side of the cell.
   int cell_inset() const { return std::max(look_.gap / 2, 2); }
   // Answers whether a column widened.
   bool hold_widest_texts();
-  // What each column needs: its heading, and the row source's widest text of it or else its
-  // widest cell, each measured in the font once.
+  // What each column needs: its heading, and the widest text the row source names of it or else
+  // its widest cell, each measured in the font once.
   void measure_content();
   std::string widest_cell_text(int column, Character_widths& characters) const;
   void share_by_content();
@@ -269,9 +283,13 @@ private:
 
   bool accepts_file_drops_ = false;
   std::set<int> auto_fit_columns_;
+  // Of those, the ones whose texts show whole.
+  std::set<int> whole_text_columns_;
   bool shares_by_content_ = false;
   // What each column needs, measured when the rows were last taken.
   std::vector<int> content_widths_;
+  // What each fitting column's widest text needs, measured when the rows were last taken.
+  std::vector<int> fitting_needs_;
   Table_selection remembered_selection_;
 
   Callback insert_row_call;

@@ -38,6 +38,7 @@ void lay_out_columns(Expanding_input_table& table, std::span<const Source_column
     const Source_column& c = columns[index];
     table.set_column_data(column, c.top, c.bottom, fl_alignment(c.alignment), c.width,
                           editors.empty() ? nullptr : editors[index]);
+    if (c.width < 0 && c.whole_texts) table.keep_texts_whole(column);
   }
   // The table doubles the row itself for the first heading of two lines.
   if (lines == Heading_lines::always_two && table.col_header_height() == one_line)

@@ -17,7 +17,8 @@ class Generic_input_field;
 enum class Heading_lines { as_needed, always_two };
 
 // Heading, alignment and width of each of the table's columns in turn from the columns the
-// source names; a column of negative width shares the room the others leave. A column is
+// source names; a column of negative width fits itself to the room the others leave, and
+// keeps its texts whole where the source says so. A column is
 // edited with its entry of the editors (not owned; null for none), and none is without
 // editors. Fewer columns, or fewer editors but none, than the table has is a broken contract.
 // Once, on a new table.

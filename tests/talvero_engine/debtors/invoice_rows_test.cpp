@@ -1,5 +1,6 @@
 #include "talvero_engine/debtors/invoice_rows.h"
 
+#include "support/capitals_measure.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/debtors/debtors_test_support.h"
 
@@ -104,25 +105,38 @@ TEST(invoice_rows_test, shows_six_columns_and_finds_the_last_row_of_a_number) {
   EXPECT_EQ(Invoice_rows(std::vector<Invoice_overview>{}).row_count(), 0);
 }
 
-// What a list sizes its columns by without asking every row: the longest text of each column,
-// in every order; a list without rows names nothing.
+// What a list sizes its columns by without asking every row: the longest text of each column
+// of fixed width, and of the customers' names the widest as drawn, which a shorter name in
+// capitals can be; in every order. A list without rows names nothing.
 TEST(invoice_rows_test, each_column_names_its_longest_text) {
   std::vector<Invoice_overview> rows = sample_rows();
-  rows.push_back(row("Bo", 12, Simple_date(2024, 3, 1), -Money(123'456.75)));
+  rows.push_back(row("Karen Marie", 12, Simple_date(2024, 3, 1), -Money(123'456.75)));
   rows.back().open_balance = Money();  // never posted
+  rows.push_back(row("IKEA A/S", 11, Simple_date(2024, 3, 1), Money(20)));
   for (const Invoice_order order : {Invoice_order::number, Invoice_order::balance, Invoice_order::customer}) {
     SCOPED_TRACE(invoice_list_heading(order));
     const Invoice_rows shown(listed_invoices(rows, order, true));
-    for (int column = 0; column < shown.column_count(); ++column)
-      EXPECT_EQ(shown.widest_text(column).size(), longest_cell_text(shown, column).size()) << column;
+    testing::Capitals_measure measure;
+    for (int column = 0; column < shown.column_count(); ++column) {
+      if (column == Invoice_rows::kunde) {
+        EXPECT_EQ(shown.widest_text(column), "");
+        EXPECT_EQ(shown.widest_drawn_text(column, measure), "IKEA A/S");
+      } else {
+        EXPECT_EQ(shown.widest_text(column).size(), longest_cell_text(shown, column).size()) << column;
+        EXPECT_EQ(shown.widest_drawn_text(column, measure), "") << column;
+      }
+    }
   }
   const Invoice_rows shown(rows);
   EXPECT_EQ(shown.widest_text(Invoice_rows::nummer), "F12");
-  EXPECT_EQ(shown.widest_text(Invoice_rows::kunde), "Åse");
   EXPECT_EQ(shown.widest_text(Invoice_rows::total), "-123.456,75");
   EXPECT_EQ(shown.widest_text(Invoice_rows::saldo), "-250,00");
   const Invoice_rows none(std::vector<Invoice_overview>{});
-  for (int column = 0; column < none.column_count(); ++column) EXPECT_EQ(none.widest_text(column), "") << column;
+  testing::Capitals_measure measure;
+  for (int column = 0; column < none.column_count(); ++column) {
+    EXPECT_EQ(none.widest_text(column), "") << column;
+    EXPECT_EQ(none.widest_drawn_text(column, measure), "") << column;
+  }
 }
 
 // The book's invoices with their balances from the journal: the paid one shows only with the

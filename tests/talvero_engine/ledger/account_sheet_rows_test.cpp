@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/capitals_measure.h"
+#include "support/environment_scope.h"
 #include "talvero_engine/ledger/ledger_test_support.h"
 
 namespace valnor {
@@ -128,12 +130,15 @@ TEST_F(Sheet_test, a_row_names_its_entry_for_the_jumps_and_the_opening_row_none)
 }
 
 // The table makes a column as wide as its longest text, which the sheet names from its largest
-// amounts instead of writing every row; balances grow beyond any amount a user can type. The
-// texts and the posting stamps name theirs too ("*": the longest of the rows), by which the
-// table shares its room.
-TEST_F(Sheet_test, each_amount_text_and_stamp_column_names_its_longest_text) {
-  fixture.post(bilag(8), Simple_date(2024, 5, 1), konto(1000), -1e13);
-  fixture.post(bilag(9), Simple_date(2024, 5, 2), konto(1000), -1e13, "Indskud fra ejeren i maj");
+// amounts instead of writing every row; balances grow beyond any amount a user can type. Of the
+// texts and the posting stamps of the entries shown it names the widest as drawn, which a
+// shorter text in capitals can be: by them the table shares its room.
+TEST_F(Sheet_test, each_amount_column_names_its_longest_text_and_each_free_column_its_widest) {
+  fixture.post(bilag(8), Simple_date(2024, 5, 1), konto(1000), -1e13, "Køb af kontorartikler");
+  {
+    const testing::Environment_scope user("USERNAME", "OLE NØRD");
+    fixture.post(bilag(9), Simple_date(2024, 5, 2), konto(1000), -1e13, "DANKORT-KØB NETTO");
+  }
   struct Case {
     const char* what;
     Simple_date from;
@@ -142,27 +147,32 @@ TEST_F(Sheet_test, each_amount_text_and_stamp_column_names_its_longest_text) {
   };
   const Case cases[] = {
       {"debit and credit", Simple_date(), false,
-       {"", "", "*", "200,00", "10.000.000.000.000,00", "", "20.000.000.002.534,56", "", "*"}},
-      {"signed", Simple_date(), true, {"", "", "*", "-10.000.000.000.000,00", "-20.000.000.002.534,56", "", "*"}},
+       {"", "", "", "200,00", "10.000.000.000.000,00", "", "20.000.000.002.534,56", "", ""}},
+      {"signed", Simple_date(), true, {"", "", "", "-10.000.000.000.000,00", "-20.000.000.002.534,56", "", ""}},
       // Only the opening balance is negative, the amounts of the period all credits.
       {"after an opening balance", Simple_date(2024, 5, 2), false,
-       {"", "", "*", "", "10.000.000.000.000,00", "", "20.000.000.002.534,56", "", "*"}},
+       {"", "", "", "", "10.000.000.000.000,00", "", "20.000.000.002.534,56", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Account_sheet_rows rows = sheet(konto(1000), c.from, Simple_date(2024, 12, 31), c.signed_amounts);
+    testing::Capitals_measure measure;
     std::vector<std::string> widest;
-    std::vector<std::string> expected = c.widest;
+    std::vector<std::string> drawn;
     for (int column = 0; column < rows.column_count(); ++column) {
       widest.push_back(rows.widest_text(column));
       if (!widest.back().empty()) {
         EXPECT_EQ(widest.back().size(), longest_cell_text(rows, column).size()) << column;
       }
-      if (expected[static_cast<std::size_t>(column)] == "*")
-        expected[static_cast<std::size_t>(column)] = longest_cell_text(rows, column);
+      drawn.push_back(rows.widest_drawn_text(column, measure));
     }
-    EXPECT_EQ(widest, expected);
-    EXPECT_EQ(widest[2], "Indskud fra ejeren i maj");
+    EXPECT_EQ(widest, c.widest);
+    const int stamp = rows.column_count() - 1;
+    std::vector<std::string> expected_drawn(static_cast<std::size_t>(rows.column_count()));
+    expected_drawn[2] = "DANKORT-KØB NETTO";
+    expected_drawn[static_cast<std::size_t>(stamp)] = widest_drawn_cell_text(rows, stamp, measure);
+    EXPECT_EQ(drawn, expected_drawn);
+    EXPECT_NE(drawn[static_cast<std::size_t>(stamp)].find("|OLE NØRD|"), std::string::npos);
   }
 }
 

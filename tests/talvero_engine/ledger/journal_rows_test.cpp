@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/capitals_measure.h"
+#include "support/environment_scope.h"
 #include "talvero_engine/ledger/ledger_test_support.h"
 
 namespace valnor {
@@ -199,31 +201,44 @@ TEST_F(Journal_rows_test, the_signed_form_has_one_amount_column) {
 }
 
 // The journal names the longest text of each amount column from its largest amounts, so that
-// the table need not write every row to size the column; and the longest of its texts and
-// posting stamps ("*"), by which the table shares its room.
-TEST_F(Journal_rows_test, each_amount_text_and_stamp_column_names_its_longest_text) {
-  fixture.post(bilag(5), Simple_date(2024, 4, 1), konto(2000), 1e13, "Indskud fra ejeren i april");
-  // The journal keeps its largest amounts and longest texts whatever order the rows are shown in.
+// the table need not write every row to size the column. Of its texts, account names and
+// posting stamps it names the widest as drawn, which a shorter text in capitals can be: by
+// them the table shares its room.
+TEST_F(Journal_rows_test, each_amount_column_names_its_longest_text_and_each_free_column_its_widest) {
+  fixture.chart.add_account(testing::account(2100, "MOMSKONTO", Account_type::liability));
+  fixture.post(bilag(5), Simple_date(2024, 4, 1), konto(2000), 1e13, "Køb af kontorartikler");
+  {
+    const testing::Environment_scope user("USERNAME", "OLE NØRD");
+    fixture.post(bilag(6), Simple_date(2024, 4, 2), konto(2100), 10, "DANKORT-KØB NETTO");
+  }
+  // The journal keeps its largest amounts and widest texts whatever order the rows are shown in.
   for (const auto& [signed_amounts, order] : {std::pair{false, Journal_order::posting_order},
                                               std::pair{true, Journal_order::amount_order},
                                               std::pair{false, Journal_order::voucher_order}}) {
     SCOPED_TRACE(signed_amounts);
     const Journal_rows rows(fixture.book(), order, signed_amounts);
+    testing::Capitals_measure measure;
     std::vector<std::string> widest;
-    std::vector<std::string> expected =
-        signed_amounts ? std::vector<std::string>{"", "", "*", "", "", "-10.000.000.000.000,00", "", "", "*"}
-                       : std::vector<std::string>{"", "", "*", "", "", "10.000.000.000.000,00", "10.000.000.000.000,00",
-                                                  "", "", "*"};
+    std::vector<std::string> drawn;
     for (int column = 0; column < rows.column_count(); ++column) {
       widest.push_back(rows.widest_text(column));
       if (!widest.back().empty()) {
         EXPECT_EQ(widest.back().size(), longest_cell_text(rows, column).size()) << column;
       }
-      if (expected[static_cast<std::size_t>(column)] == "*")
-        expected[static_cast<std::size_t>(column)] = longest_cell_text(rows, column);
+      drawn.push_back(rows.widest_drawn_text(column, measure));
     }
+    const std::vector<std::string> expected =
+        signed_amounts ? std::vector<std::string>{"", "", "", "", "", "-10.000.000.000.000,00", "", "", ""}
+                       : std::vector<std::string>{"", "", "", "", "", "10.000.000.000.000,00", "10.000.000.000.000,00",
+                                                  "", "", ""};
     EXPECT_EQ(widest, expected);
-    EXPECT_EQ(widest[2], "Indskud fra ejeren i april");
+    const int stamp = rows.column_count() - 1;
+    std::vector<std::string> expected_drawn(static_cast<std::size_t>(rows.column_count()));
+    expected_drawn[2] = "DANKORT-KØB NETTO";
+    expected_drawn[4] = "MOMSKONTO";
+    expected_drawn[static_cast<std::size_t>(stamp)] = widest_drawn_cell_text(rows, stamp, measure);
+    EXPECT_EQ(drawn, expected_drawn);
+    EXPECT_NE(drawn[static_cast<std::size_t>(stamp)].find("|OLE NØRD|"), std::string::npos);
   }
 }
 

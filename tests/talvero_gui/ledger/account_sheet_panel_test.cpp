@@ -297,8 +297,7 @@ TEST_F(Account_sheet_panel_test, the_largest_amounts_and_balances_show_and_print
 // An account of a long name, and entries with their posting stamps, at the normal and the
 // largest text size. The name has the room between the account field and "Samhørende
 // &posteringer" at the row's end: whole at the normal size, cut before the button at the
-// largest, never under it. The stamps show whole at the normal size, in the room the short
-// texts leave them.
+// largest, never under it. The stamps show whole, and the texts in the room they leave.
 TEST_F(Account_sheet_panel_test, a_long_name_and_the_posting_stamps_show_whole_where_there_is_room) {
   const std::string name =
       "Bankkonto i Andelskassen til løbende betaling af husleje, el, vand og varme i butikkerne";
@@ -320,17 +319,20 @@ TEST_F(Account_sheet_panel_test, a_long_name_and_the_posting_stamps_show_whole_w
       EXPECT_LE(static_cast<int>(fl_width(name.c_str())), label.w()) << "navnet vises ikke helt";
     }
 
-    // At the largest size the stamps want more than the row has: the texts keep no more than
-    // they need, and the stamps have the rest.
-    const int text = 2, stamp = table().number_columns() - 1;
-    if (zoom == 1.0) {
-      EXPECT_GE(table().col_width(stamp), table().cell_width_for(testing::stamp));
-      EXPECT_GE(table().col_width(text), table().cell_width_for("Husleje februar"));
-    } else {
-      EXPECT_EQ(table().col_width(text), table().cell_width_for("Husleje februar"));
-    }
+    // The stamps show whole at every size, and the texts in the room they leave.
+    const int stamp = table().number_columns() - 1;
+    EXPECT_GE(table().col_width(stamp), table().cell_width_for(testing::stamp));
+    testing::Shown_texts(table()).expect_whole_where_there_is_room({2});
     testing::save_screenshot(window(), zoom == 1.0 ? "kontokort_langt_navn" : "kontokort_langt_navn_stor_tekst");
   }
+}
+
+// The bank's sheet maximised on a screen 1280 pixels wide: every text and stamp whole at the
+// normal text size; at the largest, the stamps whole and the texts giving way.
+TEST_F(Account_sheet_panel_test, every_text_and_stamp_shows_whole_where_the_table_has_room) {
+  open_book_with(testing::entries_with_texts_in_capitals());
+  expect_texts_whole_at_1280<Account_sheet_panel>(
+      [&]() -> Account_sheet_panel& { return show_sheet(konto(5000)); }, {2}, "kontokort_1280");
 }
 
 // Every field takes what the user types, and the view fits a screen 1280 pixels wide at the

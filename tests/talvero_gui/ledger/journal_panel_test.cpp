@@ -28,6 +28,9 @@ protected:
   // The "post" column: the second from the right.
   int sequence_column() { return table().number_columns() - 2; }
 
+  // The columns of free texts, "tekst" and "kontonavn", in both forms of the amounts.
+  const std::vector<int> giving_way = {2, 4};
+
   // The sequence numbers of the rows, top to bottom.
   std::vector<int> shown_sequence() {
     std::vector<int> numbers;
@@ -220,6 +223,29 @@ TEST_F(Journal_panel_test, columns_giving_way_to_the_largest_amounts_keep_their_
   const std::string text = testing::pdf_text(folder / "journal.pdf");
   for (const char* expected : {"kontonavn", "bogført", "Andet...", "Egenka...", "9.999.999.999.999,99"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// The journal maximised on a screen 1280 pixels wide: every text, name and stamp whole at the
+// normal text size; at the largest, the stamps whole and the texts and names giving way.
+TEST_F(Journal_panel_test, every_text_and_stamp_shows_whole_where_the_table_has_room) {
+  open_book_with(testing::entries_with_texts_in_capitals());
+  expect_texts_whole_at_1280<Journal_panel>([&]() -> Journal_panel& { return show_journal(); }, giving_way,
+                                            "posteringsjournal_1280");
+}
+
+// The journal at its normal size with amounts of 14 digits has no room for every text: the
+// numbers, dates, amounts and posting stamps show whole, and the texts and names give way.
+TEST_F(Journal_panel_test, without_room_only_the_texts_and_names_give_way) {
+  std::vector<testing::Stored_entry> entries = testing::entries_with_texts_in_capitals();
+  entries.push_back({"10", "2024-12-11", "Indskud", "5000", "10.000.000.000.000,00"});
+  entries.push_back({"10", "2024-12-11", "Indskud", "6000", "-10.000.000.000.000,00"});
+  open_book_with(entries);
+  show_journal();
+  window().size(1080, window().h());
+  const testing::Shown_texts shown(table());
+  EXPECT_FALSE(shown.whole(2)) << "tabellen har plads til alt";
+  shown.expect_whole_where_there_is_room(giving_way);
+  testing::save_screenshot(window(), "posteringsjournal_1080_store_beloeb");
 }
 
 // The printout carries the view's title; the view takes the keys and fits a screen 1280

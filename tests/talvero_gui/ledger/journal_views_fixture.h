@@ -16,10 +16,18 @@
 #include "talvero_gui/view_test.h"
 #include "ui_toolkit/tables/expanding_input_table.h"
 
+#include <FL/Fl.H>
+#include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace valnor::testing {
@@ -57,6 +65,17 @@ inline const std::vector<Stored_entry> standard_entries = {
     {"F3", "2024-04-01", "Faktura 3", "1020", "-625,00"},     // 13
 };
 
+// The standard entries and two purchases paid from the bank whose texts a table must measure
+// as drawn: the second, in capitals, is the shorter text and the wider one.
+inline std::vector<Stored_entry> entries_with_texts_in_capitals() {
+  std::vector<Stored_entry> entries = standard_entries;
+  for (const auto& [voucher, text] : {std::pair{"8", "Køb af kontorartikler"}, std::pair{"9", "DANKORT-KØB NETTO"}}) {
+    entries.push_back({voucher, "2024-12-10", text, "2000", "149,00"});
+    entries.push_back({voucher, "2024-12-10", text, "5000", "-149,00"});
+  }
+  return entries;
+}
+
 // The standard entries and three of the largest amount the daybook takes, paid into the bank
 // from 6000: the bank's balance grows beyond any amount a user can type.
 inline std::vector<Stored_entry> entries_with_the_largest_amounts() {
@@ -67,6 +86,147 @@ inline std::vector<Stored_entry> entries_with_the_largest_amounts() {
   }
   return entries;
 }
+
+// The width in pixels in which the program's font draws the text, its widest line.
+inline int font_width(const std::string& text) {
+  fl_font(ui_style().font, ui_style().font_size);
+  int widest = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(widest, static_cast<int>(std::ceil(fl_width(text.c_str() + start, static_cast<int>(end - start)))));
+    start = end + 1;
+  }
+  return widest;
+}
+
+// What a table shows of its cells, measured in pixels: for each column the width of its cells'
+// widest text as the font draws it, against the room the column leaves for a text within the
+// margins a cell keeps on either side of it; and for the cells of the rows on screen, what is
+// drawn.
+class Shown_texts {
+public:
+  // The table as it is drawn now. The cursor's row is not looked at on screen: its colours
+  // fill its cells.
+  explicit Shown_texts(Expanding_input_table& table) : table_(table), pixels_(read_pixels(table)) {}
+
+  int widest(int column) const {
+    int widest = 0;
+    for (int row = 0; row < table_.number_rows(); ++row)
+      widest = std::max(widest, font_width(table_.get_plain_text(row, column)));
+    return widest;
+  }
+  int room(int column) const { return table_.col_width(column) - table_.cell_width_for(""); }
+  bool whole(int column) const { return widest(column) <= room(column); }
+
+  // The rule a table keeps: the columns of numbers, dates, amounts and posting stamps show
+  // their texts whole, and so do those of texts and names (giving way) where the table has
+  // room for them all. Where it has not, these fill the table and give way, each down to its
+  // heading, cut with "…", and none is wider than its widest text while another is cut; where
+  // even their headings do not fit, the table scrolls sideways. Every cell on screen is drawn
+  // as measured.
+  void expect_whole_where_there_is_room(const std::vector<int>& giving_way) const {
+    bool cut = false;
+    int columns_width = 0;
+    for (int column = 0; column < table_.number_columns(); ++column) {
+      columns_width += table_.col_width(column);
+      if (std::find(giving_way.begin(), giving_way.end(), column) != giving_way.end())
+        cut = cut || !whole(column);
+      else
+        EXPECT_TRUE(whole(column)) << table_.get_column_layout(column).one_line_heading << " er skåret af";
+    }
+    for (const int column : giving_way) {
+      SCOPED_TRACE(table_.get_column_layout(column).one_line_heading);
+      if (!cut) continue;
+      EXPECT_LE(room(column), widest(column)) << "har plads, mens en anden skæres af";
+      EXPECT_GE(room(column), font_width(table_.get_column_layout(column).heading)) << "overskriften er skåret af";
+    }
+    // What the widths leave over when the columns share them out is less than a pixel each.
+    if (cut) {
+      EXPECT_GE(columns_width, inner_width() - static_cast<int>(giving_way.size())) << "tabellen har plads";
+    }
+    EXPECT_EQ(columns_width > inner_width(), scroll_bar_shown(FL_HORIZONTAL));
+    for (int column = 0; column < table_.number_columns(); ++column) {
+      SCOPED_TRACE(table_.get_column_layout(column).one_line_heading);
+      expect_drawn_as_measured(column);
+    }
+  }
+
+  // Each cell of the column on screen shows its text whole: the pixels drawn in it are as wide
+  // as the text, within the column's room. Or, where the text is wider than the room, it shows
+  // what fits and an ellipsis: the last of the pixels drawn are on one low line, as dots are.
+  void expect_drawn_as_measured(int column) const {
+    int top = 0, bottom = 0, left = 0, right = 0;
+    table_.visible_cells(top, bottom, left, right);
+    const int inset = table_.cell_width_for("") / 2;
+    int x = Fl::box_dx(table_.box());
+    for (int c = 0; c < column; ++c) x += table_.col_width(c);
+    for (int row = top; row <= bottom && row < table_.number_rows(); ++row) {
+      if (row == table_.cursor_position().row) continue;
+      const std::string text = table_.get_plain_text(row, column);
+      if (text.empty()) continue;
+      const int y = Fl::box_dy(table_.box()) + table_.col_header_height() + (row - top) * table_.row_height(row);
+      const Ink ink = ink_in(x + inset, y + 2, room(column), table_.row_height(row) - 4);
+      SCOPED_TRACE("\"" + text + "\" i række " + std::to_string(row + 1));
+      ASSERT_GE(ink.last, ink.first) << "intet tegnet";
+      EXPECT_LE(ink.last - ink.first + 1, room(column));
+      if (font_width(text) <= room(column)) {
+        // Glyphs may start or end a pixel or two inside their advance.
+        EXPECT_GE(ink.last - ink.first + 1, font_width(text) - 4) << "vises ikke helt";
+      } else {
+        // The last dots of the ellipsis, not the letter its side bearing reaches to.
+        const int dots = font_width("\u2026") / 2;
+        const Ink end = ink_in(ink.last - dots + 1, y + 2, dots, table_.row_height(row) - 4);
+        EXPECT_LE(end.bottom - end.top + 1, ui_style().font_size / 4) << "skåret af uden \"…\"";
+      }
+    }
+  }
+
+private:
+  struct Ink {
+    int first;
+    int last;
+    int top;
+    int bottom;
+  };
+
+  // The pixels in the rectangle of another colour than most of them, the cell's background.
+  Ink ink_in(int x, int y, int w, int h) const {
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int row = y; row < y + h; ++row)
+      for (int column = x; column < x + w; ++column) {
+        const Rgb colour = pixels_.at(column, row);
+        ++counts[{colour.r, colour.g, colour.b}];
+      }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const Rgb background{std::get<0>(most->first), std::get<1>(most->first), std::get<2>(most->first)};
+    Ink ink{x + w, x - 1, y + h, y - 1};
+    for (int row = y; row < y + h; ++row)
+      for (int column = x; column < x + w; ++column)
+        if (pixels_.at(column, row) != background) {
+          ink = {std::min(ink.first, column), std::max(ink.last, column), std::min(ink.top, row),
+                 std::max(ink.bottom, row)};
+        }
+    return ink;
+  }
+
+  // The table's own scroll bar of the direction, on screen. Fl_Table's children are the
+  // widgets in its cells; its scroll bars are the group's own.
+  bool scroll_bar_shown(int direction) const {
+    for (int i = 0; i < table_.Fl_Group::children(); ++i)
+      if (const auto* bar = dynamic_cast<const Fl_Scrollbar*>(table_.Fl_Group::child(i)); bar && bar->type() == direction)
+        return bar->visible() != 0;
+    return false;
+  }
+
+  // The width the columns can have without the table scrolling sideways.
+  int inner_width() const {
+    return table_.w() - Fl::box_dw(table_.box()) - (scroll_bar_shown(FL_VERTICAL) ? Fl::scrollbar_size() : 0);
+  }
+
+  Expanding_input_table& table_;
+  Pixels pixels_;
+};
 
 class Journal_views_test : public View_test {
 protected:
@@ -120,6 +280,30 @@ protected:
   }
 
   std::string title() const { return host.title; }
+
+  // The view, as show builds it, maximised on a screen 1280 pixels wide over the entries with
+  // texts in capitals. At the normal text size every cell of its table shows whole as the font
+  // draws it, the short text in capitals as well as the long one; at the largest, where the
+  // numbers, amounts and stamps leave the texts too little room, the stamps still show whole
+  // and only the columns giving way are cut. At both the table keeps the rule of Shown_texts.
+  template <class View>
+  void expect_texts_whole_at_1280(const std::function<View&()>& show, const std::vector<int>& giving_way,
+                                  const std::string& name) {
+    for (const double zoom : {1.0, 1.4}) {
+      SCOPED_TRACE(zoom);
+      const Scoped_look_and_feel_change trying_out;
+      rescale_ui_style(ui_style(), zoom);
+      Expanding_input_table& table = show().table();
+      window().size(1280, window().h());
+      const Shown_texts shown(table);
+      if (zoom == 1.0) {
+        for (int column = 0; column < table.number_columns(); ++column)
+          EXPECT_TRUE(shown.whole(column)) << table.get_column_layout(column).one_line_heading;
+      }
+      shown.expect_whole_where_there_is_room(giving_way);
+      save_screenshot(window(), name + (zoom == 1.0 ? "" : "_stor_tekst"));
+    }
+  }
 
   // The view, as show builds it, shows every amount of its table whole in either form (its
   // box "beløb med fortegn (F12)") at the normal and the largest text size, and prints each

@@ -34,6 +34,8 @@ TEST_F(Character_widths_test, a_text_is_as_wide_as_its_characters_together) {
       "Aalborg 12345 ApS",         "Ørsted & Søn, Åbyhøj",      "-92.233.720.368.547.758,08", "F9999999",
       "WWW iii",                   "Kontor\nØresundsvej 117",   "2024-12-31",                 "",
       "kontor@jensens-toemrer.dk", "æøå ÆØÅ é ü € «»",          "\xC3 stray \x80 bytes",      "\n",
+      // A lead byte with a continuation too many, one cut short, and an overlong form.
+      "\xC3\x80\x80 \xE2\x82 \xC0\xAF",
   };
   for (const auto& [font, size] : {std::pair{ui_style().font, ui_style().font_size},
                                    std::pair{ui_style().font, 2 * ui_style().font_size},
@@ -41,7 +43,7 @@ TEST_F(Character_widths_test, a_text_is_as_wide_as_its_characters_together) {
     SCOPED_TRACE(size);
     Character_widths characters(font, size);
     for (int pass = 0; pass < 2; ++pass)
-      for (const std::string& text : texts) EXPECT_EQ(characters.text_width(text), font_width(font, size, text)) << text;
+      for (const std::string& text : texts) EXPECT_EQ(characters.width(text), font_width(font, size, text)) << text;
   }
 }
 

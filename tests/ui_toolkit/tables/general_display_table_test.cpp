@@ -9,6 +9,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -195,6 +196,89 @@ TEST_F(General_display_table_test, laid_out_columns_take_the_sources_headings_wi
   // The two-line heading doubles the heading row; the name takes what the others leave.
   EXPECT_EQ(table->col_header_height(), 2 * one_line);
   EXPECT_GT(table->col_width(1), table->get_column_layout(1).pixel_width);
+}
+
+// Posted entries as a journal shows them: a posting stamp, which must show whole, a text and an
+// account's name, which may give way, and an amount of fixed width. Each column that fits
+// itself names its widest text as drawn.
+class Posted_rows : public Row_source {
+public:
+  static const std::vector<Source_column>& columns() {
+    static const std::vector<Source_column> named = {
+        {"", "bogført", Cell_alignment::left, -15, true},
+        {"", "tekst", Cell_alignment::left, -25},
+        {"", "kontonavn", Cell_alignment::left, -11},
+        {"", "beløb", Cell_alignment::right, 13},
+    };
+    return named;
+  }
+
+  int row_count() const override { return static_cast<int>(rows_.size()); }
+  int column_count() const override { return static_cast<int>(columns().size()); }
+  Source_cell cell(int row, int column) const override {
+    return {rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]};
+  }
+  std::string widest_drawn_text(int column, Text_measure& measure) const override {
+    return columns()[static_cast<std::size_t>(column)].width < 0 ? widest_drawn_cell_text(*this, column, measure) : "";
+  }
+
+private:
+  std::vector<std::array<std::string, 4>> rows_ = {
+      {"2024-12-01T08:00:00Z|bogholder|pc", "Køb af kontorartikler", "Varekøb", "149,00"},
+      {"2024-12-01T08:00:00Z|bogholder|pc", "DANKORT-KØB NETTO", "Bank", "-149,00"},
+  };
+};
+
+// Where the table has room, every column shows its widest text whole and the texts share what
+// is left. Where it has not, the stamp still shows whole and the name takes what it needs, as
+// it needs less than an equal share: only the text gives way. Where not even the headings of
+// the text and the name fit beside the stamp and the amount, those keep their headings and the
+// table scrolls sideways.
+TEST_F(General_display_table_test, only_the_columns_of_free_texts_give_way_where_the_table_has_no_room) {
+  const Posted_rows rows;
+  // What each column needs, measured in a table of the program's style: its heading and its
+  // widest text.
+  std::array<int, 4> needs{};
+  std::array<int, 4> headings{};
+  int amount = 0;
+  int frame = 0;
+  {
+    Fl_Window window(600, 400);
+    General_display_table table(0, 0, window.w(), window.h(), 4, Style::cell_cursor);
+    window.end();
+    lay_out_columns(table, Posted_rows::columns(), Heading_lines::as_needed);
+    for (std::size_t column = 0; column < needs.size(); ++column) {
+      headings[column] = table.cell_width_for(Posted_rows::columns()[column].bottom);
+      needs[column] = headings[column];
+      for (int row = 0; row < rows.row_count(); ++row)
+        needs[column] = std::max(needs[column], table.cell_width_for(rows.cell(row, static_cast<int>(column)).text));
+    }
+    amount = table.col_width(3);
+    frame = Fl::box_dw(table.box());
+  }
+  ASSERT_GT(needs[1], needs[2]) << "the text is the widest of the free texts";
+  const int all = needs[0] + needs[1] + needs[2] + amount;
+  struct Case {
+    const char* what;
+    int inner_width;
+    std::array<int, 3> widths;  // the stamp, the text and the name
+  };
+  const int short_by = 30;
+  const Case cases[] = {
+      {"room for all, 100 pixels over", all + 100, {needs[0], needs[1] + 50, needs[2] + 50}},
+      {"the text gives way", all - short_by, {needs[0], needs[1] - short_by, needs[2]}},
+      {"the headings scroll", needs[0] + amount + 10, {needs[0], headings[1], headings[2]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fl_Window window(c.inner_width + frame, 400);
+    General_display_table table(0, 0, window.w(), window.h(), 4, Style::cell_cursor);
+    window.end();
+    lay_out_columns(table, Posted_rows::columns(), Heading_lines::as_needed);
+    table.show_rows(&rows);
+    EXPECT_EQ((std::array<int, 3>{table.col_width(0), table.col_width(1), table.col_width(2)}), c.widths);
+    EXPECT_EQ(table.col_width(3), amount);
+  }
 }
 
 }  // namespace
