@@ -165,12 +165,6 @@ bool read_stored_form(std::string_view text, std::int64_t& ore) {
   return true;
 }
 
-std::int64_t checked_sum(std::int64_t left, std::int64_t right) {
-  std::int64_t sum = 0;
-  if (__builtin_add_overflow(left, right, &sum)) detail::throw_amount_too_large();
-  return sum;
-}
-
 std::int64_t checked_difference(std::int64_t left, std::int64_t right) {
   std::int64_t difference = 0;
   if (__builtin_sub_overflow(left, right, &difference)) detail::throw_amount_too_large();
@@ -267,20 +261,6 @@ Money Money::rounded_to_whole() const {
   result.valid_ = true;
   result.check_invariant();
   return result;
-}
-
-Money& Money::operator+=(const Money& other) {
-  amount_ = checked_sum(amount_, other.amount_);
-  valid_ = valid_ || other.valid_;
-  check_invariant();
-  return *this;
-}
-
-Money& Money::operator-=(const Money& other) {
-  amount_ = checked_difference(amount_, other.amount_);
-  valid_ = valid_ || other.valid_;
-  check_invariant();
-  return *this;
 }
 
 Money& Money::operator*=(double factor) {

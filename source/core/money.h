@@ -68,9 +68,22 @@ public:
   // The amount without its sign; validity is kept.
   Money absolute_value() const { return is_negative() ? -*this : *this; }
 
-  // The result is valid when either operand is.
-  Money& operator+=(const Money& other);
-  Money& operator-=(const Money& other);
+  // The result is valid when either operand is; an amount that is not valid is 0, so their sum
+  // is too. Inline: the views add up tens of thousands of amounts at a time.
+  Money& operator+=(const Money& other) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(amount_, other.amount_, &sum)) detail::throw_amount_too_large();
+    amount_ = sum;
+    valid_ = valid_ || other.valid_;
+    return *this;
+  }
+  Money& operator-=(const Money& other) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(amount_, other.amount_, &difference)) detail::throw_amount_too_large();
+    amount_ = difference;
+    valid_ = valid_ || other.valid_;
+    return *this;
+  }
   // Rounded to whole øre, halves away from zero; validity is kept.
   Money& operator*=(double factor);
   Money operator-() const;
