@@ -2,8 +2,8 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
-#include "talvero_engine/book/book.h"
-#include "talvero_gui/selection/column_kind.h"
+#include "talvero_engine/ledger/chart_of_accounts_rows.h"
+#include "ui_toolkit/tables/general_display_table.h"
 
 #include <exception>
 #include <vector>
@@ -12,41 +12,18 @@ namespace valnor {
 
 namespace {
 
-// The columns in the order they stand in; a style shows the first five, eight or nine.
-enum Column {
-  number_column,
-  name_column,
-  type_column,
-  shortcut_column,
-  vat_code_column,
-  sum_from_column,
-  balance_display_column,
-  erst_account_column,
-  balance_column
-};
+constexpr int number_column = Chart_of_accounts_rows::number_column;
+constexpr int name_column = Chart_of_accounts_rows::name_column;
 
 int column_count(Account_selection_style style) {
   switch (style) {
     case Account_selection_style::select_any_account_with_balance:
-      return 9;
+      return Chart_of_accounts_rows::balance_column + 1;
     case Account_selection_style::select_any_account:
-      return 8;
+      return Chart_of_accounts_rows::balance_column;
     default:
-      return 5;
+      return Chart_of_accounts_rows::sum_from_column;
   }
-}
-
-std::vector<std::string> account_row(const Account_description& account, Account_selection_style style,
-                                     const Book* book) {
-  std::vector<std::string> texts{account.number().to_text(), account.name(), account_type_text(account.type(), true),
-                                 account.shortcut(), account.vat_code()};
-  if (style == Account_selection_style::select_postable_account) return texts;
-  texts.push_back(account.is_sum_account() ? account.sum_from().to_text() : "");
-  texts.push_back(account.show_balance() ? "Ja" : "");
-  texts.push_back(account.erst_account_number().to_text());
-  if (style == Account_selection_style::select_any_account_with_balance)
-    texts.push_back(book->get_balance(Account_or_invoice_number(account.number())).to_signed_text());
-  return texts;
 }
 
 }  // namespace
@@ -71,22 +48,8 @@ Account_selection_table_base::Account_selection_table_base(int x, int y, int w, 
   row_resize(0);
   col_resize_min(20);
 
-  const int columns = number_columns();
-  set_column_data(number_column, "", "konto", FL_ALIGN_RIGHT, column_chars(Column_kind::account_number), nullptr);
-  set_column_data(name_column, "", "navn", FL_ALIGN_LEFT, column_chars(Column_kind::text), nullptr);
-  set_column_data(type_column, "", "type", FL_ALIGN_LEFT, column_chars(Column_kind::account_type), nullptr);
-  set_column_data(shortcut_column, "", "genvej", FL_ALIGN_LEFT, column_chars(Column_kind::shortcut), nullptr);
-  set_column_data(vat_code_column, "moms-", "kode", FL_ALIGN_LEFT, column_chars(Column_kind::vat_code), nullptr);
-  if (columns > sum_from_column) {
-    set_column_data(sum_from_column, "sum-", "fra", FL_ALIGN_RIGHT, column_chars(Column_kind::account_number), nullptr);
-    set_column_data(balance_display_column, "saldo-", "visning", FL_ALIGN_CENTER,
-                    column_chars(Column_kind::balance_display), nullptr);
-    set_column_data(erst_account_column, "ERST-", "konto", FL_ALIGN_RIGHT, column_chars(Column_kind::account_number),
-                    nullptr);
-  }
-  if (columns > balance_column)
-    set_column_data(balance_column, "", "saldo", FL_ALIGN_RIGHT, column_chars(Column_kind::balance), nullptr);
-  set_auto_fit_column(name_column);
+  // The chart view's columns, those before the balance without a book.
+  lay_out_columns(*this, Chart_of_accounts_rows::columns(), Heading_lines::as_needed);
 
   populate(options.highlight);
   logging::log_debug() << "Account_selection_table_base" << " ctor exit";
@@ -96,13 +59,12 @@ void Account_selection_table_base::populate(Account_number highlight) {
   logging::log_debug() << "Account_selection_table::populate( " << highlight << " ), focus_account "
                        << *focus_account_;
   const Account_number start = highlight.is_valid() ? highlight : *focus_account_;
-  std::vector<std::vector<std::string>> texts;
-  texts.reserve(chart_->account_descriptions().size());
-  int chosen = -1;
-  for (const auto& [account_number, account] : chart_->account_descriptions()) {
-    if (chosen < 0 && start.is_valid() && start <= account_number) chosen = static_cast<int>(texts.size());
-    texts.push_back(account_row(account, style_, book_));
-  }
+  const Chart_of_accounts_rows rows(*chart_, style_ == Style::select_any_account_with_balance ? book_ : nullptr);
+  std::vector<std::vector<std::string>> texts(static_cast<std::size_t>(rows.row_count()));
+  for (int row = 0; row < rows.row_count(); ++row)
+    for (int column = 0; column < number_columns(); ++column)
+      texts[static_cast<std::size_t>(row)].push_back(rows.cell(row, column).text);
+  const int chosen = rows.row_from(start);
   refill(texts, chosen);
   // The caller's variable names the cursor row from the start, not only after the first key.
   if (number_rows() > 0) cursor_moved(cursor_row(), 0);

@@ -16,13 +16,10 @@ int column_chars(Column_kind kind) {
     case Column_kind::account_entry_display: return 9;
     case Column_kind::account_number: return 9;
     case Column_kind::amount: return longest_amount_chars();
-    case Column_kind::balance: return longest_amount_chars() + 1;
     case Column_kind::vat_code: return 5;
     case Column_kind::transaction_number: return 8;
     case Column_kind::text: return -25;
     case Column_kind::account_type: return -16;
-    case Column_kind::shortcut: return -8;
-    case Column_kind::balance_display: return 7;
   }
   report_internal_error("column_chars", std::string_view("ukendt kolonnetype"));
 }

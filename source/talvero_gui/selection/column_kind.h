@@ -1,6 +1,6 @@
 #pragma once
 // The widths of the columns of the tables that are not drawn from a row source, the daybook
-// and the lists of accounts to choose from, by what a column shows; and of the fields that
+// and the standard chart's list to choose from, by what a column shows; and of the fields that
 // show what such a column shows.
 
 namespace valnor {
@@ -9,15 +9,12 @@ enum class Column_kind {
   date,                   // "dato"
   account_entry,          // the daybook's account and contra account, as typed
   account_entry_display,  // the same as shown
-  account_number,         // "konto" of the account lists, "sum-" over "fra", "ERST-" over "konto"
+  account_number,         // "konto" of the standard chart
   amount,                 // "til" over "(debet)", "fra" over "(kredit)"
-  balance,                // "saldo" of the account lists
   vat_code,               // "moms-" over "kode"
   transaction_number,     // "bilags-" over "nummer"
   text,                   // "tekst", "navn"
-  account_type,           // "type"
-  shortcut,               // "genvej"
-  balance_display,        // "saldo-" over "visning"
+  account_type,           // "type" of the standard chart
 };
 
 // The width in characters; negative for a column that fits itself to the room the others

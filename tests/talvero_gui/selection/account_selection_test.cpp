@@ -8,6 +8,7 @@
 #include "support/pdf_checks.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/ledger/chart_of_accounts_rows.h"
 #include "talvero_gui/selection/account_number_input_field.h"
 #include "talvero_gui/selection/select_account.h"
 #include "talvero_gui/selection/select_account_or_invoice.h"
@@ -19,6 +20,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,6 +69,15 @@ TEST_F(Account_selection_test, every_account_is_listed_with_the_columns_of_the_s
   EXPECT_EQ(any.col_header_height(), 2 * ui_style().line_height);
   EXPECT_FALSE(any.row_header());
   EXPECT_TRUE(any.col_resize());
+  // Laid out as the chart view lays out the chart: "type" and "genvej" of fixed width, the name
+  // taking the room the others leave.
+  for (int column = 0; column < any.number_columns(); ++column) {
+    const Column_layout& layout = any.get_column_layout(column);
+    const Source_column& chart_view = Chart_of_accounts_rows::columns()[static_cast<std::size_t>(column)];
+    SCOPED_TRACE(layout.one_line_heading);
+    EXPECT_EQ(layout.auto_fit, chart_view.width < 0);
+    EXPECT_EQ(layout.print_width, std::abs(chart_view.width));
+  }
 }
 
 TEST_F(Account_selection_test, the_cursor_starts_at_the_first_account_from_the_highlight_and_the_focus_follows_it) {
