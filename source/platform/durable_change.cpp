@@ -91,13 +91,15 @@ void discard_matching_temporary_files(const fs::path& folder, const Test& test) 
 // computers' clocks differ, or a laptop sleeps in the middle of a backup.
 constexpr std::chrono::hours longest_pause_of_a_write(24);
 
-// Whether the writer of a temporary file has ended. One of this computer is asked by its
-// process number: kill with no signal tells whether a process of that number runs (EPERM: it
-// does, under another user); a number reused by another process keeps the file, which costs
-// nothing. The number of a writer on another computer that shares the folder means nothing
-// here, and neither does one in the names of earlier versions, which did not tell their
-// computer: such a file is taken for abandoned only when it has not changed for longer than a
-// write could pause. Taking it while its writer works would fail that writer's good backup.
+// Whether the writer of a temporary file has ended. One of this running system (this computer
+// since its start, in this process-number namespace) is asked by its process number: kill
+// with no signal tells whether a process of that number runs (EPERM: it does, under another
+// user); a number reused by another process keeps the file, which costs nothing. The number
+// of a writer on another computer that shares the folder, even one of the same host name, or
+// in a container with numbers of its own, means nothing here, and neither does one in the
+// names of earlier versions, which told no computer or only its host name: such a file is
+// taken for abandoned only when it has not changed for longer than a write could pause.
+// Taking it while its writer works would fail that writer's good backup.
 bool writer_has_ended(const fs::path& path, const Temporary_file_name& name) {
   if (name.computer == this_computer_mark())
     return name.process > 0 && ::kill(static_cast<pid_t>(name.process), 0) != 0 && errno == ESRCH;
