@@ -319,7 +319,9 @@ TEST(next_period_books_test, a_book_two_periods_on_holding_another_invoice_under
   EXPECT_EQ(periods.closed.journal().entry_count(), entries);
 }
 
-Customer butiks_kunde() { return testing::customer("c0ffee00-0000-4000-8000-000000000011", "butik", "Butiks Kunde A/S"); }
+Customer butiks_kunde() {
+  return testing::customer("c0ffee00-0000-4000-8000-000000000011", "butik", "Butiks Kunde A/S");
+}
 Customer cafes_kunde() { return testing::customer("c0ffee00-0000-4000-8000-000000000012", "cafe", "Cafés Kunde ApS"); }
 
 // A business's book content: its company and its one customer, with debtors from F1 or none.
@@ -400,8 +402,8 @@ TEST(next_period_books_test, another_business_whose_year_starts_the_next_day_is_
     EXPECT_EQ(folder.butik.get_balance(Account_or_invoice_number(Invoice_number(1))), f1_total - Money(300));
 
     // The late invoice continues Butik's series, and Butik's next book takes it.
-    const Invoice_draft late = Two_businesses::invoice_to(folder.butik, butiks_kunde(), invoice_number_to_give(folder.butik),
-                                                    Simple_date(2026, 12, 20));
+    const Invoice_draft late = Two_businesses::invoice_to(
+        folder.butik, butiks_kunde(), invoice_number_to_give(folder.butik), Simple_date(2026, 12, 20));
     ASSERT_EQ(late.invoice_number, Invoice_number(3));
     folder.post_as_dialogues(folder.butik, late);
     EXPECT_TRUE(folder.answers.asked.empty());
@@ -525,6 +527,7 @@ TEST(next_period_books_test, without_a_next_book_made_by_the_close_the_invoice_g
     Book_metadata metadata = read_book_metadata(path);
     metadata.erase("Forrige periodes uuid1");
     write_book_metadata(path, false, metadata);
+    EXPECT_NO_THROW(fixture.open_next());
   };
   const auto delete_it = [](Closed_invoice_book& fixture) { fixture.environment.user_files.delete_book(next_name); };
   struct Case {
@@ -532,7 +535,7 @@ TEST(next_period_books_test, without_a_next_book_made_by_the_close_the_invoice_g
     std::function<void(Closed_invoice_book&)> unlink;
   };
   const Case cases[] = {
-      {"the next book closed before the close named the closed book", forget_the_link},
+      {"a next book made before the close named the closed book", forget_the_link},
       {"no next book", delete_it},
   };
   for (const Case& c : cases) {
