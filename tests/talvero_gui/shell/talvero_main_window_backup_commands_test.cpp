@@ -3,10 +3,12 @@
 #include "gui_support/dialogue_answers.h"
 #include "gui_support/pixels.h"
 #include "held_worker_files.h"
+#include "support/closed_path.h"
 #include "support/file_faults.h"
 #include "main_window_fixture.h"
 #include "platform/file_calls.h"
 #include "support/folder_sync_faults.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/backup/backup_commands.h"
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/backup_test_support.h"
@@ -381,6 +383,52 @@ TEST_F(Backup_commands_test, a_backup_onto_a_full_medium_names_the_backup_and_th
                                  target(c.archive).string() + "\"\nDer er ikke mere plads på drevet.";
     EXPECT_NE(std::find(box.begin(), box.end(), expected), box.end()) << ::testing::PrintToString(box);
     EXPECT_TRUE(fs::is_empty(archive_folder()));
+  }
+}
+
+// A voucher folder or file its user may not read: the box names it with the reason for what the
+// backup tried, in Danish, as the worker thread that made the backup met it.
+TEST_F(Backup_commands_test, a_voucher_folder_or_file_the_user_may_not_read_is_named_with_the_reason) {
+  create_book("Firma");
+  const fs::path book = data_folder() / "1";
+  fs::create_directories(book / "bilag");
+  testing::write_file(book / "bilag" / "1-1-kvittering.pdf", "%PDF-1.4\n");
+  testing::show_and_wait(window());
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  struct Case {
+    Command command;
+    std::string archive;
+    std::vector<testing::Modal_answers::Step> before_the_box;
+    std::string title;
+    std::string lead;
+  };
+  const Case cases[] = {
+      {Command::book_backup, "firma.talbak", {{book_list_title, pressing(FL_Enter)}}, "Fejl ved backup af regnskab",
+       "Backup af regnskabet \"Firma\" mislykkedes:\n"},
+      {Command::system_backup, "system.talsysbak", {}, "Fejl ved systemsikkerhedskopiering",
+       "Fejl under sikkerhedskopiering af regnskabet \"Firma\":\n"},
+  };
+  int shown = 0;
+  for (const testing::Unreadable_voucher& unreadable : testing::unreadable_vouchers(book)) {
+    const testing::Closed_path closed(unreadable.closed);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.archive + ", " + unreadable.description);
+      const testing::Chosen_file chosen(target(c.archive).string());
+      std::vector<testing::Modal_answers::Step> steps = c.before_the_box;
+      std::vector<std::string> box;
+      steps.push_back({c.title, [&box, &shown](Fl_Window& window) {
+                         box = testing::shown_texts(window);
+                         testing::save_screenshot(window, "ingen_adgang_" + std::to_string(++shown));
+                         clicking("Luk")(window);
+                       }});
+      const testing::Modal_answers answers(steps);
+      run(c.command);
+      EXPECT_EQ(answers.windows_answered(), steps.size());
+      const std::string expected = c.lead + unreadable.told;
+      EXPECT_NE(std::find(box.begin(), box.end(), expected), box.end()) << ::testing::PrintToString(box);
+      EXPECT_TRUE(fs::is_empty(archive_folder()));
+    }
   }
 }
 
