@@ -43,8 +43,10 @@ Without_file_privileges::Without_file_privileges() {
     held = held || (effective & CAP_TO_MASK(privilege)) != 0;
   }
   if (!held) return;
-  for (std::size_t word = 0; word < saved_effective_.size(); ++word) saved_effective_[word] = capabilities.data[word].effective;
-  for (const int privilege : privileges) capabilities.data[CAP_TO_INDEX(privilege)].effective &= ~CAP_TO_MASK(privilege);
+  for (std::size_t word = 0; word < saved_effective_.size(); ++word)
+    saved_effective_[word] = capabilities.data[word].effective;
+  for (const int privilege : privileges)
+    capabilities.data[CAP_TO_INDEX(privilege)].effective &= ~CAP_TO_MASK(privilege);
   if (!capabilities.set()) {
     why_not_ = std::string("capset: ") + std::strerror(errno);
     return;
@@ -56,7 +58,8 @@ Without_file_privileges::~Without_file_privileges() {
   if (!lowered_) return;
   Capabilities capabilities;
   if (!capabilities.get()) return;
-  for (std::size_t word = 0; word < saved_effective_.size(); ++word) capabilities.data[word].effective = saved_effective_[word];
+  for (std::size_t word = 0; word < saved_effective_.size(); ++word)
+    capabilities.data[word].effective = saved_effective_[word];
   capabilities.set();
 }
 

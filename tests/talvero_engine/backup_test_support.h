@@ -81,7 +81,8 @@ inline std::vector<Unreadable_voucher> unreadable_vouchers(const std::filesystem
   const std::filesystem::path file = folder / "1-1-kvittering.pdf";
   return {
       {"the voucher folder", folder,
-       "Fejl ved filen eller mappen \"" + folder.string() + "\"\nDer er ikke adgang til at se, hvad mappen indeholder."},
+       "Fejl ved filen eller mappen \"" + folder.string() +
+           "\"\nDer er ikke adgang til at se, hvad mappen indeholder."},
       {"a voucher file", file,
        "Kunne ikke åbne filen \"" + file.string() + "\"\nDer er ikke adgang til at læse filen eller mappen."},
   };

@@ -184,7 +184,8 @@ void Book::take_back_post_close_transfer_file(const std::filesystem::path& path,
   } catch (const std::exception& error) {
     logging::log_error() << "transfer_post_close_daybook_entries: " << error.what();
     throw std::runtime_error(Message_builder()
-                             << platform::failure_text(failure) << "\n\nEfterposteringerne er stadig i regnskabet, men de står også i "
+                             << platform::failure_text(failure)
+                             << "\n\nEfterposteringerne er stadig i regnskabet, men de står også i "
                              << "filen " << quoted(path) << ", som ikke kunne slettes igen.\n"
                              << "Slet filen, før du eksporterer efterposteringerne igen.");
   }

@@ -262,7 +262,8 @@ TEST(tar_unpack_test, names_an_archive_that_cannot_be_read_with_the_reason) {
   if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
   const testing::Closed_path closed_to_all(closed);
   expect_runtime_error([&] { unpack(sandbox.path(), closed); },
-                       "Filen \"" + closed.string() + "\" kan ikke læses\nDer er ikke adgang til at læse filen eller mappen.");
+                       "Filen \"" + closed.string() +
+                           "\" kan ikke læses\nDer er ikke adgang til at læse filen eller mappen.");
 }
 
 }  // namespace

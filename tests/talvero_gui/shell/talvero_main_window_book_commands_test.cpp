@@ -148,7 +148,8 @@ TEST_F(Book_commands_test, a_book_whose_voucher_folder_may_not_be_read_is_not_op
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].title, "Fejl ved indlæsning af regnskab");
   EXPECT_EQ(shown.boxes[0].message, "Regnskabet \"Firma 2024\" kunne ikke indlæses\nFejl ved filen eller mappen \"" +
-                                        vouchers.string() + "\"\nDer er ikke adgang til at se, hvad mappen indeholder.");
+                                        vouchers.string() +
+                                        "\"\nDer er ikke adgang til at se, hvad mappen indeholder.");
   EXPECT_FALSE(window().book().is_valid());
 }
 
