@@ -17,7 +17,8 @@ namespace {
 
 [[noreturn]] void throw_name_error(const char* what, int error) {
   throw std::runtime_error(
-      with_file_error_reason(std::string(what) + " kunne ikke læses", std::error_code(error, std::generic_category())));
+      with_file_error_reason(std::string(what) + " kunne ikke læses", std::error_code(error, std::generic_category()),
+                             File_operation::reading));
 }
 
 struct User_entry {
