@@ -48,19 +48,24 @@ void Talvero_main_window::book_close_handler() {
   if (ask_question(close_question, "Nej, fortryd (Esc)", "Ja, afslu&t regnskabet") != go_on) return;
   if (!leave_view_for_dialogue()) return;
   bool closed = false;
+  bool unfinished = false;
   run_guarded({"Fejl ved afslutning af regnskab"}, [&] {
     Book next;
     run_book_close_dialogue(book_, next, "Talvero - " + book_.name() + " - Afslut regnskab");
     // Valid only when the next book stands and this one is marked closed.
     if (next.is_valid()) {
       closed = true;
+      unfinished = next.unfinished_data_folder_change().has_value();
       show_error("Regnskabet er afsluttet", closed_notice(book_.name(), next));
     }
   });
-  if (closed)
-    show_book_select();
-  else
+  if (!closed) {
     show_view_again();
+    return;
+  }
+  // Until the close is finished the books cannot be listed: the notice has told why, and how
+  // the user finishes it.
+  show_book_select(unfinished ? Failure::only_logged : Failure::told);
 }
 
 void Talvero_main_window::post_close_entries_export_handler() {
