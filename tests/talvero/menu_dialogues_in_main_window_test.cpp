@@ -17,8 +17,6 @@
 #include "talvero_gui/shell/metadata_panel.h"
 #include "talvero_gui/vouchers/voucher_views.h"
 
-#include <FL/Fl_Menu_Item.H>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -74,22 +72,7 @@ protected:
     testing::Book_content content = testing::invoice_book_content();
     content.company_information.set("firmabanknavn", "Nordbank");
     if (!debtor_module) content.debtor_settings = Debtor_settings();
-    window().book() = Book(&window().user_files(), &window().backup_settings(), &window().temporary_settings(),
-                           name, testing::period_start, testing::period_end, content.chart, content.vat_codes,
-                           content.daybook, content.customers, content.products, content.invoices,
-                           content.debtor_settings, content.company_information);
-    testing::show_and_wait(window());
-    window().show_daybook();
-    return window().book();
-  }
-
-  // The item of the menu bar, as "Menu/Item", chosen as the user chooses it.
-  void choose(const char* path) {
-    Fl_Menu_Bar& bar = *window().menu_bar();
-    const Fl_Menu_Item* item = bar.find_item(path);
-    ASSERT_NE(item, nullptr) << path;
-    ASSERT_TRUE(item->active()) << path;
-    bar.picked(item);
+    return open_new_book_with(name, content);
   }
 
   Behind behind() {
