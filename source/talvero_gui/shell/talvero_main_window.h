@@ -168,10 +168,10 @@ public:
   void book_delete_handler();
 
   // The backup and restore commands (talvero_main_window_backup_commands.cpp). Each closes
-  // the open book first, and its dialogues stand over the book list. A backup runs behind the wait indicator, where
-  // the user may stop it; a restore replaces a book of the same name only when the user says
-  // so, and the existing book stays until the restored one stands. Afterwards the book list,
-  // or the restored book's daybook.
+  // the open book first, and its dialogues stand over the book list. A backup runs behind the
+  // wait indicator, where the user may stop it; a restore replaces a book of the same name
+  // only when the user says so, and the existing book stays until the restored one stands.
+  // Afterwards the book list, or the restored book's daybook.
   void book_backup_handler();
   void system_backup_handler();
   void book_restore_handler();
