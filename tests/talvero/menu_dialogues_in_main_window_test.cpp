@@ -15,7 +15,9 @@
 #include "talvero_gui/shell/activate_debtor_accounting_dialogue.h"
 #include "talvero_gui/shell/main_window_fixture.h"
 #include "talvero_gui/shell/metadata_panel.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_gui/vouchers/voucher_views.h"
+#include "ui_toolkit/style/ui_style.h"
 
 #include <gtest/gtest.h>
 
@@ -215,8 +217,12 @@ TEST_F(Menu_dialogues_in_main_window_test, the_view_after_a_dialogue_shows_what_
   EXPECT_EQ(daybook->table().get_plain_text(0, Daybook_table::text), "Husleje");
   EXPECT_EQ(daybook->table().get_plain_text(1, Daybook_table::text), "Efterpostering");
 
-  // The debtor module switched on from the master data, which then show its next invoice number.
+  // The debtor module switched on from the master data, which then show its next invoice
+  // number; at the largest text size.
   window().file_open_handler();
+  const Scoped_look_and_feel_change trying_out;
+  rescale_ui_style(ui_style(), 1.4);
+  window().build_window();
   open_company_book("Uden debitormodul", false);
   choose("&Vis/S&tamdata for regnskab");
   ASSERT_NE(dynamic_cast<Metadata_panel*>(window().shown_panel()), nullptr);
