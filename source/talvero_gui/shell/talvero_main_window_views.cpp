@@ -22,7 +22,6 @@
 #include <FL/fl_draw.H>
 
 #include <exception>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -254,7 +253,7 @@ bool Talvero_main_window::leave_view_for_dialogue() {
   Function_trace trace("valnor::Talvero_main_window::leave_view_for_dialogue");
   logging::log_trace() << "leaving " << now_showing_text(showing_) << " for a dialogue";
   if (!save_shown_view()) return false;
-  std::unique_ptr<Fl_RGB_Image> picture = picture_of(*client_area_);
+  Picture picture = picture_of(*client_area_);
   clear_client_area();
   {
     const Building_in building(*client_area_, *this);

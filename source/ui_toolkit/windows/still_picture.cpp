@@ -8,6 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <cstddef>
 #include <utility>
 
 namespace valnor {
@@ -25,30 +26,33 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Fl_RGB_Image> picture_of(Fl_Widget& widget) {
+// The whole window is drawn into an image, as it draws itself on screen, so that no other
+// window on the screen can cover what is read; then the widget's part is read back.
+Picture picture_of(Fl_Widget& widget) {
   Fl_Window* window = widget.top_window();
   check_precondition(window != nullptr && window->shown(), "picture_of", "the widget is in a shown window");
-  Fl_Image_Surface surface(widget.w(), widget.h());
+  int x = 0;
+  int y = 0;
+  widget.top_window_offset(x, y);
+  Picture picture{widget.w(), widget.h(), {}};
+  picture.rgb.resize(static_cast<std::size_t>(picture.w) * picture.h * 3);
+  Fl_Image_Surface surface(window->w(), window->h());
   const Drawing_into drawing(surface);
-  // A group without a box of its own shows the window's colour between its children.
-  fl_color(window->color());
-  fl_rectf(0, 0, widget.w(), widget.h());
-  surface.draw(&widget);
-  return std::unique_ptr<Fl_RGB_Image>(surface.image());
+  surface.draw(window);
+  fl_read_image(picture.rgb.data(), x, y, picture.w, picture.h);
+  return picture;
 }
 
-Still_picture::Still_picture(int x, int y, int w, int h, std::unique_ptr<Fl_RGB_Image> picture)
-    : Fl_Widget(x, y, w, h), picture_(std::move(picture)) {
-  check_precondition(picture_ != nullptr, "Still_picture", "picture != nullptr");
-}
+Still_picture::Still_picture(int x, int y, int w, int h, Picture picture)
+    : Fl_Widget(x, y, w, h), picture_(std::move(picture)) {}
 
-Still_picture::~Still_picture() = default;
-
+// The pixels go to the screen as they are at every drawing: an image kept on the X server
+// would be made while drawing, which into an image surface leaves the clip out of step.
 void Still_picture::draw() {
   const Scoped_clip clip(x(), y(), w(), h());
   fl_color(window()->color());
   fl_rectf(x(), y(), w(), h());
-  picture_->draw(x(), y());
+  if (!picture_.rgb.empty()) fl_draw_image(picture_.rgb.data(), x(), y(), picture_.w, picture_.h, 3);
 }
 
 }  // namespace valnor

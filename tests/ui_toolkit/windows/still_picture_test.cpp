@@ -10,7 +10,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
 
-#include <memory>
+#include <utility>
 
 namespace valnor {
 namespace {
@@ -31,10 +31,10 @@ TEST_F(Still_picture_test, the_picture_shows_what_the_widget_showed) {
   testing::show_and_wait(window);
   const testing::Pixels before = testing::read_pixels(*group);
 
-  std::unique_ptr<Fl_RGB_Image> picture = picture_of(*group);
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->w(), group->w());
-  EXPECT_EQ(picture->h(), group->h());
+  Picture picture = picture_of(*group);
+  EXPECT_EQ(picture.w, group->w());
+  EXPECT_EQ(picture.h, group->h());
+  EXPECT_EQ(picture.rgb, before.rgb);
   group->clear();
   group->begin();
   auto* still = new Still_picture(group->x(), group->y(), group->w(), group->h(), std::move(picture));
