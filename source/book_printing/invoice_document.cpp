@@ -7,6 +7,7 @@
 #include "core/temp_directory.h"
 #include "core/text_cleaning.h"
 #include "core/utf_convert.h"
+#include "platform/file_error_reason.h"
 #include "printing/pdf_printer.h"
 #include "printing/text_block.h"
 #include "talvero_engine/book/book.h"
@@ -190,7 +191,7 @@ std::filesystem::path generate_invoice(const Book& book, const std::filesystem::
     return path;
   } catch (const std::exception& error) {
     logging::log_error() << "Failed to generate invoice: " << error.what();
-    throw Invoice_document_error(error.what());
+    throw Invoice_document_error(platform::failure_text(error));
   }
 }
 

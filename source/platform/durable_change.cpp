@@ -65,8 +65,10 @@ using Step = detail::Change_step;
 // "Mappen \"<path>\" kunne ikke slettes" and the reason below it: what could not be done, to
 // what, and why.
 [[noreturn]] void throw_system_error(const std::string& noun, const fs::path& path, const std::string& failed,
-                                     const std::error_code& reason = last_error()) {
-  throw File_system_error(with_file_error_reason(noun + " " + quoted(path) + " " + failed, reason), path, reason);
+                                     const std::error_code& reason = last_error(),
+                                     File_operation operation = File_operation::writing) {
+  throw File_system_error(with_file_error_reason(noun + " " + quoted(path) + " " + failed, reason, operation), path,
+                          reason);
 }
 
 // A new name lasts once the folder holding it is synced.
@@ -91,13 +93,15 @@ void discard_matching_temporary_files(const fs::path& folder, const Test& test) 
 // computers' clocks differ, or a laptop sleeps in the middle of a backup.
 constexpr std::chrono::hours longest_pause_of_a_write(24);
 
-// Whether the writer of a temporary file has ended. One of this computer is asked by its
-// process number: kill with no signal tells whether a process of that number runs (EPERM: it
-// does, under another user); a number reused by another process keeps the file, which costs
-// nothing. The number of a writer on another computer that shares the folder means nothing
-// here, and neither does one in the names of earlier versions, which did not tell their
-// computer: such a file is taken for abandoned only when it has not changed for longer than a
-// write could pause. Taking it while its writer works would fail that writer's good backup.
+// Whether the writer of a temporary file has ended. One of this running system (this computer
+// since its start, in this process-number namespace) is asked by its process number: kill
+// with no signal tells whether a process of that number runs (EPERM: it does, under another
+// user); a number reused by another process keeps the file, which costs nothing. The number
+// of a writer on another computer that shares the folder, even one of the same host name, or
+// in a container with numbers of its own, means nothing here, and neither does one in the
+// names of earlier versions, which told no computer or only its host name: such a file is
+// taken for abandoned only when it has not changed for longer than a write could pause.
+// Taking it while its writer works would fail that writer's good backup.
 bool writer_has_ended(const fs::path& path, const Temporary_file_name& name) {
   if (name.computer == this_computer_mark())
     return name.process > 0 && ::kill(static_cast<pid_t>(name.process), 0) != 0 && errno == ESRCH;
@@ -444,7 +448,7 @@ void remove_tree(const fs::path& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) {
     if (errno == ENOENT) return;
-    throw_system_error("Filen eller mappen", path, "kunne ikke undersøges");
+    throw_system_error("Filen eller mappen", path, "kunne ikke undersøges", last_error(), File_operation::reading);
   }
   const bool folder = S_ISDIR(status.st_mode);
   if (folder) {
@@ -452,7 +456,7 @@ void remove_tree(const fs::path& path) {
     std::vector<fs::path> children;
     for (fs::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error))
       children.push_back(entry->path());
-    if (error) throw_system_error("Mappen", path, "kunne ikke gennemgås", error);
+    if (error) throw_system_error("Mappen", path, "kunne ikke gennemgås", error, File_operation::listing);
     for (const fs::path& child : children) remove_tree(child);
   }
   if (file_calls().remove(path, folder) != 0 && errno != ENOENT)
@@ -468,7 +472,8 @@ bool make_folder_if_free(const fs::path& folder) {
 void make_folder_durably(const fs::path& folder) {
   if (!make_folder_if_free(folder)) {
     struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0) throw_system_error("Mappen", folder, "kunne ikke undersøges");
+    if (::lstat(folder.c_str(), &status) != 0)
+      throw_system_error("Mappen", folder, "kunne ikke undersøges", last_error(), File_operation::reading);
     if (!S_ISDIR(status.st_mode))
       throw File_system_error("Mappen " + quoted(folder) + " kunne ikke oprettes, da der står en fil med samme navn",
                               folder, std::make_error_code(std::errc::not_a_directory));

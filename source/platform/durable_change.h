@@ -151,8 +151,9 @@ void discard_temporary_files(const std::filesystem::path& folder, const std::str
 // The same in a folder that is not the program's own, where another running copy may be
 // writing, on this computer or on another that shares the folder: only the temporary files of
 // targets that is_ours accepts (by name), and only when their writer has ended: a process of
-// this computer that no longer runs, or, for a file of another computer or of an earlier
-// version that did not name its computer, one that has not changed for a day.
+// this running system (this_computer_mark) that no longer runs, or, for a file of another
+// computer, another boot or process-number namespace, or of an earlier version that did not
+// tell its running system, one that has not changed for a day.
 void discard_abandoned_temporary_files(const std::filesystem::path& folder,
                                        const std::function<bool(const std::string& target)>& is_ours) noexcept;
 

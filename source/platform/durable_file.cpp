@@ -8,13 +8,13 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <utility>
 
 #include "platform/durable_change.h"
 #include "platform/file_calls.h"
 #include "platform/file_error_reason.h"
-#include "platform/identity.h"
 
 namespace valnor::platform {
 
@@ -54,18 +54,6 @@ std::filesystem::path temporary_name_for(const std::filesystem::path& target) {
   static std::atomic<unsigned long> counter{0};
   return folder_of(target) /
          temporary_file_name({target.filename().string(), getpid(), this_computer_mark()}, counter.fetch_add(1));
-}
-
-// FNV-1a, 64 bits: the same mark for the same name on every computer and every run.
-std::string mark_of(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char byte : text) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 1099511628211ULL;
-  }
-  std::array<char, 16> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), hash, 16).ptr;
-  return std::string(static_cast<std::size_t>(digits.end() - end), '0') + std::string(digits.data(), end);
 }
 
 int close_descriptor(int descriptor) {
@@ -125,13 +113,34 @@ std::optional<Temporary_file_name> read_temporary_file_name(const std::string& n
                              std::move(computer)};
 }
 
+// FNV-1a, 64 bits.
+std::string temporary_file_mark(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char byte : text) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 1099511628211ULL;
+  }
+  std::array<char, 16> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), hash, 16).ptr;
+  return std::string(static_cast<std::size_t>(digits.end() - end), '0') + std::string(digits.data(), end);
+}
+
+// A host name holds no line feed, nor does a boot id or a namespace's name, so no two systems
+// give one text.
+std::string running_system_mark(const Running_system& system) {
+  return temporary_file_mark(system.host_name + "\n" + system.boot_id + "\n" + system.process_number_namespace);
+}
+
 const std::string& this_computer_mark() {
-  // A computer whose name cannot be read still marks its files, all with one mark.
   static const std::string mark = [] {
     try {
-      return mark_of(host_name());
+      return running_system_mark(this_running_system());
     } catch (const std::exception&) {
-      return mark_of("");
+      // A system that cannot be told from others marks the files of this process alone, so
+      // that no other process takes them for its own, nor this one theirs: they go only once
+      // untouched for a day.
+      return temporary_file_mark(std::to_string(getpid()) + "\n" +
+                                 std::to_string(std::chrono::system_clock::now().time_since_epoch().count()));
     }
   }();
   return mark;

@@ -2,6 +2,8 @@
 // Writing files so that a reader, or a crash, never meets a half-written file: the new
 // content goes into a temporary file beside the target and replaces it in one rename.
 
+#include "platform/identity.h"
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -93,8 +95,9 @@ std::filesystem::path folder_of(const std::filesystem::path& path);
 bool is_temporary_file_name(const std::string& name);
 
 // What a temporary file's name tells: the name of its target, the process that wrote it and
-// the computer it ran on. A process number means something only on its own computer, and a
-// folder may be shared by several.
+// the computer it ran on. A process number means something only on its own computer, in its
+// own run of the system and its own process-number namespace, and a folder may be shared by
+// several.
 struct Temporary_file_name {
   // Cut, with its extension kept, for a target whose name is near the longest a file system
   // takes.
@@ -112,8 +115,15 @@ std::string temporary_file_name(const Temporary_file_name& name, unsigned long c
 // earlier versions.
 std::optional<Temporary_file_name> read_temporary_file_name(const std::string& name);
 
-// This computer in the names of temporary files: sixteen hexadecimal digits from its host
-// name, short and safe in a file name whatever the name holds.
+// Sixteen hexadecimal digits made from the text, the same on every computer and in every
+// run; short and safe in a file name whatever the text holds. Earlier versions marked their
+// temporary files with that of the host name alone.
+std::string temporary_file_mark(std::string_view text);
+
+// The mark of a running system: of its host name, boot and process-number namespace together.
+std::string running_system_mark(const Running_system& system);
+
+// This computer in the names of temporary files: the mark of this running system, read once.
 const std::string& this_computer_mark();
 
 }  // namespace valnor::platform

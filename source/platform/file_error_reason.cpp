@@ -1,22 +1,34 @@
 #include "platform/file_error_reason.h"
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 namespace valnor::platform {
 
 namespace {
 
+// The words for a refused permission, for what was tried.
+const char* refusal_for(File_operation operation) {
+  switch (operation) {
+    case File_operation::reading: return "Der er ikke adgang til at læse filen eller mappen.";
+    case File_operation::listing: return "Der er ikke adgang til at se, hvad mappen indeholder.";
+    case File_operation::writing: break;
+  }
+  return "Der er ikke adgang til at skrive her.";
+}
+
 // The words for an error number of the system; nothing for one that only a fault of the
 // program itself causes (a bad descriptor, a bad address), which keeps its number.
-const char* words_for(int error) {
+const char* words_for(int error, File_operation operation) {
   switch (error) {
     case ENOSPC: return "Der er ikke mere plads på drevet.";
     case EDQUOT: return "Der er ikke mere plads til dine filer på drevet: din kvote er brugt op.";
     case EFBIG: return "Filen bliver større end drevet tillader.";
     case EOVERFLOW: return "Filen er for stor.";
     case EACCES:
-    case EPERM: return "Der er ikke adgang til at skrive her.";
+    case EPERM: return refusal_for(operation);
     case EROFS: return "Drevet er skrivebeskyttet.";
     // A file opened to be read, or the folder a new one goes in: which of them is missing the
     // system does not say.
@@ -64,26 +76,46 @@ const char* words_for(int error) {
   }
 }
 
+// What the standard library's file system was doing when it failed, as its message begins
+// ("filesystem error: <call>: <reason> [<path>]"): listing a folder, looking at a file or
+// folder without changing it, or else changing something.
+File_operation operation_of(const std::filesystem::filesystem_error& failure) {
+  std::string_view call = failure.what();
+  if (constexpr std::string_view prefix = "filesystem error: "; call.starts_with(prefix))
+    call.remove_prefix(prefix.size());
+  if (call.starts_with("directory iterator") || call.starts_with("recursive directory iterator"))
+    return File_operation::listing;
+  constexpr std::array<std::string_view, 11> looks = {
+      "status:", "symlink_status:", "cannot get file size:", "cannot make canonical path:",
+      "cannot make absolute path:", "cannot get file time:", "cannot check if file is empty:",
+      "cannot check file equivalence:", "read_symlink:", "cannot get link count:", "cannot get free space:"};
+  for (const std::string_view look : looks)
+    if (call.starts_with(look)) return File_operation::reading;
+  return File_operation::writing;
+}
+
 }  // namespace
 
-std::string file_error_reason(const std::error_code& reason) {
+std::string file_error_reason(const std::error_code& reason, File_operation operation) {
   if (!reason) return {};
   if (reason.category() != std::generic_category() && reason.category() != std::system_category())
     return "Ukendt fejl (kode " + std::to_string(reason.value()) + ").";
-  if (const char* words = words_for(reason.value())) return words;
+  if (const char* words = words_for(reason.value(), operation)) return words;
   return "Fejlkode " + std::to_string(reason.value()) + " fra styresystemet.";
 }
 
-std::string with_file_error_reason(std::string text, const std::error_code& reason) {
-  if (const std::string words = file_error_reason(reason); !words.empty()) text += "\n" + words;
+std::string with_file_error_reason(std::string text, const std::error_code& reason, File_operation operation) {
+  if (const std::string words = file_error_reason(reason, operation); !words.empty()) text += "\n" + words;
   return text;
 }
 
 std::string failure_text(const std::exception& failure) {
   if (const auto* file_system = dynamic_cast<const std::filesystem::filesystem_error*>(&failure)) {
-    if (file_system->path1().empty()) return with_file_error_reason("Fejl i filsystemet", file_system->code());
+    const File_operation operation = operation_of(*file_system);
+    if (file_system->path1().empty())
+      return with_file_error_reason("Fejl i filsystemet", file_system->code(), operation);
     return with_file_error_reason("Fejl ved filen eller mappen \"" + file_system->path1().string() + "\"",
-                                  file_system->code());
+                                  file_system->code(), operation);
   }
   // Only the system's own errors: a stream's failure, say, tells more in its own words.
   if (const auto* system = dynamic_cast<const std::system_error*>(&failure);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <pwd.h>
 #include <stdexcept>
 #include <system_error>
@@ -16,7 +17,8 @@ namespace {
 
 [[noreturn]] void throw_name_error(const char* what, int error) {
   throw std::runtime_error(
-      with_file_error_reason(std::string(what) + " kunne ikke læses", std::error_code(error, std::generic_category())));
+      with_file_error_reason(std::string(what) + " kunne ikke læses", std::error_code(error, std::generic_category()),
+                             File_operation::reading));
 }
 
 struct User_entry {
@@ -47,6 +49,14 @@ User_entry user_entry() {
   }
 }
 
+// The kernel's id of this boot.
+std::string boot_id() {
+  std::ifstream input("/proc/sys/kernel/random/boot_id");
+  std::string id;
+  if (!std::getline(input, id) || id.empty()) throw std::runtime_error("Systemets opstarts-id kunne ikke læses");
+  return id;
+}
+
 }  // namespace
 
 std::string user_login_name() { return user_entry().name; }
@@ -67,6 +77,13 @@ std::string host_name() {
   std::vector<char> buffer(static_cast<std::size_t>(longest > 0 ? longest : 255) + 1, '\0');
   if (gethostname(buffer.data(), buffer.size() - 1) != 0) throw_name_error("Computerens navn", errno);
   return buffer.data();
+}
+
+Running_system this_running_system() {
+  std::error_code error;
+  const std::filesystem::path process_namespace = std::filesystem::read_symlink("/proc/self/ns/pid", error);
+  if (error) throw_name_error("Systemets procesnavnerum", error.value());
+  return {host_name(), boot_id(), process_namespace.string()};
 }
 
 }  // namespace valnor::platform

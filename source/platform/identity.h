@@ -1,5 +1,6 @@
 #pragma once
-// The names the system gives the running user and this computer, and the user's home folder.
+// The names the system gives the running user, this computer and this run of its system, and
+// the user's home folder.
 
 #include <filesystem>
 #include <string>
@@ -16,5 +17,19 @@ std::filesystem::path home_folder();
 
 // The computer's host name.
 std::string host_name();
+
+// What tells this running system from every other one, where two computers may share a host
+// name: the host name, the kernel's id of this boot (new at every start, on every computer),
+// and the process-number namespace the program runs in, as the system names it
+// ("pid:[4026531836]"); a container may have a namespace of its own, and a process number
+// names one process only within its namespace.
+struct Running_system {
+  std::string host_name;
+  std::string boot_id;
+  std::string process_number_namespace;
+};
+
+// This one. Throws std::runtime_error when a part cannot be read.
+Running_system this_running_system();
 
 }  // namespace valnor::platform

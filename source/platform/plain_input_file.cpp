@@ -9,10 +9,10 @@
 
 namespace valnor::platform {
 
-Plain_input_file::Plain_input_file(const std::filesystem::path& path) {
+Plain_input_file::Plain_input_file(const std::filesystem::path& path, Link link) {
   // O_NONBLOCK keeps a FIFO that sits where a file was expected from blocking the open; it is
   // refused below anyway, and it changes nothing for a regular file.
-  descriptor_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (link == Link::refused ? O_NOFOLLOW : 0));
   if (descriptor_ < 0) throw std::system_error(errno, std::system_category(), path.string());
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {

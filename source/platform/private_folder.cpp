@@ -17,8 +17,8 @@ namespace {
 }
 
 // What failed, and below it why, from the call that just failed.
-std::string with_system_reason(const std::string& what) {
-  return with_file_error_reason(what, std::error_code(errno, std::system_category()));
+std::string with_system_reason(const std::string& what, File_operation operation = File_operation::writing) {
+  return with_file_error_reason(what, std::error_code(errno, std::system_category()), operation);
 }
 
 }  // namespace
@@ -28,7 +28,8 @@ std::filesystem::path make_private_folder(const std::filesystem::path& parent, c
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) refuse(folder, with_system_reason("den kunne ikke oprettes"));
 
   struct stat status {};
-  if (::lstat(folder.c_str(), &status) != 0) refuse(folder, with_system_reason("den kunne ikke undersøges"));
+  if (::lstat(folder.c_str(), &status) != 0)
+    refuse(folder, with_system_reason("den kunne ikke undersøges", File_operation::reading));
   if (S_ISLNK(status.st_mode)) refuse(folder, "den er en symbolsk lænke");
   if (!S_ISDIR(status.st_mode)) refuse(folder, "den er ikke en mappe");
   if (status.st_uid != ::geteuid()) refuse(folder, "den tilhører en anden bruger");

@@ -273,8 +273,10 @@ TEST(durable_change_test, file_system_failures_are_told_in_danish) {
 
 // Another running copy may be writing beside a backup, on this computer or on another that
 // shares the folder: only the leftovers of writers known to have ended go. The process number of
-// another computer, or in the names of earlier versions, which did not tell their computer,
-// says nothing here; such a leftover goes only once it has not changed for a day.
+// another computer, even one of this host name ("debian" on many), of another boot or another
+// process-number namespace (a container's), or in the names of earlier versions, which told no
+// computer or only its host name, says nothing here; such a leftover goes only once it has not
+// changed for a day.
 TEST(durable_change_test, only_temporary_files_whose_writer_has_ended_go) {
   const pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);
@@ -282,6 +284,12 @@ TEST(durable_change_test, only_temporary_files_whose_writer_has_ended_go) {
   ::waitpid(ended, nullptr, 0);
   const std::string here = this_computer_mark();
   const std::string elsewhere = here == "0123456789abcdef" ? "fedcba9876543210" : "0123456789abcdef";
+  // No boot has an id of zeros, and no namespace the number 1.
+  Running_system another_boot = this_running_system();
+  another_boot.boot_id = "00000000-0000-0000-0000-000000000000";
+  Running_system another_namespace = this_running_system();
+  another_namespace.process_number_namespace = "pid:[1]";
+  const std::string this_host_only = temporary_file_mark(host_name());
   struct Case {
     const char* what;
     std::string name;
@@ -293,6 +301,16 @@ TEST(durable_change_test, only_temporary_files_whose_writer_has_ended_go) {
       {"this computer, running", temporary_file_name({"A.talbak", ::getpid(), here}, 0), false, false},
       {"another computer, fresh", temporary_file_name({"A.talbak", ended, elsewhere}, 0), false, false},
       {"another computer, two days old", temporary_file_name({"A.talbak", ended, elsewhere}, 1), true, true},
+      {"this host name, another boot, fresh",
+       temporary_file_name({"A.talbak", ended, running_system_mark(another_boot)}, 0), false, false},
+      {"this host name, another boot, two days old",
+       temporary_file_name({"A.talbak", ended, running_system_mark(another_boot)}, 1), true, true},
+      {"this host and boot, another namespace, fresh",
+       temporary_file_name({"A.talbak", ended, running_system_mark(another_namespace)}, 0), false, false},
+      {"an earlier version's host name mark, fresh", temporary_file_name({"A.talbak", ended, this_host_only}, 0),
+       false, false},
+      {"an earlier version's host name mark, two days old",
+       temporary_file_name({"A.talbak", ended, this_host_only}, 1), true, true},
       {"an earlier version, fresh", ".A.talbak." + std::to_string(ended) + "-0.tmp", false, false},
       {"an earlier version, two days old", ".A.talbak." + std::to_string(ended) + "-1.tmp", true, true},
       {"another kind", temporary_file_name({"noter.txt", ended, here}, 0), true, false},
@@ -322,6 +340,7 @@ TEST(durable_change_test, a_temporary_files_name_tells_its_target_process_and_co
   EXPECT_EQ(now->process, 4711);
   EXPECT_EQ(now->computer, this_computer_mark());
   EXPECT_EQ(this_computer_mark().size(), 16u);
+  EXPECT_EQ(this_computer_mark(), running_system_mark(this_running_system()));
 
   const std::optional<Temporary_file_name> earlier = read_temporary_file_name(".Butik 2024.talbak.4711-3.tmp");
   ASSERT_TRUE(earlier);

@@ -1,10 +1,15 @@
 #include "platform/file_error_reason.h"
 
+#include "support/closed_path.h"
+#include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ios>
 #include <stdexcept>
 #include <string>
@@ -64,6 +69,32 @@ TEST(file_error_reason_test, never_gives_the_systems_english_text) {
   }
 }
 
+// Root's and a user's refusal alike: what may not be done is what was tried.
+TEST(file_error_reason_test, tells_a_refused_permission_for_what_was_tried) {
+  struct Case {
+    int error;
+    File_operation operation;
+    std::string text;
+  };
+  const Case cases[] = {
+      {EACCES, File_operation::reading, "Der er ikke adgang til at læse filen eller mappen."},
+      {EACCES, File_operation::writing, "Der er ikke adgang til at skrive her."},
+      {EACCES, File_operation::listing, "Der er ikke adgang til at se, hvad mappen indeholder."},
+      {EPERM, File_operation::reading, "Der er ikke adgang til at læse filen eller mappen."},
+      {EPERM, File_operation::writing, "Der er ikke adgang til at skrive her."},
+      {EPERM, File_operation::listing, "Der er ikke adgang til at se, hvad mappen indeholder."},
+      // Any other reason is the same whatever was tried.
+      {EIO, File_operation::reading, "Drevet meldte en læse- eller skrivefejl."},
+      {ENOENT, File_operation::listing, "Filen eller mappen findes ikke."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(file_error_reason({c.error, std::system_category()}, c.operation), c.text);
+    EXPECT_EQ(with_file_error_reason("Filen \"a\" kunne ikke åbnes", {c.error, std::generic_category()}, c.operation),
+              "Filen \"a\" kunne ikke åbnes\n" + c.text);
+  }
+}
+
 TEST(file_error_reason_test, puts_the_reason_under_the_text_when_there_is_one) {
   EXPECT_EQ(with_file_error_reason("Filen \"a\" kunne ikke oprettes", {ENOSPC, std::system_category()}),
             "Filen \"a\" kunne ikke oprettes\nDer er ikke mere plads på drevet.");
@@ -89,6 +120,51 @@ TEST(file_error_reason_test, tells_the_standard_librarys_failures_in_danish) {
     ADD_FAILURE() << "nothing thrown";
   } catch (const std::filesystem::filesystem_error& error) {
     EXPECT_EQ(failure_text(error), "Fejl ved filen eller mappen \"/findes-ikke/ny\"\nFilen eller mappen findes ikke.");
+  }
+}
+
+// The standard library says in its own words which call failed; the user reads the reason for
+// that call: a folder that may not be listed, a file or folder that may not be looked at, a
+// folder that may not be written in. Made as a user without rights meets them.
+TEST(file_error_reason_test, tells_the_standard_librarys_refusals_for_the_call_that_was_refused) {
+  namespace fs = std::filesystem;
+  const testing::Temporary_folder folder;
+  const fs::path closed = folder / "bilag";
+  fs::create_directory(closed);
+  testing::write_file(closed / "kvittering.pdf", "%PDF-1.4");
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const testing::Closed_path closed_to_all(closed);
+
+  const std::string listing = "Der er ikke adgang til at se, hvad mappen indeholder.";
+  const std::string reading = "Der er ikke adgang til at læse filen eller mappen.";
+  const std::string writing = "Der er ikke adgang til at skrive her.";
+  struct Case {
+    const char* call;
+    std::function<void()> action;
+    fs::path named;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"directory_iterator", [&] { fs::directory_iterator listed(closed); }, closed, listing},
+      {"recursive_directory_iterator", [&] { fs::recursive_directory_iterator listed(closed); }, closed, listing},
+      {"status", [&] { (void)fs::status(closed / "kvittering.pdf"); }, closed / "kvittering.pdf", reading},
+      {"exists", [&] { (void)fs::exists(closed / "kvittering.pdf"); }, closed / "kvittering.pdf", reading},
+      {"file_size", [&] { (void)fs::file_size(closed / "kvittering.pdf"); }, closed / "kvittering.pdf", reading},
+      {"canonical", [&] { (void)fs::canonical(closed / "kvittering.pdf"); }, closed / "kvittering.pdf", reading},
+      {"create_directory", [&] { fs::create_directory(closed / "ny"); }, closed / "ny", writing},
+      {"remove", [&] { fs::remove(closed / "kvittering.pdf"); }, closed / "kvittering.pdf", writing},
+      {"rename", [&] { fs::rename(closed / "kvittering.pdf", folder / "flyttet.pdf"); }, closed / "kvittering.pdf",
+       writing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    try {
+      c.action();
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const fs::filesystem_error& error) {
+      EXPECT_EQ(failure_text(error), "Fejl ved filen eller mappen \"" + c.named.string() + "\"\n" + c.reason);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -18,6 +19,13 @@ TEST(identity_test, names_agree_with_what_the_system_reports) {
 
   const passwd* entry = getpwuid(getuid());
   EXPECT_EQ(user_login_name(), entry != nullptr ? entry->pw_name : "");
+
+  const Running_system running = this_running_system();
+  EXPECT_EQ(running.host_name, system.nodename);
+  EXPECT_EQ(running.boot_id.size(), 36u) << running.boot_id;
+  struct stat process_namespace {};
+  ASSERT_EQ(stat("/proc/self/ns/pid", &process_namespace), 0);
+  EXPECT_EQ(running.process_number_namespace, "pid:[" + std::to_string(process_namespace.st_ino) + "]");
 }
 
 // HOME wins while it names a folder; otherwise the user database's folder, if that is one.

@@ -53,5 +53,22 @@ TEST(plain_input_file_test, refuses_links_and_what_is_no_regular_file) {
   }
 }
 
+// A file the user chose may be reached through a link; what is no regular file is still refused.
+TEST(plain_input_file_test, follows_a_link_when_asked_to) {
+  Temporary_folder folder;
+  write_file(folder / "fil", "bilag");
+  fs::create_symlink(folder / "fil", folder / "lænke");
+  fs::create_symlink(folder.path(), folder / "mappelænke");
+  Plain_input_file file(folder / "lænke", Plain_input_file::Link::followed);
+  char bytes[8];
+  EXPECT_EQ(std::string(bytes, file.read(bytes)), "bilag");
+  try {
+    Plain_input_file folder_file(folder / "mappelænke", Plain_input_file::Link::followed);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code().value(), EINVAL);
+  }
+}
+
 }  // namespace
 }  // namespace valnor::platform

@@ -38,14 +38,7 @@ protected:
 
   // A book of 2024 with debtor accounting, its customers and products, open in the window.
   Book& open_invoice_book(const std::string& name = "Firma") {
-    const testing::Book_content content = testing::invoice_book_content();
-    window().book() = Book(&window().user_files(), &window().backup_settings(), &window().temporary_settings(),
-                           name, testing::period_start, testing::period_end, content.chart, content.vat_codes,
-                           content.daybook, content.customers, content.products, content.invoices,
-                           content.debtor_settings, content.company_information);
-    testing::show_and_wait(window());
-    window().show_daybook();
-    return window().book();
+    return open_new_book_with(name, testing::invoice_book_content());
   }
 
   void run(Command command) { command_in(window().commands(), command)(); }

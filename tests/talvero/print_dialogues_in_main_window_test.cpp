@@ -9,8 +9,6 @@
 #include "talvero_gui/shell/metadata_panel.h"
 #include "talvero_gui/vouchers/voucher_views.h"
 
-#include <FL/Fl_Menu_Item.H>
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -52,15 +50,6 @@ protected:
     Main_window_test::TearDown();
     install_voucher_files_dialogue({});
     install_menu_dialogue(Command::print_account_sheets, {});
-  }
-
-  // The item of the menu bar, as "Menu/Item", chosen as the user chooses it.
-  void choose(const char* path) {
-    Fl_Menu_Bar& bar = *window().menu_bar();
-    const Fl_Menu_Item* item = bar.find_item(path);
-    ASSERT_NE(item, nullptr) << path;
-    ASSERT_TRUE(item->active()) << path;
-    bar.picked(item);
   }
 
   Behind behind() {

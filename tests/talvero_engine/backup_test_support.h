@@ -5,13 +5,26 @@
 #include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/backup/command_report.h"
 #include "talvero_engine/backup/tar_unpack.h"
 
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
+
+namespace valnor {
+
+// A box that differs from the one expected is printed as the user would read it.
+inline void PrintTo(const Command_report& report, std::ostream* out) {
+  *out << (report.kind == Command_report::Kind::error ? "error" : "information") << " \"" << report.title << "\": \""
+       << report.text << "\" (" << report.timeout_seconds << " s)";
+}
+
+}  // namespace valnor
 
 namespace valnor::testing {
 
@@ -53,6 +66,26 @@ inline std::map<std::string, std::string> without_master_data(std::map<std::stri
 // A voucher file whose member name in an archive would pass the 99 bytes a member name holds.
 inline void add_voucher_with_too_long_name(const std::filesystem::path& book_folder) {
   write_file(book_folder / "bilag" / (std::string(95, 'x') + ".pdf"), "%PDF-1.4\n");
+}
+
+// What a backup of a book made by Backup_environment::add_book meets when its user may not read
+// the voucher folder, or the voucher file in it: the path closed and what the backup tells of it.
+struct Unreadable_voucher {
+  const char* description;
+  std::filesystem::path closed;
+  std::string told;
+};
+
+inline std::vector<Unreadable_voucher> unreadable_vouchers(const std::filesystem::path& book_folder) {
+  const std::filesystem::path folder = book_folder / "bilag";
+  const std::filesystem::path file = folder / "1-1-kvittering.pdf";
+  return {
+      {"the voucher folder", folder,
+       "Fejl ved filen eller mappen \"" + folder.string() +
+           "\"\nDer er ikke adgang til at se, hvad mappen indeholder."},
+      {"a voucher file", file,
+       "Kunne ikke åbne filen \"" + file.string() + "\"\nDer er ikke adgang til at læse filen eller mappen."},
+  };
 }
 
 // The text with each mark, such as "<archive>", replaced by its path.

@@ -3,6 +3,7 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/backup/book_backup.h"
 #include "talvero_engine/data_folder/user_cancel.h"
 
@@ -57,7 +58,7 @@ void backup_changed_books(Talvero_user_files& user_files, const std::filesystem:
       } catch (const std::exception& error) {
         logging::log_error() << "autoback of " << name << " failed: " << error.what();
         throw std::runtime_error(Message_builder() << "Regnskabet \"" << name << "\"\nkunne ikke sikkehedskopieres: "
-                                                   << error.what());
+                                                   << platform::failure_text(error));
       }
     }
   } catch (...) {

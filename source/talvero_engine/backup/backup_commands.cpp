@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/sentinel.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/backup/book_backup.h"
 #include "talvero_engine/backup/book_restore.h"
 #include "talvero_engine/backup/system_backup.h"
@@ -32,14 +33,16 @@ std::string in_use_text(const std::string& name) {
   return "Regnskabet \"" + name + "\" kunne ikke indlæses\nRegnskabet er i brug";
 }
 
-std::string file_failure_text(std::string_view kind, const std::filesystem::path& archive, const char* reason) {
+std::string file_failure_text(std::string_view kind, const std::filesystem::path& archive,
+                              const std::exception& reason) {
   return Message_builder() << "Indlæsning af " << kind << " fra filen\n\"" << archive.string()
-                           << "\" mislykkedes:\n" << reason;
+                           << "\" mislykkedes:\n" << platform::failure_text(reason);
 }
 
-std::string book_failure_text(const std::string& name, const std::filesystem::path& archive, const char* reason) {
+std::string book_failure_text(const std::string& name, const std::filesystem::path& archive,
+                              const std::exception& reason) {
   return Message_builder() << "Indlæsning af sikkerhedskopi af regnskabet\n\"" << name << "\"\nfra filen\n\""
-                           << archive.string() << "\" mislykkedes:\n" << reason;
+                           << archive.string() << "\" mislykkedes:\n" << platform::failure_text(reason);
 }
 
 // The restore of one book folder, in place of a book of the same name when the user wants
@@ -94,11 +97,11 @@ Command_error restore_failure(const Restore_kind& kind, const std::filesystem::p
     if (name.empty()) {
       logging::log_error() << "book restore exception when read from file \"" << archive.string()
                            << "\": " << error.what();
-      return Command_error(book_restore_title, file_failure_text(kind.archive_kind, archive, error.what()));
+      return Command_error(book_restore_title, file_failure_text(kind.archive_kind, archive, error));
     }
     logging::log_error() << "book restore exception \"" << name << "\" read from file \"" << archive.string()
                          << "\": " << error.what();
-    return Command_error(kind.named_title, book_failure_text(name, archive, error.what()));
+    return Command_error(kind.named_title, book_failure_text(name, archive, error));
   }
 }
 
@@ -109,7 +112,8 @@ void back_up_book(Talvero_user_files& user_files, const std::string& book_name, 
   const auto failed = [&](const std::exception& error) {
     logging::log_debug() << "select_book_handler exception " << book_name << ": " << error.what();
     return Command_error(book_backup_title, Message_builder() << "Backup af regnskabet \"" << book_name
-                                                              << "\" mislykkedes:\n" << error.what());
+                                                              << "\" mislykkedes:\n"
+                                                              << platform::failure_text(error));
   };
   std::optional<Book_owner> owner;
   try {
@@ -135,7 +139,7 @@ void back_up_system(Talvero_user_files& user_files, const std::filesystem::path&
     backup_system(user_files, archive, stop_flag, completion);
   } catch (const std::exception& error) {
     logging::log_error() << "system_backup_handler exception: " << error.what();
-    throw Command_error("Fejl ved systemsikkerhedskopiering", error.what());
+    throw Command_error("Fejl ved systemsikkerhedskopiering", platform::failure_text(error));
   }
 }
 
@@ -182,7 +186,7 @@ void restore_system_from_backup_file(Talvero_user_files& user_files, const std::
   } catch (const std::exception& error) {
     logging::log_error() << "system restore exception when read from file \"" << archive.string()
                          << "\": " << error.what();
-    throw Command_error(system_restore_title, file_failure_text("systemsikkerhedskopi", archive, error.what()));
+    throw Command_error(system_restore_title, file_failure_text("systemsikkerhedskopi", archive, error));
   }
 }
 

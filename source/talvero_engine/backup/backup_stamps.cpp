@@ -7,6 +7,7 @@
 #include "core/message_builder.h"
 #include "core/temp_directory.h"
 #include "platform/durable_change.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/records/book_folder_change.h"
 
@@ -83,7 +84,8 @@ void Backup_stamps::write_to_books(const std::filesystem::path& folder, std::str
     // would leave the user with no backup at all, while an unmarked book costs only a backup
     // made once more.
     logging::log_error() << "backup: the books could not be stamped, the archive stays: " << error.what();
-    throw std::runtime_error(Message_builder() << error.what() << "\nSikkerhedskopien \"" << archive_file.string()
+    throw std::runtime_error(Message_builder() << platform::failure_text(error) << "\nSikkerhedskopien \""
+                                               << archive_file.string()
                                                << "\" er hel og bliver liggende; kun tidspunktet for den kunne"
                                                   " ikke noteres i regnskabet.");
   }

@@ -2,6 +2,7 @@
 
 #include "core/checks.h"
 #include "core/logging.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/backup/automatic_backup.h"
 #include "talvero_engine/backup/backup_file_name.h"
 #include "talvero_engine/data_folder/user_cancel.h"
@@ -45,7 +46,7 @@ Command_report Shut_down_backup::failure(const std::exception& error) {
   if (dynamic_cast<const user_cancel*>(&error))
     return {Command_report::Kind::error, "Talvero", "Automatisk sikkerhedskopiering afbrudt", 0.0};
   logging::log_error() << "automatisk sikkerhedskopiering:" << error.what();
-  return Command_error("Fejl ved automatisk sikkerhedskopiering", error.what()).report();
+  return Command_error("Fejl ved automatisk sikkerhedskopiering", platform::failure_text(error)).report();
 }
 
 std::filesystem::path Shut_down_backup::automatic_backup_file_name(const Book_owner& owner) const {

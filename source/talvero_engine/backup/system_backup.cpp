@@ -3,6 +3,7 @@
 #include "core/fingerprint_protected_file.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/data_folder/all_books_lock.h"
 #include "talvero_engine/backup/backup_stamps.h"
 #include "talvero_engine/records/book_file_names.h"
@@ -50,7 +51,7 @@ void backup_all_books(const Talvero_user_files& user_files, const All_books_lock
     } catch (const std::exception& error) {
       throw std::runtime_error(Message_builder() << "Fejl under sikkerhedskopiering af regnskabet \"" << entry.name
                                                  << "\":\n"
-                                                 << error.what());
+                                                 << platform::failure_text(error));
     }
   }
   output.commit();

@@ -120,7 +120,7 @@ void restore_system(Talvero_user_files& user_files, const fs::path& source_folde
         if (refusal_of_the_disk(error)) throw;
         throw std::runtime_error(Message_builder() << "Regnskabet \"" << entry.name
                                                    << "\" i sikkerhedskopien kan ikke indlæses:\n"
-                                                   << error.what());
+                                                   << platform::failure_text(error));
       }
     }
 

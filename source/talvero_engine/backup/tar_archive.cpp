@@ -62,8 +62,8 @@ std::size_t read_full(platform::Plain_input_file& input, std::span<char> bytes, 
       total += count;
     }
   } catch (const std::system_error& error) {
-    throw std::runtime_error(
-        platform::with_file_error_reason("Fejl under læsning af filen " + quoted(file), error.code()));
+    throw std::runtime_error(platform::with_file_error_reason("Fejl under læsning af filen " + quoted(file),
+                                                              error.code(), platform::File_operation::reading));
   }
   return total;
 }
@@ -80,8 +80,8 @@ void internal_add_file(const fs::path& file, const fs::path& source, const fs::p
     input = std::make_unique<platform::Plain_input_file>(source);
   } catch (const std::system_error& error) {
     logging::log_error() << "internal_add_file: " << error.what();
-    throw std::runtime_error(
-        platform::with_file_error_reason("Kunne ikke åbne filen " + quoted(source), error.code()));
+    throw std::runtime_error(platform::with_file_error_reason("Kunne ikke åbne filen " + quoted(source), error.code(),
+                                                              platform::File_operation::reading));
   }
   const std::uint64_t size = input->size();
   const Block header = ustar_file_header(file, base, false, size);

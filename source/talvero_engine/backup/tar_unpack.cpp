@@ -17,6 +17,7 @@
 #include "platform/confined_folder.h"
 #include "platform/durable_change.h"
 #include "platform/file_error_reason.h"
+#include "platform/plain_input_file.h"
 #include "talvero_engine/backup/tar_header.h"
 
 namespace valnor::tar {
@@ -41,6 +42,18 @@ std::string shown(std::string_view text) {
 
 [[noreturn]] void fail(const std::string& text) {
   throw std::runtime_error(text);
+}
+
+// The archive would not open: why, as the system tells it to a reader of the file.
+[[noreturn]] void unreadable(const fs::path& archive_file) {
+  std::error_code reason;
+  try {
+    const platform::Plain_input_file file(archive_file, platform::Plain_input_file::Link::followed);
+  } catch (const std::system_error& error) {
+    reason = error.code();
+  }
+  fail(platform::with_file_error_reason("Filen " + quoted(archive_file) + " kan ikke læses", reason,
+                                        platform::File_operation::reading));
 }
 
 // The file or folder of a member that could not be made or written, named, with the reason.
@@ -282,7 +295,7 @@ bool extract_file(std::istream& archive, const fs::path& destination) {
 void unpack(const fs::path& destination, const fs::path& archive_file) {
   logging::log_debug() << "tar::unpack archive " << archive_file.string();
   std::ifstream archive(archive_file, std::ios::binary);
-  if (!archive) fail("Filen " + quoted(archive_file) + " kan ikke læses");
+  if (!archive) unreadable(archive_file);
   try {
     find_tar_start(archive);
     while (extract_file(archive, destination)) {
@@ -296,7 +309,7 @@ void unpack(const fs::path& destination, const fs::path& archive_file) {
                                                 " kunne ikke pakkes ud, da der ikke kunne skrives i mappen " +
                                                 quoted(destination) + ".",
                                             refusal->code()));
-    fail("Fejl under behandling af filen " + quoted(archive_file) + ": " + error.what());
+    fail("Fejl under behandling af filen " + quoted(archive_file) + ": " + platform::failure_text(error));
   }
   logging::log_debug() << "tar::unpack done, archive " << archive_file.string();
 }

@@ -7,12 +7,12 @@
 namespace valnor::tar {
 
 // Extracts every member into the destination folder, which must exist. Throws
-// std::runtime_error "Filen \"<archive file>\" kan ikke læses" when the archive cannot be
-// opened, "Sikkerhedskopien \"<archive file>\" kunne ikke pakkes ud, da der ikke kunne skrives
-// i mappen \"<destination>\"." with the reason in Danish below it when the disk refuses (it is
-// full, say), and "Fejl under behandling af filen \"<archive file>\": <reason>" for everything
-// else that goes wrong inside it. Members extracted before a failure stay; callers unpack into a
-// folder of their own and remove it.
+// std::runtime_error "Filen \"<archive file>\" kan ikke læses" with the reason in Danish below
+// it when the archive cannot be opened, "Sikkerhedskopien \"<archive file>\" kunne ikke pakkes
+// ud, da der ikke kunne skrives i mappen \"<destination>\"." with the reason in Danish below it
+// when the disk refuses (it is full, say), and "Fejl under behandling af filen \"<archive
+// file>\": <reason>" for everything else that goes wrong inside it. Members extracted before a
+// failure stay; callers unpack into a folder of their own and remove it.
 //
 // An archive is input from outside: nothing is ever created outside the destination. Names
 // that are absolute or hold a ".." part, links and every member that is neither a plain file

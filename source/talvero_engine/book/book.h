@@ -76,7 +76,8 @@ public:
   // folder behind.
   // Given the book whose period ends where this one's begins (the year-end close), that book
   // of the same data folder is marked closed in the durable change that lists the new one:
-  // either both stand, or the new book is gone and the closing one as it was.
+  // either both stand, or the new book is gone and the closing one as it was. The new book's
+  // master data name the closing book by its uuid1, as the book it continues.
   Book(Talvero_user_files* user_files, const Backup_settings* backup_settings, Temporary_settings* temporary_settings,
        const std::string& name, const Simple_date& start_date, const Simple_date& end_date,
        const Chart_of_accounts& chart_of_accounts, const Vat_codes& vat_codes,

@@ -13,6 +13,7 @@
 #include "core/message_builder.h"
 #include "core/uuid_text.h"
 #include "platform/durable_change.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/book/book_change.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/book/book_lookups.h"
@@ -183,7 +184,8 @@ void Book::take_back_post_close_transfer_file(const std::filesystem::path& path,
   } catch (const std::exception& error) {
     logging::log_error() << "transfer_post_close_daybook_entries: " << error.what();
     throw std::runtime_error(Message_builder()
-                             << failure.what() << "\n\nEfterposteringerne er stadig i regnskabet, men de står også i "
+                             << platform::failure_text(failure)
+                             << "\n\nEfterposteringerne er stadig i regnskabet, men de står også i "
                              << "filen " << quoted(path) << ", som ikke kunne slettes igen.\n"
                              << "Slet filen, før du eksporterer efterposteringerne igen.");
   }

@@ -51,9 +51,11 @@ void Book::activate_debtor_accounting(const Account_description& account, Invoic
   change.keep(debtor_accounting_used_);
   change.keep(debtor_account_);
   change.keep(next_invoice_number_);
+  // The account keeps its ERST number: the ERST overview maps the debtors' balance through it,
+  // and a user's mapping lost here would block that report until typed again.
   chart_of_accounts_.update_account(Account_description(account.number(), account.name(), account.type(),
                                                         std::string(debtor_shortcut), "", Account_number(),
-                                                        account.show_balance(), Erst_account_number()));
+                                                        account.show_balance(), account.erst_account_number()));
   metadata_.set("Debitorregnskab i brug", "ja");
   metadata_.set_next_invoice_number(first);
   debtor_accounting_used_ = true;

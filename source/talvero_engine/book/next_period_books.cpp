@@ -13,17 +13,20 @@ namespace valnor {
 
 namespace {
 
-// A book of the data folder with its period, as its master data give it.
+// A book of the data folder with the marks of its master data.
 struct Period {
   std::string name;
   std::filesystem::path folder;
-  Simple_date start;
-  Simple_date end;
+  std::string uuid1;
+  // The uuid1 of the book whose year-end close made it.
+  std::string continues;
 };
 
-// The closed book knows nothing of the books that follow it: the year-end close makes the
-// next one starting the day after its end, and so may a user by hand, and each of those may
-// have been closed in turn.
+// A closed book's next period is the book its year-end close made, which names it; that
+// book's next is the one its own close made, and so on. Dates alone say nothing: one data
+// folder holds the books of several businesses, each with its own calendar years, and a next
+// year made by hand names no book, so what is posted late reaches it only by the post-close
+// export.
 std::vector<Period> following_periods(const Book& book) {
   std::vector<Period> following;
   const Talvero_user_files* user_files = book.cget_user_files();
@@ -34,21 +37,21 @@ std::vector<Period> following_periods(const Book& book) {
       const std::filesystem::path folder = user_files->get_book_folder(entry);
       if (folder == book.folder()) continue;
       const Book_metadata metadata = read_book_metadata(metadata_file_path(folder));
-      others.push_back({entry.name, folder, Simple_date(metadata.get("Startdato")), Simple_date(metadata.get("Slutdato"))});
+      others.push_back({entry.name, folder, metadata.uuid1(), metadata.previous_period_uuid1()});
     } catch (const std::exception& error) {
       logging::log_error() << "next_period_book_names: \"" << entry.name << "\" skipped: " << error.what();
     }
   }
-  // Each book is taken once, so periods that do not run forward cannot lead round in a circle.
-  std::vector<Simple_date> ends = {book.end_date()};
-  for (std::size_t reached = 0; reached < ends.size(); ++reached) {
-    const Simple_date end = ends[reached];
-    const auto follows = [&end](const Period& period) {
-      return period.start.is_valid() && end.is_valid() && end < period.start && add_days(end, 1) == period.start;
-    };
-    for (auto period = std::find_if(others.begin(), others.end(), follows); period != others.end();
-         period = std::find_if(others.begin(), others.end(), follows)) {
-      ends.push_back(period->end);
+  // Each book is taken once, so marks that lead round in a circle end; an empty mark links
+  // nothing.
+  std::vector<std::string> marks = {book.metadata().uuid1()};
+  for (std::size_t reached = 0; reached < marks.size(); ++reached) {
+    const std::string mark = marks[reached];
+    if (mark.empty()) continue;
+    const auto continues = [&mark](const Period& period) { return period.continues == mark; };
+    for (auto period = std::find_if(others.begin(), others.end(), continues); period != others.end();
+         period = std::find_if(others.begin(), others.end(), continues)) {
+      marks.push_back(period->uuid1);
       following.push_back(std::move(*period));
       others.erase(period);
     }
@@ -109,6 +112,13 @@ std::vector<std::string> next_period_book_names(const Book& book) {
   return names;
 }
 
+std::vector<std::string> nearest_next_period_book_names(const Book& book) {
+  std::vector<std::string> names;
+  for (const Period& period : following_periods(book))
+    if (period.continues == book.metadata().uuid1()) names.push_back(period.name);
+  return names;
+}
+
 Invoice_number invoice_number_to_give(const Book& book) {
   Invoice_number number = book.get_next_invoice_number();
   if (!number.is_valid()) return number;
@@ -125,7 +135,7 @@ void check_not_given_later(const Book& book, const Invoice_number& number) {
     if (series.gave(number)) refuse_given(number, series.name);
 }
 
-Next_period_books::Next_period_books(Book& closed) : closed_end_(closed.end_date()) {
+Next_period_books::Next_period_books(Book& closed) : closed_uuid1_(closed.metadata().uuid1()) {
   for (const std::string& name : next_period_book_names(closed)) {
     try {
       books_.emplace_back(closed.get_user_files(), closed.backup_settings(), closed.temporary_settings(), name);
@@ -171,7 +181,7 @@ void Next_period_books::stage(const std::vector<Invoice>& invoices, const Custom
     bool changed = false;
     // The books further on learn of the invoice when the lines carried here are posted and
     // carried on in turn.
-    if (book.start_date() == add_days(closed_end_, 1)) {
+    if (book.metadata().previous_period_uuid1() == closed_uuid1_) {
       for (const Invoice& invoice : invoices) {
         // Held already: the same invoice, which check_takes made sure of.
         if (invoice_list.contains(invoice.number)) continue;

@@ -1,6 +1,7 @@
 #pragma once
-// The books that take over where a closed book's period ends, held while a posting in the
-// closed book carries invoices and invoice numbers over to them.
+// The books of the periods after a closed book's: the one its year-end close made, the one
+// that book's close made, and so on, held while a posting in the closed book carries invoices
+// and invoice numbers over to them.
 
 #include <string>
 #include <vector>
@@ -10,12 +11,17 @@
 
 namespace valnor {
 
-// The books of the closed book's data folder that follow it period by period: those whose
-// period starts the day after its end, those that start the day after one of them ends, and
-// so on, nearest first, by name. Read from their master data without taking their locks;
-// none for a book that is not closed or has no data folder. A book whose master data cannot
-// be read is no such book.
+// The books of the closed book's data folder that continue it: those whose master data name
+// it, by its uuid1, as the book they continue, then those that name one of them, and so on,
+// nearest first. Read from their master data without taking their locks; none for a book
+// that is not closed, has no data folder or no uuid1. A book whose master data cannot be read
+// is no such book. A restored copy keeps the uuid1 and the mark of the book it was taken from,
+// so two books can continue one: both are taken, and one series runs through them.
 std::vector<std::string> next_period_book_names(const Book& book);
+
+// The nearest of them: the books whose master data name the closed book itself, which take
+// the invoices its postings are carried on.
+std::vector<std::string> nearest_next_period_book_names(const Book& book);
 
 // The number a new invoice of the book takes: its own next number, in a closed book raised to
 // the next number of every book that follows it and past every number one of them holds, so
@@ -51,17 +57,16 @@ public:
   void check_takes(const std::vector<Invoice>& invoices, const Book& closed) const;
 
   // Inside the closed book's open change of the data folder: each invoice (and its customer,
-  // from the closed book's customers) that a book starting the day after the closed book's
-  // end lacks joins its invoice list, and a next invoice number of any following book below
-  // the given one (when set: a number was given out) is raised to it; a book that takes none
-  // of it is not written. The books in memory are for this change only: after a failure they
+  // from the closed book's customers) that a nearest following book lacks joins its invoice
+  // list, and a next invoice number of any following book below the given one (when set: a
+  // number was given out) is raised to it; a book that takes none of it is not written. The books in memory are for this change only: after a failure they
   // no longer match their folders.
   void stage(const std::vector<Invoice>& invoices, const Customer_register& customers,
              const Invoice_number& next_number);
 
 private:
-  // The day the closed book's period ends.
-  Simple_date closed_end_;
+  // The closed book's uuid1, which the nearest following books name.
+  std::string closed_uuid1_;
   std::vector<Book> books_;
 };
 

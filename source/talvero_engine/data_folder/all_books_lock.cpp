@@ -2,6 +2,7 @@
 
 #include "core/checks.h"
 #include "core/message_builder.h"
+#include "platform/file_error_reason.h"
 
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ All_books_lock::All_books_lock(Talvero_user_files* user_files) {
                                                  << "\"\nkunne ikke låses - regnskabet er i brug");
     } catch (const std::runtime_error& error) {
       throw std::runtime_error(Message_builder() << "Regnskabet \"" << entry.name << "\"\nkunne ikke låses:"
-                                                 << error.what());
+                                                 << platform::failure_text(error));
     }
   }
 }

@@ -92,7 +92,8 @@ Installation::Installation(const std::string& program_path, const std::filesyste
     erst_chart_file_ = folder / "ERST_kontoplan.csv";
     existing_file_path(erst_chart_file_);
   } catch (const std::exception& error) {
-    throw std::runtime_error(Message_builder() << "Talvero er ikke korrekt installeret:\n" << error.what());
+    throw std::runtime_error(Message_builder() << "Talvero er ikke korrekt installeret:\n"
+                                               << platform::failure_text(error));
   }
   create_user_data_folder(user_data_folder_);
 }

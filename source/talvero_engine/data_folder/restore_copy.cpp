@@ -21,7 +21,8 @@ std::vector<std::filesystem::directory_entry> restorable_entries(const std::file
   std::error_code error;
   if (std::filesystem::symlink_status(source, error).type() != std::filesystem::file_type::directory)
     throw std::runtime_error(
-        platform::with_file_error_reason("Mappen " + quoted(source) + " kan ikke indlæses som regnskab", error));
+        platform::with_file_error_reason("Mappen " + quoted(source) + " kan ikke indlæses som regnskab", error,
+                                         platform::File_operation::reading));
   std::vector<std::filesystem::directory_entry> entries;
   for (std::filesystem::recursive_directory_iterator entry(source, error), end; !error && entry != end;
        entry.increment(error)) {
@@ -44,7 +45,8 @@ std::vector<std::filesystem::directory_entry> restorable_entries(const std::file
     }
   }
   if (error)
-    throw std::runtime_error(platform::with_file_error_reason("Mappen " + quoted(source) + " kunne ikke læses", error));
+    throw std::runtime_error(platform::with_file_error_reason("Mappen " + quoted(source) + " kunne ikke læses", error,
+                                                              platform::File_operation::listing));
   return entries;
 }
 

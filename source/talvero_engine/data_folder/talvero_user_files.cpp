@@ -209,7 +209,7 @@ std::vector<Book_index_entry> Talvero_user_files::read_index_file() const {
       entries.push_back({*number, row[1]});
     }
   } catch (const std::exception& error) {
-    throw index_read_error(index_path_, error.what());
+    throw index_read_error(index_path_, platform::failure_text(error));
   }
   if (input.bad())
     throw std::runtime_error(Message_builder() << "Fejl under læsning af indexfil " << quoted(index_path_));

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/file_error_reason.h"
 #include "talvero_engine/book/book.h"
 
 namespace valnor {
@@ -30,7 +31,7 @@ std::vector<std::string> delete_each_product(Book& book, const std::vector<Produ
     try {
       book.delete_products(product);
     } catch (const std::exception& error) {
-      refusals.emplace_back(error.what());
+      refusals.emplace_back(platform::failure_text(error));
     }
   }
   return refusals;

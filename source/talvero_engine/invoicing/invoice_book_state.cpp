@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/next_period_books.h"
@@ -23,30 +24,47 @@ const char* const closed_text =
     "For at åbne for dette skal du i \"Indstillinger\"->\"Midlertidige indstillinger\"\n"
     "sætte flueben ved \"Tillad posteringer i afsluttet regnskab\"\n";
 
-// What every notice for a closed book that takes invoices says of the invoice's entries.
-const std::string post_close_export_text =
-    "En redigeret udgave af fakturaens posteringer bliver gemt som efterposteringer, som du\n"
-    "med \"Funktioner\"->\"Eksportér fil med efterposteringer\" overfører til en fil, der kan\n"
-    "importeres i regnskabet for næste periode.\n";
+// What every notice for a closed book that takes invoices says of the invoice's entries, which
+// are imported into the book named.
+std::string post_close_export_text(const std::string& next_book) {
+  return "En redigeret udgave af fakturaens posteringer bliver gemt som efterposteringer, som du\n"
+         "med \"Funktioner\"->\"Eksportér fil med efterposteringer\" overfører til en fil, der kan\n"
+         "importeres i " +
+         next_book + ".\n";
+}
 
 // The invoice is posted in the closed book, and its entries wait as post-close entries. With
-// no next period's book in the data folder, that book learns of them, and of the invoice
-// number, only through their export.
+// no book in the data folder that the year-end close made from this one, no other book is
+// touched: the next period learns of the invoice, and of its number, only through the export.
 const std::string closed_allowed_text =
     "Dette regnskab er afsluttet.\n\n"
     "Du kan bogføre fakturaer og kreditnotaer i regnskabet, men vær opmærksom på,\n"
-    "at du skal opdatere tilsvarende i regnskabet for næste periode.\n" +
-    post_close_export_text +
+    "at du skal opdatere tilsvarende i regnskabet for næste periode.\n"
+    "Intet regnskab i datamappen er kendt som dette regnskabs næste periode, så fakturaen\n"
+    "skal overføres med efterposteringerne.\n" +
+    post_close_export_text("regnskabet for næste periode") +
     "\nFakturanummeret tages fra dette regnskabs nummerserie; ret derfor 'Næste fakturanummer'\n"
     "i stamdata for regnskabet for næste periode, så nummeret ikke bruges to gange.\n";
 
-// Where the next period's book exists, the posting gives it the invoice and the number itself.
-const std::string closed_allowed_with_next_book_text =
-    "Dette regnskab er afsluttet.\n\n"
-    "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
-    "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode bruger,\n"
-    "og fakturaen bliver også oprettet i regnskabet for næste periode.\n" +
-    post_close_export_text;
+// The names in quotes, the last two joined by "og".
+std::string quoted_names(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (index > 0) text += index + 1 == names.size() ? " og " : ", ";
+    text += "\"" + names[index] + "\"";
+  }
+  return text;
+}
+
+// Where the close made the next period's book, the posting gives it the invoice and the
+// number itself.
+std::string closed_allowed_with_next_book_text(const std::vector<std::string>& next_books) {
+  const std::string names = quoted_names(next_books);
+  return "Dette regnskab er afsluttet.\n\n"
+         "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
+         "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode,\n" +
+         names + ", bruger, og fakturaen bliver også oprettet i " + names + ".\n" + post_close_export_text(names);
+}
 
 bool postings_allowed_when_closed(const Book& book) {
   const Temporary_settings* settings = book.temporary_settings();
@@ -65,9 +83,9 @@ std::optional<Invoice_book_notice> invoice_book_refusal(const Book& book) {
 std::optional<Invoice_book_notice> invoice_book_notice(const Book& book) {
   if (std::optional<Invoice_book_notice> refusal = invoice_book_refusal(book)) return refusal;
   if (!book.closed()) return std::nullopt;
+  const std::vector<std::string> next_books = nearest_next_period_book_names(book);
   return Invoice_book_notice{
-      closed_title, next_period_book_names(book).empty() ? closed_allowed_text : closed_allowed_with_next_book_text,
-      false};
+      closed_title, next_books.empty() ? closed_allowed_text : closed_allowed_with_next_book_text(next_books), false};
 }
 
 void check_book_takes_invoices(const Book& book) {

@@ -10,6 +10,7 @@
 #include "core/temp_directory.h"
 #include "core/uuid_text.h"
 #include "platform/durable_change.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/next_period_books.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
@@ -86,7 +87,7 @@ Invoice_issue_report Invoice_issue::commit(const Invoice_issue_seams& seams) {
     report.information = credit ? "Kreditnota er bogført og pdf-fil er kopieret til den valgte folder"
                                 : "Fakturaen er bogført og pdf-fil er kopieret til den valgte folder";
   } catch (const std::exception& error) {
-    report.copy_error = error.what();
+    report.copy_error = platform::failure_text(error);
     report.information = credit ? "Kreditnota er bogført - pdf-fil kan hentes under 'Vis'->'Bilagsfiler'"
                                 : "Fakturaen er bogført - pdf-fil kan hentes under 'Vis'->'Bilagsfiler'";
   }

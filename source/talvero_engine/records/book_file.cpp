@@ -10,6 +10,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "platform/durable_file.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/records/book_folder_change.h"
 
 namespace valnor {
@@ -20,7 +21,7 @@ namespace {
                                    const std::exception& error) {
   throw std::runtime_error(Message_builder() << "Fejl ved læsning af fil med " << role << ", \"" << path.string()
                                              << "\":\n"
-                                             << error.what());
+                                             << platform::failure_text(error));
 }
 
 // The disk refused the file: thrown as such, so that a caller can tell it from a writer's own
@@ -53,7 +54,7 @@ void write_book_file(const std::filesystem::path& path, std::string_view role,
     // Its own text names the file without the role; the reason is what the user needs.
     refused(failed, error.reason());
   } catch (const std::exception& error) {
-    const std::string text = failed + ": " + error.what();
+    const std::string text = failed + ": " + platform::failure_text(error);
     logging::log_error() << text;
     throw std::runtime_error(text);
   }

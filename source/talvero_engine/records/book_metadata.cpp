@@ -37,6 +37,7 @@ const std::string last_backup_key = "Senest sikkerhedskopieret";
 const std::string restored_key = "Gendannet";
 const std::string uuid1_key = "uuid1";
 const std::string uuid2_key = "uuid2";
+const std::string previous_period_uuid1_key = "Forrige periodes uuid1";
 const std::string id_key = "Id";
 const std::string generation_key = "generation";
 
@@ -124,6 +125,8 @@ std::string Book_metadata::last_update() const { return get(last_update_key); }
 std::string Book_metadata::program_version() const { return get(program_version_key); }
 std::string Book_metadata::last_backup() const { return get(last_backup_key); }
 std::string Book_metadata::id() const { return get(id_key); }
+std::string Book_metadata::uuid1() const { return get(uuid1_key); }
+std::string Book_metadata::previous_period_uuid1() const { return get(previous_period_uuid1_key); }
 
 bool Book_metadata::is_read_only() const { return get(read_only_key) == "ja"; }
 
@@ -157,6 +160,8 @@ void Book_metadata::set_debtor_accounting_used(bool used) { store(debtor_account
 void Book_metadata::set_next_invoice_number(const Invoice_number& number) {
   store(next_invoice_number_key, number.to_text());
 }
+
+void Book_metadata::set_previous_period_uuid1(const std::string& uuid1) { store(previous_period_uuid1_key, uuid1); }
 
 void Book_metadata::stamp_file_version() { store(file_version_key, std::string(current_file_version)); }
 void Book_metadata::stamp_last_update() { store(last_update_key, now_as_text()); }

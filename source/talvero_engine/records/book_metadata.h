@@ -1,6 +1,7 @@
 #pragma once
-// The master data of one book ("stamdata.csv"): its name, period, state flags, identity and
-// the counters by which the remote backup knows whether the book changed since its last copy.
+// The master data of one book ("stamdata.csv"): its name, period, state flags, identity, the
+// book whose next period it is, and the counters by which the remote backup knows whether the
+// book changed since its last copy.
 
 #include <filesystem>
 #include <istream>
@@ -57,6 +58,12 @@ class Book_metadata {
   std::string program_version() const;
   std::string last_backup() const;
   std::string id() const;
+  // "uuid1": made once with the book and kept through renames and restores, so a copy of the
+  // book has it too.
+  std::string uuid1() const;
+  // "Forrige periodes uuid1": the uuid1 of the book whose year-end close made this one, or ""
+  // for a book made otherwise (or before the close named it).
+  std::string previous_period_uuid1() const;
   // Only "ja" counts.
   bool is_read_only() const;
   // "Filversion" as a whole number; 1 when absent or not a number.
@@ -78,6 +85,7 @@ class Book_metadata {
   void set_read_only(bool read_only);
   void set_debtor_accounting_used(bool used);
   void set_next_invoice_number(const Invoice_number& number);
+  void set_previous_period_uuid1(const std::string& uuid1);
   void stamp_file_version();
   void stamp_last_update();
   void stamp_restored();

@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/text_cleaning.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/book_lookups.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
@@ -116,7 +117,7 @@ std::vector<Daybook_voucher_files::Addition> Daybook_voucher_files::add_files(
         logging::log_debug() << "file name '" << file.filename().string() << "' truncated to '" << result.name << "'";
     } catch (const std::exception& error) {
       logging::log_error() << "Fejl ved tilføjelse af bilag: " << error.what();
-      addition.error = error.what();
+      addition.error = platform::failure_text(error);
     }
     additions.push_back(std::move(addition));
   }

@@ -3,6 +3,7 @@
 #include "core/checks.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_engine/voucher_files/voucher_copy_opener.h"
@@ -114,7 +115,7 @@ Posted_voucher_files::Export_result Posted_voucher_files::export_files(const std
         vouchers_.copy(entry, target, options);
       } catch (const std::exception& error) {
         throw std::runtime_error(Message_builder() << "Fejl ved kopiering af filen " << entry.filename << ": "
-                                                   << error.what());
+                                                   << platform::failure_text(error));
       }
     }
   } catch (const std::exception&) {

@@ -2,10 +2,13 @@
 
 #include "core/message_builder.h"
 #include "platform/durable_file.h"
+#include "platform/file_error_reason.h"
+#include "platform/plain_input_file.h"
 
 #include <array>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace valnor {
 
@@ -13,8 +16,10 @@ namespace {
 
 constexpr std::size_t chunk_bytes = 64 * 1024;
 
-std::runtime_error read_error(const std::filesystem::path& source) {
-  return std::runtime_error(Message_builder() << "Kunne ikke læse filen \"" << source.string() << "\"");
+std::runtime_error read_error(const std::filesystem::path& source, const std::system_error& error) {
+  return std::runtime_error(platform::with_file_error_reason(
+      Message_builder() << "Kunne ikke læse filen \"" << source.string() << "\"", error.code(),
+      platform::File_operation::reading));
 }
 
 }  // namespace
@@ -22,16 +27,25 @@ std::runtime_error read_error(const std::filesystem::path& source) {
 void copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target, bool overwrite) {
   if (!overwrite && std::filesystem::exists(std::filesystem::symlink_status(target)))
     throw std::runtime_error(Message_builder() << "Filen \"" << target.string() << "\" findes allerede");
-  std::ifstream input(source, std::ios::binary);
-  if (!input.is_open()) throw read_error(source);
+  // A file the user chose may be reached through a link.
+  std::optional<platform::Plain_input_file> input;
+  try {
+    input.emplace(source, platform::Plain_input_file::Link::followed);
+  } catch (const std::system_error& error) {
+    throw read_error(source, error);
+  }
   platform::Durable_file output(target);
   std::array<char, chunk_bytes> chunk;
-  while (input) {
-    input.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const std::streamsize count = input.gcount();
-    if (count > 0) output.write(std::string_view(chunk.data(), static_cast<std::size_t>(count)));
+  for (;;) {
+    std::size_t count = 0;
+    try {
+      count = input->read(chunk);
+    } catch (const std::system_error& error) {
+      throw read_error(source, error);
+    }
+    if (count == 0) break;
+    output.write(std::string_view(chunk.data(), count));
   }
-  if (input.bad()) throw read_error(source);
   output.commit();
 }
 

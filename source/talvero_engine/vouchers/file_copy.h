@@ -9,8 +9,8 @@ namespace valnor {
 // renamed into place, so a crash leaves either no target or a complete one. Without
 // overwrite an existing target (a symbolic link included) is refused with std::runtime_error
 // "Filen \"<target>\" findes allerede". A source that cannot be read throws "Kunne ikke læse
-// filen \"<source>\""; write failures throw platform::Durable_file::write_failed, its text
-// ending in the reason in Danish on a line of its own.
+// filen \"<source>\""; write failures throw platform::Durable_file::write_failed. Both texts
+// end in the reason in Danish on a line of its own.
 void copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target, bool overwrite);
 
 }  // namespace valnor

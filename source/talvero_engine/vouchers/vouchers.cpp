@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "platform/durable_change.h"
+#include "platform/file_error_reason.h"
 #include "core/text_cleaning.h"
 #include "talvero_engine/vouchers/file_copy.h"
 #include "core/function_trace.h"
@@ -71,7 +72,7 @@ std::runtime_error too_long_error(std::string_view name) {
 std::runtime_error copy_error(std::string_view name, const std::exception& error) {
   logging::log_debug() << "Vouchers::commit, file: " << name << " " << error.what();
   return std::runtime_error(Message_builder() << "Fejl under kopiering af " << in_quotes(name) << ":\n"
-                                              << error.what());
+                                              << platform::failure_text(error));
 }
 
 // Copies that were never listed, or are no longer: left behind, they would only be skipped.

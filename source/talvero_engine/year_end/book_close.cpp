@@ -80,7 +80,9 @@ std::string closed_notice(const std::string& closed_name, const Book& next) {
     text += platform::with_file_error_reason("Afslutningen kunne dog ikke skrives helt færdig: \"" + left->path().string() +
                                        "\" kunne ikke ændres.",
                                    left->code()) +
-            "\nAfslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives til.\n\n";
+            "\nAfslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives til.\n"
+            "Når der igen kan skrives til datamappen, gør du afslutningen færdig med\n"
+            "\"Filer\"->\"Åbn eksisterende regnskab\".\n\n";
   return text + after_close_notice;
 }
 

@@ -50,9 +50,9 @@ public:
 
   // Makes the next period's book, open and saved, with the closing book's chart of accounts,
   // VAT codes, customers, products, debtor settings and company information, the opening
-  // entries as its daybook and the open invoices as its invoice list, and marks the closing
-  // book closed in the same change that lists the new one: a failure or a crash anywhere
-  // leaves both or neither. Throws check()'s message, the imbalance of the opening entries
+  // entries as its daybook, the open invoices as its invoice list and the closing book's uuid1
+  // as the book it continues, and marks the closing book closed in the same change that lists
+  // the new one: a failure or a crash anywhere leaves both or neither. Throws check()'s message, the imbalance of the opening entries
   // and the new book's refusals (a name in use) before anything is made, and then the errors
   // of writing either book, with no new book left and the closing one as it was. Once that
   // change stands the close is made, also when a file of it could not yet be put in place:
@@ -68,7 +68,8 @@ private:
 // What the user reads once the year is closed: that the closed book is closed and the next
 // one made, where the opening entries wait and how postings in the closed book are allowed;
 // and, when the close could not yet be put wholly in place, which file stopped it and why,
-// and that it stands and is finished the next time the data folder can be written.
+// that it stands and is finished the next time the data folder can be written, and that the
+// user finishes it then with "Filer"->"Åbn eksisterende regnskab".
 std::string closed_notice(const std::string& closed_name, const Book& next);
 
 }  // namespace valnor

@@ -2,6 +2,7 @@
 
 #include "core/debit_credit_text.h"
 #include "core/logging.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/temporary_settings.h"
 #include "talvero_gui/daybook/daybook_table.h"
@@ -170,7 +171,7 @@ void Daybook_panel::save_before_leaving() {
     book_.update_daybook(table_->get_result(false));
   } catch (const std::exception& error) {
     throw not_saved("Fejl ved gemning af kassekladde",
-                    std::string("Fejl ved gemning af kassekladde:\n") + error.what() +
+                    "Fejl ved gemning af kassekladde:\n" + platform::failure_text(error) +
                         "\n\nKassekladden vises fortsat med alle linjer. Afhjælp fejlen, og prøv igen.");
   }
   table_->clear_dirty();
@@ -220,7 +221,7 @@ void Daybook_panel::voucher_files_dropped() {
       report += name + " tilføjet " +
                 (dropped.number.is_valid() ? "til bilag " + dropped.number.to_text() + "\n" : " uden bilagsnummer\n");
     } catch (const std::exception& error) {
-      failures += name + ": " + error.what() + "\n";
+      failures += name + ": " + platform::failure_text(error) + "\n";
     }
   }
   if (!failures.empty()) show_error("Fejl ved tilføjelse af bilag", "Disse filer blev ikke tilføjet:\n" + failures);

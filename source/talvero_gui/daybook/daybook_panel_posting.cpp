@@ -4,6 +4,7 @@
 #include "talvero_gui/daybook/daybook_panel.h"
 
 #include "core/logging.h"
+#include "platform/file_error_reason.h"
 #include "core/timestamps.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/daybook/daybook_posting.h"
@@ -28,9 +29,9 @@ void show_check_error(const std::string& text) {
 // The cursor goes to the line the check stopped at, so the user can mend it at once.
 void Daybook_panel::show_check_error_at_line(const std::exception& error, bool posting) {
   if (posting)
-    show_error("Kassekladden kunne ikke bogføres", std::string("Fejl ved bogføring af kassekladde:\n") + error.what());
+    show_exception_error("Kassekladden kunne ikke bogføres", error, "Fejl ved bogføring af kassekladde:\n");
   else
-    show_check_error(error.what());
+    show_check_error(platform::failure_text(error));
   table_->take_focus();
   if (const auto* line_error = dynamic_cast<const Journal::daybook_error*>(&error); line_error && line_error->line >= 1)
     table_->cursor_to(line_error->line - 1, 0);
@@ -89,7 +90,7 @@ void Daybook_panel::commit_handler(bool already_checked) {
       return;
     }
     logging::log_error() << "Daybook_panel::commit_handler: failure during voucher commit " << error.what();
-    voucher_failure = error.what();
+    voucher_failure = platform::failure_text(error);
   }
 
   if (posted) {
@@ -110,7 +111,7 @@ void Daybook_panel::commit_handler(bool already_checked) {
       try {
         table_->set_daybook(lines, true, posted_voucher_files_footer(moved));
       } catch (const std::exception& error) {
-        show_error("Fejl ved udskrift", error.what());
+        show_exception_error("Fejl ved udskrift", error);
       }
     }
   }

@@ -156,7 +156,7 @@ void Edit_account_dialogue::save_handler() {
     field_of(error.field).take_focus();
   } catch (const std::exception& error) {
     logging::log_debug() << "Edit_account_dialogue::save_handler: " << error.what();
-    show_error(error_title, error.what());
+    show_exception_error(error_title, error);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "talvero_gui/ledger/layout_panel.h"
 
 #include "core/logging.h"
+#include "platform/file_error_reason.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/data_folder/other_book_chart.h"
 #include "talvero_engine/data_folder/standard_charts.h"
@@ -39,7 +40,7 @@ Answer ask_to_replace(const Erst_number_change& change, const Erst_chart& erst_c
 
 Answer ask_after_error(const Erst_number_change& change, const Erst_chart& erst_chart,
                        const std::exception& error) {
-  const std::string question = Erst_number_update::error_question(change, erst_chart, error.what());
+  const std::string question = Erst_number_update::error_question(change, erst_chart, platform::failure_text(error));
   return ask_question(question, "Afbryd (Esc)", "&Ignorér fejlen og fortsæt") == 2 ? Answer::skip : Answer::stop;
 }
 
@@ -99,7 +100,7 @@ void Layout_panel::erst_update_handler() {
     update.apply(book_);
   } catch (const std::exception& error) {
     logging::log_error() << "erst update exception: " << error.what();
-    show_error("Fejl ved opdatering af ERST-kontonumre", error.what());
+    show_exception_error("Fejl ved opdatering af ERST-kontonumre", error);
   }
   refill(host_.contexts().chart_position);
 }

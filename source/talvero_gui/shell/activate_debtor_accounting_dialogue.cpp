@@ -91,7 +91,7 @@ void Activate_debtor_accounting_dialogue::activate_handler() {
     }
     hide();
   } catch (const std::exception& error) {
-    show_error("Aktivering af debitormodul fejlede:", error.what());
+    show_exception_error("Aktivering af debitormodul fejlede:", error);
   }
 }
 

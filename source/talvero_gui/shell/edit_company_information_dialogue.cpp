@@ -125,7 +125,7 @@ void Edit_company_information_dialogue::save_handler() {
     if (result_) *result_ = true;
     hide();
   } catch (const std::runtime_error& error) {
-    show_error("fejl ved opdatering af fakturaskabelon", error.what());
+    show_exception_error("fejl ved opdatering af fakturaskabelon", error);
   }
 }
 

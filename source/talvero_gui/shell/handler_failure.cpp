@@ -1,7 +1,6 @@
 #include "talvero_gui/shell/handler_failure.h"
 
 #include "core/logging.h"
-#include "platform/file_error_reason.h"
 #include "talvero_engine/backup/command_report.h"
 #include "talvero_engine/data_folder/user_cancel.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
@@ -21,7 +20,7 @@ bool run_guarded(const Failure_box& box, const std::function<void()>& handler) {
     show_error(error.title(), error.what());
   } catch (const std::exception& error) {
     logging::log_error() << box.title << ": " << error.what();
-    show_error(box.title, box.lead_in + platform::failure_text(error));
+    show_exception_error(box.title, error, box.lead_in);
   }
   return false;
 }

@@ -135,7 +135,7 @@ void Metadata_panel::save_handler() {
     stored_ = Editable_master_data::from_book(book_);
     refresh();
   } catch (const std::exception& error) {
-    show_error("Fejl ved ændring af stamdata", error.what());
+    show_exception_error("Fejl ved ændring af stamdata", error);
     // The changes before the refusal stand: they are the stored values now, and the typed
     // values stay to be corrected.
     stored_ = Editable_master_data::from_book(book_);

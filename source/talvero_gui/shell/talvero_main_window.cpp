@@ -210,10 +210,7 @@ void Talvero_main_window::adapt_menu(Now_showing_type kind) {
   logging::log_debug() << "adapt_menu, now showing " << now_showing_text(kind);
   conditionally_activate_menu_items();
   if (const std::optional<Command> own_item = command_showing(kind)) set_command_item_active(*own_item, false);
-  if (const std::optional<std::string> title = view_title(kind, book_.name()))
-    copy_label(title->c_str());
-  else if (kind == Now_showing_type::none)
-    logging::log_error() << "Adapt menu: unexpected Now_showing_type";
+  if (const std::optional<std::string> title = view_title(kind, book_.name())) copy_label(title->c_str());
   menu_bar_->redraw();
   logging::log_debug() << "adapt_menu done";
 }

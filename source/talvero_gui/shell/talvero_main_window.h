@@ -93,11 +93,16 @@ public:
   // builder is installed.
   bool offers(Now_showing_type kind) const;
 
+  // Whether a failure is told the user in its error box, or only logged, as when the user has
+  // just been told of its cause.
+  enum class Failure { told, only_logged };
+
   // The views. Each but the book list and the master data requires an open book (a broken
   // contract otherwise) and is offered only when its builder is installed.
   // The book list; it closes the open book. A data folder whose books cannot be listed is
-  // told in the error box "Regnskaberne kan ikke vises", and the client area stays empty.
-  void show_book_select();
+  // told in the error box "Regnskaberne kan ikke vises", or only logged, and the window shows
+  // no view.
+  void show_book_select(Failure failure = Failure::told);
   void show_metadata();
   void show_daybook();
   void show_layout();
@@ -125,6 +130,16 @@ public:
   // When the book refuses, the user is told, the view stays on screen as it is, and the
   // result is false: the caller must then leave everything as it is.
   [[nodiscard]] bool leave_current_view();
+  // Ends the shown view as leave_current_view does, for a dialogue that may change the book or
+  // the settings: a still picture of the view stands in its place, so the window keeps its
+  // look, its title and its menu behind the dialogue, and no view draws from a book that the
+  // dialogue changes. The command then shows a view anew, most often with show_view_again.
+  [[nodiscard]] bool leave_view_for_dialogue();
+  // The view left for a dialogue, built anew from the book as the dialogue left it, where the
+  // user left it; Escape goes where it went before the dialogue.
+  void show_view_again();
+  // A dialogue that may change the book or the settings, run between the two above.
+  void run_dialogue_over_view(const std::function<void()>& dialogue);
   void remove_client_area_widgets();
   // Closes the open book, releasing its lock; a book that saved changes during the run is
   // queued for the remote backup and remembered as changed. The views' contexts start anew.
@@ -152,11 +167,11 @@ public:
   // reported and the others go. Requires the book list.
   void book_delete_handler();
 
-  // The backup and restore commands (talvero_main_window_backup_commands.cpp). Each leaves
-  // the view and closes the open book first. A backup runs behind the wait indicator, where
-  // the user may stop it; a restore replaces a book of the same name only when the user says
-  // so, and the existing book stays until the restored one stands. Afterwards the book list,
-  // or the restored book's daybook.
+  // The backup and restore commands (talvero_main_window_backup_commands.cpp). Each closes
+  // the open book first, and its dialogues stand over the book list. A backup runs behind the
+  // wait indicator, where the user may stop it; a restore replaces a book of the same name
+  // only when the user says so, and the existing book stays until the restored one stands.
+  // Afterwards the book list, or the restored book's daybook.
   void book_backup_handler();
   void system_backup_handler();
   void book_restore_handler();
@@ -176,7 +191,7 @@ public:
 
   // The dialogues of the settings, the company information and the help menu
   // (talvero_main_window_settings_commands.cpp). Those that edit the book or the settings
-  // leave the view first and show it again afterwards.
+  // run over the view (run_dialogue_over_view).
   void edit_company_information();
   void activate_debtor_accounting();
   void temporary_settings_handler();
@@ -186,8 +201,8 @@ public:
   void help_about_handler();
   // The installation's help page in the desktop's browser.
   void help_help_handler();
-  // A menu item's dialogue from a view library (view_catalogue.h): in place of the view when
-  // it changes the book, over the view when it only reads it.
+  // A menu item's dialogue from a view library (view_catalogue.h): over a picture of the view
+  // when it changes the book, over the view itself when it only reads it.
   void run_menu_dialogue(const Installed_menu_dialogue& dialogue);
   // Shows what the remote backup has queued for the user, then polls again 2 seconds later.
   void uploader_poll_tick();
@@ -232,14 +247,15 @@ private:
   void show_kind(Now_showing_type kind);
   // What the shown view holds handed to the book; false when that failed, which is logged
   // and, when asked, told the user.
-  enum class Save_failure { told, only_logged };
-  bool save_shown_view(Save_failure failure = Save_failure::told);
+  bool save_shown_view(Failure failure = Failure::told);
+  // The widgets of the client area gone, a shown panel's with them.
+  void clear_client_area();
   // The shut-down asked for by a signal, once the windows in its way have gone: they are
   // closed, and it looks again a moment later.
   void shut_down_when_nothing_in_the_way();
 
-  // The first step of the backup and restore commands: the view left and the book closed;
-  // false when the daybook could not be saved.
+  // The first step of the backup and restore commands: the book closed, and the book list
+  // shown; false when the daybook could not be saved.
   bool close_book_for_backup_command();
   // The two single-book restores: the backup file chosen, its book restored and opened, and
   // a failure reported; then the restored book's daybook, or the book list.

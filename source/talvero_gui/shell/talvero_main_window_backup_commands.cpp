@@ -60,9 +60,10 @@ Replace_question replace_question(Restore_cursor& cursor) {
 }  // namespace
 
 bool Talvero_main_window::close_book_for_backup_command() {
-  if (!leave_current_view()) return false;
-  drop_current_book();
-  return true;
+  // The book list, which the command ends on, stands behind its dialogues. Books that cannot
+  // be listed are told when the command ends.
+  show_book_select(Failure::only_logged);
+  return !book_.is_valid();
 }
 
 void Talvero_main_window::book_backup_handler() {

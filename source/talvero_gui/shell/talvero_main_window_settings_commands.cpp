@@ -30,21 +30,12 @@ void run_dialogue(Arguments&&... arguments) {
   run_modal(dialogue);
 }
 
-// The view is left first (a shown daybook saved with it), and built again afterwards from the
-// book as the dialogue left it.
-template <class Dialogue, class... Arguments>
-void run_dialogue_in_place_of_view(Talvero_main_window& window, Arguments&&... arguments) {
-  if (!window.leave_current_view()) return;
-  run_dialogue<Dialogue>(std::forward<Arguments>(arguments)...);
-  window.show_previous();
-}
-
 }  // namespace
 
 void Talvero_main_window::edit_company_information() {
   Function_trace trace("valnor::Talvero_main_window::edit_company_information");
   check_precondition(book_.is_valid(), "edit_company_information", "book.is_valid()");
-  run_dialogue_in_place_of_view<Edit_company_information_dialogue>(*this, book_, nullptr);
+  run_dialogue_over_view([this] { run_dialogue<Edit_company_information_dialogue>(book_, nullptr); });
 }
 
 void Talvero_main_window::activate_debtor_accounting() {
@@ -52,17 +43,17 @@ void Talvero_main_window::activate_debtor_accounting() {
   check_precondition(book_.is_valid(), "activate_debtor_accounting", "book.is_valid()");
   check_precondition(!book_.debtor_accounting_is_used(), "activate_debtor_accounting",
                      "!book.debtor_accounting_is_used()");
-  if (!leave_current_view()) return;
-  run_guarded({"Debitorregnskab kunne ikke aktiveres:"}, [this] {
-    run_dialogue<Activate_debtor_accounting_dialogue>(book_,
-                                                      "Talvero - " + book_.name() + " - Aktivér debitorregnskab");
+  run_dialogue_over_view([this] {
+    run_guarded({"Debitorregnskab kunne ikke aktiveres:"}, [this] {
+      run_dialogue<Activate_debtor_accounting_dialogue>(book_,
+                                                        "Talvero - " + book_.name() + " - Aktivér debitorregnskab");
+    });
   });
-  show_previous();
 }
 
 void Talvero_main_window::temporary_settings_handler() {
   Function_trace trace("valnor::Talvero_main_window::temporary_settings_handler");
-  run_dialogue_in_place_of_view<Edit_settings_dialogue>(*this, backup_settings_, temporary_settings_);
+  run_dialogue_over_view([this] { run_dialogue<Edit_settings_dialogue>(backup_settings_, temporary_settings_); });
 }
 
 void Talvero_main_window::setup_autobackup_handler() {

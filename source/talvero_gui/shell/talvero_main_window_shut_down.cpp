@@ -69,7 +69,7 @@ void Talvero_main_window::shut_down_on_request() {
   // The typed lines go to the book at once, whatever is on screen: the windows in the way may
   // take a while to go, and a second request ends the program at once. Lines the book
   // refuses are the shut-down's to tell of, which then stays with them.
-  save_shown_view(Save_failure::only_logged);
+  save_shown_view(Failure::only_logged);
   shut_down_when_nothing_in_the_way();
 }
 

@@ -13,13 +13,17 @@
 #include "talvero_gui/shell/view_titles.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/style/ui_style.h"
+#include "ui_toolkit/widgets/widget_factory.h"
 #include "ui_toolkit/windows/modal_run.h"
 #include "ui_toolkit/windows/panel.h"
+#include "ui_toolkit/windows/still_picture.h"
 #include "ui_toolkit/windows/tab_corrected_group.h"
 
 #include <FL/fl_draw.H>
 
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace valnor {
 
@@ -242,7 +246,43 @@ bool Talvero_main_window::leave_current_view() {
   return true;
 }
 
-bool Talvero_main_window::save_shown_view(Save_failure failure) {
+// The view goes, as it does for every change of view, before the dialogue can change the book
+// it draws from; what the user sees of it is a picture, and the view's kind, the title and the
+// menu stay as they were.
+bool Talvero_main_window::leave_view_for_dialogue() {
+  Function_trace trace("valnor::Talvero_main_window::leave_view_for_dialogue");
+  logging::log_trace() << "leaving " << now_showing_text(showing_) << " for a dialogue";
+  if (!save_shown_view()) return false;
+  Picture picture = picture_of(*client_area_);
+  clear_client_area();
+  {
+    const Building_in building(*client_area_, *this);
+    add_widget<Still_picture>(client_area_->x(), client_area_->y(), client_area_->w(), client_area_->h(),
+                              std::move(picture));
+  }
+  fl_cursor(FL_CURSOR_DEFAULT);
+  return true;
+}
+
+void Talvero_main_window::show_view_again() {
+  Function_trace trace("valnor::Talvero_main_window::show_view_again");
+  const Now_showing_type previous = previously_showing_;
+  switch (showing_) {
+    case Now_showing_type::none: remove_client_area_widgets(); break;
+    case Now_showing_type::select: show_book_select(); break;
+    // Built as it was left: the journal in its order, the voucher files of the same voucher.
+    default: show_view(showing_, "show_view_again"); break;
+  }
+  previously_showing_ = previous;
+}
+
+void Talvero_main_window::run_dialogue_over_view(const std::function<void()>& dialogue) {
+  if (!leave_view_for_dialogue()) return;
+  dialogue();
+  show_view_again();
+}
+
+bool Talvero_main_window::save_shown_view(Failure failure) {
   if (!shown_panel_) return true;
   try {
     shown_panel_->save_before_leaving();
@@ -250,7 +290,7 @@ bool Talvero_main_window::save_shown_view(Save_failure failure) {
     // Leaving now would destroy what the book did not take: the view stays, and the user can
     // mend the fault and try again.
     logging::log_error() << "View not saved: " << refusal.what();
-    if (failure == Save_failure::told) show_error(refusal.title(), refusal.what());
+    if (failure == Failure::told) show_error(refusal.title(), refusal.what());
     return false;
   }
   return true;
@@ -258,12 +298,16 @@ bool Talvero_main_window::save_shown_view(Save_failure failure) {
 
 void Talvero_main_window::remove_client_area_widgets() {
   Function_trace trace("valnor::Talvero_main_window::remove_client_area_widgets");
+  clear_client_area();
+  copy_label(empty_window_title);
+  showing_ = Now_showing_type::none;
+}
+
+void Talvero_main_window::clear_client_area() {
   client_area_->clear();
   client_area_->redraw();
   book_list_ = nullptr;
   shown_panel_ = nullptr;
-  copy_label(empty_window_title);
-  showing_ = Now_showing_type::none;
 }
 
 void Talvero_main_window::drop_current_book() {
@@ -299,14 +343,24 @@ void Talvero_main_window::now_showing(Now_showing_type kind) {
   adapt_menu(kind);
 }
 
-void Talvero_main_window::show_book_select() {
+void Talvero_main_window::show_book_select(Failure failure) {
   Function_trace trace("valnor::Talvero_main_window::show_book_select");
   // Reading the list finishes a change of the data folder that was cut off. One that cannot
   // be finished (a file that cannot be written) leaves the books half changed, so no list is
   // shown, and no book can be opened, until it is; "Åbn eksisterende regnskab" tries again.
   std::vector<std::string> names;
-  const bool listed = run_guarded({"Regnskaberne kan ikke vises", "Listen over regnskaber kunne ikke læses:\n"},
-                                  [&] { names = user_files_.get_book_names(); });
+  const auto list = [&] { names = user_files_.get_book_names(); };
+  bool listed = true;
+  if (failure == Failure::told) {
+    listed = run_guarded({"Regnskaberne kan ikke vises", "Listen over regnskaber kunne ikke læses:\n"}, list);
+  } else {
+    try {
+      list();
+    } catch (const std::exception& error) {
+      logging::log_error() << "Regnskaberne kan ikke vises: " << error.what();
+      listed = false;
+    }
+  }
   if (!leave_current_view()) return;
   drop_current_book();
   if (!listed) {
@@ -333,13 +387,14 @@ Simple_selection_table* Talvero_main_window::book_select_table() const {
 void Talvero_main_window::run_menu_dialogue(const Installed_menu_dialogue& dialogue) {
   Function_trace trace("valnor::Talvero_main_window::run_menu_dialogue");
   check_book(book_, "run_menu_dialogue");
-  const bool in_place_of_view = dialogue.effect == Dialogue_effect::changes_book;
-  if (in_place_of_view && !leave_current_view()) return;
-  {
+  const auto run = [this, &dialogue] {
     const Modal_scope scope;
     dialogue.run(view_host_);
-  }
-  if (in_place_of_view) show_previous();
+  };
+  if (dialogue.effect == Dialogue_effect::changes_book)
+    run_dialogue_over_view(run);
+  else
+    run();
 }
 
 }  // namespace valnor

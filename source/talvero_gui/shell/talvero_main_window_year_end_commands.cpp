@@ -46,28 +46,33 @@ void Talvero_main_window::book_close_handler() {
   Function_trace trace("valnor::Talvero_main_window::book_close_handler");
   check_precondition(book_.is_valid(), "book_close_handler", "book.is_valid()");
   if (ask_question(close_question, "Nej, fortryd (Esc)", "Ja, afslu&t regnskabet") != go_on) return;
-  if (!leave_current_view()) return;
+  if (!leave_view_for_dialogue()) return;
   bool closed = false;
+  bool unfinished = false;
   run_guarded({"Fejl ved afslutning af regnskab"}, [&] {
     Book next;
     run_book_close_dialogue(book_, next, "Talvero - " + book_.name() + " - Afslut regnskab");
     // Valid only when the next book stands and this one is marked closed.
     if (next.is_valid()) {
       closed = true;
+      unfinished = next.unfinished_data_folder_change().has_value();
       show_error("Regnskabet er afsluttet", closed_notice(book_.name(), next));
     }
   });
-  if (closed)
-    show_book_select();
-  else
-    show_previous();
+  if (!closed) {
+    show_view_again();
+    return;
+  }
+  // Until the close is finished the books cannot be listed: the notice has told why, and how
+  // the user finishes it.
+  show_book_select(unfinished ? Failure::only_logged : Failure::told);
 }
 
 void Talvero_main_window::post_close_entries_export_handler() {
   Function_trace trace("valnor::Talvero_main_window::post_close_entries_export_handler");
   check_precondition(book_.is_valid() && book_.has_post_close_daybook_entries(), "post_close_entries_export_handler",
                      "book.is_valid() && book.has_post_close_daybook_entries()");
-  if (!leave_current_view()) return;
+  if (!leave_view_for_dialogue()) return;
   run_guarded({"Fejl ved eksport af efterposteringer"}, [this] {
     const std::filesystem::path path =
         choose_file_to_save("Vælg filnavn og placering for kladdeposter til overførsel", entries_filter,
@@ -80,15 +85,15 @@ void Talvero_main_window::post_close_entries_export_handler() {
     // A cancelled chooser forgets the folder too: the next chooser starts afresh.
     user_files_.set_remembered_folder(post_close_entries_folder_key, path.parent_path());
   });
-  show_previous();
+  show_view_again();
 }
 
 void Talvero_main_window::daybook_entries_import_handler() {
   Function_trace trace("valnor::Talvero_main_window::daybook_entries_import_handler");
   check_precondition(book_.is_valid(), "daybook_entries_import_handler", "book.is_valid()");
-  if (!leave_current_view()) return;
+  if (!leave_view_for_dialogue()) return;
   if (ask_question(import_question, "Afbryd (Esc)", "Fors&tået, fortsæt") != go_on) {
-    show_previous();
+    show_view_again();
     return;
   }
   bool imported = false;
@@ -104,7 +109,7 @@ void Talvero_main_window::daybook_entries_import_handler() {
   if (imported)
     show_daybook();
   else
-    show_previous();
+    show_view_again();
 }
 
 }  // namespace valnor

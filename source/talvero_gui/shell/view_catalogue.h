@@ -42,8 +42,9 @@ using Menu_dialogue = std::function<void(View_host& host)>;
 
 // What the dialogue does to the book, which decides what becomes of the shown view.
 enum class Dialogue_effect {
-  // It changes the book: the window leaves the view first (a daybook hands over its lines) and
-  // builds it again afterwards from what the dialogue left.
+  // It changes the book: the window leaves the view first (a daybook hands over its lines),
+  // shows a picture of it behind the dialogue, and builds it again afterwards from what the
+  // dialogue left.
   changes_book,
   // It only reads the book, as a printout does: it runs over the view, which stays as it is.
   reads_book,

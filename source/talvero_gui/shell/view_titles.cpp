@@ -12,6 +12,7 @@ std::optional<std::string> book_view_title(const std::string& book_name, const c
 
 std::optional<std::string> view_title(Now_showing_type kind, const std::string& book_name) {
   switch (kind) {
+    case Now_showing_type::none: return empty_window_title;
     case Now_showing_type::select: return "Talvero - Vælg regnskab";
     case Now_showing_type::metadata: return book_view_title(book_name, "Stamdata");
     case Now_showing_type::daybook: return book_view_title(book_name, "Kassekladde");
@@ -27,7 +28,6 @@ std::optional<std::string> view_title(Now_showing_type kind, const std::string& 
     case Now_showing_type::journal:
     case Now_showing_type::account:
     case Now_showing_type::balance:
-    case Now_showing_type::none:
       break;
   }
   return std::nullopt;

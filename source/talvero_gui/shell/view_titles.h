@@ -12,8 +12,8 @@ namespace valnor {
 inline constexpr const char* empty_window_title = "Talvero";
 
 // "Talvero - Vælg regnskab" for the book list, "Talvero - <book> - Kassekladde" and the like
-// for a book's view. Nothing for the journal, the account sheet and result and balance,
-// which set their own titles as they change, nor for an empty client area.
+// for a book's view, and "Talvero" when the window shows no view. Nothing for the journal,
+// the account sheet and result and balance, which set their own titles as they change.
 std::optional<std::string> view_title(Now_showing_type kind, const std::string& book_name);
 
 }  // namespace valnor

@@ -176,7 +176,7 @@ bool Daybook_vouchers_table::apply_number(int row) {
   try {
     files_.renumber(row, get_plain_text(row, column));
   } catch (const std::exception& error) {
-    show_error("Fejl ved ændring af bilagsnummer", line_text(row) + ": " + error.what());
+    show_exception_error("Fejl ved ændring af bilagsnummer", error, line_text(row) + ": ");
     applied = false;
   }
   show_entry(row, column);
@@ -195,7 +195,7 @@ void Daybook_vouchers_table::apply_name(int row) {
     logging::log_debug() << "validation failed for new file name";
     show_error("Problematisk filnavn", line_text(row) + ":\n" + error.what());
   } catch (const std::exception& error) {
-    show_error("Fejl ved ændring af navn", line_text(row) + ": " + error.what());
+    show_exception_error("Fejl ved ændring af navn", error, line_text(row) + ": ");
   }
   show_entry(row, column);
 }

@@ -42,8 +42,8 @@ void show_error(const std::string& title, const std::string& message, double tim
   current_message_box()({title, message, {"Luk", "", ""}, "!", style.error_icon_colours, timeout_seconds});
 }
 
-void show_exception_error(const std::string& title, const std::exception& error) {
-  show_error(title, platform::failure_text(error));
+void show_exception_error(const std::string& title, const std::exception& error, const std::string& lead_in) {
+  show_error(title, lead_in + platform::failure_text(error));
 }
 
 void show_program_error(const std::string& message) { show_error("Talvero", message); }

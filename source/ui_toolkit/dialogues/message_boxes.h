@@ -28,8 +28,10 @@ void show_information(const std::string& title, const std::string& message, doub
 // title and puts a lead-in before the exception's message.
 void show_error(const std::string& title, const std::string& message, double timeout_seconds = -1.0);
 
-// The error box for a caught exception: its message under the title, no time-out.
-void show_exception_error(const std::string& title, const std::exception& error);
+// The error box for a caught exception: under the title the lead-in, if any ("Fejl ved …:\n"),
+// then its message, no time-out. A failure of the standard library's file system or of a
+// system call is told in Danish, with its file and reason, never in the system's English.
+void show_exception_error(const std::string& title, const std::exception& error, const std::string& lead_in = {});
 
 // The program's own short boxes, titled "Talvero": an error without a time-out, and
 // information with one (-1.0 for none).

@@ -102,7 +102,7 @@ void Print_dialogue::make_printer(const std::function<std::unique_ptr<Text_print
   } catch (const std::exception& error) {
     logging::log_error() << "Fejl ved udskrift: " << error.what();
     request_->result.reset();
-    show_error("Fejl ved udskrift", error.what());
+    show_exception_error("Fejl ved udskrift", error);
   }
   hide();
 }

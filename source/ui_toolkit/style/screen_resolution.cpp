@@ -56,6 +56,13 @@ Screen_area work_area() {
   return area;
 }
 
+std::vector<Screen_area> work_areas() {
+  std::vector<Screen_area> areas(static_cast<std::size_t>(Fl::screen_count()));
+  for (std::size_t n = 0; n < areas.size(); ++n)
+    Fl::screen_work_area(areas[n].x, areas[n].y, areas[n].w, areas[n].h, static_cast<int>(n));
+  return areas;
+}
+
 int work_area_height() { return work_area().h; }
 
 int work_area_width() { return work_area().w; }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace valnor {
 
@@ -14,14 +15,19 @@ double screen_dpi_factor();
 // nothing when it is missing or is not a positive finite number.
 std::optional<double> xft_dpi_in_resources(std::string_view resources);
 
-// The first screen's work area: the screen less the desktop's panels.
+// A rectangle in the coordinates of the whole desktop, which spans every screen.
 struct Screen_area {
   int x = 0;
   int y = 0;
   int w = 0;
   int h = 0;
+  friend bool operator==(const Screen_area&, const Screen_area&) = default;
 };
+
+// A screen's work area: the screen less the desktop's panels. The first screen's, and every
+// screen's in the screens' order.
 Screen_area work_area();
+std::vector<Screen_area> work_areas();
 int work_area_height();
 int work_area_width();
 

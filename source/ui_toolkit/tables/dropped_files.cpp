@@ -2,11 +2,12 @@
 
 #include "core/logging.h"
 #include "core/text_cleaning.h"
+#include "platform/file_error_reason.h"
+#include "platform/plain_input_file.h"
 
 #include <FL/filename.H>
 
 #include <exception>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -33,16 +34,23 @@ std::optional<std::string> path_of_line(std::string_view line) {
   return std::string(decoded.data());
 }
 
+std::string unreadable(const std::error_code& reason) {
+  return platform::with_file_error_reason("filen kan ikke læses", reason, platform::File_operation::reading);
+}
+
 // Empty when the file can be taken, else why not.
 std::string problem_with(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (!std::filesystem::exists(status)) return "filen findes ikke";
+  if (status.type() == std::filesystem::file_type::not_found) return "filen findes ikke";
+  if (error) return unreadable(error);
   if (std::filesystem::is_directory(status)) return "det er en mappe";
   if (!std::filesystem::is_regular_file(status)) return "det er ikke en almindelig fil";
-  if (!std::ifstream(path, std::ios::binary)) {
+  try {
+    const platform::Plain_input_file file(path, platform::Plain_input_file::Link::followed);
+  } catch (const std::system_error& refused) {
     logging::log_debug() << "Could not open dropped file";
-    return "filen kan ikke læses";
+    return unreadable(refused.code());
   }
   return {};
 }

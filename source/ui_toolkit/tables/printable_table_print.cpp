@@ -28,7 +28,7 @@ void Printable_table_base::print(const std::string& closing_text) const {
     printer->finish();
   } catch (const std::exception& error) {
     logging::log_error() << "Expanding_table::print exception " << error.what();
-    show_error("Fejl ved udskrift", error.what());
+    show_exception_error("Fejl ved udskrift", error);
   }
 }
 

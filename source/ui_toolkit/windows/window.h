@@ -12,8 +12,8 @@ public:
   // The window keeps its own copy of the title.
   Window(int w, int h, const std::string& title);
 
-  // The new size, no larger than the screen's work area, the window moved left and up as far
-  // as it must to stay within it.
+  // The new size, no larger than the work area of the screen the window stands on, the window
+  // moved as little as it must to stay within it (placed_on_screen).
   void resize_on_screen(int w, int h);
 };
 

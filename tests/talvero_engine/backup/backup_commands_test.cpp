@@ -1,6 +1,8 @@
 #include "talvero_engine/backup/backup_commands.h"
 
+#include "support/closed_path.h"
 #include "support/expect_error.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/backup/unpacked_archive.h"
 #include "talvero_engine/backup_test_support.h"
@@ -188,6 +190,24 @@ TEST_F(backup_commands_test, a_stopped_or_failed_backup_leaves_no_file_and_an_ol
   EXPECT_TRUE(box.text.starts_with("Backup af regnskabet \"Butik\" mislykkedes:\n")) << box.text;
   EXPECT_EQ(read_file(target("butik.talbak")), "en ældre sikkerhedskopi");
   EXPECT_EQ(std::distance(fs::directory_iterator(environment.target.path()), fs::directory_iterator()), 1);
+}
+
+// A voucher folder or file that the user may not read: the box names it in Danish with the
+// reason for what the backup tried, listing the folder or reading the file, never the standard
+// library's English; no archive is left.
+TEST_F(backup_commands_test, a_voucher_folder_or_file_the_user_may_not_read_is_named_with_the_reason) {
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  for (const testing::Unreadable_voucher& c : testing::unreadable_vouchers(folder_of("Butik"))) {
+    SCOPED_TRACE(c.description);
+    const testing::Closed_path closed(c.closed);
+    EXPECT_EQ(box_of([&] { back_up_book(user_files(), "Butik", target("butik.talbak"), nullptr, nullptr); }),
+              error_box("Fejl ved backup af regnskab", "Backup af regnskabet \"Butik\" mislykkedes:\n" + c.told));
+    EXPECT_EQ(box_of([&] { back_up_system(user_files(), target("system.talsysbak"), nullptr, nullptr); }),
+              error_box("Fejl ved systemsikkerhedskopiering",
+                        "Fejl under sikkerhedskopiering af regnskabet \"Butik\":\n" + c.told));
+    EXPECT_TRUE(fs::is_empty(environment.target.path()));
+  }
 }
 
 TEST_F(backup_commands_test, one_book_comes_back_from_a_system_backup) {

@@ -1,6 +1,8 @@
 #include "talvero_engine/backup/shut_down_backup.h"
 
+#include "support/closed_path.h"
 #include "support/expect_error.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/backup_test_support.h"
 #include "talvero_engine/data_folder/user_cancel.h"
 
@@ -97,6 +99,25 @@ TEST(shut_down_backup_test, a_stop_or_a_failure_is_reported_and_completes_the_ta
                             0.0}));
   EXPECT_EQ(completions, 2);
   fs::create_directory(folder);
+}
+
+// A voucher folder or file that the user may not read ends the automatic backup with a box
+// that names it in Danish, with the reason for what was tried.
+TEST(shut_down_backup_test, a_voucher_folder_or_file_the_user_may_not_read_is_named_with_the_reason) {
+  Backup_environment environment;
+  const fs::path book = environment.add_book("Butik");
+  environment.user_files().store_remembered_folder("autokopi", environment.target.path());
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  for (const testing::Unreadable_voucher& c : testing::unreadable_vouchers(book)) {
+    SCOPED_TRACE(c.description);
+    const testing::Closed_path closed(c.closed);
+    Shut_down_backup backup(environment.user_files(), environment.books.backup_settings, {"Butik"});
+    EXPECT_EQ(failure_of([&] { backup.run(nullptr, nullptr); }),
+              (Command_report{Command_report::Kind::error, "Fejl ved automatisk sikkerhedskopiering",
+                              "Regnskabet \"Butik\"\nkunne ikke sikkehedskopieres: " + c.told, 0.0}));
+    EXPECT_TRUE(fs::is_empty(environment.target.path()));
+  }
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/file_calls.h"
+#include "support/closed_path.h"
 #include "support/expect_error.h"
 #include "support/file_faults.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/tar_fixtures.h"
 
@@ -246,10 +248,22 @@ TEST(tar_unpack_test, a_destination_that_cannot_be_written_is_named_with_the_rea
   }
 }
 
-TEST(tar_unpack_test, names_an_archive_that_cannot_be_read) {
+// An archive that is not there, or that its user may not read, is named with the reason for
+// reading it.
+TEST(tar_unpack_test, names_an_archive_that_cannot_be_read_with_the_reason) {
   Temporary_folder sandbox;
   const fs::path missing = sandbox / "mangler.talbak";
-  expect_runtime_error([&] { unpack(sandbox.path(), missing); }, "Filen \"" + missing.string() + "\" kan ikke læses");
+  expect_runtime_error([&] { unpack(sandbox.path(), missing); },
+                       "Filen \"" + missing.string() + "\" kan ikke læses\nFilen eller mappen findes ikke.");
+
+  const fs::path closed = sandbox / "lukket.talbak";
+  write_file(closed, "talbak");
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const testing::Closed_path closed_to_all(closed);
+  expect_runtime_error([&] { unpack(sandbox.path(), closed); },
+                       "Filen \"" + closed.string() +
+                           "\" kan ikke læses\nDer er ikke adgang til at læse filen eller mappen.");
 }
 
 }  // namespace

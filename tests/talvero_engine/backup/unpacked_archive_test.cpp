@@ -99,7 +99,8 @@ TEST(unpacked_archive_test, refuses_a_hostile_or_damaged_archive_and_leaves_noth
   }
 
   expect_runtime_error([&] { Unpacked_archive unpacked(outside / "findes ikke.talbak"); },
-                       "Filen \"" + (outside / "findes ikke.talbak").string() + "\" kan ikke læses");
+                       "Filen \"" + (outside / "findes ikke.talbak").string() +
+                           "\" kan ikke læses\nFilen eller mappen findes ikke.");
   EXPECT_TRUE(fs::is_empty(temp.path()));
 }
 

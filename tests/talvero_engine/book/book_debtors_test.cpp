@@ -2,6 +2,8 @@
 
 #include "support/expect_error.h"
 #include "talvero_engine/book_test_support.h"
+#include "talvero_engine/invoicing/invoice_test_support.h"
+#include "talvero_engine/ledger/erst_mapping.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,7 +28,7 @@ Account_description account_in(const Book& book, int number) {
 TEST(book_debtors_test, activating_makes_the_account_the_control_account_and_stores_the_first_number) {
   Book_environment environment;
   Book_content content;
-  // The control account of the standard chart, shown in the daybook, with an ERST number it must lose.
+  // The control account of the standard chart, shown in the daybook, with the ERST number it keeps.
   content.chart.update_account(Account_description(Account_number(5220), "Debitorer", Account_type::asset, "&deb",
                                                    "", Account_number(), true, Erst_account_number(6190)));
   environment.new_book("A", content);
@@ -44,9 +46,30 @@ TEST(book_debtors_test, activating_makes_the_account_the_control_account_and_sto
   EXPECT_EQ(control.shortcut(), "&deb");
   EXPECT_EQ(control.vat_code(), "");
   EXPECT_TRUE(control.show_balance());
-  EXPECT_FALSE(control.erst_account_number().is_valid());
+  EXPECT_EQ(control.erst_account_number(), Erst_account_number(6190));
   EXPECT_EQ(stored_metadata(book.folder(), "Debitorregnskab i brug"), "ja");
   EXPECT_EQ(stored_metadata(book.folder(), "Næste fakturanummer"), "F5");
+}
+
+// Activation once made the control account anew without its ERST number, so the first invoice
+// put a balance on an unmapped account and the ERST overview refused the book.
+TEST(book_debtors_test, a_standard_chart_book_makes_its_erst_overview_after_activating_and_invoicing) {
+  Book_content content = testing::invoice_book_content();
+  content.debtor_settings = {};
+  testing::Invoice_book fixture(content);
+  Book& book = fixture.book;
+  book.activate_debtor_accounting(account_in(book, 5220), Invoice_number(1));
+  const Invoice_draft draft = testing::hansen_draft(book);
+  fixture.post(draft);
+
+  const Erst_overview overview = erst_overview(book.journal(), book.book_accounts(), book.end_date(),
+                                               Erst_chart(testing::resources_folder() / "ERST_kontoplan.csv"));
+  EXPECT_EQ(overview.refusals, "");
+  ASSERT_TRUE(overview.records.contains(Erst_account_number(6190)));
+  const Erst_account_record& debtors = overview.records.at(Erst_account_number(6190));
+  ASSERT_EQ(debtors.accounts.size(), 1u);
+  EXPECT_EQ(debtors.accounts[0].account.number(), Account_number(5220));
+  EXPECT_EQ(debtors.balance, draft.signed_total());
 }
 
 TEST(book_debtors_test, activating_is_refused_before_anything_changes) {

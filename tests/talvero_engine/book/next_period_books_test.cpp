@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -162,46 +163,66 @@ TEST(next_period_books_test, a_late_daybook_entry_on_an_invoice_posts_in_the_nex
   expect_debtors_agree(next);
 }
 
-// "Butik 2023" keeps debtors and has given no invoice when it is closed into "Butik 2024",
-// which issues F1 to Hansen and is closed into "Butik 2025" in turn, which issues F2 to Hansen.
-// Postings in the closed books are allowed.
-struct Three_periods {
+// Hansen's invoice of two hours' consulting and the fee, dated as given and due eight days
+// later, under the number given.
+Invoice_draft dated_invoice(const Book& book, const Invoice_number& number, const Simple_date& date) {
+  Invoice_draft draft = testing::hansen_draft(book, number);
+  draft.invoice_date = date;
+  draft.due_date = add_days(date, 8);
+  draft.recalculate(book);
+  return draft;
+}
+
+// A data folder of books with debtors, and the program's temporary folder.
+struct Invoice_data_folder {
   testing::Program_temporary_folder temporary;
   testing::Book_environment environment;
-  Book closed;
   Answers answers;
 
-  Three_periods()
-      : closed(environment.new_book("Butik 2023", testing::invoice_book_content(), Simple_date(2023, 1, 1),
-                                    Simple_date(2023, 12, 31))) {
-    environment.temporary_settings.allow_old_vouchers = true;
-    Book next = Book_close(closed).close("Butik 2024", Simple_date(2024, 12, 31));
-    // A year without postings carries nothing but its result of nil.
-    next.update_daybook({});
-    issue(next, hansen_invoice(next, Invoice_number(1), Simple_date(2024, 3, 11)));
-    Book after_next = Book_close(next).close("Butik 2025", Simple_date(2025, 12, 31));
-    issue(after_next, hansen_invoice(after_next, Invoice_number(2), Simple_date(2025, 3, 11)));
-    environment.temporary_settings.allow_closed_book_changes = true;
-    // The carried lines are dated the next period's first day.
-    environment.temporary_settings.allow_first_or_last_day = true;
-  }
+  Invoice_data_folder() { environment.temporary_settings.allow_old_vouchers = true; }
 
-  static Invoice_draft hansen_invoice(const Book& book, const Invoice_number& number, const Simple_date& date) {
-    Invoice_draft draft = testing::hansen_draft(book, number);
-    draft.invoice_date = date;
-    draft.due_date = add_days(date, 8);
-    draft.recalculate(book);
-    return draft;
-  }
-
+  // Issued in an open book, without voucher files.
   void issue(Book& book, const Invoice_draft& draft) {
     Daybook_vouchers none(temporary.path() / "liste", temporary.path() / "bilag", 0);
     book.commit_invoice(draft.invoice(), draft.invoice_calculation.daybook_entries, none, true);
   }
 
+  // Checked and issued as the dialogues do it; every question asked is answered yes, and kept.
+  void post_as_dialogues(Book& book, const Invoice_draft& draft) {
+    const Daybook_vouchers none(temporary.path() / "liste", temporary.path() / "bilag", 0);
+    check_header(book, draft, answers.answer());
+    post_invoice(book, draft, {}, none, true, answers.answer());
+  }
+
+  // Postings in closed books are allowed, and the carried lines are dated the next period's
+  // first day.
+  void allow_late_postings() {
+    environment.temporary_settings.allow_closed_book_changes = true;
+    environment.temporary_settings.allow_first_or_last_day = true;
+  }
+};
+
+// "Butik 2023" keeps debtors and has given no invoice when it is closed into "Butik 2024",
+// which issues F1 to Hansen and is closed into "Butik 2025" in turn, which issues F2 to Hansen.
+// Postings in the closed books are allowed.
+struct Three_periods : Invoice_data_folder {
+  Book closed;
+
+  Three_periods()
+      : closed(environment.new_book("Butik 2023", testing::invoice_book_content(), Simple_date(2023, 1, 1),
+                                    Simple_date(2023, 12, 31))) {
+    Book next = Book_close(closed).close("Butik 2024", Simple_date(2024, 12, 31));
+    // A year without postings carries nothing but its result of nil.
+    next.update_daybook({});
+    issue(next, dated_invoice(next, Invoice_number(1), Simple_date(2024, 3, 11)));
+    Book after_next = Book_close(next).close("Butik 2025", Simple_date(2025, 12, 31));
+    issue(after_next, dated_invoice(after_next, Invoice_number(2), Simple_date(2025, 3, 11)));
+    allow_late_postings();
+  }
+
   // Nielsen's invoice of December 2023 under the number given.
   Invoice_draft nielsen_draft(const Invoice_number& number) {
-    Invoice_draft draft = hansen_invoice(closed, number, Simple_date(2023, 12, 20));
+    Invoice_draft draft = dated_invoice(closed, number, Simple_date(2023, 12, 20));
     draft.customer = nielsen();
     return draft;
   }
@@ -238,9 +259,7 @@ TEST(next_period_books_test, the_series_runs_through_every_following_period) {
   }
 
   const Invoice_draft nielsens = periods.nielsen_draft(Invoice_number(3));
-  const Daybook_vouchers none(periods.temporary.path() / "liste", periods.temporary.path() / "bilag", 0);
-  check_header(periods.closed, nielsens, periods.answers.answer());
-  post_invoice(periods.closed, nielsens, {}, none, true, periods.answers.answer());
+  periods.post_as_dialogues(periods.closed, nielsens);
   EXPECT_TRUE(periods.answers.asked.empty());
   for (const char* name : {"Butik 2024", "Butik 2025"}) {
     SCOPED_TRACE(name);
@@ -260,7 +279,7 @@ TEST(next_period_books_test, the_series_runs_through_every_following_period) {
   EXPECT_EQ(last.get_balance(Account_or_invoice_number(Invoice_number(3))), nielsens.signed_total());
   EXPECT_EQ(last.invoices().get_by_number(Invoice_number(2)).customer_uuid, hansen().internal_uuid);
   EXPECT_EQ(last.get_balance(Account_or_invoice_number(Invoice_number(2))),
-            Three_periods::hansen_invoice(last, Invoice_number(2), Simple_date(2025, 3, 11)).signed_total());
+            dated_invoice(last, Invoice_number(2), Simple_date(2025, 3, 11)).signed_total());
   expect_debtors_agree(last);
 }
 
@@ -271,12 +290,11 @@ TEST(next_period_books_test, a_book_two_periods_on_holding_another_invoice_under
   Three_periods periods;
   periods.closed.add_customer(nielsen());
   const Invoice_draft nielsens = periods.nielsen_draft(Invoice_number(3));
-  const Daybook_vouchers none(periods.temporary.path() / "liste", periods.temporary.path() / "bilag", 0);
-  post_invoice(periods.closed, nielsens, {}, none, true, periods.answers.answer());
+  periods.post_as_dialogues(periods.closed, nielsens);
   const Invoice_draft jensens = [&periods] {
     Book last = periods.environment.open("Butik 2025");
     last.change_next_invoice_number(Invoice_number(3));
-    Invoice_draft draft = Three_periods::hansen_invoice(last, Invoice_number(3), Simple_date(2025, 2, 3));
+    Invoice_draft draft = dated_invoice(last, Invoice_number(3), Simple_date(2025, 2, 3));
     draft.customer = testing::jensen();
     periods.issue(last, draft);
     return draft;
@@ -301,6 +319,130 @@ TEST(next_period_books_test, a_book_two_periods_on_holding_another_invoice_under
   EXPECT_EQ(periods.closed.journal().entry_count(), entries);
 }
 
+Customer butiks_kunde() {
+  return testing::customer("c0ffee00-0000-4000-8000-000000000011", "butik", "Butiks Kunde A/S");
+}
+Customer cafes_kunde() { return testing::customer("c0ffee00-0000-4000-8000-000000000012", "cafe", "Cafés Kunde ApS"); }
+
+// A business's book content: its company and its one customer, with debtors from F1 or none.
+testing::Book_content business(const std::string& company, const Customer& customer, bool keeps_debtors) {
+  testing::Book_content content;
+  if (keeps_debtors) {
+    content = testing::invoice_book_content();
+    content.customers = Customer_register();
+    content.customers.add_or_update(customer, false);
+  }
+  content.company_information.set("firmanavn", company);
+  return content;
+}
+
+// One data folder holds two businesses with calendar years. "Butik 2026" gave Butiks Kunde F1
+// and F2 and was closed into "Butik 2027", which took both open invoices and goes on at F3.
+// "Café 2027" was made by hand afterwards; with debtors it gave Cafés Kunde F1 to F3 and goes
+// on at F4. Postings in the closed book are allowed.
+struct Two_businesses : Invoice_data_folder {
+  Book butik;
+  fs::path cafe_folder;
+
+  explicit Two_businesses(bool cafe_keeps_debtors)
+      : butik(environment.new_book("Butik 2026", business("Butik ApS", butiks_kunde(), true),
+                                   Simple_date(2026, 1, 1), Simple_date(2026, 12, 31))) {
+    for (const int number : {1, 2})
+      issue(butik, invoice_to(butik, butiks_kunde(), Invoice_number(number), Simple_date(2026, 3, number)));
+    { Book_close(butik).close("Butik 2027", Simple_date(2027, 12, 31)); }
+    Book cafe = environment.new_book("Café 2027", business("Café Smil ApS", cafes_kunde(), cafe_keeps_debtors),
+                                     Simple_date(2027, 1, 1), Simple_date(2027, 12, 31));
+    if (cafe_keeps_debtors)
+      for (const int number : {1, 2, 3})
+        issue(cafe, invoice_to(cafe, cafes_kunde(), Invoice_number(number), Simple_date(2027, 2, number)));
+    cafe_folder = cafe.folder();
+    allow_late_postings();
+  }
+
+  static Invoice_draft invoice_to(const Book& book, const Customer& customer, const Invoice_number& number,
+                                  const Simple_date& date) {
+    Invoice_draft draft = dated_invoice(book, number, date);
+    draft.customer = customer;
+    return draft;
+  }
+
+  // A payment of Butik's F1 in the closed book.
+  void pay_f1(const std::string& voucher, const std::string& amount) {
+    bool posted = false;
+    Daybook_voucher_set moved;
+    post_daybook(butik, {{voucher, "2026-12-28", "Indbetaling F1", "5310", "", amount, "", "F1"}}, posted, moved);
+    EXPECT_TRUE(posted);
+  }
+};
+
+// Café's year starts the day after Butik's closed year ends, and was once taken for Butik's
+// next period: a late invoice in "Butik 2026" was numbered F4 from Café's series and written
+// into Café's invoices and customers, and a payment of Butik's F1 was refused, as Café holds
+// an F1 of its own, or is open elsewhere.
+TEST(next_period_books_test, another_business_whose_year_starts_the_next_day_is_not_the_next_period) {
+  for (const bool cafe_keeps_debtors : {true, false}) {
+    SCOPED_TRACE(cafe_keeps_debtors ? "Café keeps debtors" : "Café keeps no debtors");
+    Two_businesses folder(cafe_keeps_debtors);
+    const std::map<std::string, std::string> cafe_before = folder_contents(folder.cafe_folder);
+    EXPECT_EQ(next_period_book_names(folder.butik), std::vector<std::string>{"Butik 2027"});
+    const std::optional<Invoice_book_notice> notice = invoice_book_notice(folder.butik);
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->text.find("næste periode,\n\"Butik 2027\", bruger,"), std::string::npos) << notice->text;
+
+    // Butik's own F1 is paid in the closed book, once while Café is closed and once while it
+    // is open in another copy of the program.
+    folder.pay_f1("9", "100,00");
+    {
+      const Book cafe_in_use = folder.environment.open("Café 2027");
+      folder.pay_f1("10", "200,00");
+    }
+    const Money f1_total = Two_businesses::invoice_to(folder.butik, butiks_kunde(), Invoice_number(1),
+                                                      Simple_date(2026, 3, 1))
+                               .signed_total();
+    EXPECT_EQ(folder.butik.get_balance(Account_or_invoice_number(Invoice_number(1))), f1_total - Money(300));
+
+    // The late invoice continues Butik's series, and Butik's next book takes it.
+    const Invoice_draft late = Two_businesses::invoice_to(
+        folder.butik, butiks_kunde(), invoice_number_to_give(folder.butik), Simple_date(2026, 12, 20));
+    ASSERT_EQ(late.invoice_number, Invoice_number(3));
+    folder.post_as_dialogues(folder.butik, late);
+    EXPECT_TRUE(folder.answers.asked.empty());
+    {
+      const Book next = folder.environment.open("Butik 2027");
+      EXPECT_EQ(next.invoices().get_by_number(Invoice_number(3)), late.invoice());
+      EXPECT_EQ(next.get_next_invoice_number(), Invoice_number(4));
+    }
+    EXPECT_EQ(folder_contents(folder.cafe_folder), cafe_before);
+  }
+}
+
+// The close names the closed book by its uuid1, which a rename of either book keeps. A restored
+// copy of the next book keeps the mark too, so both copies continue the closed book: each takes
+// the late invoice, and the series runs past both.
+TEST(next_period_books_test, the_next_period_is_known_through_renames_and_restored_copies) {
+  Closed_invoice_book fixture;
+  const fs::path next_folder = fixture.open_next().folder();
+  EXPECT_EQ(testing::stored_metadata(next_folder, "Forrige periodes uuid1"), fixture.book.metadata().uuid1());
+  const testing::Temporary_folder backup;
+  fs::copy(next_folder, backup.path(), fs::copy_options::recursive);
+  fixture.book.rename("Faktura 2024");
+  fixture.open_next().rename("Faktura 2025, første udgave");
+  fixture.environment.restore(backup.path());
+  std::vector<std::string> names = next_period_book_names(fixture.book);
+  std::ranges::sort(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"Faktura 2025", "Faktura 2025, første udgave"}));
+
+  const Invoice_draft draft = fixture.nielsen_draft(false);
+  ASSERT_EQ(draft.invoice_number, Invoice_number(5));
+  fixture.post_invoice_of(draft, true);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const Book next = fixture.environment.open(name);
+    EXPECT_EQ(next.invoices().get_by_number(Invoice_number(5)), draft.invoice());
+    EXPECT_EQ(next.get_next_invoice_number(), Invoice_number(6));
+  }
+}
+
 // A next book whose series was set back by hand gave a number again: a late entry in the closed
 // book on its own invoice of that number must not end on the other one.
 TEST(next_period_books_test, a_next_book_holding_another_invoice_under_the_number_refuses_the_posting) {
@@ -315,7 +457,7 @@ TEST(next_period_books_test, a_next_book_holding_another_invoice_under_the_numbe
   {
     Book next = Book_close(fixture.book).close(next_name, Simple_date(2025, 12, 31));
     next.change_next_invoice_number(Invoice_number(1));
-    Invoice_draft jensens = Three_periods::hansen_invoice(next, Invoice_number(1), Simple_date(2025, 2, 3));
+    Invoice_draft jensens = dated_invoice(next, Invoice_number(1), Simple_date(2025, 2, 3));
     jensens.customer = testing::jensen();
     Daybook_vouchers none(fixture.temporary.path() / "liste", fixture.temporary.path() / "bilag", 0);
     next.commit_invoice(jensens.invoice(), jensens.invoice_calculation.daybook_entries, none, true);
@@ -357,28 +499,74 @@ TEST(next_period_books_test, a_next_book_in_use_refuses_the_posting) {
 }
 
 // The notice before the invoice dialogues says what happens to the number and the invoice:
-// with a next book the posting takes care of both, without one the user must.
-TEST(next_period_books_test, the_notice_tells_whether_the_next_book_takes_the_invoice) {
+// with a next book that the close made, the posting takes care of both, and the notice names
+// that book.
+TEST(next_period_books_test, the_notice_names_the_next_book_that_takes_the_invoice) {
   Closed_invoice_book fixture;
-  const std::optional<Invoice_book_notice> with_next = invoice_book_notice(fixture.book);
-  ASSERT_TRUE(with_next);
-  EXPECT_FALSE(with_next->refused);
-  EXPECT_NE(with_next->text.find("Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode bruger,\n"
-                                 "og fakturaen bliver også oprettet i regnskabet for næste periode.\n"),
-            std::string::npos)
-      << with_next->text;
+  const std::optional<Invoice_book_notice> notice = invoice_book_notice(fixture.book);
+  ASSERT_TRUE(notice);
+  EXPECT_FALSE(notice->refused);
+  EXPECT_EQ(notice->title, "Regnskabet er afsluttet");
+  EXPECT_EQ(notice->text,
+            "Dette regnskab er afsluttet.\n\n"
+            "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
+            "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode,\n"
+            "\"Faktura 2025\", bruger, og fakturaen bliver også oprettet i \"Faktura 2025\".\n"
+            "En redigeret udgave af fakturaens posteringer bliver gemt som efterposteringer, som du\n"
+            "med \"Funktioner\"->\"Eksportér fil med efterposteringer\" overfører til en fil, der kan\n"
+            "importeres i \"Faktura 2025\".\n");
+}
 
-  fixture.environment.user_files.delete_book(next_name);
-  EXPECT_TRUE(next_period_book_names(fixture.book).empty());
-  EXPECT_EQ(invoice_number_to_give(fixture.book), Invoice_number(2));
-  const std::optional<Invoice_book_notice> alone = invoice_book_notice(fixture.book);
-  ASSERT_TRUE(alone);
-  EXPECT_NE(alone->text.find("ret derfor 'Næste fakturanummer'"), std::string::npos) << alone->text;
-  // The invoice then keeps the closed book's series, and its lines still name it.
-  fixture.post_invoice_of(fixture.nielsen_draft(false), true);
-  EXPECT_EQ(fixture.book.get_next_invoice_number(), Invoice_number(3));
-  const std::vector<Daybook_entry> carried = fixture.book.post_close_entries();
-  EXPECT_TRUE(std::ranges::any_of(carried, [](const Daybook_entry& line) { return line.konto == "F2"; }));
+// Without a next book that the close made, no other book is taken by its dates: not one made
+// by hand for the next year, nor one made by a close that did not yet name the closed book,
+// which still opens. The invoice keeps the closed book's series, reaches no other book, and
+// its lines name it for the post-close export, as the notice tells.
+TEST(next_period_books_test, without_a_next_book_made_by_the_close_the_invoice_goes_by_the_export) {
+  const auto forget_the_link = [](Closed_invoice_book& fixture) {
+    const fs::path path = fixture.open_next().folder() / "stamdata.csv";
+    Book_metadata metadata = read_book_metadata(path);
+    metadata.erase("Forrige periodes uuid1");
+    write_book_metadata(path, false, metadata);
+    EXPECT_NO_THROW(fixture.open_next());
+  };
+  const auto delete_it = [](Closed_invoice_book& fixture) { fixture.environment.user_files.delete_book(next_name); };
+  struct Case {
+    const char* what;
+    std::function<void(Closed_invoice_book&)> unlink;
+  };
+  const Case cases[] = {
+      {"a next book made before the close named the closed book", forget_the_link},
+      {"no next book", delete_it},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Closed_invoice_book fixture;
+    c.unlink(fixture);
+    // Every file of the data folder but the closed book's own.
+    const fs::path data = fixture.environment.data.path();
+    const std::string closed_folder = fixture.book.folder().lexically_relative(data).string() + "/";
+    const auto other_files = [&] {
+      std::map<std::string, std::string> files = folder_contents(data);
+      std::erase_if(files, [&](const auto& file) { return file.first.starts_with(closed_folder); });
+      return files;
+    };
+    const std::map<std::string, std::string> others_before = other_files();
+    EXPECT_TRUE(next_period_book_names(fixture.book).empty());
+    EXPECT_EQ(invoice_number_to_give(fixture.book), Invoice_number(2));
+    const std::optional<Invoice_book_notice> notice = invoice_book_notice(fixture.book);
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->text.find("Intet regnskab i datamappen er kendt som dette regnskabs næste periode, så "
+                                "fakturaen\nskal overføres med efterposteringerne.\n"),
+              std::string::npos)
+        << notice->text;
+    EXPECT_NE(notice->text.find("ret derfor 'Næste fakturanummer'"), std::string::npos) << notice->text;
+
+    fixture.post_invoice_of(fixture.nielsen_draft(false), true);
+    EXPECT_EQ(fixture.book.get_next_invoice_number(), Invoice_number(3));
+    const std::vector<Daybook_entry> carried = fixture.book.post_close_entries();
+    EXPECT_TRUE(std::ranges::any_of(carried, [](const Daybook_entry& line) { return line.konto == "F2"; }));
+    EXPECT_EQ(other_files(), others_before);
+  }
 }
 
 }  // namespace

@@ -366,10 +366,12 @@ TEST(daybook_voucher_files_test, showing_opens_a_copy_in_a_new_folder_never_the_
   const Daybook_voucher_record& first = files.record(0);
   EXPECT_EQ(read_file(voucher_folder / first.stored_filename), testing::pdf_bytes);
 
-  // A stored file that is gone: nothing is opened and no folder is left behind.
+  // A stored file that is gone: the failure names it and says why, nothing is opened and no
+  // folder is left behind.
   fs::remove(voucher_folder / first.stored_filename);
   EXPECT_EQ(testing::message_of<std::runtime_error>([&] { files.show(files.records(0, 1)); }),
-            "Kunne ikke læse filen \"" + (voucher_folder / first.stored_filename).string() + "\"");
+            "Kunne ikke læse filen \"" + (voucher_folder / first.stored_filename).string() +
+                "\"\nFilen eller mappen findes ikke.");
   EXPECT_EQ(opener.opened().size(), 3u);
   EXPECT_EQ(testing::names_in(temporary.path()).size(), 3u);
 }

@@ -230,7 +230,8 @@ TEST(posted_voucher_files_test, an_export_copies_exactly_the_selected_files_and_
   fs::remove(missing);
   testing::expect_runtime_error(
       [&] { files.export_files(files.all_records(), other.path(), none.ask(), fixture.settings()); },
-      "Fejl ved kopiering af filen " + stored_names[1] + ": Kunne ikke læse filen \"" + missing.string() + "\"");
+      "Fejl ved kopiering af filen " + stored_names[1] + ": Kunne ikke læse filen \"" + missing.string() +
+          "\"\nFilen eller mappen findes ikke.");
   EXPECT_EQ(testing::names_in(other.path()), std::set<std::string>{stored_names[0]});
   EXPECT_EQ(fixture.settings().get_remembered_folder(voucher_copy_folder_key), other.path());
 }

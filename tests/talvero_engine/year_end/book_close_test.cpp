@@ -279,7 +279,8 @@ TEST(book_close_test, a_close_that_cannot_be_put_wholly_in_place_stands_and_name
                                      file.string() +
                                      "\" kunne ikke ændres.\nDer er ikke adgang til at skrive her.\n"
                                      "Afslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives "
-                                     "til.\n\nPrimoposterne for det ny regnskab er indsat som kladdeposter\n"))
+                                     "til.\nNår der igen kan skrives til datamappen, gør du afslutningen færdig "
+                                     "med\n\"Filer\"->\"Åbn eksisterende regnskab\".\n\nPrimoposterne for det ny regnskab er indsat som kladdeposter\n"))
           << notice;
       // Until then the books are not listed half changed.
       EXPECT_TRUE(testing::message_of<std::runtime_error>([&] { environment.user_files.get_book_names(); })

@@ -519,8 +519,8 @@ TEST_F(New_invoice_dialogue_test, an_invoice_in_a_closed_book_is_kept_for_the_ne
   EXPECT_EQ(carried(read_daybook_file(book().folder() / "efterposteringer.csv", "efterposteringer")), expected);
 }
 
-// Where the year-end close made the next period's book, the notice before the dialogue says
-// that the number comes from that book's series and the invoice is entered there too; the
+// Where the year-end close made the next period's book, the notice before the dialogue names
+// it and says that the number comes from its series and the invoice is entered there too; the
 // dialogue then numbers the invoice so, and the next book takes it.
 TEST_F(New_invoice_dialogue_test, a_closed_book_with_a_next_book_hands_it_the_invoice_and_its_number) {
   open_invoice_book();
@@ -536,11 +536,11 @@ TEST_F(New_invoice_dialogue_test, a_closed_book_with_a_next_book_hands_it_the_in
   EXPECT_EQ(boxes.boxes[0].message,
             "Dette regnskab er afsluttet.\n\n"
             "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
-            "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode bruger,\n"
-            "og fakturaen bliver også oprettet i regnskabet for næste periode.\n"
+            "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode,\n"
+            "\"Firma 2025\", bruger, og fakturaen bliver også oprettet i \"Firma 2025\".\n"
             "En redigeret udgave af fakturaens posteringer bliver gemt som efterposteringer, som du\n"
             "med \"Funktioner\"->\"Eksportér fil med efterposteringer\" overfører til en fil, der kan\n"
-            "importeres i regnskabet for næste periode.\n");
+            "importeres i \"Firma 2025\".\n");
   {
     // The box as the user reads it.
     testing::Modal_answers answer = testing::answer_modal_with("Luk");

@@ -23,6 +23,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Menu_Item.H>
 
 #include <exception>
 #include <filesystem>
@@ -136,6 +137,26 @@ protected:
   Book& open_book(const std::string& name) {
     window().book() = Book(&window().user_files(), &backup_settings_, &temporary_settings_, name);
     return window().book();
+  }
+
+  // A new book of 2024 with the content given, open in the shown window on its daybook.
+  Book& open_new_book_with(const std::string& name, const Book_content& content) {
+    window().book() = Book(&window().user_files(), &backup_settings_, &temporary_settings_, name, period_start,
+                           period_end, content.chart, content.vat_codes, content.daybook, content.customers,
+                           content.products, content.invoices, content.debtor_settings, content.company_information);
+    show_and_wait(window());
+    window().show_daybook();
+    return window().book();
+  }
+
+  // The item of the menu bar, as "Menu/Item", chosen as the user chooses it: it is there and
+  // active.
+  void choose(const char* path) {
+    Fl_Menu_Bar& bar = *window().menu_bar();
+    const Fl_Menu_Item* item = bar.find_item(path);
+    ASSERT_NE(item, nullptr) << path;
+    ASSERT_TRUE(item->active()) << path;
+    bar.picked(item);
   }
 
   Stand_in_daybook_panel& daybook_panel() {

@@ -3,10 +3,12 @@
 #include "gui_support/dialogue_answers.h"
 #include "gui_support/pixels.h"
 #include "held_worker_files.h"
+#include "support/closed_path.h"
 #include "support/file_faults.h"
 #include "main_window_fixture.h"
 #include "platform/file_calls.h"
 #include "support/folder_sync_faults.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/backup/backup_commands.h"
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/backup_test_support.h"
@@ -83,6 +85,39 @@ protected:
 
   fs::path target(const std::string& name) const { return archives_ / name; }
   const fs::path& archive_folder() const { return archives_.path(); }
+
+  // A backup command of the book "Firma" that fails: what the user answers before its error
+  // box, and the box's title and the words its text begins with.
+  struct Failed_backup {
+    Command command;
+    std::string archive;
+    std::vector<testing::Modal_answers::Step> before_the_box;
+    std::string title;
+    std::string lead;
+  };
+  static std::vector<Failed_backup> failed_backups() {
+    return {{Command::book_backup, "firma.talbak", {{book_list_title, pressing(FL_Enter)}},
+             "Fejl ved backup af regnskab", "Backup af regnskabet \"Firma\" mislykkedes:\n"},
+            {Command::system_backup, "system.talsysbak", {}, "Fejl ved systemsikkerhedskopiering",
+             "Fejl under sikkerhedskopiering af regnskabet \"Firma\":\n"}};
+  }
+
+  // Runs the backup into its archive in the test's folder and gives the texts of the error box
+  // it ends with, saved as a screenshot of that name.
+  std::vector<std::string> error_box_of(const Failed_backup& backup, const std::string& screenshot) {
+    const testing::Chosen_file chosen(target(backup.archive).string());
+    std::vector<testing::Modal_answers::Step> steps = backup.before_the_box;
+    std::vector<std::string> box;
+    steps.push_back({backup.title, [&box, &screenshot](Fl_Window& window) {
+                       box = testing::shown_texts(window);
+                       testing::save_screenshot(window, screenshot);
+                       clicking("Luk")(window);
+                     }});
+    const testing::Modal_answers user(steps);
+    run(backup.command);
+    EXPECT_EQ(user.windows_answered(), steps.size());
+    return box;
+  }
 
   // The daybook's one line typed and handed to the book as the daybook view does on leaving.
   void type_daybook_line(const std::string& text) {
@@ -346,41 +381,42 @@ TEST_F(Backup_commands_test, a_book_backup_goes_on_when_the_user_does_not_confir
 TEST_F(Backup_commands_test, a_backup_onto_a_full_medium_names_the_backup_and_the_reason) {
   create_book("Firma");
   testing::show_and_wait(window());
-  struct Case {
-    Command command;
-    std::string archive;
-    std::vector<testing::Modal_answers::Step> before_the_box;
-    std::string title;
-    std::string lead;
-  };
-  const Case cases[] = {
-      {Command::book_backup, "firma.talbak", {{book_list_title, pressing(FL_Enter)}}, "Fejl ved backup af regnskab",
-       "Backup af regnskabet \"Firma\" mislykkedes:\n"},
-      {Command::system_backup, "system.talsysbak", {}, "Fejl ved systemsikkerhedskopiering",
-       "Fejl under sikkerhedskopiering af regnskabet \"Firma\":\n"},
-  };
-  for (const Case& c : cases) {
+  for (const Failed_backup& c : failed_backups()) {
     SCOPED_TRACE(c.archive);
-    const testing::Chosen_file chosen(target(c.archive).string());
     // Room for the start of the archive, not for the whole book.
     testing::Full_disk_calls medium([&](const fs::path& made) { return made.parent_path() == archive_folder(); },
                                     3000);
     const platform::Scoped_file_calls in_place(medium);
-    std::vector<testing::Modal_answers::Step> steps = c.before_the_box;
-    std::vector<std::string> box;
-    steps.push_back({c.title, [&box, &c](Fl_Window& window) {
-                       box = testing::shown_texts(window);
-                       testing::save_screenshot(window, "mediet_er_fuldt_" + fs::path(c.archive).stem().string());
-                       clicking("Luk")(window);
-                     }});
-    const testing::Modal_answers user(steps);
-    run(c.command);
-    EXPECT_EQ(user.windows_answered(), steps.size());
+    const std::vector<std::string> box =
+        error_box_of(c, "mediet_er_fuldt_" + fs::path(c.archive).stem().string());
     EXPECT_TRUE(medium.refused());
     const std::string expected = c.lead + "Fejl ved skrivning af sikkerhedskopien til filen \"" +
                                  target(c.archive).string() + "\"\nDer er ikke mere plads på drevet.";
     EXPECT_NE(std::find(box.begin(), box.end(), expected), box.end()) << ::testing::PrintToString(box);
     EXPECT_TRUE(fs::is_empty(archive_folder()));
+  }
+}
+
+// A voucher folder or file its user may not read: the box names it with the reason for what the
+// backup tried, in Danish, as the worker thread that made the backup met it.
+TEST_F(Backup_commands_test, a_voucher_folder_or_file_the_user_may_not_read_is_named_with_the_reason) {
+  create_book("Firma");
+  const fs::path book = data_folder() / "1";
+  fs::create_directories(book / "bilag");
+  testing::write_file(book / "bilag" / "1-1-kvittering.pdf", "%PDF-1.4\n");
+  testing::show_and_wait(window());
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  int shown = 0;
+  for (const testing::Unreadable_voucher& unreadable : testing::unreadable_vouchers(book)) {
+    const testing::Closed_path closed(unreadable.closed);
+    for (const Failed_backup& c : failed_backups()) {
+      SCOPED_TRACE(c.archive + ", " + unreadable.description);
+      const std::vector<std::string> box = error_box_of(c, "ingen_adgang_" + std::to_string(++shown));
+      const std::string expected = c.lead + unreadable.told;
+      EXPECT_NE(std::find(box.begin(), box.end(), expected), box.end()) << ::testing::PrintToString(box);
+      EXPECT_TRUE(fs::is_empty(archive_folder()));
+    }
   }
 }
 

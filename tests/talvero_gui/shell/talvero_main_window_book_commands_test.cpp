@@ -2,7 +2,9 @@
 
 #include "gui_support/dialogue_answers.h"
 #include "main_window_fixture.h"
+#include "support/closed_path.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/data_folder_test_support.h"
 #include "talvero_gui/shell/new_book_dialogue.h"
 #include "talvero_gui/shell/simple_selection_table.h"
@@ -129,6 +131,25 @@ TEST_F(Book_commands_test, a_book_the_file_system_refuses_is_not_opened_and_the_
   ASSERT_EQ(shown.boxes.size(), 1u);
   EXPECT_EQ(shown.boxes[0].message, "Regnskabet \"Firma 2024\" kunne ikke indlæses\nFejl ved filen eller mappen \"" +
                                         vouchers.string() + "\"\nMappen findes ikke.");
+  EXPECT_FALSE(window().book().is_valid());
+}
+
+// Opening a book lists its voucher folder; one its user may not read is named with the reason
+// for that, not with a reason for writing.
+TEST_F(Book_commands_test, a_book_whose_voucher_folder_may_not_be_read_is_not_opened_and_says_why) {
+  create_book("Firma 2024");
+  const std::filesystem::path vouchers = data_folder() / "1" / "kladdebilag";
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const testing::Closed_path closed(vouchers);
+  book_list_at("Firma 2024");
+  const testing::Shown_boxes shown;
+  press_key(window(), FL_Enter);
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].title, "Fejl ved indlæsning af regnskab");
+  EXPECT_EQ(shown.boxes[0].message, "Regnskabet \"Firma 2024\" kunne ikke indlæses\nFejl ved filen eller mappen \"" +
+                                        vouchers.string() +
+                                        "\"\nDer er ikke adgang til at se, hvad mappen indeholder.");
   EXPECT_FALSE(window().book().is_valid());
 }
 

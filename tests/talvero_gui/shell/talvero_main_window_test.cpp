@@ -494,13 +494,18 @@ TEST_F(Main_window_test, a_view_reaches_the_other_views_through_its_host) {
   EXPECT_EQ(window().showing(), V::select);
 }
 
-// A view library's dialogue behind a menu item runs in place of the view, on the open book,
-// and the view comes back with what the dialogue left.
-TEST_F(Main_window_test, a_menu_dialogue_of_a_view_library_is_offered_and_runs_in_place_of_the_view) {
+// A view library's dialogue behind a menu item runs on the open book, once the view has handed
+// the book its lines and given way to a picture of itself under its title; the view comes back
+// with what the dialogue left.
+TEST_F(Main_window_test, a_menu_dialogue_of_a_view_library_is_offered_and_runs_with_the_view_left) {
   std::vector<std::string> ran;
   install_menu_dialogue(Command::print_account_sheets, [this, &ran](View_host& host) {
     ran.push_back(host.book().name());
-    EXPECT_EQ(window().showing(), V::none) << "the view was left";
+    EXPECT_EQ(window().shown_panel(), nullptr) << "the view was left";
+    ASSERT_FALSE(host.book().daybook().empty());
+    EXPECT_EQ(host.book().daybook().front().tekst, "Husleje");
+    EXPECT_EQ(window().showing(), V::daybook);
+    EXPECT_EQ(window().label(), std::string("Talvero - Firma - Kassekladde"));
   });
   open_new_book("Firma");
   window().show_daybook();

@@ -5,6 +5,7 @@
 #include "gui_support/pixels.h"
 #include "main_window_fixture.h"
 #include "support/file_faults.h"
+#include "support/log_capture.h"
 #include "talvero_engine/records/daybook_entry.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_engine/year_end/year_end_test_support.h"
@@ -106,9 +107,10 @@ TEST_F(Year_end_commands_test, a_completed_close_names_both_books_and_shows_the_
 }
 
 // Once the change that closes the year stands, a file of it that then cannot be changed (the
-// index, made immutable) no longer ends the program after the notice: the notice says what was
-// left, the book list shows no book half changed, and the window goes on. Once the file can be
-// written, "Åbn eksisterende regnskab" finishes the close and lists both books whole.
+// index, made immutable) no longer ends the program after the notice: the notice, the one box,
+// says what was left and how the user finishes it; no book is listed half changed, and the
+// window goes on with no view, in a state its menu knows. Once the file can be written,
+// "Åbn eksisterende regnskab" finishes the close and lists both books whole.
 TEST_F(Year_end_commands_test, a_close_left_unfinished_is_told_and_the_window_goes_on) {
   const std::string index = (data_folder() / "index.csv").string();
   // The window, and with it the remote backup, is up before the books are made, so that none
@@ -134,6 +136,7 @@ TEST_F(Year_end_commands_test, a_close_left_unfinished_is_told_and_the_window_go
       };
     };
     {
+      const testing::Log_capture log;
       const testing::Unchangeable_file unchangeable(index);
       const testing::Modal_answers user(
           {{"Talvero", clicking("Ja, afslu&t regnskabet")},
@@ -144,27 +147,40 @@ TEST_F(Year_end_commands_test, a_close_left_unfinished_is_told_and_the_window_go
               press_key(dialogue, FL_Enter);
             }},
            {"Regnskabet er afsluttet", look_and_close("afslutning_ikke_skrevet_faerdig")},
-           {"Regnskaberne kan ikke vises", look_and_close("regnskaber_kan_ikke_vises")}});
+           // A box after the notice is one too many; closed, so the test goes on to say so.
+           {"", clicking("Luk")}});
       // "Funktioner" -> "Afslut regnskab", as the menu runs it.
       const Fl_Menu_Item* item = window().menu_bar()->find_item("F&unktioner/&Afslut regnskab");
       ASSERT_NE(item, nullptr);
       window().menu_bar()->picked(item);
       ASSERT_EQ(user.titles(), (std::vector<std::string>{"Talvero", "Talvero - " + closing + " - Afslut regnskab",
-                                                         "Regnskabet er afsluttet", "Regnskaberne kan ikke vises"}));
+                                                         "Regnskabet er afsluttet"}));
       std::string notice;
       for (const std::string& text : user.all_texts()[2]) notice += text + "\n";
       EXPECT_NE(notice.find("Afslutningen kunne dog ikke skrives helt færdig: \"" + index +
                             "\" kunne ikke ændres.\nDer er ikke adgang til at skrive her.\n"
-                            "Afslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives til.\n"),
+                            "Afslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives til.\n"
+                            "Når der igen kan skrives til datamappen, gør du afslutningen færdig med\n"
+                            "\"Filer\"->\"Åbn eksisterende regnskab\".\n"),
                 std::string::npos)
           << notice;
-      // Nothing half changed is listed: the window waits, its menu open to the user.
+      // The menu names what the notice names.
+      EXPECT_NE(window().menu_bar()->find_item("&Filer/Åbn &eksisterende regnskab"), nullptr);
+      // Nothing half changed is listed: the window shows no view, titled as such, and its menu
+      // offers what can be done without a book.
       testing::save_screenshot(window(), "efter_afslutning_ikke_skrevet_faerdig" + screenshot_suffix);
       EXPECT_TRUE(window().shown());
       EXPECT_EQ(window().showing(), V::none);
+      EXPECT_STREQ(window().label(), "Talvero");
       EXPECT_EQ(window().book_select_table(), nullptr);
       EXPECT_FALSE(window().book().is_valid());
-      EXPECT_TRUE(window().menu_bar()->find_item("&Filer/Åbn &eksisterende regnskab")->active());
+      const std::vector<std::string> offered = testing::active_menu_items(*window().menu_bar());
+      for (const char* item : {"&Filer > Åbn &eksisterende regnskab", "&Filer > Opret &nyt regnskab",
+                               "&Filer > In&dlæs fra sikkerhedskopi > Enkelt &regnskab"})
+        EXPECT_NE(std::ranges::find(offered, item), offered.end()) << item;
+      EXPECT_EQ(std::ranges::find_if(offered, [](const std::string& item) { return item.starts_with("&Vis"); }),
+                offered.end());
+      EXPECT_EQ(log.text().find("unexpected Now_showing_type"), std::string::npos) << log.text();
     }
 
     // Ctrl+O, "Åbn eksisterende regnskab".

@@ -28,7 +28,8 @@ TEST(view_titles_test, each_view_has_its_title) {
       {V::journal, {}},
       {V::account, {}},
       {V::balance, {}},
-      {V::none, {}},
+      // No view, as after a data folder whose books cannot be listed.
+      {V::none, "Talvero"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(now_showing_text(c.kind));

@@ -4,10 +4,12 @@
 #include "gui_support/gestures.h"
 #include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
+#include "support/closed_path.h"
 #include "support/file_faults.h"
 #include "support/pdf_checks.h"
 #include "support/program_temporary_folder.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_engine/voucher_files/recorded_opener.h"
 #include "talvero_engine/voucher_fixtures.h"
@@ -317,6 +319,36 @@ TEST_F(Daybook_vouchers_dialogue_test, exporting_twice_numbers_the_copies_and_sh
   EXPECT_NE(opener.opened()[0].path.parent_path(), opener.opened()[1].path.parent_path());
   EXPECT_EQ(opener.opened()[0].bytes, testing::pdf_bytes + "første");
   EXPECT_EQ(testing::names_in(voucher_folder), stored);
+}
+
+// A stored file gone from the disk, or one its user may not read: showing it names the file
+// and tells why it could not be read.
+TEST_F(Daybook_vouchers_dialogue_test, showing_a_file_that_cannot_be_read_names_it_and_says_why) {
+  open_new_book("Bog");
+  book().add_daybook_voucher(number("1"), source("kvittering.pdf"));
+  const Daybook_vouchers& list = book().daybook_vouchers();
+  const fs::path stored = list.voucher_folder() / list.voucher_list().begin()->stored_filename;
+  open_dialogue();
+  const auto shown = [&] {
+    const testing::Shown_boxes boxes;
+    table().take_focus();
+    table().cursor_to(0, 0);
+    testing::click(*testing::find_button(dialogue(), "&Vis fil (nyt vindue)"));
+    EXPECT_TRUE(opener.opened().empty());
+    std::vector<std::string> texts;
+    for (const Message_box& box : boxes.boxes) texts.push_back(box.title + " " + box.message);
+    return texts;
+  };
+  const std::string box = "Bilagsfilen kunne ikke vises:  Kunne ikke læse filen \"" + stored.string() + "\"\n";
+  const std::string bytes = testing::read_file(stored);
+  fs::remove(stored);
+  EXPECT_EQ(shown(), std::vector<std::string>{box + "Filen eller mappen findes ikke."});
+
+  testing::write_file(stored, bytes);
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const testing::Closed_path closed(stored);
+  EXPECT_EQ(shown(), std::vector<std::string>{box + "Der er ikke adgang til at læse filen eller mappen."});
 }
 
 // "Tilføj fil(er) (F4)" attaches what the chooser gives and remembers its folder.

@@ -11,8 +11,10 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Text_Display.H>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace valnor {
 namespace {
@@ -195,6 +197,27 @@ TEST_F(Message_boxes_test, the_programs_own_boxes_are_titled_talvero) {
   EXPECT_EQ(shown[2].title, "Fejl ved import");
   EXPECT_EQ(shown[2].message, "");
   EXPECT_EQ(shown[2].icon, "!");
+}
+
+// A caught failure of the standard library is told in Danish, naming its file, after the
+// handler's lead-in; the program's own failures keep their words.
+TEST_F(Message_boxes_test, an_exceptions_box_tells_a_file_system_failure_in_danish_after_the_lead_in) {
+  std::vector<Message_box> shown;
+  const Message_box_function previous = replace_message_box([&](const Message_box& box) {
+    shown.push_back(box);
+    return 1;
+  });
+  const std::filesystem::filesystem_error listing("directory iterator cannot open directory", "/data/1/bilag",
+                                                  std::make_error_code(std::errc::permission_denied));
+  show_exception_error("Fejl ved udskrift", listing, "Fejl ved udskrift af bilag:\n");
+  show_exception_error("Fejl ved udskrift", std::runtime_error("Printeren svarer ikke"));
+  replace_message_box(previous);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].title, "Fejl ved udskrift");
+  EXPECT_EQ(shown[0].message, "Fejl ved udskrift af bilag:\nFejl ved filen eller mappen \"/data/1/bilag\"\n"
+                              "Der er ikke adgang til at se, hvad mappen indeholder.");
+  EXPECT_EQ(shown[0].buttons[0], "Luk");
+  EXPECT_EQ(shown[1].message, "Printeren svarer ikke");
 }
 
 TEST_F(Message_boxes_test, measure_text_counts_lines_and_adds_room) {

@@ -4,7 +4,9 @@
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
 #include "gui_support/pixels.h"
+#include "support/closed_path.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
 #include "ui_toolkit/tables/clipboard_text.h"
 #include "ui_toolkit/tables/dropped_files.h"
 #include "ui_toolkit/tables/table_fixture.h"
@@ -206,6 +208,27 @@ TEST(dropped_files_test, reads_the_uri_list_of_a_file_manager_and_plain_paths) {
   EXPECT_EQ(dropped.skipped[0].reason, "det er ikke en fil på denne computer");
   EXPECT_EQ(dropped.skipped[1].name, "/C:/data/a.pdf");
   EXPECT_EQ(dropped.skipped[1].reason, "filen findes ikke");
+}
+
+// A dropped file its user may not read, or one in a folder that may not be searched, is left
+// out with the reason for reading it; a file that is there is never said to be missing.
+TEST(dropped_files_test, a_file_that_may_not_be_read_is_left_out_with_the_reason) {
+  const testing::Temporary_folder folder;
+  fs::create_directory(folder / "lukket");
+  testing::write_file(folder / "lukket" / "a.pdf", "x");
+  testing::write_file(folder / "b.pdf", "x");
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const testing::Closed_path closed_folder(folder / "lukket");
+  const testing::Closed_path closed_file(folder / "b.pdf");
+  const Dropped_files dropped = read_dropped_files((folder / "lukket" / "a.pdf").string() + "\n" +
+                                                   (folder / "b.pdf").string());
+  EXPECT_TRUE(dropped.paths.empty());
+  ASSERT_EQ(dropped.skipped.size(), 2u);
+  for (const Skipped_file& skipped : dropped.skipped) {
+    SCOPED_TRACE(skipped.name);
+    EXPECT_EQ(skipped.reason, "filen kan ikke læses\nDer er ikke adgang til at læse filen eller mappen.");
+  }
 }
 
 }  // namespace
