@@ -3,7 +3,7 @@
 # Only what is missing is installed, so a second run is quick and needs no network.
 set -euo pipefail
 
-build_packages=(build-essential cmake ninja-build pkg-config fluid libfltk1.3-dev libfontconfig-dev
+build_packages=(build-essential cmake ninja-build mold pkg-config fluid libfltk1.3-dev libfontconfig-dev
   libboost1.81-dev libboost-locale1.81-dev libboost-date-time1.81-dev libboost-system1.81-dev
   libssl-dev libmsgsl-dev libcups2-dev)
 # FLTK's file chooser is GTK's when GTK 2 is there, as on a Debian desktop; with it the

@@ -20,13 +20,19 @@ export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 # Line tables are all that a failing test's or a sanitizer's stack needs; full debug
 # information made each compilation a quarter to a third slower.
 line_tables=-g1
+# The release build compiles every source as it is written, so a missing include fails there;
+# the builds with sanitizers, without optimisation, read the headers most sources include once
+# (cmake/valnor.cmake), which took a third of compiling a source there.
+precompiled_headers=-DVALNOR_PRECOMPILE_HEADERS=ON
+# Each stage says what it took on the clock and on the cores.
+export TIMEFORMAT='   (%0R s; CPU %0U s user + %0S s system)'
 # No test needs a display from here: each GUI test program starts an X server of its own
 # (tests/gui_support/x_server.h), as the journeys do for the program they drive, so no window of
 # one test takes the keyboard from another running beside it.
 run_suite() {
   local build_dir=$1
   shift
-  (cd "$build_dir" && ctest --output-on-failure --no-tests=error -j"$jobs" "$@")
+  time (cd "$build_dir" && ctest --output-on-failure --no-tests=error -j"$jobs" "$@")
 }
 
 # The tests leave most cores idle while the longest of them run on, so the next build runs
@@ -41,7 +47,8 @@ run_in_background() {
 build_in_background() {
   local build_dir=$1
   shift
-  run_in_background "$build_dir/background_build.log" nice -n 10 cmake --build "$build_dir" -j"$jobs" "$@"
+  run_in_background "$build_dir/background_build.log" bash -c 'time nice -n 10 cmake --build "$@"' \
+    build "$build_dir" -j"$jobs" "$@"
 }
 finish_background_job() {
   local status=0
@@ -56,11 +63,11 @@ trap '[ -z "$background_job" ] || kill -- -"$background_job" 2>/dev/null || true
 echo "== Bygger (advarsler er fejl)"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALNOR_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $line_tables -DNDEBUG"
-cmake --build build/release -j"$jobs"
+time cmake --build build/release -j"$jobs"
 
 echo "== Bygger med AddressSanitizer og UndefinedBehaviorSanitizer, mens alle test kører"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
-  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE=ON -DVALNOR_BUILD_BENCHMARKS=OFF
+  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE=ON -DVALNOR_BUILD_BENCHMARKS=OFF "$precompiled_headers"
 build_in_background build/sanitize
 echo "== Kører alle test"
 run_suite build/release "$@"
@@ -73,13 +80,13 @@ finish_background_job
 # with them, it runs 45 seconds rather than the 30 it runs alone.
 echo "== Bygger baggrundsopgavernes test med ThreadSanitizer og fuzzer arkivlæseren, mens testene med sanitizere kører"
 cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
-  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF
+  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF "$precompiled_headers"
 # The fuzzer reports as the tests do.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan_suppressions.txt
 run_in_background build/thread/background_build.log bash -c \
-  "nice -n 10 cmake --build build/thread -j$jobs --target background_task_tests && FUZZ_SECONDS=${FUZZ_SECONDS:-45} scripts/fuzz.sh"
+  "time nice -n 10 cmake --build build/thread -j$jobs --target background_task_tests && time FUZZ_SECONDS=${FUZZ_SECONDS:-45} scripts/fuzz.sh"
 echo "== Kører alle test med sanitizere"
 run_suite build/sanitize "$@"
 echo "== Bygningen med ThreadSanitizer og fuzzeren"
@@ -87,4 +94,4 @@ finish_background_job
 
 echo "== Kører baggrundsopgavernes test med ThreadSanitizer"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-(cd build/thread && ctest --output-on-failure --no-tests=error -R '^Background_task_test$')
+time (cd build/thread && ctest --output-on-failure --no-tests=error -R '^Background_task_test$')
