@@ -120,7 +120,11 @@ Expanding_input_table::Expanding_input_table(int x, int y, int w, int h, int col
 
   col_header_height(look_.line_height);
   Fl_Table::cols(columns);
-  for (int column = 0; column < columns; ++column) col_width(column, get_column_layout(column).pixel_width);
+  fixed_widths_.resize(static_cast<std::size_t>(columns));
+  for (int column = 0; column < columns; ++column) {
+    col_width(column, get_column_layout(column).pixel_width);
+    fixed_widths_[static_cast<std::size_t>(column)].full = col_width(column);
+  }
   // Fl_Table leaves its own child group current; the view goes on building after the table.
   end();
 }
@@ -133,6 +137,7 @@ int Expanding_input_table::set_column_data(int column, const std::string& top, c
   Printable_table_base::set_column_data(column, top, bottom, alignment, width, editor, display_width);
   const Column_layout& layout = get_column_layout(column);
   col_width(column, layout.pixel_width);
+  fixed_widths_[static_cast<std::size_t>(column)] = {layout.pixel_width, 0};
   if (editor) {
     editor->set_colour(rgb_to_fl_color(look_.background2));
     add(editor);
@@ -199,7 +204,10 @@ bool Expanding_input_table::hold_widest_texts() {
     if (get_column_layout(column).auto_fit) continue;
     const std::string widest = row_source()->widest_text(column);
     const int need = widest.empty() ? 0 : cell_width_for(widest);
-    if (need <= col_width(column)) continue;
+    Fixed_width& fixed = fixed_widths_[static_cast<std::size_t>(column)];
+    fixed.least = need == 0 ? 0 : std::max(need, cell_width_for(get_column_layout(column).heading));
+    if (need <= fixed.full) continue;
+    fixed.full = need;
     col_width(column, need);
     widened = true;
   }
@@ -267,7 +275,8 @@ void Expanding_input_table::share_by_content() {
 }
 
 // The fitting columns share the room the fixed ones leave. One whose texts show whole takes
-// what it needs first, as a fixed column does; the others give way where the room is short.
+// what it needs first, as a fixed column does; where the others lack room, the fixed columns
+// give up their blank before they give way.
 void Expanding_input_table::refit_auto_fit_columns() {
   if (shares_by_content_ && static_cast<int>(content_widths_.size()) == number_columns()) {
     share_by_content();
@@ -275,9 +284,13 @@ void Expanding_input_table::refit_auto_fit_columns() {
   }
   if (auto_fit_columns_.empty()) return;
   int room = tiw;
-  for (int column = 0; column < cols(); ++column)
-    if (!auto_fit_columns_.count(column)) room -= col_width(column);
+  for (int column = 0; column < cols(); ++column) {
+    if (auto_fit_columns_.count(column)) continue;
+    col_width(column, fixed_widths_[static_cast<std::size_t>(column)].full);
+    room -= col_width(column);
+  }
   std::vector<int> free;
+  int free_needs = 0;
   for (const int column : auto_fit_columns_) {
     const int need = known_need(column);
     if (need > 0 && whole_text_columns_.count(column)) {
@@ -285,9 +298,30 @@ void Expanding_input_table::refit_auto_fit_columns() {
       room -= need;
     } else {
       free.push_back(column);
+      free_needs += need;
     }
   }
+  if (free_needs > room) room += narrow_fixed_columns(free_needs - room);
   share_among_free_columns(free, room);
+}
+
+int Expanding_input_table::narrow_fixed_columns(int lack) {
+  long long blank = 0;
+  for (int column = 0; column < cols(); ++column) {
+    const Fixed_width& fixed = fixed_widths_[static_cast<std::size_t>(column)];
+    if (!auto_fit_columns_.count(column) && fixed.least > 0) blank += std::max(fixed.full - fixed.least, 0);
+  }
+  if (blank == 0) return 0;
+  const long long wanted = std::min<long long>(lack, blank);
+  int given = 0;
+  for (int column = 0; column < cols(); ++column) {
+    const Fixed_width& fixed = fixed_widths_[static_cast<std::size_t>(column)];
+    if (auto_fit_columns_.count(column) || fixed.least == 0 || fixed.full <= fixed.least) continue;
+    const int gives = static_cast<int>((fixed.full - fixed.least) * wanted / blank);
+    col_width(column, fixed.full - gives);
+    given += gives;
+  }
+  return given;
 }
 
 // Those that need least first: each takes its need while that is below an equal share of what
@@ -322,7 +356,8 @@ int Expanding_input_table::width_for_content() {
   // The table's own scroll bars have the program's size.
   int width = (row_header() ? row_header_width() : 0) + (w() - wiw) + Fl::scrollbar_size();
   for (int column = 0; column < cols(); ++column) {
-    const int need = auto_fit_columns_.count(column) ? known_need(column) : 0;
+    const int need = auto_fit_columns_.count(column) ? known_need(column)
+                                                     : fixed_widths_[static_cast<std::size_t>(column)].full;
     width += need > 0 ? need : col_width(column);
   }
   return width;

@@ -70,8 +70,10 @@ public:
   // The column fits itself to the room the fixed columns leave. Where the rows name its widest
   // text as drawn, it is as wide as that text needs when the table has room for it, and the
   // columns share what none of them needs; else it takes an equal share. Where the room is too
-  // little, the columns whose texts show whole keep what they need, and the others give way,
-  // cut with "…", down to their headings; below that the table scrolls sideways.
+  // little, the columns whose texts show whole keep what they need; then the fixed columns whose
+  // widest text the rows name give up their blank beyond it and their heading, and only then
+  // do the others give way, cut with "…", down to their headings; below that the table scrolls
+  // sideways.
   void set_auto_fit_column(int column);
   // The fitting column's texts show whole: it takes what its widest text needs before the
   // others share the rest, as posting stamps must. A column within the count.
@@ -230,7 +232,8 @@ protected:
   int set_selection_corners(int anchor_row, int anchor_column, int cursor_row, int cursor_column);
 
   // Gives Fl_Table the row count of the cells. A fixed column widens to the row source's
-  // widest text of it, so that no amount shows cut; it never narrows here.
+  // widest text of it, so that no amount shows cut; it never narrows here but where the texts
+  // that give way lack room.
   void sync_fltk_rows();
 
 private:
@@ -243,6 +246,9 @@ private:
   // within an equal share of what is left, and the others share the rest, none narrower than
   // its heading.
   void share_among_free_columns(const std::vector<int>& columns, int room);
+  // The fixed columns whose widest text is known give up to what they lack of their blank,
+  // each in proportion to its own; answers what they gave.
+  int narrow_fixed_columns(int lack);
   // What each fitting column's widest text as its rows name it needs, its heading included;
   // measured once when the rows are taken, as a window that is resized refits the columns
   // often. 0 where the rows name none.
@@ -288,6 +294,14 @@ private:
   bool shares_by_content_ = false;
   // What each column needs, measured when the rows were last taken.
   std::vector<int> content_widths_;
+  // A fixed column's width where the table has room: as laid out, or as its rows' widest text
+  // needs where that is more. And the least it can have without cutting a text: what its
+  // heading and that text need, 0 where the rows name none.
+  struct Fixed_width {
+    int full = 0;
+    int least = 0;
+  };
+  std::vector<Fixed_width> fixed_widths_;
   // What each fitting column's widest text needs, measured when the rows were last taken.
   std::vector<int> fitting_needs_;
   Table_selection remembered_selection_;

@@ -328,8 +328,8 @@ TEST_F(Account_sheet_panel_test, a_long_name_and_the_posting_stamps_show_whole_w
 }
 
 // The bank's sheet maximised on a screen 1280 pixels wide: every text and stamp whole at the
-// normal text size; at the largest, the stamps whole and the texts giving way.
-TEST_F(Account_sheet_panel_test, every_text_and_stamp_shows_whole_where_the_table_has_room) {
+// normal and the largest text size.
+TEST_F(Account_sheet_panel_test, every_text_and_stamp_shows_whole_on_a_screen_1280_pixels_wide) {
   open_book_with(testing::entries_with_texts_in_capitals());
   expect_texts_whole_at_1280<Account_sheet_panel>(
       [&]() -> Account_sheet_panel& { return show_sheet(konto(5000)); }, {2}, "kontokort_1280");

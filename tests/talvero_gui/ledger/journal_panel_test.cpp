@@ -226,8 +226,8 @@ TEST_F(Journal_panel_test, columns_giving_way_to_the_largest_amounts_keep_their_
 }
 
 // The journal maximised on a screen 1280 pixels wide: every text, name and stamp whole at the
-// normal text size; at the largest, the stamps whole and the texts and names giving way.
-TEST_F(Journal_panel_test, every_text_and_stamp_shows_whole_where_the_table_has_room) {
+// normal and the largest text size.
+TEST_F(Journal_panel_test, every_text_and_stamp_shows_whole_on_a_screen_1280_pixels_wide) {
   open_book_with(testing::entries_with_texts_in_capitals());
   expect_texts_whole_at_1280<Journal_panel>([&]() -> Journal_panel& { return show_journal(); }, giving_way,
                                             "posteringsjournal_1280");

@@ -282,10 +282,10 @@ protected:
   std::string title() const { return host.title; }
 
   // The view, as show builds it, maximised on a screen 1280 pixels wide over the entries with
-  // texts in capitals. At the normal text size every cell of its table shows whole as the font
-  // draws it, the short text in capitals as well as the long one; at the largest, where the
-  // numbers, amounts and stamps leave the texts too little room, the stamps still show whole
-  // and only the columns giving way are cut. At both the table keeps the rule of Shown_texts.
+  // texts in capitals. At the normal and the largest text size every cell of its table shows
+  // whole as the font draws it, the short text in capitals as well as the long one: at the
+  // largest, the amounts give up the blank their columns are laid out with, so that the texts
+  // have room. At both the table keeps the rule of Shown_texts.
   template <class View>
   void expect_texts_whole_at_1280(const std::function<View&()>& show, const std::vector<int>& giving_way,
                                   const std::string& name) {
@@ -296,10 +296,8 @@ protected:
       Expanding_input_table& table = show().table();
       window().size(1280, window().h());
       const Shown_texts shown(table);
-      if (zoom == 1.0) {
-        for (int column = 0; column < table.number_columns(); ++column)
-          EXPECT_TRUE(shown.whole(column)) << table.get_column_layout(column).one_line_heading;
-      }
+      for (int column = 0; column < table.number_columns(); ++column)
+        EXPECT_TRUE(shown.whole(column)) << table.get_column_layout(column).one_line_heading;
       shown.expect_whole_where_there_is_room(giving_way);
       save_screenshot(window(), name + (zoom == 1.0 ? "" : "_stor_tekst"));
     }

@@ -200,7 +200,7 @@ TEST_F(General_display_table_test, laid_out_columns_take_the_sources_headings_wi
 
 // Posted entries as a journal shows them: a posting stamp, which must show whole, a text and an
 // account's name, which may give way, and an amount of fixed width. Each column that fits
-// itself names its widest text as drawn.
+// itself names its widest text as drawn, and the amount's column its longest amount.
 class Posted_rows : public Row_source {
 public:
   static const std::vector<Source_column>& columns() {
@@ -221,6 +221,7 @@ public:
   std::string widest_drawn_text(int column, Text_measure& measure) const override {
     return columns()[static_cast<std::size_t>(column)].width < 0 ? widest_drawn_cell_text(*this, column, measure) : "";
   }
+  std::string widest_text(int column) const override { return column == 3 ? longest_cell_text(*this, column) : ""; }
 
 private:
   std::vector<std::array<std::string, 4>> rows_ = {
@@ -230,10 +231,11 @@ private:
 };
 
 // Where the table has room, every column shows its widest text whole and the texts share what
-// is left. Where it has not, the stamp still shows whole and the name takes what it needs, as
-// it needs less than an equal share: only the text gives way. Where not even the headings of
-// the text and the name fit beside the stamp and the amount, those keep their headings and the
-// table scrolls sideways.
+// is left. Where it has not, the amount's column first gives up its blank beyond its amounts
+// and heading. Then the stamp still shows whole and the name takes what it needs, as it needs
+// less than an equal share: only the text gives way. Where not even the headings of the text
+// and the name fit beside the stamp and the amounts, those keep their headings and the table
+// scrolls sideways. With room again, the amount's column has its laid-out width back.
 TEST_F(General_display_table_test, only_the_columns_of_free_texts_give_way_where_the_table_has_no_room) {
   const Posted_rows rows;
   // What each column needs, measured in a table of the program's style: its heading and its
@@ -241,6 +243,7 @@ TEST_F(General_display_table_test, only_the_columns_of_free_texts_give_way_where
   std::array<int, 4> needs{};
   std::array<int, 4> headings{};
   int amount = 0;
+  int least_amount = 0;
   int frame = 0;
   {
     Fl_Window window(600, 400);
@@ -254,20 +257,24 @@ TEST_F(General_display_table_test, only_the_columns_of_free_texts_give_way_where
         needs[column] = std::max(needs[column], table.cell_width_for(rows.cell(row, static_cast<int>(column)).text));
     }
     amount = table.col_width(3);
+    least_amount = needs[3];
     frame = Fl::box_dw(table.box());
   }
   ASSERT_GT(needs[1], needs[2]) << "the text is the widest of the free texts";
+  const int blank = amount - least_amount;
+  const int short_by = 20;
+  ASSERT_GT(blank, short_by) << "the amount's column is laid out wider than its amounts";
   const int all = needs[0] + needs[1] + needs[2] + amount;
   struct Case {
     const char* what;
     int inner_width;
-    std::array<int, 3> widths;  // the stamp, the text and the name
+    std::array<int, 4> widths;  // the stamp, the text, the name and the amount
   };
-  const int short_by = 30;
   const Case cases[] = {
-      {"room for all, 100 pixels over", all + 100, {needs[0], needs[1] + 50, needs[2] + 50}},
-      {"the text gives way", all - short_by, {needs[0], needs[1] - short_by, needs[2]}},
-      {"the headings scroll", needs[0] + amount + 10, {needs[0], headings[1], headings[2]}},
+      {"room for all, 100 pixels over", all + 100, {needs[0], needs[1] + 50, needs[2] + 50, amount}},
+      {"the amount gives up some blank", all - short_by, {needs[0], needs[1], needs[2], amount - short_by}},
+      {"the text gives way", all - blank - short_by, {needs[0], needs[1] - short_by, needs[2], least_amount}},
+      {"the headings scroll", needs[0] + least_amount + 10, {needs[0], headings[1], headings[2], least_amount}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,8 +283,14 @@ TEST_F(General_display_table_test, only_the_columns_of_free_texts_give_way_where
     window.end();
     lay_out_columns(table, Posted_rows::columns(), Heading_lines::as_needed);
     table.show_rows(&rows);
-    EXPECT_EQ((std::array<int, 3>{table.col_width(0), table.col_width(1), table.col_width(2)}), c.widths);
-    EXPECT_EQ(table.col_width(3), amount);
+    const auto widths = [&] {
+      return std::array<int, 4>{table.col_width(0), table.col_width(1), table.col_width(2), table.col_width(3)};
+    };
+    EXPECT_EQ(widths(), c.widths);
+    // The window made wide enough again.
+    window.size(all + 100 + frame, window.h());
+    table.size(window.w(), table.h());
+    EXPECT_EQ(widths(), cases[0].widths);
   }
 }
 
