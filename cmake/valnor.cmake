@@ -20,38 +20,6 @@ function(valnor_glob out pattern subfolders)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# With VALNOR_PRECOMPILE_HEADERS, the standard library's headers that most sources include, and
-# GoogleTest's in a test program, are compiled once per build rather than once per source: in
-# a build without optimisation, reading them took a third of compiling a library's source.
-# They come before a source's own includes, so a source that forgets one still compiles here;
-# a build without this option compiles every source as it is written, and scripts/test.sh's
-# release build is one.
-set(VALNOR_STANDARD_HEADERS <algorithm> <array> <exception> <filesystem> <functional> <map> <memory>
-    <optional> <set> <sstream> <stdexcept> <string> <string_view> <system_error> <utility> <vector>)
-
-# valnor_precompiled_headers(target kind [DEPS ...]): gives the target the headers of its kind
-# (standard, or test: GoogleTest's too), precompiled once by the target valnor_<kind>_headers
-# for every target of that kind; DEPS are what that target needs to read them.
-function(valnor_precompiled_headers target kind)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  if(NOT VALNOR_PRECOMPILE_HEADERS)
-    return()
-  endif()
-  set(holder valnor_${kind}_headers)
-  if(NOT TARGET ${holder})
-    set(headers ${VALNOR_STANDARD_HEADERS})
-    if(kind STREQUAL "test")
-      list(PREPEND headers <gtest/gtest.h>)
-    endif()
-    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${holder}.cpp CONTENT "")
-    add_library(${holder} OBJECT ${CMAKE_BINARY_DIR}/${holder}.cpp)
-    target_link_libraries(${holder} PRIVATE ${ARG_DEPS})
-    target_precompile_headers(${holder} PRIVATE ${headers})
-    valnor_warnings(${holder})
-  endif()
-  target_precompile_headers(${target} REUSE_FROM ${holder})
-endfunction()
-
 # valnor_library(name [SUBFOLDERS] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # Makes target valnor_<name> (alias valnor::<name>) from every .cpp file in the calling folder,
 # and in its subfolders with SUBFOLDERS: one library whose rooms are folders.
@@ -63,7 +31,6 @@ function(valnor_library name)
   target_include_directories(valnor_${name} PUBLIC ${VALNOR_SOURCE_ROOT})
   target_link_libraries(valnor_${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   valnor_warnings(valnor_${name})
-  valnor_precompiled_headers(valnor_${name} standard)
 endfunction()
 
 # valnor_test(name [SUBFOLDERS | SOURCES ...] [LOCALE locale] [LONG regex] LABELS ... DEPS ...)
@@ -88,7 +55,6 @@ function(valnor_test name)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} valnor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   valnor_warnings(${name}_tests)
-  valnor_precompiled_headers(${name}_tests test DEPS GTest::gtest)
   target_compile_definitions(${name}_tests PRIVATE
     VALNOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   # The program lists its cases once it is built; CTest reads the tests from that list.

@@ -20,10 +20,6 @@ export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 # Line tables are all that a failing test's or a sanitizer's stack needs; full debug
 # information made each compilation a quarter to a third slower.
 line_tables=-g1
-# The release build compiles every source as it is written, so a missing include fails there;
-# the builds with sanitizers, without optimisation, read the headers most sources include once
-# (cmake/valnor.cmake), which took a third of compiling a source there.
-precompiled_headers=-DVALNOR_PRECOMPILE_HEADERS=ON
 # Each stage says what it took on the clock and on the cores.
 export TIMEFORMAT='   (%0R s; CPU %0U s user + %0S s system)'
 # No test needs a display from here: each GUI test program starts an X server of its own
@@ -61,13 +57,15 @@ finish_background_job() {
 trap '[ -z "$background_job" ] || kill -- -"$background_job" 2>/dev/null || true' EXIT
 
 echo "== Bygger (advarsler er fejl)"
+# The program is tested as it is built for the user, optimised; the tests' own code is compiled
+# without optimisation, which took a fifth of this build's time and changes nothing they check.
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALNOR_WARNINGS_AS_ERRORS=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $line_tables -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $line_tables -DNDEBUG" -DVALNOR_OPTIMISE_TEST_CODE=OFF
 time cmake --build build/release -j"$jobs"
 
 echo "== Bygger med AddressSanitizer og UndefinedBehaviorSanitizer, mens alle test kører"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
-  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE=ON -DVALNOR_BUILD_BENCHMARKS=OFF "$precompiled_headers"
+  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE=ON -DVALNOR_BUILD_BENCHMARKS=OFF
 build_in_background build/sanitize
 echo "== Kører alle test"
 run_suite build/release "$@"
@@ -80,7 +78,7 @@ finish_background_job
 # with them, it runs 45 seconds rather than the 30 it runs alone.
 echo "== Bygger baggrundsopgavernes test med ThreadSanitizer og fuzzer arkivlæseren, mens testene med sanitizere kører"
 cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
-  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF "$precompiled_headers"
+  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE_THREAD=ON -DVALNOR_BUILD_BENCHMARKS=OFF
 # The fuzzer reports as the tests do.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
