@@ -11,6 +11,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <string>
@@ -191,7 +192,9 @@ int Expanding_input_table::cell_width_for(const std::string& text) const {
   int widest = 0;
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    widest = std::max(widest, static_cast<int>(fl_width(text.c_str() + start, static_cast<int>(end - start))));
+    // A glyph that reaches into a pixel draws in it.
+    widest = std::max(widest,
+                      static_cast<int>(std::ceil(fl_width(text.c_str() + start, static_cast<int>(end - start)))));
     start = end + 1;
   }
   return widest + 2 * cell_inset();
@@ -312,12 +315,16 @@ int Expanding_input_table::narrow_fixed_columns(int lack) {
     if (!auto_fit_columns_.count(column) && fixed.least > 0) blank += std::max(fixed.full - fixed.least, 0);
   }
   if (blank == 0) return 0;
+  // Each gives its share of what the blank before it and its own give, so that no pixel is
+  // lost to rounding.
   const long long wanted = std::min<long long>(lack, blank);
+  long long before = 0;
   int given = 0;
   for (int column = 0; column < cols(); ++column) {
     const Fixed_width& fixed = fixed_widths_[static_cast<std::size_t>(column)];
     if (auto_fit_columns_.count(column) || fixed.least == 0 || fixed.full <= fixed.least) continue;
-    const int gives = static_cast<int>((fixed.full - fixed.least) * wanted / blank);
+    before += fixed.full - fixed.least;
+    const int gives = static_cast<int>(before * wanted / blank) - given;
     col_width(column, fixed.full - gives);
     given += gives;
   }
