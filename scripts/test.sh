@@ -18,8 +18,14 @@ jobs=$(nproc)
 # after another, so every core stays busy. A build folder made before keeps its generator.
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 # Line tables are all that a failing test's or a sanitizer's stack needs; full debug
-# information made each compilation a quarter to a third slower.
+# information made each compilation a quarter to a third slower. The tests' own code goes
+# without them: a failing check names its file and line itself, and a sanitizer's stack names
+# the test's functions. With the sanitizers' checks, the line tables took a third of compiling
+# a source.
 line_tables=-g1
+# GCC collects its garbage less often, for some 5 to 10 percent of each compilation and a
+# fifth more memory.
+compiler_memory="--param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576"
 # Each stage says what it took on the clock and on the cores.
 export TIMEFORMAT='   (%0R s; CPU %0U s user + %0S s system)'
 # No test needs a display from here: each GUI test program starts an X server of its own
@@ -60,12 +66,12 @@ echo "== Bygger (advarsler er fejl)"
 # The program is tested as it is built for the user, optimised; the tests' own code is compiled
 # without optimisation, which took a fifth of this build's time and changes nothing they check.
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALNOR_WARNINGS_AS_ERRORS=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $line_tables -DNDEBUG" -DVALNOR_OPTIMISE_TEST_CODE=OFF
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $line_tables -DNDEBUG $compiler_memory" -DVALNOR_TEST_CODE_OPTIONS="-O0;-g0"
 time cmake --build build/release -j"$jobs"
 
 echo "== Bygger med AddressSanitizer og UndefinedBehaviorSanitizer, mens alle test kører"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables" \
-  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE=ON -DVALNOR_BUILD_BENCHMARKS=OFF
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$line_tables $compiler_memory" \
+  -DVALNOR_WARNINGS_AS_ERRORS=ON -DVALNOR_SANITIZE=ON -DVALNOR_BUILD_BENCHMARKS=OFF -DVALNOR_TEST_CODE_OPTIONS=-g0
 build_in_background build/sanitize
 echo "== Kører alle test"
 run_suite build/release "$@"
