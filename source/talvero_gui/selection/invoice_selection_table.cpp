@@ -26,6 +26,8 @@ void Invoice_selection_table::update(const Invoice_rows* rows, const Invoice_num
 }
 
 Invoice_overview Invoice_selection_table::get_result() const {
+  // An empty list has nothing to select; that is no fault.
+  if (number_rows() == 0) return {};
   const Table_selection s = internal_get_selection();
   if (rows_ && s.rows() == 1) return rows_->overview(s.row_begin);
   logging::log_error() << "Invoice_selection_table::get_result, unexpected selection rb " << s.row_begin << ", re "

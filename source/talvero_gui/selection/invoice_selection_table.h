@@ -32,8 +32,8 @@ public:
   // on the first row. The rows must outlive the table or the next update; null shows none.
   void update(const Invoice_rows* rows, const Invoice_number& focus);
 
-  // The one selected row; with no row, or several, an empty row (unset number, empty texts),
-  // which the log notes.
+  // The one selected row; an empty row (unset number, empty texts) for an empty list, and for
+  // a list whose selection is not one row, which the log notes.
   Invoice_overview get_result() const;
 
   std::vector<Fl_Menu_Item> context_menu_items(int row, int column, int kind,

@@ -1,5 +1,6 @@
 #include "talvero_gui/debtors/invoices_panel.h"
 
+#include "support/log_capture.h"
 #include "talvero_gui/debtors/debtor_view_fixture.h"
 #include "talvero_gui/selection/invoice_selection_table.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
@@ -135,7 +136,9 @@ TEST_F(Invoices_panel_test, alt_and_a_letter_reach_the_first_control_that_has_it
   EXPECT_EQ(host.requests, (Texts{"bilagsfiler F4", "kundekonto u-bo"}));
 }
 
+// An empty list is an ordinary state: asking it for its invoice, and leaving it, log no error.
 TEST_F(Invoices_panel_test, without_invoices_the_list_is_empty_and_nothing_is_remembered) {
+  const testing::Log_capture log;
   open_debtor_book({make_customer("u-bo", "bo", "Bo")});
   host.contexts().invoices.invoice_number = Invoice_number(7);
   show_invoices();
@@ -148,6 +151,7 @@ TEST_F(Invoices_panel_test, without_invoices_the_list_is_empty_and_nothing_is_re
   EXPECT_TRUE(host.requests.empty());
   leave_view();
   EXPECT_FALSE(host.contexts().invoices.invoice_number.is_valid());
+  EXPECT_EQ(log.text().find("[error--]"), std::string::npos) << log.text();
 }
 
 TEST_F(Invoices_panel_test, fits_the_screen_at_the_largest_text_size) {
