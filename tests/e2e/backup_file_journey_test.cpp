@@ -83,7 +83,7 @@ TEST_F(Backup_file_journey_test, with_no_folder_remembered_files_are_saved_in_th
   // Filer > Opret sikkerhedskopi > System, and Enter on the proposed name.
   talvero.menu(talvero.window(book_list_title), {"alt+f", "i", "y"});
   talvero.answer("Vælg filnavn og placering for systemsikkerhedskopi", {"Return"});
-  expect_message(talvero, "Talvero", "Systemsikkehedskopiering er udført");
+  expect_message(talvero, "Talvero", "Systemsikkerhedskopiering er udført");
   EXPECT_EQ(files_ending(home.path(), ".talsysbak").size(), 1u);
   EXPECT_EQ(talvero.close_and_wait(talvero.window(book_list_title)), 0) << talvero.errors();
 }

@@ -57,7 +57,7 @@ void backup_changed_books(Talvero_user_files& user_files, const std::filesystem:
         throw;
       } catch (const std::exception& error) {
         logging::log_error() << "autoback of " << name << " failed: " << error.what();
-        throw std::runtime_error(Message_builder() << "Regnskabet \"" << name << "\"\nkunne ikke sikkehedskopieres: "
+        throw std::runtime_error(Message_builder() << "Regnskabet \"" << name << "\"\nkunne ikke sikkerhedskopieres: "
                                                    << platform::failure_text(error));
       }
     }

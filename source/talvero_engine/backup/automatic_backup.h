@@ -19,7 +19,7 @@ namespace valnor {
 // " (3)" ... before its extension, so no backup is ever overwritten. The names of the books
 // backed up go to backed_up when given. done and the stop flag as for backup_book. Throws
 // "\"<folder>\" kan ikke anvendes til automatisk sikkerhedskopiering" before any book is
-// touched, and "Regnskabet \"<name>\"\nkunne ikke sikkehedskopieres: <reason>" for a book that
+// touched, and "Regnskabet \"<name>\"\nkunne ikke sikkerhedskopieres: <reason>" for a book that
 // fails; the books before it stay backed up.
 void backup_changed_books(Talvero_user_files& user_files, const std::filesystem::path& target_directory,
                           const std::set<std::string>& always_backed_up,

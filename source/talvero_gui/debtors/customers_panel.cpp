@@ -64,7 +64,7 @@ Customers_panel::Customers_panel(View_host& host)
   all_fields_box_->value(compact_ ? 0 : 1);
   place.next_row(style.row_height);
   create<Label>(&place, area.w, style.widget_height,
-                "Yderligere funktioner: højreklik i tabllen eller brug menutasten", one_line_alignment);
+                "Yderligere funktioner: højreklik i tabellen eller brug menutasten", one_line_alignment);
   buttons->end();
   end();
   refresh_list(remembered_id_);

@@ -52,7 +52,7 @@ Products_panel::Products_panel(View_host& host)
   }
   place.next_row(style.row_height);
   create<Label>(&place, area.w, style.widget_height,
-                "Yderligere funktioner: højreklik i tabllen eller brug menutasten", one_line_alignment);
+                "Yderligere funktioner: højreklik i tabellen eller brug menutasten", one_line_alignment);
   buttons->end();
   resizable(table_);
   end();

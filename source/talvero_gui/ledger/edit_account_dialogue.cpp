@@ -71,7 +71,7 @@ Edit_account_dialogue::Edit_account_dialogue(Book& book, const Erst_chart& erst_
   shortcut_field_ = labelled<Any_input_field>(place, "Genvej", style.width_25, nullptr);
   place.next_row(style.line_height);
   vat_code_field_ = labelled<Any_input_field>(place, "Momskode", digits_15, nullptr);
-  create<Label>(&place, style.width_40, style.widget_height, "(Se momkoder under Vis->Momskoder)",
+  create<Label>(&place, style.width_40, style.widget_height, "(Se momskoder under Vis->Momskoder)",
                 one_line_alignment);
   place.next_row(style.line_height);
   sum_from_field_ = labelled<Any_input_field>(place, "Sumfra", digits_15, nullptr);

@@ -40,9 +40,9 @@ Edit_autobackup_dialogue::Edit_autobackup_dialogue(Talvero_user_files& user_file
   folder_ = create<Label>(&place, width, style.widget_height, "", one_line_alignment);
   place.next_row(2 * style.row_height);
   activate_button_ = create<Button>(&place, style.width_40, style.widget_height,
-                                    "&Aktivér automatisk sikkerhedskopering", &activate_call);
+                                    "&Aktivér automatisk sikkerhedskopiering", &activate_call);
   deactivate_button_ = create<Button>(&place, style.width_40, style.widget_height,
-                                      "&Deaktivér automatisk sikkerhedskopering", &deactivate_call);
+                                      "&Deaktivér automatisk sikkerhedskopiering", &deactivate_call);
   place.next_row(style.row_height);
   create<OK_button>(&place, style.width_15, style.widget_height, &close_call);
   end();

@@ -108,7 +108,7 @@ void Talvero_main_window::system_backup_handler() {
             back_up_system(user_files_, archive, stop, done);
           },
           system_backup_wait);
-      show_program_information("Systemsikkehedskopiering er udført");
+      show_program_information("Systemsikkerhedskopiering er udført");
     }
   });
   show_book_select();

@@ -138,7 +138,7 @@ TEST(automatic_backup_test, a_book_that_fails_ends_the_run) {
             environment.user_files(), environment.target.path(), {}, named_after_book, nullptr, [&] { ++done; },
             &backed_up);
       },
-      "Regnskabet \"B\"\nkunne ikke sikkehedskopieres: Fejl ved læsning af metadata fil \"" +
+      "Regnskabet \"B\"\nkunne ikke sikkerhedskopieres: Fejl ved læsning af metadata fil \"" +
           (damaged / "stamdata.csv").string() + "\": Konsistenscheck fejlede for filen \"" +
           (damaged / "stamdata.csv").string() + "\"");
 

@@ -192,7 +192,7 @@ TEST(book_backup_test, a_full_medium_is_named_with_its_reason_in_every_kind_of_b
              user_files, archive.parent_path(), {}, [](const Book_owner& owner) { return owner.get_name() + ".talbak"; },
              nullptr, {}, nullptr);
        },
-       "Regnskabet \"A\"\nkunne ikke sikkehedskopieres: " + full},
+       "Regnskabet \"A\"\nkunne ikke sikkerhedskopieres: " + full},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

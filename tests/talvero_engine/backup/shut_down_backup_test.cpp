@@ -115,7 +115,7 @@ TEST(shut_down_backup_test, a_voucher_folder_or_file_the_user_may_not_read_is_na
     Shut_down_backup backup(environment.user_files(), environment.books.backup_settings, {"Butik"});
     EXPECT_EQ(failure_of([&] { backup.run(nullptr, nullptr); }),
               (Command_report{Command_report::Kind::error, "Fejl ved automatisk sikkerhedskopiering",
-                              "Regnskabet \"Butik\"\nkunne ikke sikkehedskopieres: " + c.told, 0.0}));
+                              "Regnskabet \"Butik\"\nkunne ikke sikkerhedskopieres: " + c.told, 0.0}));
     EXPECT_TRUE(fs::is_empty(environment.target.path()));
   }
 }

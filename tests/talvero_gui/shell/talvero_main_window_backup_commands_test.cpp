@@ -252,7 +252,7 @@ TEST_F(Backup_commands_test, a_system_backup_gives_back_one_book_or_all_of_them)
     const testing::Shown_boxes shown;
     const testing::Chosen_file chosen(target("system.talsysbak").string());
     run(Command::system_backup);
-    EXPECT_EQ(boxes_of(shown), std::vector<std::string>{"Talvero: Systemsikkehedskopiering er udført"});
+    EXPECT_EQ(boxes_of(shown), std::vector<std::string>{"Talvero: Systemsikkerhedskopiering er udført"});
   }
   const std::map<std::string, std::string> anden = testing::folder_contents(window().user_files().get_book_folder("Anden"));
   window().user_files().delete_book("Anden");

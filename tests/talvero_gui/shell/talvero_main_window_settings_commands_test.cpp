@@ -115,7 +115,7 @@ TEST_F(Settings_commands_test, the_automatic_backup_folder_is_set_from_the_menu)
   const testing::Temporary_folder backups;
   const testing::Chosen_file chosen(backups.path().string());
   const testing::Modal_answers answer([](Fl_Window& dialogue) {
-    click(*find_button(dialogue, "&Aktivér automatisk sikkerhedskopering"));
+    click(*find_button(dialogue, "&Aktivér automatisk sikkerhedskopiering"));
     click(*find_button(dialogue, "OK (Enter)"));
   });
   run(Command::automatic_backup_setup);

@@ -357,7 +357,7 @@ TEST_F(Shut_down_test, a_shut_down_asked_for_while_a_task_runs_lets_it_end) {
   replace_message_box(previous);
   EXPECT_TRUE(closed);
   EXPECT_EQ(user.windows_answered(), 1u);
-  EXPECT_EQ(boxes, std::vector<std::string>{"Systemsikkehedskopiering er udført"});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Systemsikkerhedskopiering er udført"});
   EXPECT_TRUE(fs::is_regular_file(target / "system.talsysbak"));
 }
 
