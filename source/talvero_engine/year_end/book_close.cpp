@@ -15,7 +15,7 @@ constexpr const char* after_close_notice =
     "med bilagsnummer 1 (dette kan du ændre, hvis det ikke er passende for dig)\n"
     "\n"
     "Når du bogfører disse kladdeposter, skal du åbne for posteringer på første dag i\n"
-    "regskabsåret. Dette gør du under \"Indstillinger\"->\"Midlertidige indstillinger\".\n"
+    "regnskabsåret. Dette gør du under \"Indstillinger\"->\"Midlertidige indstillinger\".\n"
     "\n"
     "Det er muligt at postere i det \"gamle\" regnskab, men det kræver, at du ændrer en\n"
     "\"revisorindstilling\" under \"Indstillinger\"->\"Midlertidige indstillinger\".\n";
@@ -80,9 +80,8 @@ std::string closed_notice(const std::string& closed_name, const Book& next) {
     text += platform::with_file_error_reason("Afslutningen kunne dog ikke skrives helt færdig: \"" + left->path().string() +
                                        "\" kunne ikke ændres.",
                                    left->code()) +
-            "\nAfslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives til.\n"
-            "Når der igen kan skrives til datamappen, gør du afslutningen færdig med\n"
-            "\"Filer\"->\"Åbn eksisterende regnskab\".\n\n";
+            "\nAfslutningen står ved magt. Når der igen kan skrives til datamappen, gør du den færdig\n"
+            "med \"Filer\"->\"Åbn eksisterende regnskab\".\n\n";
   return text + after_close_notice;
 }
 

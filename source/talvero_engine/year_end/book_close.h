@@ -68,8 +68,8 @@ private:
 // What the user reads once the year is closed: that the closed book is closed and the next
 // one made, where the opening entries wait and how postings in the closed book are allowed;
 // and, when the close could not yet be put wholly in place, which file stopped it and why,
-// that it stands and is finished the next time the data folder can be written, and that the
-// user finishes it then with "Filer"->"Åbn eksisterende regnskab".
+// that it stands, and that the user finishes it with "Filer"->"Åbn eksisterende regnskab" once
+// the data folder can be written again.
 std::string closed_notice(const std::string& closed_name, const Book& next);
 
 }  // namespace valnor

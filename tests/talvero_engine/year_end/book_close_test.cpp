@@ -278,9 +278,9 @@ TEST(book_close_test, a_close_that_cannot_be_put_wholly_in_place_stands_and_name
                                      "helt færdig: \"" +
                                      file.string() +
                                      "\" kunne ikke ændres.\nDer er ikke adgang til at skrive her.\n"
-                                     "Afslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives "
-                                     "til.\nNår der igen kan skrives til datamappen, gør du afslutningen færdig "
-                                     "med\n\"Filer\"->\"Åbn eksisterende regnskab\".\n\nPrimoposterne for det ny regnskab er indsat som kladdeposter\n"))
+                                     "Afslutningen står ved magt. Når der igen kan skrives til datamappen, gør du "
+                                     "den færdig\nmed \"Filer\"->\"Åbn eksisterende regnskab\".\n\n"
+                                     "Primoposterne for det ny regnskab er indsat som kladdeposter\n"))
           << notice;
       // Until then the books are not listed half changed.
       EXPECT_TRUE(testing::message_of<std::runtime_error>([&] { environment.user_files.get_book_names(); })
@@ -304,7 +304,7 @@ TEST(book_close_test, the_notice_of_a_close_names_both_books_and_where_the_openi
             "Primoposterne for det ny regnskab er indsat som kladdeposter\n"
             "med bilagsnummer 1 (dette kan du ændre, hvis det ikke er passende for dig)\n\n"
             "Når du bogfører disse kladdeposter, skal du åbne for posteringer på første dag i\n"
-            "regskabsåret. Dette gør du under \"Indstillinger\"->\"Midlertidige indstillinger\".\n\n"
+            "regnskabsåret. Dette gør du under \"Indstillinger\"->\"Midlertidige indstillinger\".\n\n"
             "Det er muligt at postere i det \"gamle\" regnskab, men det kræver, at du ændrer en\n"
             "\"revisorindstilling\" under \"Indstillinger\"->\"Midlertidige indstillinger\".\n");
 }

@@ -159,9 +159,8 @@ TEST_F(Year_end_commands_test, a_close_left_unfinished_is_told_and_the_window_go
       for (const std::string& text : user.all_texts()[2]) notice += text + "\n";
       EXPECT_NE(notice.find("Afslutningen kunne dog ikke skrives helt færdig: \"" + index +
                             "\" kunne ikke ændres.\nDer er ikke adgang til at skrive her.\n"
-                            "Afslutningen står ved magt og gøres færdig, næste gang datamappen kan skrives til.\n"
-                            "Når der igen kan skrives til datamappen, gør du afslutningen færdig med\n"
-                            "\"Filer\"->\"Åbn eksisterende regnskab\".\n"),
+                            "Afslutningen står ved magt. Når der igen kan skrives til datamappen, gør du den færdig\n"
+                            "med \"Filer\"->\"Åbn eksisterende regnskab\".\n"),
                 std::string::npos)
           << notice;
       // The menu names what the notice names.
