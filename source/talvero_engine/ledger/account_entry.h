@@ -6,6 +6,7 @@
 #include "talvero_engine/records/account_description.h"
 #include "talvero_engine/records/account_type.h"
 #include "talvero_engine/records/erst_chart.h"
+#include "talvero_engine/records/vat_codes.h"
 
 #include <optional>
 #include <stdexcept>
@@ -61,14 +62,15 @@ Erst_account_number erst_field_number(const std::string& text);
 std::string erst_account_text(const Erst_account& account);
 
 // The first problem of the typed values, in the dialogue's order: number, name, type, sum-from,
-// shortcut, VAT code, the balance display, the ERST number (which the standard chart must
-// allow for the account). None when they pass; the account's own rules are checked when it is
-// made.
-std::optional<Account_entry_problem> check_account_entry(const Account_entry& entry, const Erst_chart& erst_chart);
+// shortcut, VAT code (read trimmed and in capitals: empty, "-" or one of the VAT codes), the
+// balance display, the ERST number (which the standard chart must allow for the account). None
+// when they pass; the account's own rules are checked when it is made.
+std::optional<Account_entry_problem> check_account_entry(const Account_entry& entry, const Vat_codes& vat_codes,
+                                                         const Erst_chart& erst_chart);
 
-// Checks the typed values and adds the account they make (a new account) or changes the
-// account of that number (an existing one) through the book, which saves the chart at once.
-// Returns the account's number. Throws Account_entry_error with the first problem; the
+// Checks the typed values against the book's VAT codes and adds the account they make (a new
+// account) or changes the account of that number (an existing one) through the book, which
+// saves the chart at once. Returns the account's number. Throws Account_entry_error with the first problem; the
 // account's own rules and the book's refusals ("Regnskabet er skrivebeskyttet", a name in use,
 // a type that may not change) throw std::runtime_error, which names no field. Nothing changes
 // when it throws.

@@ -15,6 +15,7 @@ namespace {
 using testing::Book_environment;
 using testing::folder_contents;
 using testing::small_erst_chart;
+using testing::standard_vat_codes;
 using Field = Account_entry_field;
 
 Account_description find(const Book& book, int number) {
@@ -113,7 +114,7 @@ TEST(account_entry_test, each_problem_names_the_field_that_gets_the_focus) {
   const Erst_chart erst_chart = small_erst_chart();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(check_account_entry(c.entry, erst_chart), (Account_entry_problem{c.message, c.field}));
+    EXPECT_EQ(check_account_entry(c.entry, standard_vat_codes(), erst_chart), (Account_entry_problem{c.message, c.field}));
   }
 }
 
@@ -128,7 +129,7 @@ TEST(account_entry_test, numbers_are_read_by_their_leading_integer) {
     e.erst_number = "10 xyz";
     e.show_balance = true;
   });
-  EXPECT_EQ(check_account_entry(typed, erst_chart), std::nullopt);
+  EXPECT_EQ(check_account_entry(typed, standard_vat_codes(), erst_chart), std::nullopt);
   EXPECT_EQ(save_account_entry(book, typed, false, erst_chart), Account_number(1150));
   const Account_description saved = find(book, 1150);
   EXPECT_EQ(saved.name(), "Andet salg");
@@ -136,6 +137,67 @@ TEST(account_entry_test, numbers_are_read_by_their_leading_integer) {
   EXPECT_EQ(saved.vat_code(), "S25");
   EXPECT_TRUE(saved.show_balance());
   EXPECT_EQ(saved.erst_account_number(), Erst_account_number(10));
+}
+
+// The daybook fills an account's VAT code into its lines and posts only the book's codes, so
+// the account holds the code as the book writes it, or none.
+TEST(account_entry_test, the_vat_code_is_stored_in_capitals_as_the_book_knows_it) {
+  struct Case {
+    std::string typed;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"s25", "S25"},
+      {" kfuld\t", "KFULD"},
+      // No code may be used on the account's lines.
+      {"-", "-"},
+      // An account without a code.
+      {"", ""},
+      {"  ", ""},
+  };
+  const Erst_chart erst_chart = small_erst_chart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Book_environment environment;
+    {
+      Book book = environment.new_book("A");
+      save_account_entry(book, income_with([&](Account_entry& e) { e.vat_code = c.typed; }), false, erst_chart);
+      // An existing account's code is read the same way.
+      Account_entry sale = entry("1100", "Salg af ydelser, Danmark", Account_type::income);
+      sale.vat_code = c.typed;
+      save_account_entry(book, sale, true, erst_chart);
+    }
+    const Book book = environment.open("A");
+    EXPECT_EQ(find(book, 1150).vat_code(), c.stored);
+    EXPECT_EQ(find(book, 1100).vat_code(), c.stored);
+  }
+}
+
+// The refusal of a code that the installation's VAT codes lack.
+std::string unknown_vat_code(const std::string& code) {
+  return "Momskode \"" + code +
+         "\" findes ikke i regnskabet.\n"
+         "Regnskabets momskoder er: EUV, EUY, IMPV, IMPY, KFRI, KFULD, KHALV, KREST, S25, SEKV, SEKY, SEUV, SEUY, "
+         "SFRI.\nLad feltet stå tomt for en konto uden momskode.";
+}
+
+TEST(account_entry_test, a_vat_code_the_book_lacks_is_refused_with_the_codes_it_has) {
+  const Account_entry typed = income_with([](Account_entry& e) { e.vat_code = "xyz"; });
+  const Erst_chart erst_chart = small_erst_chart();
+  EXPECT_EQ(check_account_entry(typed, standard_vat_codes(), erst_chart),
+            (Account_entry_problem{unknown_vat_code("XYZ"), Field::vat_code}));
+  EXPECT_EQ(check_account_entry(typed, Vat_codes(), erst_chart),
+            (Account_entry_problem{"Momskode \"XYZ\" findes ikke i regnskabet.\nRegnskabet har ingen momskoder.\n"
+                                   "Lad feltet stå tomt for en konto uden momskode.",
+                                   Field::vat_code}));
+  // Only a code within the text counts; the ERST number after it is not reached.
+  EXPECT_EQ(check_account_entry(income_with([](Account_entry& e) {
+                                  e.vat_code = "S 25";
+                                  e.erst_number = "abc";
+                                }),
+                                standard_vat_codes(), erst_chart)
+                ->field,
+            Field::vat_code);
 }
 
 TEST(account_entry_test, accounts_are_added_and_changed_through_the_book) {
@@ -195,6 +257,15 @@ TEST(account_entry_test, a_refused_save_changes_nothing_and_names_a_field_only_f
          e.vat_code = "S25";
        }),
        false, false, "Momskode kan kun angives for driftkonti", Field::vat_code},
+      {"a VAT code the book lacks, on a new account", income_with([](Account_entry& e) { e.vat_code = "XYZ"; }),
+       false, false, unknown_vat_code("XYZ"), Field::vat_code},
+      {"a VAT code the book lacks, on an existing account",
+       [] {
+         Account_entry sale = entry("1100", "Salg af ydelser, Danmark", Account_type::income);
+         sale.vat_code = "s26";
+         return sale;
+       }(),
+       true, false, unknown_vat_code("S26"), Field::vat_code},
       {"the account's own rule", sum_from_above, false, false,
        "Sum-fra er ikke lavere end kontonummeret for Sumkontoen", std::nullopt},
       {"a number in use", entry("1100", "Salg", Account_type::income), false, false,
