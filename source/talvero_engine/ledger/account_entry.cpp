@@ -28,7 +28,7 @@ std::string unknown_vat_code_message(const std::string& code, const Vat_codes& v
   std::string known;
   for (const auto& [held, specifications] : vat_codes.all_specs()) known += (known.empty() ? "" : ", ") + held;
   return "Momskode \"" + code + "\" findes ikke i regnskabet.\n" +
-         (known.empty() ? std::string("Regnskabet har ingen momskoder.") : "Regnskabets momskoder er: " + known + ".") +
+         (known.empty() ? std::string("Regnskabet har ingen momskoder.") : "Regnskabets momskoder er:\n" + known) +
          "\nLad feltet stå tomt for en konto uden momskode.";
 }
 

@@ -177,8 +177,8 @@ TEST(account_entry_test, the_vat_code_is_stored_in_capitals_as_the_book_knows_it
 std::string unknown_vat_code(const std::string& code) {
   return "Momskode \"" + code +
          "\" findes ikke i regnskabet.\n"
-         "Regnskabets momskoder er: EUV, EUY, IMPV, IMPY, KFRI, KFULD, KHALV, KREST, S25, SEKV, SEKY, SEUV, SEUY, "
-         "SFRI.\nLad feltet stå tomt for en konto uden momskode.";
+         "Regnskabets momskoder er:\nEUV, EUY, IMPV, IMPY, KFRI, KFULD, KHALV, KREST, S25, SEKV, SEKY, SEUV, SEUY, "
+         "SFRI\nLad feltet stå tomt for en konto uden momskode.";
 }
 
 TEST(account_entry_test, a_vat_code_the_book_lacks_is_refused_with_the_codes_it_has) {

@@ -1,5 +1,6 @@
 #include "talvero_gui/ledger/edit_account_dialogue.h"
 
+#include "gui_support/layout_checks.h"
 #include "talvero_gui/ledger/erst_account_number_input_field.h"
 #include "talvero_gui/ledger/erst_account_selection_table.h"
 #include "talvero_gui/ledger/layout_panel.h"
@@ -119,6 +120,10 @@ TEST_F(Edit_account_dialogue_test, each_check_names_its_problem_and_focuses_the_
        "Momskode kan kun angives for driftkonti", Focus::vat_code},
       {"a VAT code for an asset", 0, {.number = "5250", .name = "Depositum", .type = asset, .vat_code = "S25"},
        "Momskode kan kun angives for driftkonti", Focus::vat_code},
+      {"a VAT code the book lacks", 0, {.number = "1150", .name = "Renter", .vat_code = "xyz"},
+       "Momskode \"XYZ\" findes ikke i regnskabet.\nRegnskabets momskoder er:\nEUV, EUY,", Focus::vat_code},
+      {"a VAT code the book lacks on an existing account", 1100, {.vat_code = "s26"},
+       "Momskode \"S26\" findes ikke i regnskabet.\nRegnskabets momskoder er:\nEUV, EUY,", Focus::vat_code},
       {"the balance shown for a sum", 0,
        {.number = "1195", .name = "I alt", .type = income_sum, .sum_from = "1100", .tick_show_balance = true},
        "Saldovisning i kassekladde kan kun angives for regulære konti", Focus::show_balance},
@@ -155,6 +160,54 @@ TEST_F(Edit_account_dialogue_test, each_check_names_its_problem_and_focuses_the_
     }
     EXPECT_EQ(chart_file(), stored);
   }
+}
+
+// The daybook fills an account's VAT code into its lines and posts only the book's codes: the
+// dialogue saves a code in capitals, and refuses one the book lacks with the codes it has,
+// saving nothing, at the normal and at the largest text size.
+TEST_F(Edit_account_dialogue_test, a_vat_code_is_saved_in_capitals_and_one_the_book_lacks_is_refused) {
+  open_new_book("Firma");
+  const std::string stored = chart_file();
+  for (const double zoom : {1.0, 1.4}) {
+    SCOPED_TRACE(zoom);
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), zoom);
+    Edit_account_dialogue& dialogue = open_dialogue(0);
+    type(dialogue, {.number = "1150", .name = "Salg af licenser", .vat_code = "XYZ"});
+    EXPECT_EQ(dialogue.vat_code_field().get_text(), "XYZ");
+    const testing::Modal_answers answer({{error_title, [zoom](Fl_Window& box) {
+                                            testing::expect_readable_layout(box);
+                                            EXPECT_LE(box.w(), 1280);
+                                            testing::save_screenshot(box, zoom > 1.0 ? "momskode_findes_ikke_stor_tekst"
+                                                                                     : "momskode_findes_ikke");
+                                            testing::click(*testing::find_button(box, "Luk"));
+                                          }}});
+    testing::click(*testing::find_button(dialogue, "&Gem"));
+    ASSERT_TRUE(answer.answered());
+    std::string told;
+    for (const std::string& text : answer.texts()) told += text + "\n";
+    EXPECT_NE(told.find("Momskode \"XYZ\" findes ikke i regnskabet.\nRegnskabets momskoder er:\nEUV, EUY, IMPV, IMPY, "
+                        "KFRI, KFULD, KHALV, KREST, S25, SEKV, SEKY, SEUV, SEUY, SFRI\n"
+                        "Lad feltet stå tomt for en konto uden momskode."),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(dialogue.shown());
+    EXPECT_TRUE(dialogue.vat_code_field().contains(Fl::focus()));
+    EXPECT_EQ(chart_file(), stored);
+  }
+
+  Edit_account_dialogue& dialogue = open_dialogue(0);
+  type(dialogue, {.number = "1150", .name = "Salg af licenser", .vat_code = "s25"});
+  EXPECT_EQ(dialogue.vat_code_field().get_text(), "s25");
+  {
+    testing::Shown_boxes boxes;
+    testing::click(*testing::find_button(dialogue, "&Gem"));
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].message;
+  }
+  EXPECT_FALSE(dialogue.shown());
+  EXPECT_EQ(result, Account_number(1150));
+  EXPECT_EQ(account(1150).vat_code(), "S25");
+  EXPECT_NE(chart_file().find("\"1150\";\"Salg af licenser\";\"i\";;\"S25\";"), std::string::npos) << chart_file();
 }
 
 // The fields an existing account opens with, and which of them can be changed, follow its type.
@@ -336,6 +389,7 @@ TEST_F(Edit_account_dialogue_test, the_dialogue_fits_the_screen_at_the_largest_t
   EXPECT_LE(dialogue.h(), 1024);
   const Fl_Button& save = *testing::find_button(dialogue, "&Gem");
   EXPECT_LE(save.y() + save.h(), dialogue.h());
+  testing::expect_readable_layout(dialogue);
   testing::save_screenshot(dialogue, "rediger_konto_stor_tekst");
 
   // The ERST field shows what is typed into it, and its selection window fits too.

@@ -2,6 +2,7 @@
 
 #include "core/os_open_file.h"
 #include "gui_support/dialogue_answers.h"
+#include "gui_support/layout_checks.h"
 #include "gui_support/pixels.h"
 #include "main_window_fixture.h"
 #include "support/temporary_folder.h"
@@ -112,9 +113,22 @@ TEST_F(Settings_commands_test, the_debtor_module_is_activated_from_the_menu) {
 }
 
 TEST_F(Settings_commands_test, the_automatic_backup_folder_is_set_from_the_menu) {
+  {
+    // The buttons' long captions are drawn whole at the largest text size too.
+    const Scoped_look_and_feel_change trying_out;
+    rescale_ui_style(ui_style(), 1.4);
+    const testing::Modal_answers answer([](Fl_Window& dialogue) {
+      testing::expect_readable_layout(dialogue);
+      testing::save_screenshot(dialogue, "automatisk_sikkerhedskopiering_stor_tekst");
+      testing::press_key(dialogue, FL_Escape);
+    });
+    run(Command::automatic_backup_setup);
+    EXPECT_TRUE(answer.answered());
+  }
   const testing::Temporary_folder backups;
   const testing::Chosen_file chosen(backups.path().string());
   const testing::Modal_answers answer([](Fl_Window& dialogue) {
+    testing::expect_readable_layout(dialogue);
     click(*find_button(dialogue, "&Aktivér automatisk sikkerhedskopiering"));
     click(*find_button(dialogue, "OK (Enter)"));
   });
