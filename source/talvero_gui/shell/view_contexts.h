@@ -19,11 +19,13 @@
 
 namespace valnor {
 
-// The daybook's cursor cell and its box "Foreslå samme bank/kasse konto som foregående post".
+// The daybook's cursor cell and its box "Foreslå samme bank/kasse konto som foregående post",
+// and whether the notices of the book's state were told since the book was opened.
 struct Daybook_position {
   int row = 0;
   int column = 0;
   bool suggest_same_contra_account = false;
+  bool book_notices_told = false;
 };
 
 struct Journal_panel_context {
