@@ -1,8 +1,11 @@
 #include "talvero_engine/daybook/daybook_notices.h"
 
+#include "core/logging.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/next_period_books.h"
 #include "talvero_engine/book/quoted_book_names.h"
+
+#include <exception>
 
 namespace valnor {
 
@@ -11,7 +14,15 @@ namespace {
 // The book the entries go on to: the one the close made, by name, where the data folder
 // holds it.
 struct Next_period {
-  explicit Next_period(const Book& book) : names(quoted_book_names(nearest_next_period_book_names(book))) {}
+  explicit Next_period(const Book& book) {
+    // A notice that cannot name the book still tells the user what to do; the posting that
+    // needs the book refuses on its own when it cannot be read.
+    try {
+      names = quoted_book_names(nearest_next_period_book_names(book));
+    } catch (const std::exception& error) {
+      logging::log_error() << "daybook notice: the next period's book not named: " << error.what();
+    }
+  }
 
   // The words, and the book's name after them where it is known, followed by the mark.
   std::string named(const std::string& words, const char* mark) const {

@@ -2,7 +2,7 @@
 // What the daybook tells of its book when the book is opened on it: that the book is
 // write-protected, that it is closed, or that it holds post-close entries not yet carried to
 // the next period. Where the data folder holds the book the close made for the next period,
-// the notices name it.
+// the notices name it; where the folder cannot tell, they speak of the next period.
 
 #include <string>
 #include <vector>
