@@ -21,6 +21,7 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -76,14 +77,17 @@ Daybook_panel::Daybook_panel(View_host& host)
 
 Daybook_panel::~Daybook_panel() = default;
 
-// Told once for each opening of the book, not at every return to the daybook: the user knows
-// the book's state after the first time. A posting that leaves post-close entries tells of them
-// itself.
+// Each notice is told once for each opening of the book, not at every return to the daybook:
+// the user knows the book's state after the first time. A notice whose words changed, as the
+// closed book's do when postings in it are allowed, is told again; a posting that leaves
+// post-close entries tells of them itself.
 void Daybook_panel::tell_when_shown() {
-  if (position_.book_notices_told) return;
-  position_.book_notices_told = true;
-  for (const Daybook_notice& notice : daybook_opening_notices(book_, settings_.allow_closed_book_changes))
+  std::vector<std::string>& told = position_.told_notices;
+  for (const Daybook_notice& notice : daybook_opening_notices(book_, settings_.allow_closed_book_changes)) {
+    if (std::find(told.begin(), told.end(), notice.text) != told.end()) continue;
+    told.push_back(notice.text);
     show_error(notice.title, notice.text);
+  }
 }
 
 void Daybook_panel::build_buttons(int x, int y, int w) {

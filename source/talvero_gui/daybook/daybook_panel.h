@@ -37,7 +37,7 @@ public:
   void save_before_leaving() override;
   // The table answers the keys as soon as the daybook is on screen, however it was reached.
   void focus_when_shown() override;
-  // The book's notices (daybook_notices.h), once for each opening of the book.
+  // The book's notices (daybook_notices.h), each once for each opening of the book.
   void tell_when_shown() override;
   void print() override;
   void set_print_headings();
