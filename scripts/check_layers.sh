@@ -29,7 +29,8 @@
 #   records → vouchers → data_folder → book → ledger, backup, debtors, daybook
 #   → year_end, invoicing, voucher_files
 # A room includes its own headers and those of the rooms below it; rooms of one step know
-# nothing of each other.
+# nothing of each other. The widget layer's rooms (the folders of source/ui_toolkit) likewise:
+#   style → windows → widgets → fields → dispatch → dialogues → tables → selection
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
@@ -88,38 +89,40 @@ own_includes() {
   fi
 }
 
-# Each step of the engine's rooms, lowest first; a step's rooms are separated by spaces.
-engine_steps=("records" "vouchers" "data_folder" "book" "ledger backup debtors daybook"
-  "year_end invoicing voucher_files")
-
-# step_of <room>: the room's step in engine_steps, or nothing for a room that is not there.
-step_of() {
-  local step
-  for step in "${!engine_steps[@]}"; do
-    [[ " ${engine_steps[$step]} " == *" $1 "* ]] && echo "$step" && return
+# check_rooms <library> <steps>...: each room (folder) of source/<library> includes, of the
+# library's own headers, only those of its own room and of the rooms of the steps before its
+# own. A step's rooms are separated by spaces; every room must stand in a step.
+check_rooms() {
+  local library=$1
+  shift
+  local steps=("$@")
+  local room room_step step allowed hits
+  for room in "source/$library"/*/; do
+    room=$(basename "$room")
+    room_step=
+    for step in "${!steps[@]}"; do
+      [[ " ${steps[$step]} " == *" $room "* ]] && room_step=$step
+    done
+    if [[ -z $room_step ]]; then
+      echo "Lagdeling: source/$library/$room står ikke i rækkefølgen for $library i $0"
+      status=1
+      continue
+    fi
+    allowed=("$room")
+    for ((step = 0; step < room_step; ++step)); do allowed+=(${steps[$step]}); done
+    hits=$(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*$(included "$library")" "source/$library/$room" |
+      grep -vE "$(included "$library/($(IFS='|'; echo "${allowed[*]}"))")" || true)
+    if [[ -n $hits ]]; then
+      echo "Lagdeling: source/$library/$room må kun inkludere fra rummene {$(IFS=,; echo "${allowed[*]}")}:"
+      echo "$hits" | sed 's/^/  /'
+      status=1
+    fi
   done
-  return 0
 }
 
-for room in source/talvero_engine/*/; do
-  room=$(basename "$room")
-  room_step=$(step_of "$room")
-  if [[ -z $room_step ]]; then
-    echo "Lagdeling: source/talvero_engine/$room står ikke i motorens rækkefølge (engine_steps i $0)"
-    status=1
-    continue
-  fi
-  allowed=("$room")
-  for ((step = 0; step < room_step; ++step)); do allowed+=(${engine_steps[$step]}); done
-  hits=$(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*$(included talvero_engine)" \
-    "source/talvero_engine/$room" |
-    grep -vE "$(included "talvero_engine/($(IFS='|'; echo "${allowed[*]}"))")" || true)
-  if [[ -n $hits ]]; then
-    echo "Lagdeling: source/talvero_engine/$room må kun inkludere fra motorens rum {$(IFS=,; echo "${allowed[*]}")}:"
-    echo "$hits" | sed 's/^/  /'
-    status=1
-  fi
-done
+check_rooms talvero_engine "records" "vouchers" "data_folder" "book" "ledger backup debtors daybook" \
+  "year_end invoicing voucher_files"
+check_rooms ui_toolkit "style" "windows" "widgets" "fields" "dispatch" "dialogues" "tables" "selection"
 
 below_views='platform|core|talvero_engine|printing|book_printing|remote_backup|self_check|ui_toolkit'
 own_includes platform platform

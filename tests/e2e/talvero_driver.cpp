@@ -11,7 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 // After gtest: Xlib defines macros (None, Bool) that gtest's own names would meet.
-#include "e2e/x_selection.h"
+#include "gui_support/x_selection.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "e2e/x_file_drop.h"
 
-#include "e2e/x_selection.h"
+#include "gui_support/x_selection.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -226,17 +226,19 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_
       << allowed_notice;
   talvero.answer(closed_title, {"Return"});
   window = talvero.window(daybook_title("Demo ApS"));
+  // The notice is told once for each opening, and again only when its words change: the
+  // settings saved once more tell nothing.
+  const std::size_t told_before_settings = talvero.message_count(closed_title);
   allow_old_vouchers(talvero, window);
-  talvero.answer(closed_title, {"Return"});
   window = talvero.window(daybook_title("Demo ApS"));
+  EXPECT_EQ(talvero.message_count(closed_title), told_before_settings);
   type_lines(talvero, window, {late_fee});
-  // Posted as any daybook; then the view goes and comes again with a reminder of the entries
-  // to carry over, the main window meanwhile titled as the printout question's box is.
+  // Posted as any daybook; the reminder of the entries to carry over stands over the emptied
+  // daybook, which then comes again without telling more.
   talvero.keys(window, {"F10"});
   talvero.answer(testing::warnings_title, {"alt+j"});
   talvero.answer("Talvero", {"alt+n"});
   talvero.answer("Efterposteringer skal overføres!", {"Return"});
-  talvero.answer(closed_title, {"Return"});
   EXPECT_NE(testing::read_file(closed_folder / "posteringer.csv").find("Bankgebyr december"), std::string::npos);
   EXPECT_NE(testing::read_file(closed_folder / "efterposteringer.csv").find("Bankgebyr december"), std::string::npos);
 
@@ -245,7 +247,6 @@ TEST(Year_end_journey, the_closed_year_opens_the_next_with_its_balances_refuses_
               transfer_file);
   wait_until([&] { return std::filesystem::exists(transfer_file); }, Talvero_driver::default_bound,
              "filen med efterposteringer");
-  talvero.answer(closed_title, {"Return"});
 
   talvero.keys(talvero.window(daybook_title("Demo ApS")), {"ctrl+o"});
   open_from_book_list(talvero, 1);

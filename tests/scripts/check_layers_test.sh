@@ -30,6 +30,7 @@ fail() {
 # includes its host, and anyone includes the standard library and Boost.
 plant talvero_engine/vouchers '#include <talvero_engine/records/account.h>' '#include "talvero_engine/records/account.h"' >/dev/null
 plant ui_toolkit '#include <printing/pdf_writer.h>' '#include <boost/locale.hpp>' '#include <string>' >/dev/null
+plant ui_toolkit/windows '#include "ui_toolkit/style/drawing_scopes.h"' >/dev/null
 plant talvero_gui/ledger '#include <talvero_gui/shell/view_host.h>' '#include "talvero_gui/selection/account_field.h"' >/dev/null
 if ! output=$("$repository/scripts/check_layers.sh" "$tree" 2>&1); then
   fail "allowed includes were refused:"
@@ -41,6 +42,9 @@ refused=(
   # a room includes a room above it
   "$(plant talvero_engine/records '#include <talvero_engine/book/book.h>')"
   "$(plant talvero_engine/records '#include "talvero_engine/book/book.h"')"
+  # a room of the widget layer includes a room above it
+  "$(plant ui_toolkit/windows '#include <ui_toolkit/widgets/labels.h>')"
+  "$(plant ui_toolkit/windows '#include "ui_toolkit/widgets/labels.h"')"
   # the widget layer includes the engine
   "$(plant ui_toolkit '#include <talvero_engine/book/book.h>')"
   "$(plant ui_toolkit '#include "talvero_engine/book/book.h"')"

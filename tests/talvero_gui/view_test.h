@@ -101,6 +101,7 @@ protected:
     window_->end();
     window_->resizable(panel_);
     show_and_wait(*window_);
+    panel_->tell_when_shown();
     panel_->focus_when_shown();
     auto* view = dynamic_cast<View*>(panel_);
     EXPECT_NE(view, nullptr) << "visningen er ikke den ventede";

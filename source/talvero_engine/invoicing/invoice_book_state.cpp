@@ -6,6 +6,7 @@
 
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/next_period_books.h"
+#include "talvero_engine/book/quoted_book_names.h"
 #include "talvero_engine/book/temporary_settings.h"
 
 namespace valnor {
@@ -46,20 +47,10 @@ const std::string closed_allowed_text =
     "\nFakturanummeret tages fra dette regnskabs nummerserie; ret derfor 'Næste fakturanummer'\n"
     "i stamdata for regnskabet for næste periode, så nummeret ikke bruges to gange.\n";
 
-// The names in quotes, the last two joined by "og".
-std::string quoted_names(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t index = 0; index < names.size(); ++index) {
-    if (index > 0) text += index + 1 == names.size() ? " og " : ", ";
-    text += "\"" + names[index] + "\"";
-  }
-  return text;
-}
-
 // Where the close made the next period's book, the posting gives it the invoice and the
 // number itself.
 std::string closed_allowed_with_next_book_text(const std::vector<std::string>& next_books) {
-  const std::string names = quoted_names(next_books);
+  const std::string names = quoted_book_names(next_books);
   return "Dette regnskab er afsluttet.\n\n"
          "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
          "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode,\n" +

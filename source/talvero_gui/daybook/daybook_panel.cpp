@@ -5,6 +5,7 @@
 #include "platform/file_error_reason.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/temporary_settings.h"
+#include "talvero_engine/daybook/daybook_notices.h"
 #include "talvero_gui/daybook/daybook_table.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_contexts.h"
@@ -20,55 +21,13 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
 namespace valnor {
 
 namespace {
-
-const char* const post_close_title = "Efterposteringer skal overføres!";
-const char* const post_close_text =
-    "VIGTIGT!\n\nDette regnskab indeholder efterposteringer, der ikke er overført til næste regnskabsperiode\n\n"
-    "Med \"Funktioner\"->\"Eksportér fil med efterposteringer\" kan du overføre disse poster\n"
-    "til en speciel fil, som du derefter kan importere i regnskabet for næste periode\n"
-    "med \"Funktioner\"->\"Importér fil med efterposteringer fra foregående regnskabsperiode\"\n";
-
-const char* const read_only_title = "Regnskabet er skrivebeskyttet";
-const char* const read_only_text =
-    "Dette regnskab er skrivebeskyttet.\nDu kan derfor ikke ændre i kassekladden.\n\n"
-    "Du kan derfor ikke tilføje yderligere poster i kassekladden\n"
-    "Om nødvendigt kan du ophæve skrivebeskyttelsen i regnskabets stamdata\n(\"Vis\"->\"Stamdata for regnskab)\"";
-
-const char* const closed_title = "Regnskabet er afsluttet";
-
-// Both closed-book notices tell how the next period learns of a posting, and what becomes
-// of the posted lines.
-const char* const next_period_update =
-    "at du skal opdatere tilsvarende i regnskabet for næste periode.\n"
-    "Dette kan ske ved en eksport af kladdeposter fra dette regnskab og en\n"
-    "efterfølgende import i regnskabet for næste periode\n\n";
-const char* const post_close_entries_kept =
-    " du bogfører kladdeposter i dette regnskab, vil en redigeret udgave af kladdeposterne\n"
-    "blive gemt til senere eksport af poster, der kan importeres i regnskabet\n"
-    "for den næste periode\n\n"
-    "Så længe disse poster ikke er eksporteret, vil du blive spurgt, om du vil eksportere dem,\n"
-    "hver gang, du åbner dette regnskab.\n\n"
-    "Vær særligt opmærksom på, hvordan du håndterer moms vedrørende fordringer, der\n"
-    "først betales efter udløbet af indeværende regnskabsperiode - tal med din revisor.\n\n";
-
-std::string closed_book_text(bool postings_allowed) {
-  if (postings_allowed)
-    return std::string("Dette regnskab er afsluttet.\n\nDu kan bogføre poster i regnskabet, men vær opmærksom på,\n") +
-           next_period_update + "Når" + post_close_entries_kept;
-  return std::string("Dette regnskab er afsluttet.\nDu kan derfor ikke ændre i kassekladden\n\n"
-                     "Du - eller snarere din revisor - kan dog have behov for at bogføre yderligere\n"
-                     "poster i regnskabet.\n"
-                     "For at åbne for dette skal du i \"Indstillinger\"->\"Midlertidige indstillinger\"\n"
-                     "sætte flueben ved \"Tillad posteringer i afsluttet regnskab\"\n\n"
-                     "Hvis du bogfører yderligere poster i regnskabet, skal du være opmærksom på,\n") +
-         next_period_update + "Hvis" + post_close_entries_kept;
-}
 
 const char* const key_help[] = {
     "F2: redigér felt\nF5: næste dato- eller bilagsnummer\nF7: ombyt til/fra\n"
@@ -88,7 +47,6 @@ Daybook_panel::Daybook_panel(View_host& host)
       locked_(book_.read_only() || (book_.closed() && !settings_.allow_closed_book_changes)),
       balance_buffer_(hold_text_buffer()) {
   logging::log_debug() << "Enter Daybook_panel ctor";
-  show_opening_notices();
 
   const Ui_style& style = ui_style();
   const Area area = inner_area();
@@ -119,12 +77,17 @@ Daybook_panel::Daybook_panel(View_host& host)
 
 Daybook_panel::~Daybook_panel() = default;
 
-void Daybook_panel::show_opening_notices() const {
-  if (book_.has_post_close_daybook_entries()) show_error(post_close_title, post_close_text);
-  if (book_.read_only())
-    show_error(read_only_title, read_only_text);
-  else if (book_.closed())
-    show_error(closed_title, closed_book_text(settings_.allow_closed_book_changes));
+// Each notice is told once for each opening of the book, not at every return to the daybook:
+// the user knows the book's state after the first time. A notice whose words changed, as the
+// closed book's do when postings in it are allowed, is told again; a posting that leaves
+// post-close entries tells of them itself.
+void Daybook_panel::tell_when_shown() {
+  std::vector<std::string>& told = position_.told_notices;
+  for (const Daybook_notice& notice : daybook_opening_notices(book_, settings_.allow_closed_book_changes)) {
+    if (std::find(told.begin(), told.end(), notice.text) != told.end()) continue;
+    told.push_back(notice.text);
+    show_error(notice.title, notice.text);
+  }
 }
 
 void Daybook_panel::build_buttons(int x, int y, int w) {

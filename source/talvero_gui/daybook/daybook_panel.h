@@ -1,8 +1,8 @@
 #pragma once
 // The daybook view ("kassekladde"): the table of daybook lines, the balance lines under it
-// and the buttons that check, simulate and post the daybook. It tells on opening when the
-// book is write-protected, closed or holds post-close entries not yet carried over, and
-// hands its lines to the book when the view is left.
+// and the buttons that check, simulate and post the daybook. Once it stands on screen after
+// the book was opened, it tells when the book is write-protected, closed or holds post-close
+// entries not yet carried over; it hands its lines to the book when the view is left.
 
 #include "talvero_engine/book/posting.h"
 #include "talvero_engine/records/daybook_entry.h"
@@ -37,6 +37,8 @@ public:
   void save_before_leaving() override;
   // The table answers the keys as soon as the daybook is on screen, however it was reached.
   void focus_when_shown() override;
+  // The book's notices (daybook_notices.h), each once for each opening of the book.
+  void tell_when_shown() override;
   void print() override;
   void set_print_headings();
   void update_balance_text();
@@ -53,8 +55,12 @@ public:
   Fl_Text_Display& balance_display() const { return *balance_display_; }
 
 private:
-  void show_opening_notices() const;
   void build_buttons(int x, int y, int w);
+  // After a posting: the table holds the book's daybook, which the posting emptied.
+  void show_emptied_daybook();
+  // The posted lines on paper under the time of the posting, the closing text after them.
+  void print_posted_lines(const std::vector<Daybook_entry>& lines, const std::string& stamp,
+                          const std::string& closing_text);
   // After a failed check: the error box and the cursor on the line at fault.
   void show_check_error_at_line(const std::exception& error, bool posting);
 

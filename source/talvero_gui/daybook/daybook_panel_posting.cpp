@@ -7,6 +7,7 @@
 #include "platform/file_error_reason.h"
 #include "core/timestamps.h"
 #include "talvero_engine/book/book.h"
+#include "talvero_engine/daybook/daybook_notices.h"
 #include "talvero_engine/daybook/daybook_posting.h"
 #include "talvero_gui/daybook/accounting_entries_dialogue.h"
 #include "talvero_gui/daybook/daybook_table.h"
@@ -14,7 +15,11 @@
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
+#include "ui_toolkit/windows/modal_run.h"
 
+#include <FL/Fl_Group.H>
+
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -93,36 +98,58 @@ void Daybook_panel::commit_handler(bool already_checked) {
     voucher_failure = platform::failure_text(error);
   }
 
+  position_.row = position_.column = 0;
   if (posted) {
-    // The posted lines are the journal's now; until the emptied daybook replaces them below,
-    // the table must not hand them to the book again, as a shut-down asked for while one of
+    // The posted lines are the journal's now: the table shows the emptied daybook at once, so
+    // its balance lines count them once, and the boxes below stand over the daybook as it is.
+    // The table then cannot hand them to the book again, as a shut-down asked for while one of
     // these boxes is open would.
-    table_->clear_dirty();
+    show_emptied_daybook();
     if (voucher_failure)
       show_error("Ikke alle bilagsfiler blev overført",
                  std::string("Der var et problem under overførsel af bilagsfiler\n"
                              "Ikke alle filer blev overført til bogføringen\n"
                              "Følgende fejl registreredes:\n") +
                      *voucher_failure);
-    if (ask_question("Udskriv den bogførte kassekladde?", "Ja (Enter)", "&Nej") == 1) {
-      table_->clear_print_headings();
-      table_->add_print_heading("Kladdeposter bogført " + stamp);
-      table_->add_print_heading(book_.name());
-      try {
-        table_->set_daybook(lines, true, posted_voucher_files_footer(moved));
-      } catch (const std::exception& error) {
-        show_exception_error("Fejl ved udskrift", error);
-      }
-    }
+    if (ask_question("Udskriv den bogførte kassekladde?", "Ja (Enter)", "&Nej") == 1)
+      print_posted_lines(lines, stamp, posted_voucher_files_footer(moved));
   }
-  position_.row = position_.column = 0;
   table_->take_focus();
   // Focus that arrives prepares a blank line; the emptied daybook comes after it, unchanged.
-  if (posted) {
-    table_->set_daybook(book_.daybook());
-    set_print_headings();
+  if (posted) show_emptied_daybook();
+  if (posted && book_.has_post_close_daybook_entries()) {
+    const Daybook_notice notice = post_close_entries_notice(book_);
+    show_error(notice.title, notice.text);
+    std::vector<std::string>& told = position_.told_notices;
+    if (std::find(told.begin(), told.end(), notice.text) == told.end()) told.push_back(notice.text);
+    // Built anew, so that the menu offers the export of the post-close entries.
+    host_.show_daybook();
   }
-  if (book_.has_post_close_daybook_entries()) host_.show_daybook();
+}
+
+void Daybook_panel::show_emptied_daybook() {
+  table_->set_daybook(book_.daybook());
+  set_print_headings();
+}
+
+// The lines go to paper from a table of their own that is never shown: the one on screen
+// keeps the emptied daybook while the print dialogue stands over it.
+void Daybook_panel::print_posted_lines(const std::vector<Daybook_entry>& lines, const std::string& stamp,
+                                       const std::string& closing_text) {
+  try {
+    const Modal_scope scope;
+    // The table and its editors are widgets of a group in no window.
+    Fl_Group holder(table_->x(), table_->y(), table_->w(), table_->h());
+    auto* printout = new Daybook_table(table_->x(), table_->y(), table_->w(), table_->h(), host_, true);
+    holder.end();
+    printout->clear_print_headings();
+    printout->add_print_heading("Kladdeposter bogført " + stamp);
+    printout->add_print_heading(book_.name());
+    printout->set_daybook(lines, true, closing_text);
+  } catch (const std::exception& error) {
+    show_exception_error("Fejl ved udskrift", error);
+  }
+  position_.row = position_.column = 0;
 }
 
 }  // namespace valnor

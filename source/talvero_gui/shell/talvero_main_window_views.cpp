@@ -19,6 +19,7 @@
 #include "ui_toolkit/windows/still_picture.h"
 #include "ui_toolkit/windows/tab_corrected_group.h"
 
+#include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
 #include <exception>
@@ -82,8 +83,11 @@ void Talvero_main_window::build_panel(Now_showing_type kind, const View_builder&
     client_area_->resizable(panel);
   }
   shown_panel_ = panel;
-  panel->focus_when_shown();
   now_showing(kind);
+  // The boxes run the event loop, which may replace the view meanwhile.
+  Fl_Widget_Tracker shown(panel);
+  panel->tell_when_shown();
+  if (shown.exists()) panel->focus_when_shown();
 }
 
 void Talvero_main_window::show_metadata() {

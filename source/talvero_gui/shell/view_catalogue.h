@@ -26,7 +26,7 @@ class View_host;
 // Makes the view's panel in the current group (the window's client area) from what the host
 // holds: its book, its settings and the view's context. An exception leaves the client area
 // empty. What the view does when it is left and when it is shown are its panel's own
-// (Panel::save_before_leaving, Panel::focus_when_shown).
+// (Panel::save_before_leaving, Panel::tell_when_shown, Panel::focus_when_shown).
 using View_builder = std::function<Panel*(View_host& host)>;
 
 // Replaces the builder of the kind; an empty builder removes it. The book list is the

@@ -16,14 +16,17 @@
 #include "talvero_engine/voucher_files/vouchers_panel_context.h"
 
 #include <string>
+#include <vector>
 
 namespace valnor {
 
-// The daybook's cursor cell and its box "Foreslå samme bank/kasse konto som foregående post".
+// The daybook's cursor cell and its box "Foreslå samme bank/kasse konto som foregående post",
+// and the texts of the notices of the book's state told since the book was opened.
 struct Daybook_position {
   int row = 0;
   int column = 0;
   bool suggest_same_contra_account = false;
+  std::vector<std::string> told_notices;
 };
 
 struct Journal_panel_context {

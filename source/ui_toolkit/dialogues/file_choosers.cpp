@@ -6,6 +6,7 @@
 #include "platform/shut_down_signals.h"
 #include "ui_toolkit/dialogues/message_boxes.h"
 #include "ui_toolkit/dialogues/window_close_request.h"
+#include "ui_toolkit/dispatch/clipboard_ownership.h"
 
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/x.H>
@@ -40,8 +41,15 @@ public:
 File_chooser_answer ask_chooser(File_chooser_request request) {
   std::error_code error;
   if (!request.start_folder.empty() && !fs::is_directory(request.start_folder, error)) request.start_folder.clear();
-  const Open_chooser open;
-  return current_chooser()(request);
+  File_chooser_answer answer;
+  {
+    const Open_chooser open;
+    answer = current_chooser()(request);
+  }
+  // While the chooser was open, another program may have taken the clipboard without FLTK
+  // hearing of it.
+  forget_selections_owned_elsewhere();
+  return answer;
 }
 
 fs::path first_path(const File_chooser_answer& answer) {

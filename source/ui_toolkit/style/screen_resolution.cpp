@@ -1,9 +1,11 @@
 #include "ui_toolkit/style/screen_resolution.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -30,6 +32,13 @@ std::optional<double> positive_number(std::string_view text) {
   return value;
 }
 
+// The area the two rectangles share, 0 when they do not meet.
+long shared_area(const Screen_area& a, const Screen_area& b) {
+  const long w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const long h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
 }  // namespace
 
 std::optional<double> xft_dpi_in_resources(std::string_view resources) {
@@ -50,17 +59,30 @@ double screen_dpi_factor() {
   return xft_dpi_in_resources(resources).value_or(design_dpi) / design_dpi;
 }
 
-Screen_area work_area() {
-  Screen_area area;
-  Fl::screen_work_area(area.x, area.y, area.w, area.h, 0);
-  return area;
-}
-
 std::vector<Screen_area> work_areas() {
-  std::vector<Screen_area> areas(static_cast<std::size_t>(Fl::screen_count()));
+  std::vector<Screen_area> areas(static_cast<std::size_t>(std::max(Fl::screen_count(), 1)));
   for (std::size_t n = 0; n < areas.size(); ++n)
     Fl::screen_work_area(areas[n].x, areas[n].y, areas[n].w, areas[n].h, static_cast<int>(n));
   return areas;
+}
+
+const Screen_area& work_area_holding(const Screen_area& rectangle, const std::vector<Screen_area>& work_areas) {
+  return *std::max_element(work_areas.begin(), work_areas.end(), [&](const Screen_area& a, const Screen_area& b) {
+    return shared_area(rectangle, a) < shared_area(rectangle, b);
+  });
+}
+
+std::optional<Screen_area> main_window_area() {
+  for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+    if (!window->parent() && !window->modal() && !window->override())
+      return Screen_area{window->x(), window->y(), window->w(), window->h()};
+  return std::nullopt;
+}
+
+Screen_area work_area() {
+  const std::vector<Screen_area> areas = work_areas();
+  const std::optional<Screen_area> main_window = main_window_area();
+  return main_window ? work_area_holding(*main_window, areas) : areas.front();
 }
 
 int work_area_height() { return work_area().h; }

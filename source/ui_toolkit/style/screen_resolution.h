@@ -24,10 +24,17 @@ struct Screen_area {
   friend bool operator==(const Screen_area&, const Screen_area&) = default;
 };
 
-// A screen's work area: the screen less the desktop's panels. The first screen's, and every
-// screen's in the screens' order.
-Screen_area work_area();
+// Every screen's work area, the screen less the desktop's panels, in the screens' order.
 std::vector<Screen_area> work_areas();
+// Of the work areas, the one that holds the largest part of the rectangle; the first of them
+// on a tie, and the first screen's when none holds any part. The work areas are never empty.
+const Screen_area& work_area_holding(const Screen_area& rectangle, const std::vector<Screen_area>& work_areas);
+// The program's main window: its one shown top-level window that is not modal, which the
+// dialogues stand over; none before it is shown.
+std::optional<Screen_area> main_window_area();
+// The work area of the screen the main window stands on, where the program's windows and
+// dialogues open; before the main window is shown, the first screen's.
+Screen_area work_area();
 int work_area_height();
 int work_area_width();
 

@@ -5,7 +5,7 @@
 #include "core/logging.h"
 #include "ui_toolkit/fields/generic_input_field.h"
 #include "ui_toolkit/style/character_widths.h"
-#include "ui_toolkit/widgets/drawing_scopes.h"
+#include "ui_toolkit/style/drawing_scopes.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>

@@ -1,8 +1,10 @@
 #include "ui_toolkit/windows/dialogue_window.h"
 
 #include "ui_toolkit/style/screen_resolution.h"
+#include "ui_toolkit/windows/window_placement.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace valnor {
 
@@ -15,6 +17,15 @@ Dialogue_window::Dialogue_window(int w, int h, bool with_background_box, const s
 }
 
 Dialogue_window::~Dialogue_window() { silence_callbacks(); }
+
+void Dialogue_window::show() {
+  if (!shown())
+    if (const std::optional<Screen_area> main_window = main_window_area()) {
+      const Screen_area at = placed_over(*main_window, w(), h(), work_areas());
+      resize(at.x, at.y, at.w, at.h);
+    }
+  Timed_modal_window::show();
+}
 
 void Dialogue_window::reset_inner_area() { inner_area_ = inner_area_of(*this); }
 

@@ -34,6 +34,10 @@ public:
   // Silences the held callbacks before the widgets go.
   ~Dialogue_window() override;
 
+  // A dialogue opens over the main window, on the screen it stands on (placed_over); shown
+  // again, it stays where it is.
+  void show() override;
+
   // The window less the style's margins, in the window's own coordinates.
   const Area& inner_area() const { return inner_area_; }
 

@@ -42,6 +42,8 @@ void Panel::save_before_leaving() {}
 
 void Panel::focus_when_shown() {}
 
+void Panel::tell_when_shown() {}
+
 void Panel::print() {}
 
 // A key the focused control leaves comes here before FLTK tries it as a shortcut.

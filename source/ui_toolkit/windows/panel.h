@@ -45,6 +45,10 @@ public:
   // Once the view is on screen: a view whose table answers the keys at once gives it the
   // focus here.
   virtual void focus_when_shown();
+  // Once the view is on screen under its window's title, before it takes the focus: what the
+  // user must be told on arriving at it, in boxes that stand over the view. Most views tell
+  // nothing.
+  virtual void tell_when_shown();
   // Prints the view's content; a view that can print overrides it.
   virtual void print();
 

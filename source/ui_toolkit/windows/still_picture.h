@@ -16,7 +16,8 @@ struct Picture {
   std::vector<unsigned char> rgb;
 };
 
-// The widget as its window draws it now; the widget must be in a shown window.
+// The widget as its window draws it now, as far as the window shows it; the widget must be in
+// a shown window. Drawing then goes on where it went before.
 Picture picture_of(Fl_Widget& widget);
 
 // Draws the picture at its top left corner, over the window's colour where it is larger than

@@ -1,5 +1,6 @@
 #pragma once
-// Where a window goes when its size changes: within the work area of the screen it stands on.
+// Where a window goes when its size changes, and where a dialogue opens: within the work area
+// of the screen it stands on.
 
 #include "ui_toolkit/style/screen_resolution.h"
 
@@ -13,5 +14,10 @@ namespace valnor {
 // first screen when none holds any part. The work areas are in the screens' order and are
 // never empty.
 Screen_area placed_on_screen(const Screen_area& window, int w, int h, const std::vector<Screen_area>& work_areas);
+
+// Where a window of the size w x h opens over its owner: centred on it, no larger than the work
+// area of the screen the owner stands on (as above), and moved as little as it must to lie
+// within that work area.
+Screen_area placed_over(const Screen_area& owner, int w, int h, const std::vector<Screen_area>& work_areas);
 
 }  // namespace valnor

@@ -46,6 +46,8 @@ TEST_F(Daybook_view_test, the_notices_and_buttons_follow_the_books_state) {
     if (c.closed) book.set_closed();
     if (c.read_only) book.set_read_only(true);
     temporary_settings.allow_closed_book_changes = c.allowed;
+    // Each book is opened anew, and tells its state once more.
+    host.contexts().daybook = {};
     testing::Shown_boxes boxes;
     Daybook_panel& panel = show_daybook();
     EXPECT_EQ(boxes.titles(), c.notices);

@@ -387,12 +387,14 @@ TEST_F(Daybook_posting_test, a_closed_book_that_allows_it_posts_and_keeps_post_c
       {"1", "2025-01-01", "Salg", "5310", "", "1.250,00", "", ""},
   };
   EXPECT_EQ(book.post_close_entries(), expected);
-  // The view asks to be built again, and then tells of the entries to carry over.
+  // The posting tells of the entries to carry over, over the emptied daybook, and asks for the
+  // view to be built again, which then tells nothing it has told already.
+  EXPECT_EQ(boxes.titles(), (std::vector<std::string>{"Regnskabet er afsluttet", "Talvero",
+                                                      "Efterposteringer skal overføres!"}));
   EXPECT_EQ(host.requests, std::vector<std::string>{"kassekladde"});
   boxes.boxes.clear();
   show_daybook();
-  const std::vector<std::string> titles = boxes.titles();
-  EXPECT_NE(std::find(titles.begin(), titles.end(), "Efterposteringer skal overføres!"), titles.end());
+  EXPECT_TRUE(boxes.titles().empty());
   temporary_settings.allow_closed_book_changes = false;
 }
 

@@ -1,12 +1,24 @@
 #include "ui_toolkit/dialogues/file_choosers.h"
 
+#include "gui_support/dialogue_answers.h"
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
 
+#include <FL/Fl.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
+
+// Xlib's macros last.
+#include "gui_support/x_selection.h"
+#include <X11/Xatom.h>
 
 namespace valnor {
 namespace {
@@ -136,6 +148,89 @@ TEST_F(File_choosers_test, open_choosers_give_the_chosen_paths_as_their_bytes) {
     EXPECT_EQ(chooser.requests.at(0).kind, File_chooser_kind::folder);
     EXPECT_EQ(chooser.requests.at(0).start_folder, fs::path());
   }
+}
+
+// Another program, a second client of the X server, that copies a text to the clipboard and
+// hands it over when asked.
+class Other_program {
+public:
+  Other_program() : display_(XOpenDisplay(DisplayString(fl_display))) {
+    EXPECT_NE(display_, nullptr);
+    window_ = std::make_unique<testing::Selection_window>(display_);
+  }
+  ~Other_program() {
+    window_.reset();
+    XCloseDisplay(display_);
+  }
+  Other_program(const Other_program&) = delete;
+  Other_program& operator=(const Other_program&) = delete;
+
+  void copy(std::string text) {
+    text_ = std::move(text);
+    XSetSelectionOwner(display_, atom("CLIPBOARD"), window_->id(), CurrentTime);
+    XSync(display_, False);
+  }
+
+  // Answers what the server has brought of the requests for the text.
+  void answer_requests() {
+    while (XPending(display_)) {
+      XEvent event{};
+      XNextEvent(display_, &event);
+      if (event.type != SelectionRequest) continue;
+      const XSelectionRequestEvent& request = event.xselectionrequest;
+      if (request.target == atom("TARGETS")) {
+        const std::array<Atom, 3> offered{atom("TARGETS"), atom("UTF8_STRING"), XA_STRING};
+        testing::answer_selection_request(display_, request, XA_ATOM, 32, offered.data(), 3);
+      } else if (request.target == atom("UTF8_STRING") || request.target == XA_STRING) {
+        testing::answer_selection_request(display_, request, request.target, 8, text_.data(),
+                                          static_cast<int>(text_.size()));
+      } else {
+        testing::answer_selection_request(display_, request, None, 8, nullptr, 0);
+      }
+    }
+  }
+
+private:
+  Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+  Display* display_;
+  std::unique_ptr<testing::Selection_window> window_;
+  std::string text_;
+};
+
+// The program copied a table; while a chooser of its own was open, another program took the
+// clipboard, and the chooser's own event loop kept the notice of it from FLTK; the chooser was
+// cancelled, and the other program copied again. A paste pastes what the other program copied
+// last, not the table.
+TEST_F(File_choosers_test, a_paste_after_a_chooser_pastes_what_another_program_copied_meanwhile) {
+  Fl_Window window(300, 60);
+  auto* field = new Fl_Input(80, 15, 200, 25, "Navn:");
+  window.end();
+  testing::show_and_wait(window);
+  const std::string table = "konto;kontonavn;saldo\n1100;Salg;-1.000,00\n";
+  Fl::copy(table.data(), static_cast<int>(table.size()), 2);
+  // The copy reaches the server before the other program does anything.
+  XSync(fl_display, False);
+
+  Other_program other;
+  const testing::Chosen_file cancelled("", [&other] {
+    other.copy("ABC");
+    // What the desktop's chooser does with FLTK's events while it runs: the notice that the
+    // clipboard changed hands never reaches FLTK.
+    XSync(fl_display, False);
+    XEvent lost{};
+    while (XCheckTypedEvent(fl_display, SelectionClear, &lost)) {
+    }
+  });
+  EXPECT_TRUE(choose_file_to_open("Vælg fil", "", {}).empty());
+  other.copy("XYZ");
+
+  field->take_focus();
+  testing::press_key(window, 'v', FL_CTRL);
+  EXPECT_TRUE(testing::run_until([&] {
+    other.answer_requests();
+    return std::string(field->value()) == "XYZ";
+  })) << field->value();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <utility>
 
@@ -52,6 +54,35 @@ TEST_F(Still_picture_test, the_picture_shows_what_the_widget_showed) {
   Fl::get_color(window.color(), red, green, blue);
   EXPECT_EQ(wider.at(320, 100), (Rgb{red, green, blue}));
   EXPECT_EQ(wider.at(20, 20), before.at(20, 20));
+}
+
+// Taking a picture while a window is being drawn, as a command may between two drawings, gives
+// FLTK back the drawable and the clip it had: what is drawn next reaches the window, not the
+// picture's pixmap that is gone.
+TEST_F(Still_picture_test, drawing_goes_on_where_it_went_before_the_picture) {
+  Fl_Window window(200, 100);
+  auto* box = new Fl_Box(FL_FLAT_BOX, 10, 10, 80, 40, "");
+  box->color(FL_RED);
+  window.end();
+  testing::show_and_wait(window);
+
+  window.make_current();
+  const ::Window drawable = fl_window;
+  fl_push_clip(100, 0, 100, 100);
+  const Picture picture = picture_of(*box);
+  EXPECT_EQ(fl_window, drawable);
+  EXPECT_EQ(fl_not_clipped(10, 10, 20, 20), 0) << "the clip set before the picture holds";
+  fl_color(0, 0, 255);
+  fl_rectf(100, 0, 100, 100);
+  fl_pop_clip();
+  Fl::flush();
+  XSync(fl_display, False);
+
+  unsigned char shown[3] = {};
+  window.make_current();
+  fl_read_image(shown, 150, 50, 1, 1);
+  EXPECT_EQ((Rgb{shown[0], shown[1], shown[2]}), (Rgb{0, 0, 255})) << "the blue reached the window";
+  EXPECT_EQ(picture.w, box->w());
 }
 
 }  // namespace

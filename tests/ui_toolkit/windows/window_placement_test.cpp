@@ -55,5 +55,36 @@ TEST(window_placement_test, a_window_grows_within_the_screen_it_stands_on) {
   }
 }
 
+// A dialogue opens over the main window, sized and kept within the screen that window stands on,
+// not the first screen.
+TEST(window_placement_test, a_dialogue_opens_over_its_owner_on_the_owners_screen) {
+  // A screen of 1280 beside a smaller one of 1083x768 on its right.
+  const std::vector<Screen_area> unlike = {{0, 0, 1280, 1024}, {1280, 0, 1083, 768}};
+  struct Case {
+    const char* what;
+    Screen_area owner;
+    int w;
+    int h;
+    std::vector<Screen_area> screens;
+    Screen_area expected;
+  };
+  const Case cases[] = {
+      // Centred on the owner.
+      {"smaller than the owner", {100, 50, 1083, 682}, 600, 300, side_by_side, {341, 241, 600, 300}},
+      // On the smaller screen, wider than it: as wide as that screen, on it.
+      {"wider than the owner's screen", {1280, 0, 1083, 682}, 1280, 400, unlike, {1280, 141, 1083, 400}},
+      // Centred on an owner near the screen's edge, it would reach past it: moved back in.
+      {"owner near the right edge", {2200, 300, 300, 200}, 800, 600, side_by_side, {1760, 100, 800, 600}},
+      // The owner mostly on the second screen: the dialogue goes onto the second.
+      {"owner over both", {1000, 100, 800, 600}, 800, 600, side_by_side, {1280, 100, 800, 600}},
+      // Under the first screen's panel, never behind it.
+      {"owner at the top", {0, 27, 1083, 200}, 600, 400, side_by_side, {241, 27, 600, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(placed_over(c.owner, c.w, c.h, c.screens), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace valnor

@@ -1,4 +1,4 @@
-#include "e2e/x_selection.h"
+#include "gui_support/x_selection.h"
 
 namespace valnor::testing {
 

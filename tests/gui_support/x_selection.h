@@ -15,11 +15,11 @@ public:
   Selection_window(const Selection_window&) = delete;
   Selection_window& operator=(const Selection_window&) = delete;
 
-  Window id() const { return window_; }
+  ::Window id() const { return window_; }
 
 private:
   Display* display_;
-  Window window_;
+  ::Window window_;
 };
 
 // Stores the count items of the format (8, 16 or 32 bits) as a property of the type on the
