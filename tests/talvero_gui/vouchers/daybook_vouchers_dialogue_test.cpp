@@ -321,8 +321,8 @@ TEST_F(Daybook_vouchers_dialogue_test, exporting_twice_numbers_the_copies_and_sh
   EXPECT_EQ(testing::names_in(voucher_folder), stored);
 }
 
-// A stored file gone from the disk, or one its user may not read: showing it names the file
-// and tells why it could not be read.
+// A stored file gone from the disk, or one its user may not read: showing it names the file by
+// the name the list shows, not the name it is stored under, and tells why it could not be read.
 TEST_F(Daybook_vouchers_dialogue_test, showing_a_file_that_cannot_be_read_names_it_and_says_why) {
   open_new_book("Bog");
   book().add_daybook_voucher(number("1"), source("kvittering.pdf"));
@@ -339,7 +339,7 @@ TEST_F(Daybook_vouchers_dialogue_test, showing_a_file_that_cannot_be_read_names_
     for (const Message_box& box : boxes.boxes) texts.push_back(box.title + " " + box.message);
     return texts;
   };
-  const std::string box = "Bilagsfilen kunne ikke vises:  Kunne ikke læse filen \"" + stored.string() + "\"\n";
+  const std::string box = "Bilagsfilen kunne ikke vises Kunne ikke læse bilagsfilen \"kvittering.pdf\"\n";
   const std::string bytes = testing::read_file(stored);
   fs::remove(stored);
   EXPECT_EQ(shown(), std::vector<std::string>{box + "Filen eller mappen findes ikke."});
