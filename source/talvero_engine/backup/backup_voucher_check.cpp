@@ -18,7 +18,7 @@ namespace {
 // Beyond this many lines for one book the rest are counted: the box must fit on the screen.
 constexpr std::size_t lines_shown_per_book = 15;
 
-std::string quoted(std::string_view name) { return "\"" + sanitize_utf8(name, 200) + "\""; }
+std::string shown_quoted(std::string_view name) { return "\"" + sanitize_utf8(name, 200) + "\""; }
 
 // Whether the named file of the folder is a plain file a backup can hold; a name that is no
 // plain file name cannot be one.
@@ -43,11 +43,11 @@ void check_list(const std::filesystem::path& list_file, const std::filesystem::p
       const std::string stored = csv::field_or_empty(row, stored_column);
       if (!is_plain_file_in(folder, stored))
         lacking.push_back(Message_builder() << kind << " " << csv::field_or_empty(row, 0) << ": "
-                                            << quoted(csv::field_or_empty(row, shown_column)));
+                                            << shown_quoted(csv::field_or_empty(row, shown_column)));
     });
   } catch (const std::exception& failure) {
     logging::log_error() << "vouchers_lacking_in_folder: " << failure.what();
-    lacking.push_back(Message_builder() << "Listen " << quoted(list_file.string())
+    lacking.push_back(Message_builder() << "Listen " << shown_quoted(list_file.string())
                                         << " kunne ikke læses, så det vides ikke, hvilke bilag den nævner: "
                                         << platform::failure_text(failure));
   }
@@ -67,7 +67,7 @@ Command_report backup_done_report(const std::string& done_text, const std::vecto
   Message_builder text;
   for (const Book_lacking_vouchers& book : lacking) {
     if (book.vouchers.empty()) continue;
-    text << "\n\nRegnskabet " << quoted(book.book_name) << ":";
+    text << "\n\nRegnskabet " << shown_quoted(book.book_name) << ":";
     for (std::size_t i = 0; i < book.vouchers.size() && i < lines_shown_per_book; ++i) text << "\n" << book.vouchers[i];
     if (book.vouchers.size() > lines_shown_per_book)
       text << "\n- og " << book.vouchers.size() - lines_shown_per_book << " bilag mere";
