@@ -32,12 +32,12 @@ std::string write_error_text(const std::filesystem::path& path) {
   return Message_builder() << "Fejl ved skrivning af filen " << quoted(path);
 }
 
-// The first whitespace-delimited word of a checksum file; nullopt when there is none, and no
-// word when something else than a file stands there. A word
-// longer than a fingerprint cannot match, so no more than one character past that length is
-// read, whatever the file holds. A checksum file that is there but cannot be read says
-// nothing of the data: that throws std::runtime_error "Kunne ikke åbne filen \"<path>\"" with
-// the reason, for the user to mend.
+// The first whitespace-delimited word of a checksum file; nullopt when there is none, and an
+// empty word when something else than a file stands there. A word longer than a fingerprint
+// cannot match, so no more than one character past that length is read, whatever the file
+// holds. A checksum file that is there but cannot be read says nothing of the data: that
+// throws std::runtime_error "Kunne ikke åbne filen \"<path>\"" with the reason, for the user
+// to mend.
 std::optional<std::string> recorded_fingerprint(const std::filesystem::path& file) {
   std::ifstream stream;
   try {

@@ -129,6 +129,30 @@ private:
   testing::Temporary_folder archives_;
 };
 
+// A daybook voucher whose file has gone from the book's folder cannot be in the archive: the
+// backup is made all the same, and its box names the voucher instead of a plain success.
+TEST_F(Backup_commands_test, a_backup_whose_book_lacks_a_voucher_file_says_which) {
+  Book& book = open_new_book("Firma");
+  testing::write_file(target("kvittering.pdf"), "%PDF-1.4\n");
+  book.add_daybook_voucher(Transaction_or_invoice_number("1"), target("kvittering.pdf"));
+  fs::remove(target("kvittering.pdf"));
+  const Daybook_vouchers& list = book.daybook_vouchers();
+  fs::remove(list.voucher_folder() / list.voucher_list().begin()->stored_filename);
+  const testing::Shown_boxes shown;
+  const testing::Chosen_file chosen(target("firma.talbak").string());
+  const testing::Modal_answers user({{book_list_title, pressing(FL_Enter)}});
+  run(Command::book_backup);
+  EXPECT_EQ(boxes_of(shown),
+            std::vector<std::string>{
+                "Sikkerhedskopien mangler bilagsfiler: Sikkerhedskopiering er udført, men sikkerhedskopien mangler "
+                "disse bilagsfiler, som regnskabet har registreret, men som ikke findes som almindelige filer i "
+                "regnskabets mappe:\n\nRegnskabet \"Firma\":\nKladdebilag 1: \"kvittering.pdf\"\n\n"
+                "Læg filerne på plads igen, og tag derefter en ny sikkerhedskopi."});
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].icon, "!");
+  EXPECT_TRUE(fs::is_regular_file(target("firma.talbak")));
+}
+
 TEST_F(Backup_commands_test, a_book_backed_up_and_restored_through_the_commands_comes_back_as_it_was) {
   open_new_book("Firma");
   testing::show_and_wait(window());
