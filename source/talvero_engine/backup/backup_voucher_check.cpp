@@ -76,7 +76,7 @@ Command_report backup_done_report(const std::string& done_text, const std::vecto
   if (books.empty()) return {Command_report::Kind::information, "Talvero", done_text, 0.0};
   return {Command_report::Kind::error, "Sikkerhedskopien mangler bilagsfiler",
           done_text +
-              ", men sikkerhedskopien mangler disse bilagsfiler, som regnskabet har registreret, men som ikke "
+              "\n\nSikkerhedskopien mangler dog disse bilagsfiler, som regnskabet har registreret, men som ikke "
               "findes som almindelige filer i regnskabets mappe:" +
               books + "\n\nLæg filerne på plads igen, og tag derefter en ny sikkerhedskopi.",
           0.0};

@@ -24,8 +24,8 @@ struct Book_lacking_vouchers {
 };
 
 // The box of a backup that is done: "Talvero" with done_text where nothing lacks; otherwise an
-// error box "Sikkerhedskopien mangler bilagsfiler" that says the backup is done, and which
-// vouchers of which book it lacks, and what to do.
+// error box "Sikkerhedskopien mangler bilagsfiler", which stays until closed, with done_text
+// and then which vouchers of which book the backup lacks, and what to do.
 Command_report backup_done_report(const std::string& done_text, const std::vector<Book_lacking_vouchers>& lacking);
 
 }  // namespace valnor

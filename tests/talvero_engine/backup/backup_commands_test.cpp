@@ -223,7 +223,7 @@ TEST_F(backup_commands_test, a_backup_names_the_vouchers_it_lacks) {
     const Daybook_vouchers& list = book.daybook_vouchers();
     fs::remove(list.voucher_folder() / list.voucher_list().begin()->stored_filename);
   }
-  const std::string lacking = ", men sikkerhedskopien mangler disse bilagsfiler, som regnskabet har registreret, "
+  const std::string lacking = "\n\nSikkerhedskopien mangler dog disse bilagsfiler, som regnskabet har registreret, "
                               "men som ikke findes som almindelige filer i regnskabets mappe:\n\n"
                               "Regnskabet \"Butik\":\nKladdebilag 7: \"kvittering.pdf\"\n\n"
                               "Læg filerne på plads igen, og tag derefter en ny sikkerhedskopi.";

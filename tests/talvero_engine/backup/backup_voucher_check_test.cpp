@@ -81,7 +81,7 @@ TEST(backup_voucher_check_test, the_report_says_done_and_what_each_book_lacks) {
   std::string cafe;
   for (int i = 1; i <= 15; ++i) cafe += "\nBilag " + std::to_string(i) + ": \"b.pdf\"";
   EXPECT_EQ(report.text,
-            "Systemsikkehedskopiering er udført, men sikkerhedskopien mangler disse bilagsfiler, som regnskabet har "
+            "Systemsikkehedskopiering er udført\n\nSikkerhedskopien mangler dog disse bilagsfiler, som regnskabet har "
             "registreret, men som ikke findes som almindelige filer i regnskabets mappe:\n\n"
             "Regnskabet \"Butik\":\nKladdebilag 4: \"regning.pdf\"\n\n"
             "Regnskabet \"Café\":" + cafe + "\n- og 2 bilag mere\n\n"

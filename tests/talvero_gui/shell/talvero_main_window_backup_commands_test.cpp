@@ -146,7 +146,7 @@ TEST_F(Backup_commands_test, a_backup_whose_book_lacks_a_voucher_file_says_which
   run(Command::book_backup);
   EXPECT_EQ(boxes_of(shown),
             std::vector<std::string>{
-                "Sikkerhedskopien mangler bilagsfiler: Sikkerhedskopiering er udført, men sikkerhedskopien mangler "
+                "Sikkerhedskopien mangler bilagsfiler: Sikkerhedskopiering er udført\n\nSikkerhedskopien mangler dog "
                 "disse bilagsfiler, som regnskabet har registreret, men som ikke findes som almindelige filer i "
                 "regnskabets mappe:\n\nRegnskabet \"Firma\":\nKladdebilag 1: \"kvittering.pdf\"\n\n"
                 "Læg filerne på plads igen, og tag derefter en ny sikkerhedskopi."});
