@@ -1,9 +1,12 @@
 #include "core/buffer.h"
 
 #include "core/message_builder.h"
+#include "platform/file_error_reason.h"
+#include "platform/plain_input_file.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 namespace valnor {
 
@@ -16,9 +19,15 @@ using Four_bytes = std::array<std::uint8_t, 4>;
 
 }  // namespace
 
-Buffer::Buffer(const std::filesystem::path& path) : path_(path), stream_(path, std::ios::binary) {
-  if (!stream_.is_open())
-    throw std::runtime_error(Message_builder() << "Filen \"" << path.string() << "\" kunne ikke åbnes til læsning");
+Buffer::Buffer(const std::filesystem::path& path) : path_(path) {
+  // The file may be one the user chose: a named pipe there is refused at once, never waited on.
+  try {
+    stream_ = platform::open_plain_input_stream(path, platform::Plain_input_file::Link::followed);
+  } catch (const std::system_error& error) {
+    throw std::runtime_error(platform::with_file_error_reason(
+        Message_builder() << "Filen \"" << path.string() << "\" kunne ikke åbnes til læsning", error.code(),
+        platform::File_operation::reading));
+  }
 }
 
 bool Buffer::seek(std::int64_t offset) {

@@ -12,7 +12,8 @@ namespace valnor {
 
 class Buffer {
 public:
-  // Opens the file; throws std::runtime_error in Danish when it cannot be opened.
+  // Opens the file; throws std::runtime_error in Danish, with the system's reason, when it
+  // cannot be opened or is no regular file.
   explicit Buffer(const std::filesystem::path& path);
 
   // Makes offset the current position, reading a new window when it lies outside this one

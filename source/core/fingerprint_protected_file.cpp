@@ -13,6 +13,8 @@
 #include "core/md5_sum.h"
 #include "core/message_builder.h"
 #include "platform/durable_change.h"
+#include "platform/file_error_reason.h"
+#include "platform/plain_input_file.h"
 
 namespace valnor {
 
@@ -30,12 +32,24 @@ std::string write_error_text(const std::filesystem::path& path) {
   return Message_builder() << "Fejl ved skrivning af filen " << quoted(path);
 }
 
-// The first whitespace-delimited word of a checksum file; nullopt when it does not open.
-// A word longer than a fingerprint cannot match, so no more than one character past that
-// length is read, whatever the file holds.
+// The first whitespace-delimited word of a checksum file; nullopt when there is none, and an
+// empty word when something else than a file stands there. A word longer than a fingerprint
+// cannot match, so no more than one character past that length is read, whatever the file
+// holds. A checksum file that is there but cannot be read says nothing of the data: that
+// throws std::runtime_error "Kunne ikke åbne filen \"<path>\"" with the reason, for the user
+// to mend.
 std::optional<std::string> recorded_fingerprint(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream.is_open()) return std::nullopt;
+  std::ifstream stream;
+  try {
+    stream = platform::open_plain_input_stream(file, platform::Plain_input_file::Link::followed);
+  } catch (const std::system_error& error) {
+    if (error.code() == std::errc::no_such_file_or_directory) return std::nullopt;
+    // A folder or a pipe in its place is damage: it vouches for nothing.
+    if (error.code() == std::errc::is_a_directory || error.code() == platform::not_a_regular_file())
+      return std::string();
+    throw std::runtime_error(platform::with_file_error_reason(
+        Message_builder() << "Kunne ikke åbne filen " << quoted(file), error.code(), platform::File_operation::reading));
+  }
   stream.imbue(std::locale::classic());
   std::string word;
   stream >> std::setw(fingerprint_length + 1) >> word;
@@ -67,6 +81,27 @@ void log_failed_validation(const std::exception& error) {
   throw std::runtime_error(Message_builder() << "Konsistenscheck fejlede for filen " << quoted(path));
 }
 
+// Whether the checksum vouches for the data file, as validate_fingerprint judges; a data file
+// or checksum file that cannot be read throws why, since it may well be intact. each_block
+// sees the data file's blocks as file_md5 hands them.
+bool fingerprint_accepted(bool missing_checksum_acceptable, const std::filesystem::path& path,
+                          const std::function<void(std::string_view block)>& each_block = {}) {
+  const Recorded_fingerprints recorded = recorded_fingerprints(path);
+  if (recorded.any()) {
+    // A data file that is gone is damage to the book; one that is there and cannot be read
+    // is told with its reason by file_md5.
+    std::error_code unknown;
+    if (!std::filesystem::exists(path, unknown) && !unknown) {
+      logging::log_error() << "validate_fingerprint: no data file " << quoted(path);
+      return false;
+    }
+    if (recorded.vouch_for(file_md5(path, fingerprint_prefix, each_block))) return true;
+    if (recorded.checksum) return false;
+  }
+  log_missing_checksum(path);
+  return missing_checksum_acceptable;
+}
+
 }  // namespace
 
 // A write cut off between its renames leaves the new data vouched for only by the pending
@@ -74,7 +109,13 @@ void log_failed_validation(const std::exception& error) {
 // does not describe the data file was never applied and goes.
 void settle_pending_checksum(const std::filesystem::path& path) {
   const std::filesystem::path pending = pending_checksum_path(path);
-  const std::optional<std::string> recorded = recorded_fingerprint(pending);
+  std::optional<std::string> recorded;
+  try {
+    recorded = recorded_fingerprint(pending);
+  } catch (const std::runtime_error& error) {
+    // Left as it is: reading the pair tells the user why it cannot be read.
+    logging::log_error() << "settle_pending_checksum: " << error.what();
+  }
   if (!recorded) return;
   bool describes_data = false;
   try {
@@ -139,13 +180,7 @@ void write_fingerprint(const std::filesystem::path& path) {
 
 bool validate_fingerprint(bool missing_checksum_acceptable, const std::filesystem::path& path) noexcept {
   try {
-    const Recorded_fingerprints recorded = recorded_fingerprints(path);
-    if (recorded.any()) {
-      if (recorded.vouch_for(compute_fingerprint(path))) return true;
-      if (recorded.checksum) return false;
-    }
-    log_missing_checksum(path);
-    return missing_checksum_acceptable;
+    return fingerprint_accepted(missing_checksum_acceptable, path);
   } catch (const std::exception& error) {
     log_failed_validation(error);
     return false;
@@ -165,15 +200,7 @@ void read_fingerprint_protected_file(const std::filesystem::path& path,
       content_error = std::current_exception();
     }
   };
-  bool accepted = false;
-  try {
-    const Recorded_fingerprints recorded = recorded_fingerprints(path);
-    if (recorded.any()) accepted = recorded.vouch_for(file_md5(path, fingerprint_prefix, consume_until_error));
-    if (!accepted && !recorded.checksum) log_missing_checksum(path);
-  } catch (const std::exception& error) {
-    log_failed_validation(error);
-  }
-  if (!accepted) throw_refused(path);
+  if (!fingerprint_accepted(false, path, consume_until_error)) throw_refused(path);
   consume_until_error({});
   if (content_error) std::rethrow_exception(content_error);
 }
@@ -181,7 +208,7 @@ void read_fingerprint_protected_file(const std::filesystem::path& path,
 fingerprint_protected_ifile::fingerprint_protected_ifile(std::ios_base::openmode mode,
                                                          bool missing_checksum_acceptable,
                                                          const std::filesystem::path& path) {
-  if (!validate_fingerprint(missing_checksum_acceptable, path)) throw_refused(path);
+  if (!fingerprint_accepted(missing_checksum_acceptable, path)) throw_refused(path);
   open(path, mode | std::ios_base::in);
   if (!is_open()) throw std::runtime_error("filen kunne ikke åbnes");
 }

@@ -51,12 +51,15 @@ bool validate_fingerprint(bool missing_checksum_acceptable, const std::filesyste
 // accepts it, except that its checksum file must exist. A file that is not accepted throws
 // std::runtime_error "Konsistenscheck fejlede for filen \"<path>\"", whatever consume made of
 // it; what consume throws comes out only for a file that is, so the checksum is tested first.
+// A data file, or a checksum file that is there, that cannot be read is not refused as changed:
+// that throws std::runtime_error "Kunne ikke åbne filen \"<path>\"" with the system's reason.
 void read_fingerprint_protected_file(const std::filesystem::path& path,
                                      const std::function<void(std::string_view block)>& consume);
 
 // An input stream on a data file whose fingerprint has been checked. Throws
 // std::runtime_error "Konsistenscheck fejlede for filen \"<path>\"" when it does not
-// match, and "filen kunne ikke åbnes" when the file does not open.
+// match, "Kunne ikke åbne filen \"<path>\"" with the reason when the data file or its checksum
+// file cannot be read, and "filen kunne ikke åbnes" when the file does not open after that.
 class fingerprint_protected_ifile : public std::ifstream {
 public:
   fingerprint_protected_ifile(std::ios_base::openmode mode, bool missing_checksum_acceptable,

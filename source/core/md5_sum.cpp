@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/message_builder.h"
+#include "platform/file_error_reason.h"
+#include "platform/plain_input_file.h"
 
 namespace valnor {
 
@@ -160,8 +162,15 @@ std::string file_md5(const std::filesystem::path& path, std::string_view prefix,
                      const std::function<void(std::string_view block)>& each_block) {
   MD5Sum sum;
   sum.update(prefix.data(), prefix.size());
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) throw std::runtime_error(Message_builder() << "Kunne ikke åbne filen " << path.string());
+  std::ifstream file;
+  try {
+    // A pipe or a device where a file was expected is refused at once instead of read for ever.
+    file = platform::open_plain_input_stream(path, platform::Plain_input_file::Link::followed);
+  } catch (const std::system_error& error) {
+    throw std::runtime_error(platform::with_file_error_reason(
+        Message_builder() << "Kunne ikke åbne filen \"" << path.string() << "\"", error.code(),
+        platform::File_operation::reading));
+  }
   std::error_code unknown;
   if (each_block && std::filesystem::file_size(path, unknown) >= digest_beside_from && !unknown) {
     read_digesting_beside(file, sum, each_block);

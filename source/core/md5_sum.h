@@ -36,7 +36,8 @@ private:
 // The digest of prefix followed by every byte of the file, read in fixed blocks so a file
 // is never held in memory whole; each_block, when given, sees every block as it is digested,
 // so a caller can read the file in the same pass. Throws std::runtime_error "Kunne ikke åbne
-// filen <path>" or "Fejl under læsning af filen \"<path>\"", and what each_block throws.
+// filen \"<path>\"" with the system's reason below it (a folder, a pipe or a device is refused
+// there too), or "Fejl under læsning af filen \"<path>\"", and what each_block throws.
 std::string file_md5(const std::filesystem::path& path, std::string_view prefix,
                      const std::function<void(std::string_view block)>& each_block = {});
 

@@ -21,11 +21,15 @@ public:
   // Holds nothing; a lock can be moved into it.
   Sentinel() noexcept;
 
-  // Takes the lock with up to max(tries, 1) attempts 100 ms apart, or throws lock_failed.
+  // Takes the lock with up to max(tries, 1) attempts 100 ms apart, or throws lock_failed when
+  // another holds it. A lock file that cannot be made or opened at all means no one else holds
+  // it: that throws std::runtime_error "Låsning af \"<guarded>\" mislykkedes, da låsefilen
+  // \"<lock file>\" ikke kunne åbnes" with the system's reason on a line of its own, at once.
   Sentinel(const std::filesystem::path& guarded, int tries);
 
   // One attempt. Where a held lock is normal, it is no exception: the error is cleared on
-  // success and set to std::errc::file_exists when the lock is held elsewhere.
+  // success, set to std::errc::file_exists when the lock is held elsewhere, and to the
+  // system's reason when the lock file cannot be opened.
   Sentinel(const std::filesystem::path& guarded, std::error_code& error);
 
   Sentinel(Sentinel&& other) noexcept;

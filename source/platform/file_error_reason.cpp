@@ -34,7 +34,8 @@ const char* words_for(int error, File_operation operation) {
     // system does not say.
     case ENOENT: return "Filen eller mappen findes ikke.";
     case ENOTDIR: return "Mappen findes ikke.";
-    case EISDIR: return "Der står en mappe med samme navn.";
+    case EISDIR:
+      return operation == File_operation::writing ? "Der står en mappe med samme navn." : "Det er en mappe, ikke en fil.";
     case EEXIST: return "Der findes allerede en fil eller mappe med det navn.";
     case ENOTEMPTY: return "Mappen er ikke tom.";
     case ENAMETOOLONG: return "Navnet er for langt.";
@@ -83,7 +84,9 @@ File_operation operation_of(const std::filesystem::filesystem_error& failure) {
   std::string_view call = failure.what();
   if (constexpr std::string_view prefix = "filesystem error: "; call.starts_with(prefix))
     call.remove_prefix(prefix.size());
-  if (call.starts_with("directory iterator") || call.starts_with("recursive directory iterator"))
+  if (call.starts_with("directory iterator") || call.starts_with("recursive directory iterator") ||
+      call.starts_with("cannot increment directory iterator") ||
+      call.starts_with("cannot increment recursive directory iterator"))
     return File_operation::listing;
   constexpr std::array<std::string_view, 11> looks = {
       "status:", "symlink_status:", "cannot get file size:", "cannot make canonical path:",
@@ -94,10 +97,21 @@ File_operation operation_of(const std::filesystem::filesystem_error& failure) {
   return File_operation::writing;
 }
 
+class File_kind_category : public std::error_category {
+public:
+  const char* name() const noexcept override { return "valnor.file_kind"; }
+  std::string message(int) const override { return "not a regular file"; }
+};
+
+const File_kind_category file_kind_category;
+
 }  // namespace
+
+std::error_code not_a_regular_file() { return {1, file_kind_category}; }
 
 std::string file_error_reason(const std::error_code& reason, File_operation operation) {
   if (!reason) return {};
+  if (reason == not_a_regular_file()) return "Det er ikke en almindelig fil, men fx en navngiven kanal eller en enhed.";
   if (reason.category() != std::generic_category() && reason.category() != std::system_category())
     return "Ukendt fejl (kode " + std::to_string(reason.value()) + ").";
   if (const char* words = words_for(reason.value(), operation)) return words;

@@ -11,6 +11,11 @@ namespace valnor::platform {
 // for each: a file that may not be read must not be reported as one that may not be written.
 enum class File_operation { reading, writing, listing };
 
+// The reason for a file chosen to be read that is no regular file and no folder: a named pipe
+// or a device, whose open or read could wait for ever or never end. The system has no number
+// for it.
+std::error_code not_a_regular_file();
+
 // One Danish sentence for every reason the file calls give (a full disk, a spent quota, a
 // failing drive, no permission, a missing folder, a name too long, ...); for a number that
 // only a fault of the program gives, or one the system may add later, "Fejlkode <n> fra

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -23,10 +24,11 @@ constexpr int maximum_reopenings = 16;
 namespace detail {
 
 Lock_outcome lock_open_file(int descriptor, const std::filesystem::path& path) noexcept {
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) return Lock_outcome::held_elsewhere;
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+    return errno == EWOULDBLOCK ? Lock_outcome::held_elsewhere : Lock_outcome::failed;
   struct stat opened {};
   struct stat named {};
-  if (::fstat(descriptor, &opened) != 0) return Lock_outcome::held_elsewhere;
+  if (::fstat(descriptor, &opened) != 0) return Lock_outcome::failed;
   if (::stat(path.c_str(), &named) != 0 || !same_file(opened, named)) return Lock_outcome::replaced;
   return Lock_outcome::locked;
 }
@@ -37,7 +39,7 @@ Lock_file Lock_file::try_acquire(const std::filesystem::path& path) {
   for (int opening = 0; opening < maximum_reopenings; ++opening) {
     // No O_TRUNC: the file may be another holder's, and its contents are not ours to touch.
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) return {};
+    if (descriptor < 0) throw std::system_error(errno, std::system_category(), path.string());
     switch (detail::lock_open_file(descriptor, path)) {
       case detail::Lock_outcome::locked:
         return Lock_file(descriptor, path);
@@ -47,6 +49,11 @@ Lock_file Lock_file::try_acquire(const std::filesystem::path& path) {
       case detail::Lock_outcome::replaced:
         ::close(descriptor);
         break;
+      case detail::Lock_outcome::failed: {
+        const int error = errno;
+        ::close(descriptor);
+        throw std::system_error(error, std::system_category(), path.string());
+      }
     }
   }
   return {};

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
+
+#include "platform/file_error_reason.h"
 
 namespace valnor::platform {
 
@@ -16,9 +19,11 @@ Plain_input_file::Plain_input_file(const std::filesystem::path& path, Link link)
   if (descriptor_ < 0) throw std::system_error(errno, std::system_category(), path.string());
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
-    const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
+    const std::error_code error = S_ISREG(status.st_mode) ? std::error_code(errno, std::system_category())
+                                  : S_ISDIR(status.st_mode) ? std::error_code(EISDIR, std::system_category())
+                                                            : not_a_regular_file();
     ::close(descriptor_);
-    throw std::system_error(error, std::system_category(), path.string());
+    throw std::system_error(error, path.string());
   }
   size_ = static_cast<std::uint64_t>(status.st_size);
 }
@@ -33,6 +38,18 @@ std::size_t Plain_input_file::read(std::span<char> bytes) {
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) throw std::system_error(errno, std::system_category(), "read");
   }
+}
+
+std::ifstream Plain_input_file::stream() const {
+  // The descriptor's own entry names the very file that was opened and checked, not whatever
+  // its name leads to now.
+  std::ifstream result("/proc/self/fd/" + std::to_string(descriptor_), std::ios::binary);
+  if (!result.is_open()) throw std::system_error(errno, std::system_category(), "stream");
+  return result;
+}
+
+std::ifstream open_plain_input_stream(const std::filesystem::path& path, Plain_input_file::Link link) {
+  return Plain_input_file(path, link).stream();
 }
 
 }  // namespace valnor::platform

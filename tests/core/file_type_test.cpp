@@ -1,10 +1,16 @@
 #include "core/file_type.h"
 
+#include "support/closed_path.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <stdexcept>
+#include <vector>
 
 namespace valnor {
 namespace {
@@ -58,18 +64,32 @@ TEST(file_type_test, a_large_file_is_judged_by_its_start) {
   EXPECT_EQ(detect_file_type(folder / "stor.pdf"), (File_type{1, "pdf"}));
 }
 
-TEST(file_type_test, a_file_that_cannot_be_read_gives_a_danish_error) {
+// A voucher or an invoice's own file chosen by the user: each refusal names the file and tells
+// why, and a named pipe is refused at once instead of waiting for a writer for ever.
+TEST(file_type_test, a_file_that_cannot_be_read_gives_a_danish_error_with_its_reason) {
   Temporary_folder folder;
   std::filesystem::create_directory(folder / "mappe.pdf");
+  ASSERT_EQ(::mkfifo((folder / "kanal.pdf").c_str(), 0600), 0);
+  write_file(folder / "lukket.pdf", "%PDF-1.4");
+  const testing::Without_file_privileges user;
+  const testing::Closed_path closed(folder / "lukket.pdf");
+  const auto refused = [&](const char* name, const std::string& reason) {
+    return "Filen \"" + (folder / name).string() + "\" kunne ikke åbnes til læsning\n" + reason;
+  };
   struct Case {
     std::filesystem::path path;
     std::string message;
   };
-  const Case cases[] = {
-      {folder / "mangler.pdf", "Filen \"" + (folder / "mangler.pdf").string() + "\" kunne ikke åbnes til læsning"},
-      // a folder opens, but reading it fails
-      {folder / "mappe.pdf", "Fejl ved læsning af filen \"" + (folder / "mappe.pdf").string() + "\""},
+  std::vector<Case> cases = {
+      {folder / "mangler.pdf", refused("mangler.pdf", "Filen eller mappen findes ikke.")},
+      {folder / "mappe.pdf", refused("mappe.pdf", "Det er en mappe, ikke en fil.")},
+      {folder / "kanal.pdf",
+       refused("kanal.pdf", "Det er ikke en almindelig fil, men fx en navngiven kanal eller en enhed.")},
   };
+  if (user.in_force())
+    cases.push_back({folder / "lukket.pdf", refused("lukket.pdf", "Der er ikke adgang til at læse filen eller mappen.")});
+  else
+    std::cout << "not tried, a file without read access: " << user.why_not() << "\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     expect_runtime_error([&] { detect_file_type(c.path); }, c.message);

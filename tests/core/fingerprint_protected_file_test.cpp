@@ -15,9 +15,11 @@
 
 #include "core/logging.h"
 #include "core/md5_sum.h"
+#include "support/closed_path.h"
 #include "support/expect_error.h"
 #include "support/file_faults.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
 
 namespace valnor {
 namespace {
@@ -208,7 +210,7 @@ TEST(fingerprint_protected_file_test, why_a_file_was_let_through_or_refused_is_l
   const std::string logged = read_file(log);
   const std::string expected_texts[] = {
       "validate_fingerprint: Failed to open \"" + checksum_path(unguarded).string() + "\"",
-      "validate_fingerprint: exception: Kunne ikke åbne filen " + vanished.string(),
+      "validate_fingerprint: no data file \"" + vanished.string() + "\"",
   };
   for (const std::string& text : expected_texts) {
     SCOPED_TRACE(text);
@@ -449,6 +451,35 @@ TEST(fingerprint_protected_file_test, the_checksum_goes_in_place_last_and_a_fail
   EXPECT_EQ(read_protected(path), "ny");
 }
 
+// A data file or a checksum file that its user may not read may well be intact: it is named
+// with the reason for reading it, not refused as changed, by every way of reading the file.
+TEST(fingerprint_protected_file_test, a_file_that_cannot_be_read_is_told_with_its_reason_not_as_changed) {
+  const Temporary_folder folder;
+  const auto path = folder / "stamdata.csv";
+  write_file(path, "data");
+  write_file(checksum_path(path), fingerprint_of("data"));
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const std::string no_access = "\nDer er ikke adgang til at læse filen eller mappen.";
+  struct Case {
+    const char* what;
+    fs::path closed;
+  };
+  const Case cases[] = {
+      {"the data file", path},
+      {"its checksum file", checksum_path(path)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::Closed_path closed(c.closed);
+    const std::string expected = "Kunne ikke åbne filen \"" + c.closed.string() + "\"" + no_access;
+    expect_runtime_error([&] { fingerprint_protected_ifile file(std::ios::binary, false, path); }, expected);
+    expect_runtime_error([&] { read_fingerprint_protected_file(path, [](std::string_view) {}); }, expected);
+    EXPECT_FALSE(validate_fingerprint(true, path));
+  }
+  EXPECT_EQ(read_protected(path), "data");
+}
+
 TEST(fingerprint_protected_file_test, write_fingerprint_protects_a_file_written_otherwise) {
   const Temporary_folder folder;
   const auto path = folder / "kopi.csv";
@@ -458,7 +489,8 @@ TEST(fingerprint_protected_file_test, write_fingerprint_protects_a_file_written_
   EXPECT_EQ(read_protected(path), "kopieret");
 
   const auto missing = folder / "mangler.csv";
-  expect_runtime_error([&] { write_fingerprint(missing); }, "Kunne ikke åbne filen " + missing.string());
+  expect_runtime_error([&] { write_fingerprint(missing); },
+                       "Kunne ikke åbne filen \"" + missing.string() + "\"\nFilen eller mappen findes ikke.");
   EXPECT_FALSE(fs::exists(checksum_path(missing)));
 
   fs::create_directory(folder / "undermappe");

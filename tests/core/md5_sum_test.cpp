@@ -1,6 +1,7 @@
 #include "core/md5_sum.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 #include <string>
@@ -128,10 +129,15 @@ TEST(md5_sum_test, file_md5_hands_every_block_to_a_reader_in_order) {
 TEST(md5_sum_test, file_md5_reports_files_it_cannot_read) {
   const testing::Temporary_folder folder;
   const auto missing = folder / "mangler.csv";
-  expect_runtime_error([&] { file_md5(missing, "x"); }, "Kunne ikke åbne filen " + missing.string());
-  // A folder opens on Linux but fails on the first read.
+  expect_runtime_error([&] { file_md5(missing, "x"); },
+                       "Kunne ikke åbne filen \"" + missing.string() + "\"\nFilen eller mappen findes ikke.");
+  // A folder or a named pipe is no file to digest; the pipe would keep the reader waiting.
   expect_runtime_error([&] { file_md5(folder.path(), "x"); },
-                       "Fejl under læsning af filen \"" + folder.path().string() + "\"");
+                       "Kunne ikke åbne filen \"" + folder.path().string() + "\"\nDet er en mappe, ikke en fil.");
+  ASSERT_EQ(::mkfifo((folder / "kanal").c_str(), 0600), 0);
+  expect_runtime_error([&] { file_md5(folder / "kanal", "x"); },
+                       "Kunne ikke åbne filen \"" + (folder / "kanal").string() +
+                           "\"\nDet er ikke en almindelig fil, men fx en navngiven kanal eller en enhed.");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "core/sentinel.h"
 
+#include "support/closed_path.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -89,13 +92,53 @@ TEST(sentinel_test, the_lock_moves_with_the_object_and_ends_with_its_last_holder
   EXPECT_TRUE(again.holds_lock());
 }
 
-TEST(sentinel_test, a_folder_that_cannot_hold_the_lock_file_fails_like_a_held_lock) {
+// A lock file that cannot be opened says nothing of another holder: the user is told which file
+// and why, at once, and not that the book is in use. Made for real, as a user without rights.
+TEST(sentinel_test, a_lock_file_that_cannot_be_opened_is_told_with_its_reason_not_as_held) {
   Temporary_folder folder;
-  const auto guarded = folder / "mangler" / "testfil";
-  expect_lock_refused(guarded);
-  std::error_code error;
-  Sentinel missing(guarded, error);
-  EXPECT_EQ(error, std::errc::file_exists);
+  std::filesystem::create_directory(folder / "skrivebeskyttet");
+  std::filesystem::create_directory(folder / "åben");
+  testing::write_file(folder / "åben" / "~bog.lock", "");  // left by a run under another user
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const testing::Closed_path left_lock(folder / "åben" / "~bog.lock");
+  std::filesystem::permissions(folder / "skrivebeskyttet", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_exec);
+  struct Case {
+    const char* what;
+    std::filesystem::path guarded;
+    std::error_code error;
+    const char* reason;
+  };
+  const Case cases[] = {
+      // a lock file nobody may open
+      {"left lock", folder / "åben" / "bog", std::error_code(EACCES, std::system_category()),
+       "Der er ikke adgang til at skrive her."},
+      // a folder where no lock file may be made
+      {"read-only folder", folder / "skrivebeskyttet" / "bog", std::error_code(EACCES, std::system_category()),
+       "Der er ikke adgang til at skrive her."},
+      // a folder that is not there
+      {"missing folder", folder / "mangler" / "bog", std::error_code(ENOENT, std::system_category()),
+       "Filen eller mappen findes ikke."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto lock_file = c.guarded.parent_path() / "~bog.lock";
+    try {
+      Sentinel refused(c.guarded, 10);
+      ADD_FAILURE() << "no failure";
+    } catch (const Sentinel::lock_failed& error) {
+      ADD_FAILURE() << "told as held: " << error.what();
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), lock_failed_text(c.guarded) + ", da låsefilen \"" + lock_file.string() +
+                                               "\" ikke kunne åbnes\n" + c.reason);
+    }
+    std::error_code error;
+    Sentinel once(c.guarded, error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(once.holds_lock());
+  }
+  std::filesystem::permissions(folder / "skrivebeskyttet", std::filesystem::perms::owner_all);
 }
 
 // A child process stands in for another running copy of the program: it takes the lock file

@@ -166,6 +166,14 @@ TEST(file_error_reason_test, tells_the_standard_librarys_refusals_for_the_call_t
       EXPECT_EQ(failure_text(error), "Fejl ved filen eller mappen \"" + c.named.string() + "\"\n" + c.reason);
     }
   }
+  // A walk that fails as it steps down into the closed folder names none; its reason is still
+  // the one for listing.
+  try {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.path())) (void)entry;
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const fs::filesystem_error& error) {
+    EXPECT_EQ(failure_text(error), "Fejl i filsystemet\n" + listing);
+  }
 }
 
 }  // namespace

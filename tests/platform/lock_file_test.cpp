@@ -2,8 +2,10 @@
 
 #include "support/temporary_folder.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace valnor::platform {
@@ -72,8 +74,21 @@ TEST(lock_file_test, refuses_a_symbolic_link_and_a_folder_in_place_of_the_lock_f
   std::filesystem::create_symlink(folder / "target", folder / "~link.lock");
   std::filesystem::create_directory(folder / "~folder.lock");
 
-  EXPECT_FALSE(Lock_file::try_acquire(folder / "~link.lock").held());
-  EXPECT_FALSE(Lock_file::try_acquire(folder / "~folder.lock").held());
+  // Neither is a lock held by another, and each is told with the system's reason.
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const Case cases[] = {{"~link.lock", ELOOP}, {"~folder.lock", EISDIR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      Lock_file lock = Lock_file::try_acquire(folder / c.name);
+      ADD_FAILURE() << "nothing thrown, held: " << lock.held();
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code(), std::error_code(c.error, std::system_category()));
+    }
+  }
   EXPECT_EQ(testing::read_file(folder / "target"), "data");
 }
 

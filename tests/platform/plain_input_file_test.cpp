@@ -1,5 +1,6 @@
 #include "platform/plain_input_file.h"
 
+#include "platform/file_error_reason.h"
 #include "support/temporary_folder.h"
 
 #include <sys/stat.h>
@@ -34,13 +35,13 @@ TEST(plain_input_file_test, refuses_links_and_what_is_no_regular_file) {
   ::mkfifo((folder / "fifo").c_str(), 0600);
   struct Case {
     const char* name;
-    int error;
+    std::error_code error;
   };
   const Case cases[] = {
-      {"lænke", ELOOP},   // a link is refused even when it leads to a regular file
-      {"fifo", EINVAL},   // would block or never end
-      {".", EINVAL},      // a folder
-      {"mangler", ENOENT},
+      {"lænke", {ELOOP, std::system_category()}},    // a link is refused even when it leads to a regular file
+      {"fifo", not_a_regular_file()},                 // would block or never end
+      {".", {EISDIR, std::system_category()}},        // a folder
+      {"mangler", {ENOENT, std::system_category()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,7 +49,7 @@ TEST(plain_input_file_test, refuses_links_and_what_is_no_regular_file) {
       Plain_input_file file(folder / c.name);
       ADD_FAILURE() << "nothing thrown";
     } catch (const std::system_error& error) {
-      EXPECT_EQ(error.code().value(), c.error);
+      EXPECT_EQ(error.code(), c.error);
     }
   }
 }
@@ -66,7 +67,28 @@ TEST(plain_input_file_test, follows_a_link_when_asked_to) {
     Plain_input_file folder_file(folder / "mappelænke", Plain_input_file::Link::followed);
     ADD_FAILURE() << "nothing thrown";
   } catch (const std::system_error& error) {
-    EXPECT_EQ(error.code().value(), EINVAL);
+    EXPECT_EQ(error.code().value(), EISDIR);
+  }
+}
+
+// Readers that seek get a stream on the file that was checked: a pipe put in its place after the
+// check is never opened, and a named pipe chosen at the start is refused without waiting.
+TEST(plain_input_file_test, gives_a_seekable_stream_on_the_checked_file) {
+  Temporary_folder folder;
+  write_file(folder / "arkiv", "0123456789");
+  Plain_input_file file(folder / "arkiv");
+  fs::remove(folder / "arkiv");
+  ::mkfifo((folder / "arkiv").c_str(), 0600);
+  std::ifstream stream = file.stream();
+  stream.seekg(4);
+  std::string rest;
+  stream >> rest;
+  EXPECT_EQ(rest, "456789");
+  try {
+    open_plain_input_stream(folder / "arkiv", Plain_input_file::Link::followed);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code(), not_a_regular_file());
   }
 }
 

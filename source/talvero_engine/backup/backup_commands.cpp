@@ -1,5 +1,7 @@
 #include "talvero_engine/backup/backup_commands.h"
 
+#include "talvero_engine/backup/backup_voucher_check.h"
+
 #include "core/logging.h"
 #include "core/message_builder.h"
 #include "core/sentinel.h"
@@ -107,8 +109,9 @@ Command_error restore_failure(const Restore_kind& kind, const std::filesystem::p
 
 }  // namespace
 
-void back_up_book(Talvero_user_files& user_files, const std::string& book_name, const std::filesystem::path& archive,
-                  const std::atomic<bool>* stop_flag, const std::function<void()>& completion) {
+Command_report back_up_book(Talvero_user_files& user_files, const std::string& book_name,
+                            const std::filesystem::path& archive, const std::atomic<bool>* stop_flag,
+                            const std::function<void()>& completion) {
   const auto failed = [&](const std::exception& error) {
     logging::log_debug() << "select_book_handler exception " << book_name << ": " << error.what();
     return Command_error(book_backup_title, Message_builder() << "Backup af regnskabet \"" << book_name
@@ -131,12 +134,17 @@ void back_up_book(Talvero_user_files& user_files, const std::string& book_name, 
   } catch (const std::exception& error) {
     throw failed(error);
   }
+  return backup_done_report("Sikkerhedskopiering er udført", {{book_name, vouchers_lacking_in_folder(owner->get_folder())}});
 }
 
-void back_up_system(Talvero_user_files& user_files, const std::filesystem::path& archive,
-                    const std::atomic<bool>* stop_flag, const std::function<void()>& completion) {
+Command_report back_up_system(Talvero_user_files& user_files, const std::filesystem::path& archive,
+                              const std::atomic<bool>* stop_flag, const std::function<void()>& completion) {
   try {
     backup_system(user_files, archive, stop_flag, completion);
+    std::vector<Book_lacking_vouchers> lacking;
+    for (const std::string& name : user_files.get_book_names())
+      lacking.push_back({name, vouchers_lacking_in_folder(user_files.get_book_folder(name))});
+    return backup_done_report("Systemsikkerhedskopiering er udført", lacking);
   } catch (const std::exception& error) {
     logging::log_error() << "system_backup_handler exception: " << error.what();
     throw Command_error("Fejl ved systemsikkerhedskopiering", platform::failure_text(error));

@@ -28,14 +28,16 @@ using Book_choice = std::function<std::string(const std::vector<std::string>& bo
 // books as they were; a restore that fails leaves the data folder as it was.
 
 // The named book, under its lock, into a stamped archive. For a worker thread: completion is
-// called once at the end, however it ends. "Fejl ved backup af regnskab".
-void back_up_book(Talvero_user_files& user_files, const std::string& book_name, const std::filesystem::path& archive,
-                  const std::atomic<bool>* stop_flag, const std::function<void()>& completion);
+// called once at the end, however it ends. "Fejl ved backup af regnskab". Done, the box to show:
+// "Sikkerhedskopiering er udført", or the vouchers the archive lacks (backup_done_report).
+Command_report back_up_book(Talvero_user_files& user_files, const std::string& book_name,
+                            const std::filesystem::path& archive, const std::atomic<bool>* stop_flag,
+                            const std::function<void()>& completion);
 
 // The index and every book, stamped, into one archive; as above. "Fejl ved
-// systemsikkerhedskopiering".
-void back_up_system(Talvero_user_files& user_files, const std::filesystem::path& archive,
-                    const std::atomic<bool>* stop_flag, const std::function<void()>& completion);
+// systemsikkerhedskopiering"; done, "Systemsikkerhedskopiering er udført" or what it lacks.
+Command_report back_up_system(Talvero_user_files& user_files, const std::filesystem::path& archive,
+                              const std::atomic<bool>* stop_flag, const std::function<void()>& completion);
 
 // The book of a book backup file, restored and open; a book of the same name is replaced only
 // when the question says so, and stays until the restored one stands (restore_book). A Book

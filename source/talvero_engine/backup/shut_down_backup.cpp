@@ -30,6 +30,8 @@ void Shut_down_backup::run(const std::atomic<bool>* stop_flag, const std::functi
       user_files_, folder_, changed_books_,
       [this](const Book_owner& owner) { return automatic_backup_file_name(owner); }, stop_flag, completion,
       &backed_up_);
+  for (const std::string& name : backed_up_)
+    lacking_.push_back({name, vouchers_lacking_in_folder(user_files_.get_book_folder(name))});
 }
 
 Command_report Shut_down_backup::summary() const {
@@ -39,6 +41,9 @@ Command_report Shut_down_backup::summary() const {
   std::string text = "Følgende regnskaber blev automatisk sikkerhedskopierede:\n\n";
   for (const std::string& name : backed_up_) text += name + "\n";
   text += "\ntil folderen:\n" + folder_.string();
+  // Vouchers a backup lacks are told in a box that stays until the user has read it.
+  const Command_report lacking = backup_done_report(text, lacking_);
+  if (lacking.kind == Command_report::Kind::error) return lacking;
   return {Command_report::Kind::information, "Talvero", text, summary_seconds};
 }
 

@@ -2,6 +2,7 @@
 // The automatic backup at shut-down: every book changed during the run, or since its last
 // backup, into the folder the user chose for it, and what the user is told afterwards.
 
+#include "talvero_engine/backup/backup_voucher_check.h"
 #include "talvero_engine/backup/command_report.h"
 #include "talvero_engine/book/backup_settings.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
@@ -36,7 +37,8 @@ public:
   void run(const std::atomic<bool>* stop_flag, const std::function<void()>& completion);
 
   // After run() returned: the names of the books backed up, and then the folder, for 10
-  // seconds; or that none was, for 5 seconds.
+  // seconds; or that none was, for 5 seconds. When a backup lacks voucher files its book
+  // lists, the box says which, and stays (backup_done_report).
   Command_report summary() const;
   // After run() threw: "Automatisk sikkerhedskopiering afbrudt" for the user's stop, else the
   // error under "Fejl ved automatisk sikkerhedskopiering", which is logged.
@@ -51,6 +53,7 @@ private:
   std::set<std::string> changed_books_;
   std::filesystem::path folder_;
   std::vector<std::string> backed_up_;
+  std::vector<Book_lacking_vouchers> lacking_;
 };
 
 }  // namespace valnor

@@ -45,13 +45,7 @@ std::string shown(std::string_view text) {
 }
 
 // The archive would not open: why, as the system tells it to a reader of the file.
-[[noreturn]] void unreadable(const fs::path& archive_file) {
-  std::error_code reason;
-  try {
-    const platform::Plain_input_file file(archive_file, platform::Plain_input_file::Link::followed);
-  } catch (const std::system_error& error) {
-    reason = error.code();
-  }
+[[noreturn]] void unreadable(const fs::path& archive_file, const std::error_code& reason) {
   fail(platform::with_file_error_reason("Filen " + quoted(archive_file) + " kan ikke læses", reason,
                                         platform::File_operation::reading));
 }
@@ -294,8 +288,13 @@ bool extract_file(std::istream& archive, const fs::path& destination) {
 
 void unpack(const fs::path& destination, const fs::path& archive_file) {
   logging::log_debug() << "tar::unpack archive " << archive_file.string();
-  std::ifstream archive(archive_file, std::ios::binary);
-  if (!archive) unreadable(archive_file);
+  std::ifstream archive;
+  try {
+    // A named pipe chosen as the backup is refused at once, never waited on.
+    archive = platform::open_plain_input_stream(archive_file, platform::Plain_input_file::Link::followed);
+  } catch (const std::system_error& error) {
+    unreadable(archive_file, error.code());
+  }
   try {
     find_tar_start(archive);
     while (extract_file(archive, destination)) {

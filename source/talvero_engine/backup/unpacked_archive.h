@@ -9,7 +9,8 @@ namespace valnor {
 // (Talvero_user_files::is_change_record_name): a record belongs to the folder it was written
 // in, and one that came with a backup is never carried out. Throws std::runtime_error
 // "Sikkerhedskopien \"<backup>\" kan ikke indlæses, da den indeholder \"<member>\", som
-// aldrig hører til en sikkerhedskopi".
+// aldrig hører til en sikkerhedskopi", or, for a folder that cannot be listed, "… da mappen
+// \"<folder>\" ikke kan gennemgås" with the reason on a line of its own.
 void refuse_change_records(const std::filesystem::path& folder, const std::filesystem::path& backup);
 
 // An archive is never read in place: a restore works on this copy. For a book backup the

@@ -193,7 +193,8 @@ public:
   // Replaces the daybook; writes nothing when the lines equal the daybook line by line.
   void update_daybook(const std::vector<Daybook_entry>& lines);
   // Appends the lines of a daybook file (no checksum needed). Throws std::runtime_error
-  // "Kan ikke åbne filen \"<path>\"" when it cannot be opened; the reader's errors pass
+  // "Kan ikke åbne filen \"<path>\"" with the reason when it cannot be opened or is no regular
+  // file (a named pipe is refused at once); the reader's errors pass
   // through. Accepted for a closed book. The identities of lines carried from a closed book
   // are kept in the master data, and a file holding a line imported before, or one line
   // twice, is refused whole: "Filen \"<path>\" indeholder efterposteringer, der allerede er

@@ -14,6 +14,7 @@
 #include "core/uuid_text.h"
 #include "platform/durable_change.h"
 #include "platform/file_error_reason.h"
+#include "platform/plain_input_file.h"
 #include "talvero_engine/book/book_change.h"
 #include "talvero_engine/records/book_file_names.h"
 #include "talvero_engine/book/book_lookups.h"
@@ -87,9 +88,13 @@ void Book::import_daybook_entries(const std::filesystem::path& path) {
   check_not_read_only();
   // A file that cannot be opened must not read as an empty one: the export that made it has
   // already emptied the closed book's list, so the lines would be lost without a word.
-  std::ifstream input(path, std::ios::binary);
-  if (!input.is_open() || std::filesystem::is_directory(path))
-    throw std::runtime_error(Message_builder() << "Kan ikke åbne filen " << quoted(path));
+  std::ifstream input;
+  try {
+    input = platform::open_plain_input_stream(path, platform::Plain_input_file::Link::followed);
+  } catch (const std::system_error& error) {
+    throw std::runtime_error(platform::with_file_error_reason(Message_builder() << "Kan ikke åbne filen " << quoted(path),
+                                                              error.code(), platform::File_operation::reading));
+  }
   const std::vector<Post_close_entry> imported = read_post_close_entries(input);
   refuse_lines_imported_before(metadata_, path, imported);
   Change change(*this);

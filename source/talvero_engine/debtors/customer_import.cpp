@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/csv.h"
 #include "core/logging.h"
 #include "core/message_builder.h"
+#include "platform/file_error_reason.h"
+#include "platform/plain_input_file.h"
 #include "talvero_engine/debtors/customer_form.h"
 
 namespace valnor {
@@ -74,8 +77,14 @@ Customer_import read_customer_import(std::istream& input, const Customer_registe
 
 Customer_import read_customer_import_file(const std::filesystem::path& path, const Customer_register& existing) {
   logging::log_debug() << "additional customers from " << path.string();
-  std::ifstream input(path, std::ios::binary);
-  if (!input.is_open() || std::filesystem::is_directory(path)) throw std::runtime_error("Filen kunne ikke åbnes");
+  std::ifstream input;
+  try {
+    // The user chose the file: a named pipe there is refused at once, never waited on.
+    input = platform::open_plain_input_stream(path, platform::Plain_input_file::Link::followed);
+  } catch (const std::system_error& error) {
+    throw std::runtime_error(platform::with_file_error_reason(
+        "Filen \"" + path.string() + "\" kunne ikke åbnes", error.code(), platform::File_operation::reading));
+  }
   return read_customer_import(input, existing);
 }
 

@@ -43,8 +43,8 @@ struct Customer_import {
 // pass unchanged, and a stream that broke throws "Fejl ved læsning af filen".
 Customer_import read_customer_import(std::istream& input, const Customer_register& existing);
 
-// The same from a file; one that cannot be opened throws std::runtime_error "Filen kunne ikke
-// åbnes".
+// The same from a file; one that cannot be opened, or is no regular file (a named pipe is
+// refused at once), throws std::runtime_error "Filen \"<path>\" kunne ikke åbnes" with the reason.
 Customer_import read_customer_import_file(const std::filesystem::path& path, const Customer_register& existing);
 
 // "<count> kunde(r) tilføjet", also for none.

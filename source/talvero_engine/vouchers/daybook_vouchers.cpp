@@ -296,14 +296,15 @@ void Daybook_vouchers::copy(const Daybook_voucher_record& record, const std::fil
   check_precondition(folder_valid(), "copy", "folder_valid()");
   const std::filesystem::path source = voucher_folder_ / record.stored_filename;
   logging::log_debug() << "Daybook_vouchers::copy from " << source.string() << " to " << target.string();
-  copy_file_durably(source, target, false);
+  copy_file_durably(source, target, false, record.original_filename.string());
 }
 
 void Daybook_vouchers::copy_all_noclobber(const std::filesystem::path& folder) const {
   check_precondition(folder_valid(), "copy_all_noclobber", "folder_valid()");
   for (const Daybook_voucher_record& entry : voucher_list_)
     copy_file_durably(voucher_folder_ / entry.stored_filename,
-                      filename_no_clobber(voucher_file_in_folder(folder, entry.original_filename.string())), false);
+                      filename_no_clobber(voucher_file_in_folder(folder, entry.original_filename.string())), false,
+                      entry.original_filename.string());
 }
 
 void Daybook_vouchers::create_folder() const { create_voucher_folder(voucher_folder_, "Kladdebilagsfolder"); }

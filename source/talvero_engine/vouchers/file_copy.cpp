@@ -16,15 +16,17 @@ namespace {
 
 constexpr std::size_t chunk_bytes = 64 * 1024;
 
-std::runtime_error read_error(const std::filesystem::path& source, const std::system_error& error) {
-  return std::runtime_error(platform::with_file_error_reason(
-      Message_builder() << "Kunne ikke læse filen \"" << source.string() << "\"", error.code(),
-      platform::File_operation::reading));
+std::runtime_error read_error(const std::filesystem::path& source, const std::string& shown_name,
+                              const std::system_error& error) {
+  const std::string what = shown_name.empty() ? "Kunne ikke læse filen \"" + source.string() + "\""
+                                              : "Kunne ikke læse bilagsfilen \"" + shown_name + "\"";
+  return std::runtime_error(platform::with_file_error_reason(what, error.code(), platform::File_operation::reading));
 }
 
 }  // namespace
 
-void copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target, bool overwrite) {
+void copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target, bool overwrite,
+                       const std::string& shown_name) {
   if (!overwrite && std::filesystem::exists(std::filesystem::symlink_status(target)))
     throw std::runtime_error(Message_builder() << "Filen \"" << target.string() << "\" findes allerede");
   // A file the user chose may be reached through a link.
@@ -32,7 +34,7 @@ void copy_file_durably(const std::filesystem::path& source, const std::filesyste
   try {
     input.emplace(source, platform::Plain_input_file::Link::followed);
   } catch (const std::system_error& error) {
-    throw read_error(source, error);
+    throw read_error(source, shown_name, error);
   }
   platform::Durable_file output(target);
   std::array<char, chunk_bytes> chunk;
@@ -41,7 +43,7 @@ void copy_file_durably(const std::filesystem::path& source, const std::filesyste
     try {
       count = input->read(chunk);
     } catch (const std::system_error& error) {
-      throw read_error(source, error);
+      throw read_error(source, shown_name, error);
     }
     if (count == 0) break;
     output.write(std::string_view(chunk.data(), count));

@@ -2,6 +2,7 @@
 // Copies of whole files that are never half-written and never overwrite by accident.
 
 #include <filesystem>
+#include <string>
 
 namespace valnor {
 
@@ -10,7 +11,10 @@ namespace valnor {
 // overwrite an existing target (a symbolic link included) is refused with std::runtime_error
 // "Filen \"<target>\" findes allerede". A source that cannot be read throws "Kunne ikke læse
 // filen \"<source>\""; write failures throw platform::Durable_file::write_failed. Both texts
-// end in the reason in Danish on a line of its own.
-void copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target, bool overwrite);
+// end in the reason in Danish on a line of its own. A stored voucher file is known to the user
+// by the name the list shows, not by the name it is stored under: given that name, a source
+// that cannot be read throws "Kunne ikke læse bilagsfilen \"<shown name>\"" instead.
+void copy_file_durably(const std::filesystem::path& source, const std::filesystem::path& target, bool overwrite,
+                       const std::string& shown_name = {});
 
 }  // namespace valnor

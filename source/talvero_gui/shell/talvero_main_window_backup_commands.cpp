@@ -11,6 +11,7 @@
 #include "talvero_engine/records/text_constants.h"
 #include "talvero_gui/shell/background_task.h"
 #include "talvero_gui/shell/choose_from_list.h"
+#include "talvero_gui/shell/command_report_box.h"
 #include "talvero_gui/shell/handler_failure.h"
 #include "talvero_gui/shell/program_notices.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
@@ -81,12 +82,13 @@ void Talvero_main_window::book_backup_handler() {
           user_files_.get_remembered_folder(backup_folder_key));
       if (!archive.empty()) {
         user_files_.set_remembered_folder(backup_folder_key, archive.parent_path());
+        Command_report report;
         run_background_task(
-            [this, &name, &archive](const std::atomic<bool>* stop, const std::function<void()>& done) {
-              back_up_book(user_files_, name, archive, stop, done);
+            [this, &name, &archive, &report](const std::atomic<bool>* stop, const std::function<void()>& done) {
+              report = back_up_book(user_files_, name, archive, stop, done);
             },
             book_backup_wait);
-        show_program_information("Sikkerhedskopiering er udført");
+        show_command_report(report);
       }
     }
   });
@@ -103,12 +105,13 @@ void Talvero_main_window::system_backup_handler() {
         user_files_.get_remembered_folder(backup_folder_key));
     if (!archive.empty()) {
       user_files_.set_remembered_folder(backup_folder_key, archive.parent_path());
+      Command_report report;
       run_background_task(
-          [this, &archive](const std::atomic<bool>* stop, const std::function<void()>& done) {
-            back_up_system(user_files_, archive, stop, done);
+          [this, &archive, &report](const std::atomic<bool>* stop, const std::function<void()>& done) {
+            report = back_up_system(user_files_, archive, stop, done);
           },
           system_backup_wait);
-      show_program_information("Systemsikkerhedskopiering er udført");
+      show_command_report(report);
     }
   });
   show_book_select();

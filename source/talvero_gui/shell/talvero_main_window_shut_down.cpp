@@ -8,6 +8,7 @@
 #include "core/logging.h"
 #include "talvero_engine/backup/shut_down_backup.h"
 #include "talvero_gui/shell/background_task.h"
+#include "talvero_gui/shell/command_report_box.h"
 #include "talvero_gui/shell/main_window_commands.h"
 #include "talvero_gui/shell/wait_with_indicator.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
@@ -27,13 +28,6 @@ namespace {
 
 // How often a shut-down asked for by a signal looks whether the windows in its way are gone.
 constexpr double request_retry_seconds = 0.1;
-
-void show_report(const Command_report& report) {
-  if (report.kind == Command_report::Kind::error)
-    show_error(report.title, report.text, report.timeout_seconds);
-  else
-    show_information(report.title, report.text, report.timeout_seconds);
-}
 
 // Closes what stands between a signal and the orderly shut-down, as the user would: a menu
 // pulled down goes with Escape, every other window but the main window as its close box
@@ -115,10 +109,10 @@ void Talvero_main_window::back_up_changed_books() {
     run_background_task([&backup](const std::atomic<bool>* stop, const std::function<void()>& done) { backup.run(stop, done); },
                         automatic_backup_wait);
   } catch (const std::exception& error) {
-    show_report(Shut_down_backup::failure(error));
+    show_command_report(Shut_down_backup::failure(error));
     return;
   }
-  show_report(backup.summary());
+  show_command_report(backup.summary());
 }
 
 void Talvero_main_window::end_remote_backup() {

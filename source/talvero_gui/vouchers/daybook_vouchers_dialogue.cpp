@@ -101,7 +101,7 @@ void Daybook_vouchers_dialogue::add_note_handler() {
 }
 
 void Daybook_vouchers_dialogue::show_file_handler() {
-  run_guarded({"Bilagsfilen kunne ikke vises: "}, [this] { table_->files().show(table_->selected_records()); });
+  run_guarded({"Bilagsfilen kunne ikke vises"}, [this] { table_->files().show(table_->selected_records()); });
   table_->redraw();
 }
 

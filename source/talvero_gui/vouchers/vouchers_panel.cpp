@@ -73,7 +73,7 @@ void Vouchers_panel::print() { table_->Printable_table_base::print(); }
 void Vouchers_panel::focus_when_shown() { table_->take_focus(); }
 
 void Vouchers_panel::show_file() {
-  run_guarded({"Bilagsfilen kunne ikke vises: "}, [this] { table_->files().show_current(); });
+  run_guarded({"Bilagsfilen kunne ikke vises"}, [this] { table_->files().show_current(); });
   table_->redraw();
 }
 

@@ -7,6 +7,7 @@
 #include "talvero_engine/backup/unpacked_archive.h"
 #include "talvero_engine/backup_test_support.h"
 #include "talvero_engine/tar_fixtures.h"
+#include "talvero_engine/voucher_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,33 @@ TEST_F(backup_commands_test, a_voucher_folder_or_file_the_user_may_not_read_is_n
                         "Fejl under sikkerhedskopiering af regnskabet \"Butik\":\n" + c.told));
     EXPECT_TRUE(fs::is_empty(environment.target.path()));
   }
+}
+
+// A voucher the book lists whose file is gone from the folder cannot be in the archive: the
+// backup is made of what there is, and the box says which vouchers it lacks instead of a plain
+// success.
+TEST_F(backup_commands_test, a_backup_names_the_vouchers_it_lacks) {
+  {
+    Book book = environment.books.open("Butik");
+    write_file(environment.target / "kvittering.pdf", "%PDF-1.4\n");
+    book.add_daybook_voucher(testing::number("7"), environment.target / "kvittering.pdf");
+    fs::remove(environment.target / "kvittering.pdf");
+    const Daybook_vouchers& list = book.daybook_vouchers();
+    fs::remove(list.voucher_folder() / list.voucher_list().begin()->stored_filename);
+  }
+  const std::string lacking = "\n\nSikkerhedskopien mangler dog disse bilagsfiler, som regnskabet har registreret, "
+                              "men som ikke findes som almindelige filer i regnskabets mappe:\n\n"
+                              "Regnskabet \"Butik\":\nKladdebilag 7: \"kvittering.pdf\"\n\n"
+                              "Læg filerne på plads igen, og tag derefter en ny sikkerhedskopi.";
+  EXPECT_EQ(back_up_book(user_files(), "Butik", target("butik.talbak"), nullptr, nullptr),
+            error_box("Sikkerhedskopien mangler bilagsfiler", "Sikkerhedskopiering er udført" + lacking));
+  EXPECT_EQ(back_up_system(user_files(), target("system.talsysbak"), nullptr, nullptr),
+            error_box("Sikkerhedskopien mangler bilagsfiler", "Systemsikkerhedskopiering er udført" + lacking));
+  // What there is was archived all the same.
+  const fs::path unpacked = testing::unpack_archive(target("butik.talbak"), environment.target.path());
+  EXPECT_EQ(read_file(unpacked / "bilag" / "1-1-kvittering.pdf"), "%PDF-1.4\n% Butik\n");
+  EXPECT_EQ(back_up_book(user_files(), "Anden", target("anden.talbak"), nullptr, nullptr),
+            (Command_report{Command_report::Kind::information, "Talvero", "Sikkerhedskopiering er udført", 0.0}));
 }
 
 TEST_F(backup_commands_test, one_book_comes_back_from_a_system_backup) {

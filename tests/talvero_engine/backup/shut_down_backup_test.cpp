@@ -79,6 +79,34 @@ TEST(shut_down_backup_test, two_changed_books_give_two_archives_and_a_summary_na
   EXPECT_EQ(archives_in(environment.target.path()).size(), 2u);
 }
 
+// A changed book whose daybook voucher file has gone: it is backed up all the same, and the
+// summary names the voucher in a box that stays until the user closes it.
+TEST(shut_down_backup_test, the_summary_names_the_vouchers_a_backup_lacks) {
+  Backup_environment environment;
+  environment.add_book("Butik");
+  {
+    Book book = environment.books.open("Butik");
+    testing::write_file(environment.target / "kvittering.pdf", "%PDF-1.4\n");
+    book.add_daybook_voucher(Transaction_or_invoice_number("2"), environment.target / "kvittering.pdf");
+    fs::remove(environment.target / "kvittering.pdf");
+    const Daybook_vouchers& list = book.daybook_vouchers();
+    fs::remove(list.voucher_folder() / list.voucher_list().begin()->stored_filename);
+  }
+  environment.user_files().store_remembered_folder("autokopi", environment.target.path());
+  Shut_down_backup backup(environment.user_files(), environment.books.backup_settings, {"Butik"});
+  backup.run(nullptr, nullptr);
+  EXPECT_EQ(archives_in(environment.target.path()).size(), 1u);
+  EXPECT_EQ(backup.summary(),
+            (Command_report{Command_report::Kind::error, "Sikkerhedskopien mangler bilagsfiler",
+                            "Følgende regnskaber blev automatisk sikkerhedskopierede:\n\nButik\n\ntil folderen:\n" +
+                                environment.target.path().string() +
+                                "\n\nSikkerhedskopien mangler dog disse bilagsfiler, som regnskabet har registreret, "
+                                "men som ikke findes som almindelige filer i regnskabets mappe:\n\n"
+                                "Regnskabet \"Butik\":\nKladdebilag 2: \"kvittering.pdf\"\n\n"
+                                "Læg filerne på plads igen, og tag derefter en ny sikkerhedskopi.",
+                            0.0}));
+}
+
 TEST(shut_down_backup_test, a_stop_or_a_failure_is_reported_and_completes_the_task) {
   Backup_environment environment;
   environment.add_book("Butik");

@@ -1,6 +1,7 @@
 #include "talvero_engine/backup/tar_unpack.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -248,13 +249,18 @@ TEST(tar_unpack_test, a_destination_that_cannot_be_written_is_named_with_the_rea
   }
 }
 
-// An archive that is not there, or that its user may not read, is named with the reason for
-// reading it.
+// An archive that is not there, that is no file (a named pipe would keep the restore waiting
+// for ever), or that its user may not read, is named with the reason for reading it.
 TEST(tar_unpack_test, names_an_archive_that_cannot_be_read_with_the_reason) {
   Temporary_folder sandbox;
   const fs::path missing = sandbox / "mangler.talbak";
   expect_runtime_error([&] { unpack(sandbox.path(), missing); },
                        "Filen \"" + missing.string() + "\" kan ikke læses\nFilen eller mappen findes ikke.");
+  const fs::path pipe = sandbox / "kanal.talbak";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  expect_runtime_error([&] { unpack(sandbox.path(), pipe); },
+                       "Filen \"" + pipe.string() +
+                           "\" kan ikke læses\nDet er ikke en almindelig fil, men fx en navngiven kanal eller en enhed.");
 
   const fs::path closed = sandbox / "lukket.talbak";
   write_file(closed, "talbak");

@@ -1,7 +1,9 @@
 #include "talvero_engine/backup/unpacked_archive.h"
 
+#include "support/closed_path.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/restore_test_support.h"
 #include "talvero_engine/backup/tar_archive.h"
@@ -137,6 +139,28 @@ TEST(unpacked_archive_test, a_book_restored_from_its_backup_opens_and_equals_its
   }
   EXPECT_EQ(actual, expected);
   EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+
+// A folder of the backup that cannot be listed is named, with the reason for listing, whether
+// the walk fails at its start or on its way down.
+TEST(unpacked_archive_test, a_folder_that_cannot_be_listed_is_named_with_the_reason) {
+  Temporary_folder folder;
+  fs::create_directories(folder / "backup" / "1" / "bilag");
+  write_file(folder / "backup" / "1" / "bilag" / "kvittering.pdf", "%PDF-1.4");
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const std::string reason = "\nDer er ikke adgang til at se, hvad mappen indeholder.";
+  const fs::path backup = folder / "backup";
+  {
+    const testing::Closed_path closed(backup / "1" / "bilag");
+    expect_runtime_error([&] { refuse_change_records(backup, backup); },
+                         "Sikkerhedskopien \"" + backup.string() + "\" kan ikke indlæses, da mappen \"" +
+                             (backup / "1" / "bilag").string() + "\" ikke kan gennemgås" + reason);
+  }
+  const testing::Closed_path closed(backup);
+  expect_runtime_error([&] { refuse_change_records(backup, backup); },
+                       "Sikkerhedskopien \"" + backup.string() + "\" kan ikke indlæses, da mappen \"" +
+                           backup.string() + "\" ikke kan gennemgås" + reason);
 }
 
 }  // namespace

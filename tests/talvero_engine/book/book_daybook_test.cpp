@@ -3,14 +3,20 @@
 #include "platform/durable_file.h"
 #include "platform/file_calls.h"
 #include "support/abandoned_temporaries.h"
+#include "support/closed_path.h"
 #include "support/expect_error.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
+#include <vector>
 
 namespace valnor {
 namespace {
@@ -97,24 +103,48 @@ TEST(book_daybook_test, imported_lines_come_last_and_need_no_checksum) {
 }
 
 TEST(book_daybook_test, an_import_that_cannot_be_read_changes_nothing) {
+  const auto refused = [](const fs::path& source, const std::string& reason) {
+    return "Kan ikke åbne filen \"" + source.string() + "\"\n" + reason;
+  };
   struct Case {
     const char* what;
     std::function<fs::path(const fs::path&)> make;  // the source, made in the given folder
-    std::string expected;                           // "" for the path's own message
+    std::string reason;                             // "" for the reader's own message below
+    std::string expected = {};
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       // A missing file would otherwise look empty, and the exported lines would be lost.
-      {"no file", [](const fs::path& folder) { return folder / "væk.csv"; }, ""},
+      {"no file", [](const fs::path& folder) { return folder / "væk.csv"; }, "Filen eller mappen findes ikke."},
       // A folder opens on Linux but is no file.
-      {"a folder", [](const fs::path& folder) { fs::create_directory(folder / "mappe"); return folder / "mappe"; }, ""},
+      {"a folder", [](const fs::path& folder) { fs::create_directory(folder / "mappe"); return folder / "mappe"; },
+       "Det er en mappe, ikke en fil."},
+      // A named pipe would keep the program waiting for a writer for ever.
+      {"a named pipe",
+       [](const fs::path& folder) {
+         EXPECT_EQ(::mkfifo((folder / "kanal.csv").c_str(), 0600), 0);
+         return folder / "kanal.csv";
+       },
+       "Det er ikke en almindelig fil, men fx en navngiven kanal eller en enhed."},
       // The CSV reader's errors pass through unchanged.
       {"not utf-8",
        [](const fs::path& folder) {
          write_file(folder / "latin1.csv", daybook_header_line + "\"1\";;\"K\xF8" "b\";;;;;\n");
          return folder / "latin1.csv";
        },
-       "Filen er ikke i utf8-format! Linje 2"},
+       "", "Filen er ikke i utf8-format! Linje 2"},
   };
+  const testing::Without_file_privileges user;
+  std::optional<testing::Closed_path> closed;
+  if (user.in_force())
+    cases.push_back({"no read access",
+                     [&](const fs::path& folder) {
+                       write_file(folder / "lukket.csv", daybook_header_line);
+                       closed.emplace(folder / "lukket.csv");
+                       return folder / "lukket.csv";
+                     },
+                     "Der er ikke adgang til at læse filen eller mappen."});
+  else
+    std::cout << "not tried, a file without read access: " << user.why_not() << "\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Book_environment environment;
@@ -125,9 +155,10 @@ TEST(book_daybook_test, an_import_that_cannot_be_read_changes_nothing) {
     const fs::path source = c.make(environment.data.path());
     const auto before = folder_contents(book.folder());
     expect_runtime_error([&] { book.import_daybook_entries(source); },
-                         c.expected.empty() ? "Kan ikke åbne filen \"" + source.string() + "\"" : c.expected);
+                         c.reason.empty() ? c.expected : refused(source, c.reason));
     EXPECT_EQ(book.daybook(), two_lines);
     EXPECT_EQ(folder_contents(book.folder()), before);
+    closed.reset();
   }
 }
 

@@ -1,11 +1,17 @@
 #include "talvero_engine/debtors/customer_import.h"
 
+#include "support/closed_path.h"
 #include "support/expect_error.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/debtors/debtors_test_support.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+#include <iostream>
+#include <vector>
 
 #include <sstream>
 
@@ -148,10 +154,29 @@ TEST(customer_import_test, a_file_is_added_whole_or_not_at_all) {
 
   expect_runtime_error([&] { read_customer_import_file(files / "daarlige.csv", book.customers()); },
                        "Linje 3: Kundenavn må ikke være tomt");
-  for (const char* unopenable : {"mangler.csv", ""}) {
-    SCOPED_TRACE(unopenable);
-    expect_runtime_error([&] { read_customer_import_file(files / unopenable, book.customers()); },
-                         "Filen kunne ikke åbnes");
+  // Each file that cannot be read is named with the reason; a named pipe is refused at once
+  // instead of waiting for a writer for ever.
+  ASSERT_EQ(::mkfifo((files / "kanal.csv").c_str(), 0600), 0);
+  write_file(files / "lukket.csv", header + "k5;Kunde 5\n");
+  struct Case {
+    const char* name;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {"mangler.csv", "Filen eller mappen findes ikke."},
+      {"", "Det er en mappe, ikke en fil."},
+      {"kanal.csv", "Det er ikke en almindelig fil, men fx en navngiven kanal eller en enhed."},
+  };
+  const testing::Without_file_privileges user;
+  const testing::Closed_path closed(files / "lukket.csv");
+  if (user.in_force())
+    cases.push_back({"lukket.csv", "Der er ikke adgang til at læse filen eller mappen."});
+  else
+    std::cout << "not tried, a file without read access: " << user.why_not() << "\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_runtime_error([&] { read_customer_import_file(files / c.name, book.customers()); },
+                         "Filen \"" + (files / c.name).string() + "\" kunne ikke åbnes\n" + c.reason);
   }
   EXPECT_EQ(folder_contents(book.folder()), before);
 

@@ -329,10 +329,10 @@ TEST(daybook_voucher_files_test, exporting_twice_numbers_the_copies_and_remember
   // A stored file gone behind the program's back stops the export; the folder is still
   // remembered.
   const Temporary_folder other;
-  fs::remove(fixture.list().voucher_folder() / fixture.list().voucher_list().begin()->stored_filename);
-  EXPECT_EQ(testing::message_of<std::runtime_error>([&] { files.export_files(other.path(), settings); })
-                .rfind("Kunne ikke læse filen \"", 0),
-            0u);
+  const Daybook_voucher_record& gone = *fixture.list().voucher_list().begin();
+  fs::remove(fixture.list().voucher_folder() / gone.stored_filename);
+  EXPECT_EQ(testing::message_of<std::runtime_error>([&] { files.export_files(other.path(), settings); }),
+            "Kunne ikke læse bilagsfilen \"" + gone.original_filename.string() + "\"\nFilen eller mappen findes ikke.");
   EXPECT_EQ(settings.get_remembered_folder(voucher_copy_folder_key), other.path());
 }
 
@@ -366,12 +366,11 @@ TEST(daybook_voucher_files_test, showing_opens_a_copy_in_a_new_folder_never_the_
   const Daybook_voucher_record& first = files.record(0);
   EXPECT_EQ(read_file(voucher_folder / first.stored_filename), testing::pdf_bytes);
 
-  // A stored file that is gone: the failure names it and says why, nothing is opened and no
-  // folder is left behind.
+  // A stored file that is gone: the failure names it as the list shows it, not by the name it
+  // is stored under, and says why; nothing is opened and no folder is left behind.
   fs::remove(voucher_folder / first.stored_filename);
   EXPECT_EQ(testing::message_of<std::runtime_error>([&] { files.show(files.records(0, 1)); }),
-            "Kunne ikke læse filen \"" + (voucher_folder / first.stored_filename).string() +
-                "\"\nFilen eller mappen findes ikke.");
+            "Kunne ikke læse bilagsfilen \"" + first.original_filename.string() + "\"\nFilen eller mappen findes ikke.");
   EXPECT_EQ(opener.opened().size(), 3u);
   EXPECT_EQ(testing::names_in(temporary.path()).size(), 3u);
 }

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/fingerprint_protected_file.h"
+#include "support/closed_path.h"
 #include "support/expect_error.h"
 #include "support/fingerprinted_file.h"
 #include "support/temporary_folder.h"
+#include "support/without_file_privileges.h"
 #include "talvero_engine/voucher_fixtures.h"
 
 namespace valnor {
@@ -223,6 +225,24 @@ TEST(vouchers_test, a_changed_voucher_file_is_found_when_the_book_is_read) {
   expect_runtime_error([&] { book.reread(); },
                        "Fejl i bilagsliste linje 2: Konsistenscheck fejlede for filen \"bilag 00F4-1 faktura.pdf\" "
                        "hørende til bilag F4");
+}
+
+// A posted file its user may not read is intact as far as anyone knows: the book names it, in
+// quotes, and says why, rather than calling it changed or missing.
+TEST(vouchers_test, a_voucher_file_that_cannot_be_read_is_named_with_the_reason) {
+  Book_folder book;
+  Journal journal;
+  Daybook_vouchers daybook = book.daybook();
+  daybook.add(number("F4"), book.source("faktura.pdf", testing::pdf_bytes));
+  Daybook_voucher_set committed;
+  book.fresh().commit(journal.all_adder(), daybook, committed);
+  const fs::path stored = book.folder() / "bilag 00F4-1 faktura.pdf";
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const testing::Closed_path closed(stored);
+  expect_runtime_error([&] { book.reread(); }, "Fejl i bilagsliste linje 2: Kunne ikke åbne filen \"" +
+                                                   stored.string() +
+                                                   "\"\nDer er ikke adgang til at læse filen eller mappen.");
 }
 
 TEST(vouchers_test, reading_fills_missing_fingerprints_and_leaves_unlisted_files_alone) {

@@ -13,6 +13,8 @@
 #include "talvero_engine/backup/tar_archive.h"
 #include "talvero_engine/backup_test_support.h"
 #include "talvero_engine/records/text_constants.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
+#include "ui_toolkit/style/ui_style.h"
 #include "ui_toolkit/dialogues/file_choosers.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,51 @@ protected:
 private:
   testing::Temporary_folder archives_;
 };
+
+// A daybook voucher whose file has gone from the book's folder cannot be in the archive: the
+// backup is made all the same, and its box names the voucher instead of a plain success.
+TEST_F(Backup_commands_test, a_backup_whose_book_lacks_a_voucher_file_says_which) {
+  Book& book = open_new_book("Firma");
+  testing::write_file(target("kvittering.pdf"), "%PDF-1.4\n");
+  book.add_daybook_voucher(Transaction_or_invoice_number("1"), target("kvittering.pdf"));
+  fs::remove(target("kvittering.pdf"));
+  const Daybook_vouchers& list = book.daybook_vouchers();
+  fs::remove(list.voucher_folder() / list.voucher_list().begin()->stored_filename);
+  const testing::Shown_boxes shown;
+  const testing::Chosen_file chosen(target("firma.talbak").string());
+  const testing::Modal_answers user({{book_list_title, pressing(FL_Enter)}});
+  run(Command::book_backup);
+  EXPECT_EQ(boxes_of(shown),
+            std::vector<std::string>{
+                "Sikkerhedskopien mangler bilagsfiler: Sikkerhedskopiering er udført\n\nSikkerhedskopien mangler dog "
+                "disse bilagsfiler, som regnskabet har registreret, men som ikke findes som almindelige filer i "
+                "regnskabets mappe:\n\nRegnskabet \"Firma\":\nKladdebilag 1: \"kvittering.pdf\"\n\n"
+                "Læg filerne på plads igen, og tag derefter en ny sikkerhedskopi."});
+  ASSERT_EQ(shown.boxes.size(), 1u);
+  EXPECT_EQ(shown.boxes[0].icon, "!");
+  EXPECT_TRUE(fs::is_regular_file(target("firma.talbak")));
+}
+
+// The real box, at the largest text size, still fits the screen.
+TEST_F(Backup_commands_test, the_box_of_a_backup_lacking_a_voucher_fits_the_screen_at_the_largest_text_size) {
+  Book& book = open_new_book("Firma");
+  testing::write_file(target("kvittering for husleje marts.pdf"), "%PDF-1.4\n");
+  book.add_daybook_voucher(Transaction_or_invoice_number("1"), target("kvittering for husleje marts.pdf"));
+  const Daybook_vouchers& list = book.daybook_vouchers();
+  fs::remove(list.voucher_folder() / list.voucher_list().begin()->stored_filename);
+  const Scoped_look_and_feel_change trying_out;
+  rescale_ui_style(ui_style(), 1.4);
+  const testing::Chosen_file chosen(target("firma.talbak").string());
+  const testing::Modal_answers user({{book_list_title, pressing(FL_Enter)},
+                                     {"Sikkerhedskopien mangler bilagsfiler", [](Fl_Window& box) {
+                                        EXPECT_LE(box.w(), 1280);
+                                        EXPECT_LE(box.h(), 1024);
+                                        testing::save_screenshot(box, "sikkerhedskopi_mangler_bilag_stor_tekst");
+                                        testing::click_button_or_close(box, "Luk");
+                                      }}});
+  run(Command::book_backup);
+  EXPECT_EQ(user.windows_answered(), 2u);
+}
 
 TEST_F(Backup_commands_test, a_book_backed_up_and_restored_through_the_commands_comes_back_as_it_was) {
   open_new_book("Firma");

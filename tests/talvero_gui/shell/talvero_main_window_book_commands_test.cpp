@@ -153,6 +153,40 @@ TEST_F(Book_commands_test, a_book_whose_voucher_folder_may_not_be_read_is_not_op
   EXPECT_FALSE(window().book().is_valid());
 }
 
+// A lock file left by a run under another user, or a book file its user may not read: the book
+// is neither "in use" nor damaged, and the box names the file and the reason for what was tried.
+TEST_F(Book_commands_test, a_book_whose_lock_file_or_master_data_may_not_be_opened_is_not_opened_and_says_why) {
+  create_book("Firma 2024");
+  const std::filesystem::path lock_file = data_folder() / "~1.lock";
+  const std::filesystem::path master_data = data_folder() / "1" / "stamdata.csv";
+  testing::write_file(lock_file, "");
+  const testing::Without_file_privileges user;
+  if (!user.in_force()) GTEST_SKIP() << "file modes cannot be made to hold: " << user.why_not();
+  const std::string lead = "Regnskabet \"Firma 2024\" kunne ikke indlæses\n";
+  struct Case {
+    std::filesystem::path closed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {lock_file, lead + "Låsning af \"" + (data_folder() / "1").string() + "\" mislykkedes, da låsefilen \"" +
+                      lock_file.string() + "\" ikke kunne åbnes\nDer er ikke adgang til at skrive her."},
+      {master_data, lead + "Fejl ved læsning af metadata fil \"" + master_data.string() +
+                        "\": Kunne ikke åbne filen \"" + master_data.string() +
+                        "\"\nDer er ikke adgang til at læse filen eller mappen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closed);
+    const testing::Closed_path closed(c.closed);
+    book_list_at("Firma 2024");
+    const testing::Shown_boxes shown;
+    press_key(window(), FL_Enter);
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].title, "Fejl ved indlæsning af regnskab");
+    EXPECT_EQ(shown.boxes[0].message, c.message);
+    EXPECT_FALSE(window().book().is_valid());
+  }
+}
+
 TEST_F(Book_commands_test, an_opened_book_is_recommended_a_backup_unless_it_has_one_since_its_last_change) {
   struct Case {
     const char* description;

@@ -24,11 +24,13 @@
 #include <FL/Fl_Text_Editor.H>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -321,8 +323,8 @@ TEST_F(Daybook_vouchers_dialogue_test, exporting_twice_numbers_the_copies_and_sh
   EXPECT_EQ(testing::names_in(voucher_folder), stored);
 }
 
-// A stored file gone from the disk, or one its user may not read: showing it names the file
-// and tells why it could not be read.
+// A stored file gone from the disk, or one its user may not read: showing it names the file by
+// the name the list shows, not the name it is stored under, and tells why it could not be read.
 TEST_F(Daybook_vouchers_dialogue_test, showing_a_file_that_cannot_be_read_names_it_and_says_why) {
   open_new_book("Bog");
   book().add_daybook_voucher(number("1"), source("kvittering.pdf"));
@@ -339,7 +341,7 @@ TEST_F(Daybook_vouchers_dialogue_test, showing_a_file_that_cannot_be_read_names_
     for (const Message_box& box : boxes.boxes) texts.push_back(box.title + " " + box.message);
     return texts;
   };
-  const std::string box = "Bilagsfilen kunne ikke vises:  Kunne ikke læse filen \"" + stored.string() + "\"\n";
+  const std::string box = "Bilagsfilen kunne ikke vises Kunne ikke læse bilagsfilen \"kvittering.pdf\"\n";
   const std::string bytes = testing::read_file(stored);
   fs::remove(stored);
   EXPECT_EQ(shown(), std::vector<std::string>{box + "Filen eller mappen findes ikke."});
@@ -362,6 +364,41 @@ TEST_F(Daybook_vouchers_dialogue_test, f4_attaches_the_chosen_files_and_remember
   }
   EXPECT_EQ(rows(), std::vector<std::string>{"|husleje|.pdf"});
   EXPECT_EQ(user_files.get_remembered_folder(voucher_source_folder_key), sources.path());
+}
+
+// A chosen file that cannot be read is named with the reason: a missing one is told apart from
+// one its user may not read, and a named pipe is refused at once instead of freezing the window.
+TEST_F(Daybook_vouchers_dialogue_test, f4_tells_why_a_chosen_file_cannot_be_read_and_attaches_nothing) {
+  open_new_book("Bog");
+  open_dialogue();
+  ASSERT_EQ(::mkfifo((sources / "kanal.pdf").c_str(), 0600), 0);
+  const fs::path closed_file = source("lukket.pdf");
+  const testing::Without_file_privileges user;
+  const testing::Closed_path closed(closed_file);
+  struct Case {
+    fs::path chosen;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {sources / "mangler.pdf", "Filen eller mappen findes ikke."},
+      {sources / "kanal.pdf", "Det er ikke en almindelig fil, men fx en navngiven kanal eller en enhed."},
+  };
+  if (user.in_force())
+    cases.push_back({closed_file, "Der er ikke adgang til at læse filen eller mappen."});
+  else
+    std::cout << "not tried, a file without read access: " << user.why_not() << "\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    const testing::Shown_boxes boxes;
+    {
+      const testing::Chosen_file chooser(c.chosen.string());
+      press_key(dialogue(), FL_F + 4);
+    }
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Fejl ved tilføjelse af bilag");
+    EXPECT_EQ(boxes.boxes[0].message, "Filen \"" + c.chosen.string() + "\" kunne ikke åbnes til læsning\n" + c.reason);
+    EXPECT_TRUE(rows().empty());
+  }
 }
 
 // "Tilføj notat (F8)": the typed note becomes "notat.pdf"; an empty note and one that cannot

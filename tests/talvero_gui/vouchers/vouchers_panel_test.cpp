@@ -160,7 +160,7 @@ TEST_F(Vouchers_view_test, showing_opens_a_copy_of_the_cursor_rows_file_only) {
   fs::remove(stored(stored_names[2]));
   testing::Shown_boxes boxes;
   press_key(window(), FL_F + 4);
-  EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Bilagsfilen kunne ikke vises: "});
+  EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Bilagsfilen kunne ikke vises"});
   EXPECT_EQ(opener.opened().size(), 2u);
 }
 
