@@ -92,7 +92,7 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
     if (closing == nullptr) {
       user_files_->install_book(owner_);
     } else {
-      closing->set_closed_listing(owner_);
+      closing->set_closed_listing(owner_, metadata_.uuid2());
       unfinished_data_folder_change_ = closing->unfinished_data_folder_change_;
     }
   } catch (const std::exception& error) {
