@@ -522,6 +522,31 @@ TEST(next_period_books_test, a_next_book_in_use_refuses_the_posting) {
   EXPECT_FALSE(fixture.book.has_post_close_daybook_entries());
 }
 
+// A next book in use or write-protected refuses the posting, and the notice before the
+// dialogue says so already, before anything is typed.
+TEST(next_period_books_test, a_next_book_in_use_or_write_protected_is_told_before_the_dialogue) {
+  {
+    SCOPED_TRACE("in use");
+    Closed_invoice_book fixture;
+    const Book in_use = fixture.open_next();
+    const std::optional<Invoice_book_notice> notice = invoice_book_notice(fixture.book);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->refused);
+    EXPECT_EQ(notice->text, "Regnskabet for næste periode \"Faktura 2025\" er i brug. Luk det, før du bogfører i det "
+                            "afsluttede regnskab.");
+  }
+  {
+    SCOPED_TRACE("write-protected");
+    Closed_invoice_book fixture;
+    fixture.open_next().set_read_only(true);
+    const std::optional<Invoice_book_notice> notice = invoice_book_notice(fixture.book);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->refused);
+    EXPECT_EQ(notice->text, "Regnskabet for næste periode \"Faktura 2025\" er skrivebeskyttet. Ophæv "
+                            "skrivebeskyttelsen, før du bogfører i det afsluttede regnskab.");
+  }
+}
+
 // The notice before the invoice dialogues says what happens to the number and the invoice:
 // with a next book that the close made, the posting takes care of both, and the notice names
 // that book.
