@@ -675,6 +675,7 @@ TEST(next_period_books_test, an_unreadable_book_of_the_data_folder_refuses_the_l
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> spoil;
+    // Why the file did not read, as the reading of master data tells it.
     const char* reason;
   };
   const Case cases[] = {
@@ -690,7 +691,7 @@ TEST(next_period_books_test, an_unreadable_book_of_the_data_folder_refuses_the_l
          bytes[bytes.size() / 2] ^= 1;
          testing::write_file(file, bytes);
        },
-       ""},
+       "Konsistenscheck fejlede for filen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
