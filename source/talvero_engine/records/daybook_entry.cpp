@@ -1,5 +1,6 @@
 #include "talvero_engine/records/daybook_entry.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -136,13 +137,20 @@ std::vector<Daybook_entry> read_daybook(std::istream& input) {
 
 void write_post_close_entries(std::ostream& output, const std::vector<Post_close_entry>& entries) {
   csv::Row header = daybook_header();
-  header.insert(header.end(), {"identitet", "kontos faktura", "modkontos faktura"});
+  header.push_back("identitet");
+  // Lines on no invoice are written as before files named invoices, which every version reads.
+  const bool names_invoices = std::ranges::any_of(entries, [](const Post_close_entry& entry) {
+    return !entry.account_invoice.value_or("").empty() || !entry.contra_account_invoice.value_or("").empty();
+  });
+  if (names_invoices) header.insert(header.end(), {"kontos faktura", "modkontos faktura"});
   std::vector<csv::Row> rows;
   rows.reserve(entries.size());
   for (const Post_close_entry& entry : entries) {
     rows.push_back(daybook_entry_to_row(entry.entry));
-    rows.back().insert(rows.back().end(), {entry.identity, entry.account_invoice.value_or(""),
-                                           entry.contra_account_invoice.value_or("")});
+    rows.back().push_back(entry.identity);
+    if (names_invoices)
+      rows.back().insert(rows.back().end(),
+                         {entry.account_invoice.value_or(""), entry.contra_account_invoice.value_or("")});
   }
   write_rows(output, header, rows);
 }

@@ -45,8 +45,8 @@ Daybook_entry daybook_entry_from_row(const std::vector<std::string>& row);
 //
 // In the file that carries the lines to that book, the invoice each side of a line is posted
 // on is named too (invoice_mark), so that a line never posts on another invoice of the same
-// number there: empty for a side on no invoice, and unset where the file was made before
-// files named them.
+// number there: empty for a side on no invoice, and unset where the file names no invoice at
+// all, as files did before they named them.
 struct Post_close_entry {
   Daybook_entry entry;
   std::string identity;
@@ -81,9 +81,9 @@ void write_daybook(std::ostream& output, const std::vector<Daybook_entry>& entri
 std::vector<Daybook_entry> read_daybook(std::istream& input);
 
 // The same for lines kept for the next period's book: the daybook's columns, then
-// "identitet", "kontos faktura" and "modkontos faktura". A file without the identity column
-// reads as lines without identities, one without the invoice columns as lines whose invoices
-// are unset.
+// "identitet", and where a line names an invoice "kontos faktura" and "modkontos faktura". A
+// file without the identity column reads as lines without identities, one without the invoice
+// columns as lines whose invoices are unset.
 void write_post_close_entries(std::ostream& output, const std::vector<Post_close_entry>& entries);
 std::vector<Post_close_entry> read_post_close_entries(std::istream& input);
 
