@@ -8,9 +8,9 @@
 #include "core/message_builder.h"
 #include "core/sentinel.h"
 #include "platform/file_error_reason.h"
-#include "talvero_engine/records/company_information.h"
 #include "talvero_engine/data_folder/talvero_user_files.h"
 #include "talvero_engine/records/book_file_names.h"
+#include "talvero_engine/records/company_information.h"
 
 namespace valnor {
 
@@ -85,12 +85,16 @@ Following_periods following_periods(const Book& book) {
   const auto take_following = [&](const std::string& uuid1, const Simple_date& end,
                                   const std::function<std::optional<Company_information>()>& company, bool nearest) {
     const std::size_t first = result.periods.size();
+    // Each book is asked once: the question may read its company data.
     const auto move_out = [&](const auto& continues) {
-      for (auto period = std::find_if(others.begin(), others.end(), continues); period != others.end();
-           period = std::find_if(others.begin(), others.end(), continues)) {
+      for (auto period = others.begin(); period != others.end();) {
+        if (!continues(*period)) {
+          ++period;
+          continue;
+        }
         period->nearest = nearest;
         result.periods.push_back(std::move(*period));
-        others.erase(period);
+        period = others.erase(period);
       }
     };
     if (!uuid1.empty())
@@ -208,6 +212,7 @@ std::vector<std::string> restored_next_period_copy_names(const Book& book) {
 Invoice_number invoice_number_to_give(const Book& book) {
   Invoice_number number = book.get_next_invoice_number();
   if (!number.is_valid()) return number;
+  // A book that cannot be read gives no number to pass; the checks before the posting refuse it.
   std::vector<Unreadable_book> unreadable;
   const std::vector<Given_numbers> given = numbers_given_later(following_periods(book), unreadable);
   for (const Given_numbers& series : given)
@@ -246,14 +251,17 @@ Next_period_books::Next_period_books(Book& closed) {
 }
 
 void Next_period_books::check_number_is_free(const Invoice_number& number) const {
-  for (const auto& [book, nearest, takes_invoices] : books_)
+  for (const Following_book& following : books_) {
+    const Book& book = following.book;
     if (number < book.get_next_invoice_number() || book.invoices().contains(number)) refuse_given(number, book.name());
+  }
 }
 
 void Next_period_books::check_takes(const std::vector<Invoice>& invoices, const Book& closed) const {
-  for (const auto& [book, nearest, takes_invoices] : books_) {
+  for (const Following_book& following : books_) {
     // A restored copy beside the next book gets no carried lines.
-    if (nearest && !takes_invoices) continue;
+    if (following.nearest && !following.takes_invoices) continue;
+    const Book& book = following.book;
     for (const Invoice& invoice : invoices) {
       if (!book.invoices().contains(invoice.number)) continue;
       const Invoice held = book.invoices().get_by_number(invoice.number);
@@ -270,14 +278,15 @@ void Next_period_books::check_takes(const std::vector<Invoice>& invoices, const 
 
 void Next_period_books::stage(const std::vector<Invoice>& invoices, const Customer_register& customers,
                               const Invoice_number& next_number) {
-  for (auto& [book, nearest, takes_invoices] : books_) {
+  for (Following_book& following : books_) {
+    Book& book = following.book;
     Invoice_list invoice_list = book.invoices();
     Customer_register customer_list = book.customers();
     Book_metadata metadata = book.metadata();
     bool changed = false;
     // The books further on learn of the invoice when the lines carried here are posted and
     // carried on in turn.
-    if (takes_invoices) {
+    if (following.takes_invoices) {
       for (const Invoice& invoice : invoices) {
         // Held already: the same invoice, which check_takes made sure of.
         if (invoice_list.contains(invoice.number)) continue;
