@@ -81,8 +81,12 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
     metadata_ = Book_metadata(name_, start_date_, end_date_, std::string(program_version), closed_, read_only_,
                               debtor_accounting_used_, next_invoice_number_);
     // The closing book's lasting identity, so that a posting in it later finds this book, and
-    // no other business's book whose period happens to start the same day.
-    if (closing != nullptr) metadata_.set_previous_period_uuid1(closing->metadata_.uuid1());
+    // no other business's book whose period happens to start the same day. The uuid2, which
+    // the closing book records, tells this book from a copy of it restored beside it.
+    if (closing != nullptr) {
+      metadata_.set_previous_period_uuid1(closing->metadata_.uuid1());
+      metadata_.renew_uuid2();
+    }
     daybook_vouchers_ = Daybook_vouchers(daybook_vouchers_list_file_path(files_),
                                          daybook_vouchers_folder_path(files_), 0);
     vouchers_ = Vouchers(vouchers_list_file_path(files_), vouchers_folder_path(files_), 0);
@@ -92,7 +96,7 @@ Book::Book(Talvero_user_files* user_files, const Backup_settings* backup_setting
     if (closing == nullptr) {
       user_files_->install_book(owner_);
     } else {
-      closing->set_closed_listing(owner_);
+      closing->set_closed_listing(owner_, metadata_.uuid2());
       unfinished_data_folder_change_ = closing->unfinished_data_folder_change_;
     }
   } catch (const std::exception& error) {

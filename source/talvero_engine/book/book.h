@@ -405,8 +405,9 @@ private:
   // save_all as one change, for a book opened in an older format.
   void save_in_todays_format();
   // Marks the book closed in the change that lists the next period's book, complete in the
-  // owner's folder, and sets the owner's keep once that change stands.
-  void set_closed_listing(Book_owner& next);
+  // owner's folder, records that book's uuid2, and sets the owner's keep once that change
+  // stands.
+  void set_closed_listing(Book_owner& next, const std::string& next_uuid2);
   void move_from(Book& other) noexcept;
 
   Talvero_user_files* user_files_ = nullptr;

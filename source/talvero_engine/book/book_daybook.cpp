@@ -67,6 +67,75 @@ void refuse_lines_imported_before(const Book_metadata& metadata, const std::file
   throw std::runtime_error(text);
 }
 
+// The mark of the invoice a side of a line is posted on, as the book holds it; empty for a
+// side on no invoice of the book.
+std::string mark_of_invoice_on(const Book& book, const std::string& side) {
+  const Invoice_number number = book.account_or_invoice_number_from_text(side).invoice_number();
+  if (!number.is_valid() || !book.invoices().contains(number)) return "";
+  const Invoice invoice = book.invoices().get_by_number(number);
+  const std::string name = book.customers().uuid_exists(invoice.customer_uuid)
+                               ? book.customers().get_by_uuid(invoice.customer_uuid).navn
+                               : invoice.customer_uuid;
+  return invoice_mark(invoice.invoice_date, invoice.customer_uuid, name);
+}
+
+// The lines with the invoices they are posted on named, for the file that carries them on.
+std::vector<Post_close_entry> with_invoice_marks(const Book& book, std::vector<Post_close_entry> lines) {
+  for (Post_close_entry& line : lines) {
+    line.account_invoice = mark_of_invoice_on(book, line.entry.konto);
+    line.contra_account_invoice = mark_of_invoice_on(book, line.entry.modkonto);
+  }
+  return lines;
+}
+
+// A line carried from a closed book onto an invoice must meet that same invoice here: two
+// books may each have given its number, and the line would then be posted on the other
+// one. A file made before files named the invoices cannot tell, and is refused where the
+// book holds an invoice of a number a line is posted on.
+void refuse_lines_on_other_invoices(const Book& book, const std::filesystem::path& path,
+                                    const std::vector<Post_close_entry>& lines) {
+  constexpr std::size_t lines_shown = 10;
+  std::vector<std::string> other;
+  std::vector<const Daybook_entry*> unnamed;
+  for (const Post_close_entry& line : lines) {
+    const std::pair<const std::string*, const std::optional<std::string>*> sides[] = {
+        {&line.entry.konto, &line.account_invoice}, {&line.entry.modkonto, &line.contra_account_invoice}};
+    for (const auto& [side, mark] : sides) {
+      const Invoice_number number = book.account_or_invoice_number_from_text(*side).invoice_number();
+      if (!number.is_valid() || !book.invoices().contains(number)) continue;
+      if (!mark->has_value()) {
+        if (unnamed.empty() || unnamed.back() != &line.entry) unnamed.push_back(&line.entry);
+        continue;
+      }
+      const std::string held = mark_of_invoice_on(book, *side);
+      if (mark->value().empty() || same_invoice(mark->value(), held)) continue;
+      other.push_back(Message_builder() << line.entry << "\n  er bogført på faktura " << number.to_text() << " til "
+                                        << invoice_mark_text(mark->value()) << ",\n  men regnskabet har faktura "
+                                        << number.to_text() << " til " << invoice_mark_text(held));
+    }
+  }
+  if (!other.empty()) {
+    Message_builder text;
+    text << "Filen " << quoted(path)
+         << " indeholder efterposteringer på fakturaer, som regnskabet har en anden faktura med samme nummer for:";
+    for (std::size_t i = 0; i < other.size() && i < lines_shown; ++i) text << "\n" << other[i];
+    if (other.size() > lines_shown) text << "\n- og " << other.size() - lines_shown << " linjer mere";
+    text << "\n\nIngen af filens linjer er indlæst.";
+    throw std::runtime_error(text);
+  }
+  if (unnamed.empty()) return;
+  Message_builder text;
+  text << "Filen " << quoted(path)
+       << " er lavet af en tidligere version af programmet og siger ikke, hvilke fakturaer dens linjer er "
+          "bogført på.\nRegnskabet har fakturaer med de numre, disse linjer bogføres på, så det kan ikke afgøres, om "
+          "det er de samme fakturaer:";
+  for (std::size_t i = 0; i < unnamed.size() && i < lines_shown; ++i) text << "\n" << *unnamed[i];
+  if (unnamed.size() > lines_shown) text << "\n- og " << unnamed.size() - lines_shown << " linjer mere";
+  text << "\n\nIngen af filens linjer er indlæst. Sammenhold linjerne med regnskabets fakturaer, og skriv dem i "
+          "kassekladden.";
+  throw std::runtime_error(text);
+}
+
 }  // namespace
 
 void Book::update_daybook(const std::vector<Daybook_entry>& lines) {
@@ -97,6 +166,7 @@ void Book::import_daybook_entries(const std::filesystem::path& path) {
   }
   const std::vector<Post_close_entry> imported = read_post_close_entries(input);
   refuse_lines_imported_before(metadata_, path, imported);
+  refuse_lines_on_other_invoices(*this, path, imported);
   Change change(*this);
   change.keep(daybook_);
   for (const Post_close_entry& line : imported) {
@@ -173,11 +243,12 @@ void Book::identify_post_close_entries() {
 // entries there: that file stands.
 void Book::write_post_close_transfer_file(const std::filesystem::path& path) {
   platform::discard_abandoned_temporary_files_like(path);
+  const std::vector<Post_close_entry> marked = with_invoice_marks(*this, post_close_entries_);
   try {
-    save(post_close_entries_, path);
+    save(marked, path);
   } catch (const std::exception& error) {
     std::ostringstream expected;
-    write_post_close_entries(expected, post_close_entries_);
+    write_post_close_entries(expected, marked);
     if (!file_holds(path, expected.str())) throw;
     logging::log_warning() << "transfer_post_close_daybook_entries: the file stands: " << error.what();
   }

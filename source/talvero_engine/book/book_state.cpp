@@ -67,10 +67,14 @@ void Book::set_closed() {
 
 // The year-end close: the next book's index entry and this book's mark go in place together,
 // so the next period's book never stands beside a book still open for postings.
-void Book::set_closed_listing(Book_owner& next) {
+void Book::set_closed_listing(Book_owner& next, const std::string& next_uuid2) {
   check_precondition(is_valid(), "set_closed_listing", "is_valid()");
   Change change(*this, Change::Scope::data_folder);
   user_files_->install_book(change.index_change(), next);
+  // A copy of the next book restored beside it keeps its uuid1 but gets a uuid2 of its own:
+  // this is how a posting here later tells the book the close made from the copy.
+  change.keep(metadata_);
+  metadata_.set_next_period_uuid2(next_uuid2);
   set_closed();
   change.commit();
   next.keep = 1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_error_reason.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book/next_period_books.h"
 #include "talvero_engine/book/quoted_book_names.h"
@@ -48,13 +49,22 @@ const std::string closed_allowed_text =
     "i stamdata for regnskabet for næste periode, så nummeret ikke bruges to gange.\n";
 
 // Where the close made the next period's book, the posting gives it the invoice and the
-// number itself.
-std::string closed_allowed_with_next_book_text(const std::vector<std::string>& next_books) {
+// number itself. A copy of that book restored beside it only has the number passed over: two
+// books taking one invoice would each go their own way with it.
+std::string closed_allowed_with_next_book_text(const std::vector<std::string>& next_books,
+                                               const std::vector<std::string>& copies) {
   const std::string names = quoted_book_names(next_books);
-  return "Dette regnskab er afsluttet.\n\n"
-         "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
-         "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode,\n" +
-         names + ", bruger, og fakturaen bliver også oprettet i " + names + ".\n" + post_close_export_text(names);
+  std::string text = "Dette regnskab er afsluttet.\n\n"
+                     "Du kan bogføre fakturaer og kreditnotaer i regnskabet.\n"
+                     "Fakturanummeret tages fra den nummerserie, som regnskabet for næste periode,\n" +
+                     names + ", bruger, og fakturaen bliver også oprettet i " + names + ".\n" +
+                     post_close_export_text(names);
+  if (!copies.empty())
+    text += "\n" + quoted_book_names(copies) + (copies.size() == 1 ? " er en kopi" : " er kopier") + " af " + names +
+            ", gendannet ved siden af det.\nFakturaen oprettes kun i " + names +
+            ", som årsafslutningen oprettede; i " + (copies.size() == 1 ? "kopien" : "kopierne") +
+            " springes\nfakturanummeret blot over, så det ikke gives to gange.\n";
+  return text;
 }
 
 bool postings_allowed_when_closed(const Book& book) {
@@ -71,12 +81,36 @@ std::optional<Invoice_book_notice> invoice_book_refusal(const Book& book) {
 
 }  // namespace
 
-std::optional<Invoice_book_notice> invoice_book_notice(const Book& book) {
+std::optional<Invoice_book_notice> invoice_book_notice(Book& book) {
   if (std::optional<Invoice_book_notice> refusal = invoice_book_refusal(book)) return refusal;
   if (!book.closed()) return std::nullopt;
+  // The following books are taken as the posting takes them, and let go again: what would
+  // refuse the posting is told before anything is typed.
+  try {
+    const Next_period_books taken(book);
+  } catch (const std::exception& error) {
+    return Invoice_book_notice{closed_title, platform::failure_text(error), true};
+  }
   const std::vector<std::string> next_books = nearest_next_period_book_names(book);
-  return Invoice_book_notice{
-      closed_title, next_books.empty() ? closed_allowed_text : closed_allowed_with_next_book_text(next_books), false};
+  return Invoice_book_notice{closed_title,
+                             next_books.empty()
+                                 ? closed_allowed_text
+                                 : closed_allowed_with_next_book_text(next_books, restored_next_period_copy_names(book)),
+                             false};
+}
+
+Number_after_posting number_to_give_after_posting(const Book& book, const Invoice_number& posted, bool credit,
+                                                  const std::vector<std::string>& next_books) {
+  try {
+    return {invoice_number_to_give(book), ""};
+  } catch (const std::exception& error) {
+    std::string stands = std::string(credit ? "Kreditnotaen " : "Fakturaen ") + posted.to_text() +
+                         " er bogført i \"" + book.name() + "\"";
+    if (!next_books.empty()) stands += " og oprettet i " + quoted_book_names(next_books);
+    return {Invoice_number(),
+            stands + ".\nNæste fakturanummer kunne dog ikke findes:\n" + platform::failure_text(error) +
+                "\n\nLuk vinduet, og åbn det igen, før du bogfører den næste."};
+  }
 }
 
 void check_book_takes_invoices(const Book& book) {

@@ -78,7 +78,12 @@ Invoice_issue_report Invoice_issue::commit(const Invoice_issue_seams& seams) {
   if (report.document.empty())
     throw std::runtime_error(credit ? "Kreditnotaen er ikke bogført, da pdf-filen ikke blev dannet"
                                     : "Fakturaen er ikke bogført, da pdf-filen ikke blev dannet");
+  // Read before the posting: once the invoice stands, a failure to read them again must not
+  // keep the user from hearing where it stands.
+  const std::vector<std::string> next_books =
+      book_.closed() ? nearest_next_period_book_names(book_) : std::vector<std::string>();
   post_invoice(book_, draft_, report.document, voucher_files_, true, confirm);
+  const Number_after_posting next = number_to_give_after_posting(book_, draft_.invoice_number, credit, next_books);
 
   try {
     const std::filesystem::path copy = folder / report.document.filename();
@@ -91,12 +96,15 @@ Invoice_issue_report Invoice_issue::commit(const Invoice_issue_seams& seams) {
     report.information = credit ? "Kreditnota er bogført - pdf-fil kan hentes under 'Vis'->'Bilagsfiler'"
                                 : "Fakturaen er bogført - pdf-fil kan hentes under 'Vis'->'Bilagsfiler'";
   }
-  clean();
+  if (!next.failure.empty()) report.information += "\n\n" + next.failure;
+  clean_for(next.number);
   return report;
 }
 
-void Invoice_issue::clean() {
-  draft_.invoice_number = invoice_number_to_give(book_);
+void Invoice_issue::clean() { clean_for(invoice_number_to_give(book_)); }
+
+void Invoice_issue::clean_for(const Invoice_number& number) {
+  draft_.invoice_number = number;
   draft_.is_credit_note = false;
   draft_.customer = Customer();
   draft_.attention.clear();

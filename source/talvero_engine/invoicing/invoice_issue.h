@@ -66,7 +66,8 @@ public:
   // failure before the posting stands throws and leaves the draft, its lines and its voucher
   // files as they were (the calculation reset after a calculation error), so the user may
   // mend and try again; only the folder stays remembered. A failed copy is reported, not
-  // thrown: the invoice is posted by then.
+  // thrown: the invoice is posted by then; so is a next number that cannot be found, in the
+  // information (number_to_give_after_posting), with the draft's number unset.
   Invoice_issue_report commit(const Invoice_issue_seams& seams);
 
   // Ready for the next invoice: the number the book gives next, today, no customer, no attention
@@ -74,6 +75,8 @@ public:
   void clean();
 
 private:
+  // As clean(), proposing the number given.
+  void clean_for(const Invoice_number& number);
   void date_today();
 
   Book& book_;

@@ -37,13 +37,21 @@ std::string Invoice_recording::commit(const Confirm& confirm) {
       !confirm(Invoice_question{"Der er ikke vedhæftet nogen bilagsfil!", "Det er med &vilje",
                                 "Hov, det er en fejl! (Esc)"}))
     throw std::runtime_error("Afbrudt - Vedhæft en bilagsfil");
+  // Read before the posting: once the invoice stands, a failure to read them again must not
+  // keep the user from hearing where it stands.
+  const std::vector<std::string> next_books =
+      book_.closed() ? nearest_next_period_book_names(book_) : std::vector<std::string>();
   post_invoice(book_, draft_, {}, voucher_files_, false, confirm);
-  clean();
+  const Number_after_posting next = number_to_give_after_posting(book_, draft_.invoice_number, credit, next_books);
+  clean_for(next.number);
+  if (!next.failure.empty()) return next.failure;
   return credit ? "Kreditnotaen er bogført" : "Fakturaen er bogført";
 }
 
-void Invoice_recording::clean() {
-  draft_.invoice_number = invoice_number_to_give(book_);
+void Invoice_recording::clean() { clean_for(invoice_number_to_give(book_)); }
+
+void Invoice_recording::clean_for(const Invoice_number& number) {
+  draft_.invoice_number = number;
   draft_.is_credit_note = false;
   draft_.customer = Customer();
   draft_.invoice_date = Simple_date();

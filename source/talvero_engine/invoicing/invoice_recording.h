@@ -37,7 +37,9 @@ public:
   // the invoice, asks before posting it without any voucher file,
   // posts it with its files under its number, and clears the draft for the next one. Returns
   // the closing information. Any failure throws and leaves the draft and its files as they
-  // were (the calculation reset after a calculation error).
+  // were (the calculation reset after a calculation error); but once the invoice stands, a next
+  // number that cannot be found is told in the information (number_to_give_after_posting),
+  // with the draft's number unset.
   std::string commit(const Confirm& confirm);
 
   // Ready for the next invoice: the number the book gives next, no customer, no dates, no lines,
@@ -45,6 +47,9 @@ public:
   void clean();
 
 private:
+  // As clean(), proposing the number given.
+  void clean_for(const Invoice_number& number);
+
   Book& book_;
   Invoice_draft draft_;
   Working_folder folder_;

@@ -38,6 +38,7 @@ const std::string restored_key = "Gendannet";
 const std::string uuid1_key = "uuid1";
 const std::string uuid2_key = "uuid2";
 const std::string previous_period_uuid1_key = "Forrige periodes uuid1";
+const std::string next_period_uuid2_key = "Næste periodes uuid2";
 const std::string id_key = "Id";
 const std::string generation_key = "generation";
 
@@ -127,6 +128,8 @@ std::string Book_metadata::last_backup() const { return get(last_backup_key); }
 std::string Book_metadata::id() const { return get(id_key); }
 std::string Book_metadata::uuid1() const { return get(uuid1_key); }
 std::string Book_metadata::previous_period_uuid1() const { return get(previous_period_uuid1_key); }
+std::string Book_metadata::uuid2() const { return get(uuid2_key); }
+std::string Book_metadata::next_period_uuid2() const { return get(next_period_uuid2_key); }
 
 bool Book_metadata::is_read_only() const { return get(read_only_key) == "ja"; }
 
@@ -162,6 +165,7 @@ void Book_metadata::set_next_invoice_number(const Invoice_number& number) {
 }
 
 void Book_metadata::set_previous_period_uuid1(const std::string& uuid1) { store(previous_period_uuid1_key, uuid1); }
+void Book_metadata::set_next_period_uuid2(const std::string& uuid2) { store(next_period_uuid2_key, uuid2); }
 
 void Book_metadata::stamp_file_version() { store(file_version_key, std::string(current_file_version)); }
 void Book_metadata::stamp_last_update() { store(last_update_key, now_as_text()); }

@@ -64,6 +64,11 @@ class Book_metadata {
   // "Forrige periodes uuid1": the uuid1 of the book whose year-end close made this one, or ""
   // for a book made otherwise (or before the close named it).
   std::string previous_period_uuid1() const;
+  // "uuid2": renewed by every restore, so a copy restored beside its book is told from it.
+  std::string uuid2() const;
+  // "Næste periodes uuid2", in a closed book: the uuid2 of the book its year-end close made,
+  // or "" for a book closed before the close recorded it.
+  std::string next_period_uuid2() const;
   // Only "ja" counts.
   bool is_read_only() const;
   // "Filversion" as a whole number; 1 when absent or not a number.
@@ -86,6 +91,7 @@ class Book_metadata {
   void set_debtor_accounting_used(bool used);
   void set_next_invoice_number(const Invoice_number& number);
   void set_previous_period_uuid1(const std::string& uuid1);
+  void set_next_period_uuid2(const std::string& uuid2);
   void stamp_file_version();
   void stamp_last_update();
   void stamp_restored();

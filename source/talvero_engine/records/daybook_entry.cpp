@@ -1,6 +1,8 @@
 #include "talvero_engine/records/daybook_entry.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/csv.h"
 #include "core/logging.h"
@@ -38,10 +40,36 @@ Daybook_entry daybook_entry_from_row(const std::vector<std::string>& row) {
           csv::field_or_empty(row, 6), csv::field_or_empty(row, 7)};
 }
 
+std::string invoice_mark(const Simple_date& invoice_date, const std::string& customer_uuid,
+                         const std::string& customer_name) {
+  return invoice_date.to_iso_text() + " " + customer_uuid + " " + customer_name;
+}
+
+namespace {
+
+// The date and the customer's uuid of a mark, and the name after them.
+std::pair<std::string_view, std::string_view> split_mark(std::string_view mark) {
+  const std::size_t date_end = mark.find(' ');
+  const std::size_t uuid_end = date_end == std::string_view::npos ? date_end : mark.find(' ', date_end + 1);
+  if (uuid_end == std::string_view::npos) return {mark, ""};
+  return {mark.substr(0, uuid_end), mark.substr(uuid_end + 1)};
+}
+
+}  // namespace
+
+bool same_invoice(std::string_view mark, std::string_view other) {
+  return split_mark(mark).first == split_mark(other).first;
+}
+
+std::string invoice_mark_text(std::string_view mark) {
+  const std::string_view date = mark.substr(0, mark.find(' '));
+  return std::string(split_mark(mark).second) + ", " + std::string(date);
+}
+
 std::vector<Post_close_entry> with_new_identities(const std::vector<Daybook_entry>& lines) {
   std::vector<Post_close_entry> entries;
   entries.reserve(lines.size());
-  for (const Daybook_entry& line : lines) entries.push_back({line, new_uuid_text()});
+  for (const Daybook_entry& line : lines) entries.push_back({line, new_uuid_text(), std::nullopt, std::nullopt});
   return entries;
 }
 
@@ -83,6 +111,14 @@ std::vector<csv::Row> read_rows(std::istream& input) {
 }
 
 constexpr std::size_t identity_column = 8;
+constexpr std::size_t account_invoice_column = 9;
+constexpr std::size_t contra_account_invoice_column = 10;
+
+// Unset where the file has no such column.
+std::optional<std::string> optional_field(const csv::Row& row, std::size_t column) {
+  if (row.size() <= column) return std::nullopt;
+  return row[column];
+}
 
 }  // namespace
 
@@ -102,11 +138,19 @@ std::vector<Daybook_entry> read_daybook(std::istream& input) {
 void write_post_close_entries(std::ostream& output, const std::vector<Post_close_entry>& entries) {
   csv::Row header = daybook_header();
   header.push_back("identitet");
+  // Lines on no invoice are written as before files named invoices, which every version reads.
+  const bool names_invoices = std::ranges::any_of(entries, [](const Post_close_entry& entry) {
+    return !entry.account_invoice.value_or("").empty() || !entry.contra_account_invoice.value_or("").empty();
+  });
+  if (names_invoices) header.insert(header.end(), {"kontos faktura", "modkontos faktura"});
   std::vector<csv::Row> rows;
   rows.reserve(entries.size());
   for (const Post_close_entry& entry : entries) {
     rows.push_back(daybook_entry_to_row(entry.entry));
     rows.back().push_back(entry.identity);
+    if (names_invoices)
+      rows.back().insert(rows.back().end(),
+                         {entry.account_invoice.value_or(""), entry.contra_account_invoice.value_or("")});
   }
   write_rows(output, header, rows);
 }
@@ -114,7 +158,9 @@ void write_post_close_entries(std::ostream& output, const std::vector<Post_close
 std::vector<Post_close_entry> read_post_close_entries(std::istream& input) {
   std::vector<Post_close_entry> entries;
   for (const csv::Row& row : read_rows(input))
-    entries.push_back({daybook_entry_from_row(row), csv::field_or_empty(row, identity_column)});
+    entries.push_back({daybook_entry_from_row(row), csv::field_or_empty(row, identity_column),
+                       optional_field(row, account_invoice_column),
+                       optional_field(row, contra_account_invoice_column)});
   return entries;
 }
 

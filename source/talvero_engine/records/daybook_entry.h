@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/simple_date.h"
 
 namespace valnor {
 
@@ -39,12 +42,28 @@ Daybook_entry daybook_entry_from_row(const std::vector<std::string>& row);
 // A line kept in a closed book for the next period's book, with the identity by which that
 // book knows it again, so that a line imported twice is refused. Lines kept before lines had
 // one, and lines of a file made elsewhere, have none.
+//
+// In the file that carries the lines to that book, the invoice each side of a line is posted
+// on is named too (invoice_mark), so that a line never posts on another invoice of the same
+// number there: empty for a side on no invoice, and unset where the file names no invoice at
+// all, as files did before they named them.
 struct Post_close_entry {
   Daybook_entry entry;
   std::string identity;
+  std::optional<std::string> account_invoice;
+  std::optional<std::string> contra_account_invoice;
 
   bool operator==(const Post_close_entry&) const = default;
 };
+
+// How a carried line names its invoice: the invoice date and the customer's uuid, which two
+// invoices of one number in two books do not share, and the customer's name for messages.
+std::string invoice_mark(const Simple_date& invoice_date, const std::string& customer_uuid,
+                         const std::string& customer_name);
+// Whether two marks name one invoice: the same date and customer, whatever the name.
+bool same_invoice(std::string_view mark, std::string_view other);
+// "<customer name>, <invoice date>" of a mark.
+std::string invoice_mark_text(std::string_view mark);
 
 // The lines, each with a new identity of its own.
 std::vector<Post_close_entry> with_new_identities(const std::vector<Daybook_entry>& lines);
@@ -61,8 +80,10 @@ void write_daybook(std::ostream& output, const std::vector<Daybook_entry>& entri
 // left bad gives "Læsefejl".
 std::vector<Daybook_entry> read_daybook(std::istream& input);
 
-// The same for lines kept for the next period's book: the daybook's columns and then
-// "identitet". A file without that column reads as lines without identities.
+// The same for lines kept for the next period's book: the daybook's columns, then
+// "identitet", and where a line names an invoice "kontos faktura" and "modkontos faktura". A
+// file without the identity column reads as lines without identities, one without the invoice
+// columns as lines whose invoices are unset.
 void write_post_close_entries(std::ostream& output, const std::vector<Post_close_entry>& entries);
 std::vector<Post_close_entry> read_post_close_entries(std::istream& input);
 

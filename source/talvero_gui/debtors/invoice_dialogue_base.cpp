@@ -230,7 +230,7 @@ void Invoice_dialogue_base::hide() {
   Dialogue_window::hide();
 }
 
-bool invoice_dialogue_may_open(const Book& book) {
+bool invoice_dialogue_may_open(Book& book) {
   const std::optional<Invoice_book_notice> notice = invoice_book_notice(book);
   if (!notice) return true;
   show_error(notice->title, notice->text);

@@ -116,6 +116,6 @@ private:
 // Said before an invoice dialogue opens: a book that takes no invoices (write-protected, or
 // closed without the allowance) is refused in a box, and a closed book that takes them is
 // told of what becomes of its invoices. False when the dialogue must not open.
-bool invoice_dialogue_may_open(const Book& book);
+bool invoice_dialogue_may_open(Book& book);
 
 }  // namespace valnor

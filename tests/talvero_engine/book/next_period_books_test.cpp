@@ -6,6 +6,7 @@
 #include "talvero_engine/invoicing/invoice_book_state.h"
 #include "talvero_engine/invoicing/invoice_posting.h"
 #include "talvero_engine/invoicing/invoice_test_support.h"
+#include "talvero_engine/records/company_information.h"
 #include "talvero_engine/year_end/book_close.h"
 
 #include <gtest/gtest.h>
@@ -417,8 +418,9 @@ TEST(next_period_books_test, another_business_whose_year_starts_the_next_day_is_
 }
 
 // The close names the closed book by its uuid1, which a rename of either book keeps. A restored
-// copy of the next book keeps the mark too, so both copies continue the closed book: each takes
-// the late invoice, and the series runs past both.
+// copy of the next book keeps the mark too, so both copies continue the closed book; but only
+// the book the close made takes the late invoice, and the series runs past both. A copy that
+// then gives the number on its own no longer stops the closed book's postings on its invoice.
 TEST(next_period_books_test, the_next_period_is_known_through_renames_and_restored_copies) {
   Closed_invoice_book fixture;
   const fs::path next_folder = fixture.open_next().folder();
@@ -431,6 +433,13 @@ TEST(next_period_books_test, the_next_period_is_known_through_renames_and_restor
   std::vector<std::string> names = next_period_book_names(fixture.book);
   std::ranges::sort(names);
   EXPECT_EQ(names, (std::vector<std::string>{"Faktura 2025", "Faktura 2025, første udgave"}));
+  EXPECT_EQ(nearest_next_period_book_names(fixture.book), std::vector<std::string>{"Faktura 2025, første udgave"});
+  const std::optional<Invoice_book_notice> notice = invoice_book_notice(fixture.book);
+  ASSERT_TRUE(notice);
+  EXPECT_NE(notice->text.find("\"Faktura 2025\" er en kopi af \"Faktura 2025, første udgave\", gendannet ved siden af "
+                              "det.\nFakturaen oprettes kun i \"Faktura 2025, første udgave\""),
+            std::string::npos)
+      << notice->text;
 
   const Invoice_draft draft = fixture.nielsen_draft(false);
   ASSERT_EQ(draft.invoice_number, Invoice_number(5));
@@ -438,9 +447,24 @@ TEST(next_period_books_test, the_next_period_is_known_through_renames_and_restor
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const Book next = fixture.environment.open(name);
-    EXPECT_EQ(next.invoices().get_by_number(Invoice_number(5)), draft.invoice());
+    EXPECT_EQ(next.invoices().contains(Invoice_number(5)), name == "Faktura 2025, første udgave");
     EXPECT_EQ(next.get_next_invoice_number(), Invoice_number(6));
   }
+
+  // The copy gives F5 again by hand; a payment of Nielsen's F5 in the closed book still posts,
+  // and is carried to the book the close made.
+  {
+    Book copy = fixture.environment.open("Faktura 2025");
+    copy.change_next_invoice_number(Invoice_number(5));
+    Invoice_draft jensens = dated_invoice(copy, Invoice_number(5), Simple_date(2025, 2, 3));
+    jensens.customer = testing::jensen();
+    Daybook_vouchers none(fixture.temporary.path() / "liste", fixture.temporary.path() / "bilag", 0);
+    copy.commit_invoice(jensens.invoice(), jensens.invoice_calculation.daybook_entries, none, true);
+  }
+  bool posted = false;
+  Daybook_voucher_set moved;
+  post_daybook(fixture.book, {{"9", "2024-12-28", "Indbetaling F5", "5310", "", "100,00", "", "F5"}}, posted, moved);
+  EXPECT_TRUE(posted);
 }
 
 // A next book whose series was set back by hand gave a number again: a late entry in the closed
@@ -498,6 +522,31 @@ TEST(next_period_books_test, a_next_book_in_use_refuses_the_posting) {
   EXPECT_FALSE(fixture.book.has_post_close_daybook_entries());
 }
 
+// A next book in use or write-protected refuses the posting, and the notice before the
+// dialogue says so already, before anything is typed.
+TEST(next_period_books_test, a_next_book_in_use_or_write_protected_is_told_before_the_dialogue) {
+  {
+    SCOPED_TRACE("in use");
+    Closed_invoice_book fixture;
+    const Book in_use = fixture.open_next();
+    const std::optional<Invoice_book_notice> notice = invoice_book_notice(fixture.book);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->refused);
+    EXPECT_EQ(notice->text, "Regnskabet for næste periode \"Faktura 2025\" er i brug. Luk det, før du bogfører i det "
+                            "afsluttede regnskab.");
+  }
+  {
+    SCOPED_TRACE("write-protected");
+    Closed_invoice_book fixture;
+    fixture.open_next().set_read_only(true);
+    const std::optional<Invoice_book_notice> notice = invoice_book_notice(fixture.book);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->refused);
+    EXPECT_EQ(notice->text, "Regnskabet for næste periode \"Faktura 2025\" er skrivebeskyttet. Ophæv "
+                            "skrivebeskyttelsen, før du bogfører i det afsluttede regnskab.");
+  }
+}
+
 // The notice before the invoice dialogues says what happens to the number and the invoice:
 // with a next book that the close made, the posting takes care of both, and the notice names
 // that book.
@@ -517,16 +566,25 @@ TEST(next_period_books_test, the_notice_names_the_next_book_that_takes_the_invoi
             "importeres i \"Faktura 2025\".\n");
 }
 
-// Without a next book that the close made, no other book is taken by its dates: not one made
-// by hand for the next year, nor one made by a close that did not yet name the closed book,
-// which still opens. The invoice keeps the closed book's series, reaches no other book, and
-// its lines name it for the post-close export, as the notice tells.
+// The next book's master data as an earlier version's close leaves them, naming no book.
+void forget_the_link(const fs::path& folder) {
+  const fs::path path = folder / "stamdata.csv";
+  Book_metadata metadata = read_book_metadata(path);
+  metadata.erase("Forrige periodes uuid1");
+  write_book_metadata(path, false, metadata);
+}
+
+// Without a next book that the close made, no other book is taken by its dates alone: not one
+// of another business (its company data differ), which still opens. The invoice keeps the
+// closed book's series, reaches no other book, and its lines name it for the post-close
+// export, as the notice tells.
 TEST(next_period_books_test, without_a_next_book_made_by_the_close_the_invoice_goes_by_the_export) {
   const auto forget_the_link = [](Closed_invoice_book& fixture) {
-    const fs::path path = fixture.open_next().folder() / "stamdata.csv";
-    Book_metadata metadata = read_book_metadata(path);
-    metadata.erase("Forrige periodes uuid1");
-    write_book_metadata(path, false, metadata);
+    const fs::path folder = fixture.open_next().folder();
+    valnor::forget_the_link(folder);
+    Company_information other = testing::nord_company();
+    other.set("cvr", "87654321");
+    write_company_information(folder / "firma.csv", other);
     EXPECT_NO_THROW(fixture.open_next());
   };
   const auto delete_it = [](Closed_invoice_book& fixture) { fixture.environment.user_files.delete_book(next_name); };
@@ -535,7 +593,7 @@ TEST(next_period_books_test, without_a_next_book_made_by_the_close_the_invoice_g
     std::function<void(Closed_invoice_book&)> unlink;
   };
   const Case cases[] = {
-      {"a next book made before the close named the closed book", forget_the_link},
+      {"a book of another business starting the next day, naming no book", forget_the_link},
       {"no next book", delete_it},
   };
   for (const Case& c : cases) {
@@ -567,6 +625,167 @@ TEST(next_period_books_test, without_a_next_book_made_by_the_close_the_invoice_g
     EXPECT_TRUE(std::ranges::any_of(carried, [](const Daybook_entry& line) { return line.konto == "F2"; }));
     EXPECT_EQ(other_files(), others_before);
   }
+}
+
+// "Butik 2024" gave Hansen F1 and was closed into "Butik 2025", which gave Nielsen F2 and F3;
+// then the link went, as a close by an earlier version leaves it. One business's chain: the
+// late invoice continues the series at F4 and is carried to Butik 2025, and its lines never
+// reach Nielsen's F2.
+TEST(next_period_books_test, an_unlinked_chain_of_one_business_is_taken_by_dates_and_company_data) {
+  Invoice_data_folder folder;
+  Book closed = folder.environment.new_book("Butik 2024", business("Butik ApS", hansen(), true),
+                                            Simple_date(2024, 1, 1), Simple_date(2024, 12, 31));
+  folder.issue(closed, dated_invoice(closed, Invoice_number(1), Simple_date(2024, 3, 11)));
+  Money nielsens_f2;
+  {
+    Book next = Book_close(closed).close("Butik 2025", Simple_date(2025, 12, 31));
+    next.add_customer(nielsen());
+    for (const int number : {2, 3}) {
+      Invoice_draft draft = dated_invoice(next, Invoice_number(number), Simple_date(2025, 2, number));
+      draft.customer = nielsen();
+      if (number == 2) nielsens_f2 = draft.signed_total();
+      folder.issue(next, draft);
+    }
+    forget_the_link(next.folder());
+  }
+  folder.allow_late_postings();
+  EXPECT_EQ(next_period_book_names(closed), std::vector<std::string>{"Butik 2025"});
+  ASSERT_EQ(invoice_number_to_give(closed), Invoice_number(4));
+  Invoice_draft late = dated_invoice(closed, Invoice_number(4), Simple_date(2024, 12, 20));
+  folder.post_as_dialogues(closed, late);
+
+  const fs::path file = folder.temporary.path() / "efterposteringer.csv";
+  closed.transfer_post_close_daybook_entries(file);
+  Book next = folder.environment.open("Butik 2025");
+  EXPECT_EQ(next.invoices().get_by_number(Invoice_number(4)), late.invoice());
+  next.import_daybook_entries(file);
+  bool posted = false;
+  Daybook_voucher_set moved;
+  post_daybook(next, next.daybook(), posted, moved);
+  EXPECT_TRUE(posted);
+  EXPECT_EQ(next.get_balance(Account_or_invoice_number(Invoice_number(2))), nielsens_f2);
+  EXPECT_EQ(next.get_balance(Account_or_invoice_number(Invoice_number(4))), late.signed_total());
+  expect_debtors_agree(next);
+}
+
+// A book of the data folder whose master data cannot be read may be the next period, which
+// gave the number: the late invoice is refused, before the dialogue and at the posting, naming
+// the book, its file and the reason, and nothing changes.
+TEST(next_period_books_test, an_unreadable_book_of_the_data_folder_refuses_the_late_invoice) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    // Why the file did not read, as the reading of master data tells it.
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder where the file was",
+       [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       ""},
+      {"a byte changed outside the program",
+       [](const fs::path& file) {
+         std::string bytes = testing::read_file(file);
+         bytes[bytes.size() / 2] ^= 1;
+         testing::write_file(file, bytes);
+       },
+       "Konsistenscheck fejlede for filen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Closed_invoice_book fixture;
+    const Invoice_draft draft = fixture.nielsen_draft(false);
+    const fs::path stamdata = fixture.open_next().folder() / "stamdata.csv";
+    c.spoil(stamdata);
+    const std::map<std::string, std::string> before = folder_contents(fixture.environment.data.path());
+    const std::optional<Invoice_book_notice> notice = invoice_book_notice(fixture.book);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->refused);
+    const std::string start = "Regnskabet \"Faktura 2025\" kan ikke læses, så det kan ikke afgøres, om det er "
+                              "regnskabet for næste periode:\n";
+    EXPECT_TRUE(notice->text.starts_with(start)) << notice->text;
+    EXPECT_NE(notice->text.find(stamdata.string()), std::string::npos) << notice->text;
+    EXPECT_NE(notice->text.find(c.reason), std::string::npos) << notice->text;
+    try {
+      fixture.post_invoice_of(draft, true);
+      ADD_FAILURE() << "posted";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), notice->text);
+    }
+    EXPECT_EQ(folder_contents(fixture.environment.data.path()), before);
+    EXPECT_FALSE(fixture.book.invoices().contains(draft.invoice_number));
+  }
+}
+
+// A post-close line names the invoice it is posted on; where the next book holds another
+// invoice under the number, the import refuses the file. A file of an earlier version names
+// none, and is refused where the book holds an invoice of a number its lines are posted on.
+TEST(next_period_books_test, the_import_never_posts_a_line_on_another_invoice_of_its_number) {
+  Closed_invoice_book fixture;
+  // No book continues the closed one: another business's book holds F2 too.
+  {
+    Book next = fixture.open_next();
+    forget_the_link(next.folder());
+    Company_information other = testing::nord_company();
+    other.set("cvr", "87654321");
+    write_company_information(next.folder() / "firma.csv", other);
+  }
+  const Invoice_draft nielsens = fixture.nielsen_draft(false);
+  ASSERT_EQ(nielsens.invoice_number, Invoice_number(2));
+  fixture.post_invoice_of(nielsens, true);
+  {
+    Book next = fixture.open_next();
+    next.change_next_invoice_number(Invoice_number(2));
+    Invoice_draft jensens = dated_invoice(next, Invoice_number(2), Simple_date(2025, 2, 3));
+    jensens.customer = testing::jensen();
+    Daybook_vouchers none(fixture.temporary.path() / "liste", fixture.temporary.path() / "bilag", 0);
+    next.commit_invoice(jensens.invoice(), jensens.invoice_calculation.daybook_entries, none, true);
+  }
+  const fs::path file = fixture.temporary.path() / "efterposteringer.csv";
+  fixture.book.transfer_post_close_daybook_entries(file);
+  Book next = fixture.open_next();
+  const std::vector<Daybook_entry> daybook = next.daybook();
+  try {
+    next.import_daybook_entries(file);
+    ADD_FAILURE() << "imported";
+  } catch (const std::runtime_error& error) {
+    const std::string text = error.what();
+    EXPECT_TRUE(text.starts_with("Filen \"" + file.string() +
+                                 "\" indeholder efterposteringer på fakturaer, som regnskabet har en anden faktura "
+                                 "med samme nummer for:\n"))
+        << text;
+    EXPECT_NE(text.find("er bogført på faktura F2 til Nielsen I/S, 2024-12-20,\n  men regnskabet har faktura F2 til "
+                        "Jensen & Søn, 2025-02-03"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("\n\nIngen af filens linjer er indlæst.")) << text;
+  }
+  EXPECT_EQ(next.daybook(), daybook);
+
+  // The same lines in a file of an earlier version, without the invoices' columns; a line on
+  // an invoice the book does not hold alone imports as before.
+  const auto old_file = [&](const std::string& account) {
+    const fs::path path = fixture.temporary.path() / ("gammel " + account + ".csv");
+    testing::write_file(path, "bilag;dato;tekst;konto;moms;til (debet);fra (kredit);modkonto;identitet\n"
+                              "7;2025-01-01;Indbetaling;5310;;100,00;;" + account + ";" + account + "-id\n");
+    return path;
+  };
+  try {
+    next.import_daybook_entries(old_file("F2"));
+    ADD_FAILURE() << "imported";
+  } catch (const std::runtime_error& error) {
+    const std::string text = error.what();
+    EXPECT_NE(text.find("er lavet af en tidligere version af programmet og siger ikke, hvilke fakturaer dens linjer "
+                        "er bogført på."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n7, 2025-01-01, Indbetaling, 5310, , 100,00, , F2\n"), std::string::npos) << text;
+  }
+  EXPECT_EQ(next.daybook(), daybook);
+  next.import_daybook_entries(old_file("F9"));
+  EXPECT_EQ(next.daybook().size(), daybook.size() + 1);
 }
 
 }  // namespace

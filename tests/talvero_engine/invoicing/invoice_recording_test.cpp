@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/expect_error.h"
+#include "support/file_faults.h"
 #include "talvero_engine/invoicing/invoice_test_support.h"
 #include "talvero_engine/voucher_fixtures.h"
 #include "talvero_engine/year_end/book_close.h"
@@ -153,6 +154,54 @@ TEST(invoice_recording_test, an_invoice_in_a_closed_book_reaches_the_next_period
   next.import_daybook_entries(file);
   expected.insert(expected.end(), late.begin(), late.end());
   EXPECT_EQ(next.daybook(), expected);
+}
+
+// A read of the data folder's index that fails once the invoice stands in both books no longer
+// reads as a failed posting: the user hears what stands, and no number is proposed.
+TEST(invoice_recording_test, a_failure_after_the_late_invoice_stands_says_what_stands) {
+  Record_dialogue dialogue;
+  fs::path next_folder;
+  {
+    const Book next = Book_close(dialogue.book).close("Faktura 2025", Simple_date(2025, 12, 31));
+    next_folder = next.folder();
+  }
+  dialogue.environment.temporary_settings.allow_closed_book_changes = true;
+  dialogue.write_hansen_invoice();
+  dialogue.attach("faktura.pdf");
+  // Once both books hold F1 on disk, one byte of the index changes.
+  const fs::path index = dialogue.environment.data.path() / "index.csv";
+  const std::string intact = testing::read_file(index);
+  // Halfway through the change a list may not read.
+  const auto holds_f1 = [](const fs::path& folder) {
+    try {
+      return read_invoices_file(folder / "fakturaer.csv").contains(Invoice_number(1));
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  bool spoilt = false;
+  testing::Faulty_file_calls calls([&](long) {
+    if (spoilt || !holds_f1(next_folder) || !holds_f1(dialogue.book.folder())) return;
+    std::string bytes = intact;
+    bytes[bytes.size() - 2] ^= 1;
+    write_file(index, bytes);
+    spoilt = true;
+  });
+  std::string information;
+  {
+    const platform::Scoped_file_calls faulty(calls);
+    information = dialogue.recording.commit(dialogue.answers.answer());
+  }
+  ASSERT_TRUE(spoilt);
+  EXPECT_TRUE(information.starts_with("Fakturaen F1 er bogført i \"Faktura\" og oprettet i \"Faktura 2025\".\n"
+                                      "Næste fakturanummer kunne dog ikke findes:\n"))
+      << information;
+  EXPECT_TRUE(information.ends_with("\n\nLuk vinduet, og åbn det igen, før du bogfører den næste.")) << information;
+  EXPECT_FALSE(dialogue.recording.draft().invoice_number.is_valid());
+  EXPECT_TRUE(dialogue.recording.draft().items.empty());
+  write_file(index, intact);
+  EXPECT_TRUE(dialogue.book.invoices().contains(Invoice_number(1)));
+  EXPECT_TRUE(dialogue.environment.open("Faktura 2025").invoices().contains(Invoice_number(1)));
 }
 
 }  // namespace

@@ -560,6 +560,45 @@ TEST_F(New_invoice_dialogue_test, a_closed_book_with_a_next_book_hands_it_the_in
   EXPECT_EQ(next.get_next_invoice_number(), Invoice_number(8));
 }
 
+// A copy of the next book restored beside it is named in the notice, which says that only the
+// book the close made takes the invoice; and a next book in use is told in a box before the
+// dialogue opens, not when the invoice is posted.
+TEST_F(New_invoice_dialogue_test, the_notice_names_a_restored_copy_and_refuses_a_next_book_in_use) {
+  open_invoice_book();
+  fs::path next_folder;
+  {
+    const Book next = Book_close(book()).close("Firma 2025", Simple_date(2025, 12, 31));
+    next_folder = next.folder();
+  }
+  temporary_settings.allow_closed_book_changes = true;
+  const testing::Temporary_folder backup;
+  fs::copy(next_folder, backup.path(), fs::copy_options::recursive);
+  open("Firma 2025").rename("Firma 2025, første udgave");
+  restore(backup.path());
+  {
+    const testing::Shown_boxes boxes;
+    EXPECT_TRUE(invoice_dialogue_may_open(book()));
+    ASSERT_EQ(boxes.titles(), Texts{"Regnskabet er afsluttet"});
+    EXPECT_NE(boxes.boxes[0].message.find(
+                  "\"Firma 2025\" er en kopi af \"Firma 2025, første udgave\", gendannet ved siden af det.\n"
+                  "Fakturaen oprettes kun i \"Firma 2025, første udgave\", som årsafslutningen oprettede; i kopien "
+                  "springes\nfakturanummeret blot over, så det ikke gives to gange.\n"),
+              std::string::npos)
+        << boxes.boxes[0].message;
+    testing::Modal_answers answer = testing::answer_modal_with("Luk");
+    answer.look = [](Fl_Window& box) { testing::save_screenshot(box, "faktura_afsluttet_regnskab_kopi"); };
+    run_choice_dialogue(boxes.boxes[0]);
+    EXPECT_TRUE(answer.answered());
+  }
+  const Book in_use = open("Firma 2025, første udgave");
+  const testing::Shown_boxes boxes;
+  EXPECT_FALSE(invoice_dialogue_may_open(book()));
+  ASSERT_EQ(boxes.titles(), Texts{"Regnskabet er afsluttet"});
+  EXPECT_EQ(boxes.boxes[0].message,
+            "Regnskabet for næste periode \"Firma 2025, første udgave\" er i brug. Luk det, før du bogfører i det "
+            "afsluttede regnskab.");
+}
+
 // A preview that cannot be written says why and opens nothing.
 TEST_F(New_invoice_dialogue_test, a_preview_of_an_incomplete_invoice_says_what_is_missing) {
   open_invoice_book();
