@@ -72,8 +72,10 @@ public:
   virtual std::string widest_text(int column) const;
   // Of a column that fits itself: its widest text as the measure draws it, empty when no cell
   // of it shows any. The table makes the column as wide as this where it has room. By default
-  // every cell is asked; a source of many rows finds it without that. A column within the
-  // count.
+  // every cell is asked; a source of many rows finds it without that. Of a column of fixed
+  // width the table asks this first, as the longest text need not be the widest, and takes
+  // widest_text where it is empty: a source that names that may leave this empty. A column
+  // within the count.
   virtual std::string widest_drawn_text(int column, Text_measure& measure) const;
 };
 

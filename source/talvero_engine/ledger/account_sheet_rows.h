@@ -59,6 +59,7 @@ public:
 private:
   // The row's position in the journal; none for the opening balance row.
   std::optional<std::uint32_t> position(int row) const;
+  const Journal_entries::Number_texts& number_texts() const;
 
   bool signed_amounts_;
   const Journal_entries* entries_ = nullptr;
@@ -70,7 +71,8 @@ private:
   Amount_extremes amounts_;
   // The opening balance among them.
   Amount_extremes balance_extremes_;
-  Journal_entries::Number_texts number_texts_;
+  // Found when first asked for, as a sheet is made more often than its widths are asked.
+  mutable std::optional<Journal_entries::Number_texts> number_texts_;
 };
 
 // The two heading lines of a sheet's printout: "Konto <number>: <name>" and "<from> til <to>

@@ -218,10 +218,13 @@ bool Expanding_input_table::hold_widest_texts() {
   return widened;
 }
 
+// A text of more characters is not always the wider one ("K 800,00" and "D 800,00"): a source
+// that measures its cells as drawn is asked that first.
 std::string Expanding_input_table::widest_text_of(int column, Character_widths& characters) const {
   if (!row_source()) return widest_cell_text(column, characters);
-  return get_column_layout(column).auto_fit ? row_source()->widest_drawn_text(column, characters)
-                                            : row_source()->widest_text(column);
+  std::string drawn = row_source()->widest_drawn_text(column, characters);
+  if (!drawn.empty() || get_column_layout(column).auto_fit) return drawn;
+  return row_source()->widest_text(column);
 }
 
 void Expanding_input_table::measure_content() {
@@ -253,18 +256,20 @@ std::string Expanding_input_table::widest_cell_text(int column, Character_widths
   return widest;
 }
 
-// A fixed column gets what it needs. The fitting columns get theirs and share what is left over
-// in proportion to their needs; when there is less than they need, each first gets what it
-// needs up to its own width, and the rest of the room goes to what they still lack, in
-// proportion. When even that is more than the room, the table scrolls sideways.
+// A fixed column gets what it needs, a dragged one what the user gave it. The fitting columns
+// get theirs and share what is left over in proportion to their needs; when there is less than
+// they need, each first gets what it needs up to its own width, and the rest of the room goes
+// to what they still lack, in proportion. When even that is more than the room, the table
+// scrolls sideways.
 void Expanding_input_table::share_by_content() {
   int room = tiw;
   int needs = 0;
   int floors = 0;
   const auto floor_of = [&](int column, int need) { return std::min(need, get_column_layout(column).pixel_width); };
   for (int column = 0; column < number_columns(); ++column) {
-    const int need = content_widths_[static_cast<std::size_t>(column)];
-    if (!auto_fit_columns_.count(column)) {
+    const auto dragged = dragged_widths_.find(column);
+    const int need = dragged != dragged_widths_.end() ? dragged->second : content_widths_[static_cast<std::size_t>(column)];
+    if (!auto_fit_columns_.count(column) || dragged != dragged_widths_.end()) {
       col_width(column, need);
       room -= need;
     } else {
@@ -273,6 +278,7 @@ void Expanding_input_table::share_by_content() {
     }
   }
   for (const int column : auto_fit_columns_) {
+    if (dragged_widths_.count(column)) continue;
     const long long need = content_widths_[static_cast<std::size_t>(column)];
     const long long floor = floor_of(column, static_cast<int>(need));
     long long width = floor;
