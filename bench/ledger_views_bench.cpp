@@ -42,6 +42,19 @@ void BM_journal_view_in_order(benchmark::State& state) {
 }
 BENCHMARK(BM_journal_view_in_order)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// What the table asks of the journal's rows when it lays them out: the longest text of each
+// column of fixed width, its voucher numbers, dates, accounts, files, sequence numbers and
+// amounts, each column asked as a table asks it.
+void BM_journal_column_widths(benchmark::State& state) {
+  const Ledger_book book = large_book().book();
+  for (auto _ : state) {
+    const Journal_rows rows(book, Journal_order::posting_order, false);
+    for (int column = 0; column < rows.column_count(); ++column)
+      if (rows.columns()[static_cast<std::size_t>(column)].width >= 0) benchmark::DoNotOptimize(rows.widest_text(column));
+  }
+}
+BENCHMARK(BM_journal_column_widths)->Unit(benchmark::kMillisecond);
+
 // The user picks another order: sorted once, the cursor kept on its entry.
 void BM_journal_order_change(benchmark::State& state) {
   const Ledger_book book = large_book().book();

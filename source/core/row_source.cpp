@@ -5,9 +5,11 @@
 
 namespace valnor {
 
-std::string Row_source::widest_text(int) const { return {}; }
+std::string Row_source::widest_text(int column) const { return longest_cell_text(*this, column); }
 
-std::string Row_source::widest_drawn_text(int, Text_measure&) const { return {}; }
+std::string Row_source::widest_drawn_text(int column, Text_measure& measure) const {
+  return widest_drawn_cell_text(*this, column, measure);
+}
 
 std::string longest_cell_text(const Row_source& source, int column) {
   Longest_text longest;

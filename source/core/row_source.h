@@ -64,17 +64,18 @@ public:
   virtual int column_count() const = 0;
   // Row and column within the counts; anything else is a broken contract.
   virtual Source_cell cell(int row, int column) const = 0;
-  // Of a column of fixed width: its longest text when the source knows it without the table
-  // asking for every cell, as it knows its largest amounts; empty otherwise. A source that
-  // names any names it of each such column whose texts can be longer than the width: a table
-  // widens the column to it on screen and on paper, so that no amount shows cut, without
-  // asking every cell. A column within the count.
+  // Of a column of fixed width: its longest text, empty when no cell of it shows any. A table
+  // widens the column to it on screen and on paper, so that no amount shows cut, and narrows
+  // it to no less than this and its heading where the texts beside it lack room. By default
+  // every cell is asked; a source of many rows names it without that, as it knows its largest
+  // amounts and numbers. A column within the count.
   virtual std::string widest_text(int column) const;
-  // Of a column that fits itself: its widest text as the measure draws it, when the source
-  // finds it without the table asking for every cell; empty otherwise, and then the column
-  // takes an equal share of the room, or, in a list that shares its width by what the columns
-  // hold, the table measures every cell. The table makes the column as wide as this where it
-  // has room. A column within the count.
+  // Of a column that fits itself: its widest text as the measure draws it, empty when no cell
+  // of it shows any. The table makes the column as wide as this where it has room. By default
+  // every cell is asked; a source of many rows finds it without that. Of a column of fixed
+  // width the table asks this first, as the longest text need not be the widest, and takes
+  // widest_text where it is empty: a source that names that may leave this empty. A column
+  // within the count.
   virtual std::string widest_drawn_text(int column, Text_measure& measure) const;
 };
 

@@ -131,6 +131,33 @@ void click_at(Fl_Widget& widget, int x, int y, int button, bool double_click) {
   Fl::e_clicks = 0;
 }
 
+void drag_mouse(Fl_Widget& widget, int x, int y, int to_x, int to_y) {
+  Fl_Window& window = *widget.top_window();
+  int left = 0, top = 0;
+  widget.top_window_offset(left, top);
+  const auto mouse_at = [&](int at_x, int at_y) {
+    Fl::e_x = left + at_x;
+    Fl::e_y = top + at_y;
+    Fl::e_x_root = window.x() + Fl::e_x;
+    Fl::e_y_root = window.y() + Fl::e_y;
+  };
+  mouse_at(x, y);
+  Fl::e_state = 0;
+  Fl::handle(FL_MOVE, &window);
+  Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+  Fl::e_clicks = 0;
+  Fl::e_is_click = 0;
+  Fl::e_state = FL_BUTTON1;
+  Fl::handle(FL_PUSH, &window);
+  constexpr int steps = 4;
+  for (int step = 1; step <= steps; ++step) {
+    mouse_at(x + (to_x - x) * step / steps, y + (to_y - y) * step / steps);
+    Fl::handle(FL_DRAG, &window);
+  }
+  Fl::e_state = 0;
+  Fl::handle(FL_RELEASE, &window);
+}
+
 Fl_Button* find_button(Fl_Group& group, std::string_view label) {
   for (int i = 0; i < group.children(); ++i) {
     Fl_Widget* widget = group.child(i);

@@ -40,6 +40,10 @@ void click(Fl_Widget& widget);
 // relative to the widget's top-left corner; with double_click, the second click of a pair.
 void click_at(Fl_Widget& widget, int x, int y, int button = FL_LEFT_MOUSE, bool double_click = false);
 
+// Moves the mouse to the point, presses the left button, drags it to the second point and
+// releases it there; the points are relative to the widget's top-left corner.
+void drag_mouse(Fl_Widget& widget, int x, int y, int to_x, int to_y);
+
 // The first button below the group whose caption is exactly the label ("Sle&t"), or null.
 Fl_Button* find_button(Fl_Group& group, std::string_view label);
 

@@ -195,4 +195,43 @@ void expect_cells_whole(Expanding_input_table& table) {
     }
 }
 
+void expect_no_text_cut_beside_blank(Expanding_input_table& table) {
+  // What the widths leave over when the fitting columns share them out.
+  constexpr int rounding = 2;
+  std::string cut_text;
+  std::string blank_column;
+  std::vector<bool> cut(static_cast<std::size_t>(table.number_columns()), false);
+  for (int column = 0; column < table.number_columns(); ++column) {
+    const Column_layout& layout = table.get_column_layout(column);
+    SCOPED_TRACE(layout.one_line_heading);
+    int need = table.cell_width_for(layout.heading);
+    for (int row = 0; row < table.number_rows(); ++row) {
+      const std::string text = table.get_display_data(row, column, false).display_text();
+      const int width = table.cell_width_for(text);
+      need = std::max(need, width);
+      if (width <= table.col_width(column)) continue;
+      cut[static_cast<std::size_t>(column)] = true;
+      cut_text = "\"" + text + "\" (" + layout.one_line_heading + ")";
+      EXPECT_FALSE(layout.auto_fit && layout.whole_texts) << "\"" << text << "\" skåret af";
+      EXPECT_TRUE(layout.auto_fit) << "\"" << text << "\" skåret af i en kolonne af fast bredde";
+    }
+    if (table.col_width(column) > need + rounding) blank_column = layout.one_line_heading;
+  }
+  if (!cut_text.empty()) {
+    EXPECT_EQ(blank_column, "") << cut_text << " er skåret af, mens kolonnen har plads til overs";
+  }
+  // Fl_Table's scroll bars are the group's own children, beside the cells' widgets.
+  bool scrolls = false;
+  for (int i = 0; i < table.Fl_Group::children(); ++i)
+    if (const auto* bar = dynamic_cast<const Fl_Scrollbar*>(table.Fl_Group::child(i)); bar && bar->type() == FL_HORIZONTAL)
+      scrolls = bar->visible() != 0;
+  if (!scrolls) return;
+  const int readable = table.cell_width_for(std::string(25, '0'));
+  for (int column = 0; column < table.number_columns(); ++column)
+    if (cut[static_cast<std::size_t>(column)]) {
+      EXPECT_GE(table.col_width(column), readable)
+          << table.get_column_layout(column).one_line_heading << " er skåret under 25 tegn, mens tabellen ruller";
+    }
+}
+
 }  // namespace valnor::testing

@@ -31,4 +31,11 @@ void expect_input_texts_whole(Fl_Group& group);
 // and are not looked at. A failure names the cell and its text.
 void expect_cells_whole(Expanding_input_table& table);
 
+// The rule every table keeps: a column is as wide as its widest text and its heading, never
+// less, save a text that is cut; no text is cut while any column keeps blank beyond its widest
+// text and its heading; a column of whole texts (posting stamps) is never cut; and while the
+// table is too narrow for its columns, each text that is cut still shows at least 25 digits'
+// width. A failure names the column and the text.
+void expect_no_text_cut_beside_blank(Expanding_input_table& table);
+
 }  // namespace valnor::testing

@@ -108,6 +108,23 @@ std::string Journal_entries::widest_drawn_time(std::span<const std::uint32_t> po
   return widest.text();
 }
 
+Journal_entries::Number_texts Journal_entries::longest_number_texts(std::span<const std::uint32_t> positions) const {
+  if (positions.empty()) return {};
+  Transaction_or_invoice_number highest_transaction;
+  Transaction_or_invoice_number highest_invoice;
+  std::uint32_t last = 0;
+  for (const std::uint32_t position : positions) {
+    last = std::max(last, position);
+    const Transaction_or_invoice_number voucher = transaction(position);
+    Transaction_or_invoice_number& highest = voucher.is_invoice() ? highest_invoice : highest_transaction;
+    if (voucher.is_valid() && (!highest.is_valid() || voucher.number() > highest.number())) highest = voucher;
+  }
+  Longest_text voucher;
+  for (const Transaction_or_invoice_number& number : {highest_transaction, highest_invoice})
+    if (number.is_valid()) voucher.add(number.to_text());
+  return {voucher.text(), date(positions.front()).to_iso_text(), sequence_number(last).to_text()};
+}
+
 std::string_view Journal_entries::text(std::size_t position) const {
   const std::size_t begin = position == 0 ? 0 : entries_[position - 1].text_end;
   return std::string_view(texts_).substr(begin, entries_[position].text_end - begin);

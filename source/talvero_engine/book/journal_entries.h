@@ -86,6 +86,15 @@ public:
   // The widest posting stamp of the entries at the positions, each stamp measured once while
   // the positions that share it follow each other, as the positions of a day's posting do.
   std::string widest_drawn_time(std::span<const std::uint32_t> positions, Text_measure& measure) const;
+  // The longest texts of the voucher numbers, the dates and the sequence numbers of the entries
+  // at the positions, found without making a text of each: the highest number of each kind has
+  // the most digits. Empty for no positions.
+  struct Number_texts {
+    std::string voucher;
+    std::string date;
+    std::string sequence_number;
+  };
+  Number_texts longest_number_texts(std::span<const std::uint32_t> positions) const;
   Transaction_or_invoice_number transaction(std::size_t position) const;
   Account_or_invoice_number account(std::size_t position) const;
   // Views that last until the next entry is appended.

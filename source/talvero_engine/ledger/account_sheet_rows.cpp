@@ -222,6 +222,13 @@ std::string Account_sheet_rows::widest_text(int column) const {
   check_precondition(column >= 0 && column < column_count(), "Account_sheet_rows::widest_text",
                      "column >= 0 && column < column_count()");
   switch (specs(signed_amounts_)[static_cast<std::size_t>(column)].kind) {
+    case Sheet_column::voucher:
+      return number_texts().voucher;
+    case Sheet_column::date:
+      // The opening balance row shows the period's first day.
+      return positions_.empty() && opening_ ? from_date_.to_iso_text() : number_texts().date;
+    case Sheet_column::sequence_number:
+      return number_texts().sequence_number;
     case Sheet_column::debit:
       return amounts_.widest_debit_text();
     case Sheet_column::credit:
@@ -237,6 +244,11 @@ std::string Account_sheet_rows::widest_text(int column) const {
     default:
       return {};
   }
+}
+
+const Journal_entries::Number_texts& Account_sheet_rows::number_texts() const {
+  if (!number_texts_) number_texts_ = entries_ ? entries_->longest_number_texts(positions_) : Journal_entries::Number_texts();
+  return *number_texts_;
 }
 
 std::string Account_sheet_rows::widest_drawn_text(int column, Text_measure& measure) const {

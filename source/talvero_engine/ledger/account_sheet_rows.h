@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/row_source.h"
 #include "core/transaction_or_invoice_number.h"
+#include "talvero_engine/book/journal_entries.h"
 #include "talvero_engine/book/journal_entry.h"
 #include "talvero_engine/ledger/account_sheet_scope.h"
 #include "talvero_engine/ledger/ledger_book.h"
@@ -20,7 +21,6 @@
 namespace valnor {
 
 class Account_description;
-class Journal_entries;
 
 // Debit/credit form: bilagsnr, dato, tekst, til (debet), fra (kredit), saldo debet, saldo
 // kredit, postnummer, postdato. Signed form: bilagsnr, dato, tekst, bevægelse, saldo,
@@ -40,7 +40,7 @@ public:
   int row_count() const override { return static_cast<int>(positions_.size()) + (opening_ ? 1 : 0); }
   int column_count() const override { return static_cast<int>(columns().size()); }
   Source_cell cell(int row, int column) const override;
-  // Of the amount and balance columns: the longest amount or balance of the sheet.
+  // Of every column of fixed width: its longest text in the sheet.
   std::string widest_text(int column) const override;
   // Of the text and the posting stamp: the widest of the entries shown, measured when asked.
   std::string widest_drawn_text(int column, Text_measure& measure) const override;
@@ -59,6 +59,7 @@ public:
 private:
   // The row's position in the journal; none for the opening balance row.
   std::optional<std::uint32_t> position(int row) const;
+  const Journal_entries::Number_texts& number_texts() const;
 
   bool signed_amounts_;
   const Journal_entries* entries_ = nullptr;
@@ -70,6 +71,8 @@ private:
   Amount_extremes amounts_;
   // The opening balance among them.
   Amount_extremes balance_extremes_;
+  // Found when first asked for, as a sheet is made more often than its widths are asked.
+  mutable std::optional<Journal_entries::Number_texts> number_texts_;
 };
 
 // The two heading lines of a sheet's printout: "Konto <number>: <name>" and "<from> til <to>

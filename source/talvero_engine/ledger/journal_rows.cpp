@@ -78,6 +78,28 @@ std::string Journal_rows::widest_text(int column) const {
   const Journal_entries& entries = book_.journal.entries();
   const Amount_extremes& amounts = entries.amount_extremes();
   switch (specs(signed_amounts_)[static_cast<std::size_t>(column)].kind) {
+    case Journal_column::voucher:
+      return number_texts().voucher;
+    case Journal_column::date:
+      return number_texts().date;
+    case Journal_column::sequence_number:
+      return number_texts().sequence_number;
+    case Journal_column::account: {
+      // The highest account and the highest invoice have the most digits.
+      Longest_text longest;
+      if (const std::vector<Account_number> accounts = book_.journal.accounts_with_entries(); !accounts.empty())
+        longest.add(accounts.back().to_text());
+      if (const Invoice_number invoice = book_.journal.highest_invoice_number(); invoice.is_valid())
+        longest.add(Account_or_invoice_number(invoice).to_text());
+      return longest.text();
+    }
+    case Journal_column::files: {
+      if (entries.empty()) return {};
+      Longest_text longest;
+      longest.add("--");
+      longest.add(std::to_string(book_.vouchers.most_files()));
+      return longest.text();
+    }
     case Journal_column::debit:
       return amounts.widest_debit_text();
     case Journal_column::credit:
@@ -87,6 +109,11 @@ std::string Journal_rows::widest_text(int column) const {
     default:
       return {};
   }
+}
+
+const Journal_entries::Number_texts& Journal_rows::number_texts() const {
+  if (!number_texts_) number_texts_ = book_.journal.entries().longest_number_texts(positions_);
+  return *number_texts_;
 }
 
 std::string Journal_rows::widest_drawn_text(int column, Text_measure& measure) const {

@@ -6,12 +6,14 @@
 #include "core/bounded_int.h"
 #include "core/row_source.h"
 #include "core/transaction_or_invoice_number.h"
+#include "talvero_engine/book/journal_entries.h"
 #include "talvero_engine/book/journal_entry.h"
 #include "talvero_engine/ledger/journal_order.h"
 #include "talvero_engine/ledger/ledger_book.h"
 #include "talvero_engine/ledger/ledger_column.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ public:
   int row_count() const override { return static_cast<int>(positions_.size()); }
   int column_count() const override { return static_cast<int>(columns().size()); }
   Source_cell cell(int row, int column) const override;
-  // Of the amount columns: the longest amount of the journal.
+  // Of every column of fixed width: its longest text in the journal.
   std::string widest_text(int column) const override;
   // Of the text, the account name and the posting stamp: the widest of the journal's. The
   // journal keeps what it measured of its texts and stamps, so that the view shown again
@@ -64,6 +66,8 @@ public:
 
 private:
   std::uint32_t position(int row) const;
+  // Found when first asked for, as the rows are made more often than their widths are asked.
+  const Journal_entries::Number_texts& number_texts() const;
 
   Ledger_book book_;
   Journal_order order_;
@@ -71,6 +75,7 @@ private:
   // The journal's positions in the order, and each position's row.
   std::vector<std::uint32_t> positions_;
   std::vector<std::uint32_t> rows_;
+  mutable std::optional<Journal_entries::Number_texts> number_texts_;
 };
 
 }  // namespace valnor

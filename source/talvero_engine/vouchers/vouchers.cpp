@@ -13,6 +13,7 @@
 #include "talvero_engine/vouchers/voucher_file_names.h"
 #include "talvero_engine/vouchers/voucher_list_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <sstream>
@@ -132,6 +133,12 @@ Vouchers::Vouchers(const std::filesystem::path& list_file, const std::filesystem
 int Vouchers::find(const Transaction_or_invoice_number& number) const {
   const auto counted = voucher_count_.find(number);
   return counted == voucher_count_.end() ? 0 : counted->second;
+}
+
+int Vouchers::most_files() const {
+  int most = 0;
+  for (const auto& [number, count] : voucher_count_) most = std::max(most, count);
+  return most;
 }
 
 std::filesystem::path Vouchers::next_voucher_file_name(const Daybook_voucher_record& entry) const {

@@ -53,6 +53,8 @@ public:
 
   // How many files were listed for the number while reading and committing; 0 when none.
   int find(const Transaction_or_invoice_number& number) const;
+  // The most files listed for any one number; 0 when none is.
+  int most_files() const;
 
   // The decorated name the entry's file would get as the next file of its number.
   std::filesystem::path next_voucher_file_name(const Daybook_voucher_record& entry) const;

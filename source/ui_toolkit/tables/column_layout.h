@@ -26,6 +26,8 @@ struct Column_layout {
   int print_width = 17;
   // Printing may widen or narrow the column to fill the line.
   bool auto_fit = false;
+  // Of a column that fits itself: its texts show and print whole, as posting stamps must.
+  bool whole_texts = false;
   // Not owned; null for a column that cannot be edited.
   Generic_input_field* editor = nullptr;
   int pixel_width = 117;

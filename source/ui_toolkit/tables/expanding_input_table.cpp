@@ -178,6 +178,7 @@ void Expanding_input_table::set_auto_fit_column(int column) {
 void Expanding_input_table::keep_texts_whole(int column) {
   check_precondition(0 <= column && column < cols(), "keep_texts_whole", "0 <= column && column < columns()");
   whole_text_columns_.insert(column);
+  set_texts_whole(column);
   refit_auto_fit_columns();
 }
 
@@ -201,20 +202,29 @@ int Expanding_input_table::cell_width_for(const std::string& text) const {
 }
 
 bool Expanding_input_table::hold_widest_texts() {
-  if (!row_source()) return false;
   bool widened = false;
+  Character_widths characters(look_.font, look_.font_size);
   for (int column = 0; column < number_columns(); ++column) {
     if (get_column_layout(column).auto_fit) continue;
-    const std::string widest = row_source()->widest_text(column);
+    const std::string widest = widest_text_of(column, characters);
     const int need = widest.empty() ? 0 : cell_width_for(widest);
     Fixed_width& fixed = fixed_widths_[static_cast<std::size_t>(column)];
-    fixed.least = need == 0 ? 0 : std::max(need, cell_width_for(get_column_layout(column).heading));
+    fixed.least = std::max({need, cell_width_for(get_column_layout(column).heading), col_resize_min()});
     if (need <= fixed.full) continue;
     fixed.full = need;
     col_width(column, need);
     widened = true;
   }
   return widened;
+}
+
+// A text of more characters is not always the wider one ("K 800,00" and "D 800,00"): a source
+// that measures its cells as drawn is asked that first.
+std::string Expanding_input_table::widest_text_of(int column, Character_widths& characters) const {
+  if (!row_source()) return widest_cell_text(column, characters);
+  std::string drawn = row_source()->widest_drawn_text(column, characters);
+  if (!drawn.empty() || get_column_layout(column).auto_fit) return drawn;
+  return row_source()->widest_text(column);
 }
 
 void Expanding_input_table::measure_content() {
@@ -246,18 +256,20 @@ std::string Expanding_input_table::widest_cell_text(int column, Character_widths
   return widest;
 }
 
-// A fixed column gets what it needs. The fitting columns get theirs and share what is left over
-// in proportion to their needs; when there is less than they need, each first gets what it
-// needs up to its own width, and the rest of the room goes to what they still lack, in
-// proportion. When even that is more than the room, the table scrolls sideways.
+// A fixed column gets what it needs, a dragged one what the user gave it. The fitting columns
+// get theirs and share what is left over in proportion to their needs; when there is less than
+// they need, each first gets what it needs up to its own width, and the rest of the room goes
+// to what they still lack, in proportion. When even that is more than the room, the table
+// scrolls sideways.
 void Expanding_input_table::share_by_content() {
   int room = tiw;
   int needs = 0;
   int floors = 0;
   const auto floor_of = [&](int column, int need) { return std::min(need, get_column_layout(column).pixel_width); };
   for (int column = 0; column < number_columns(); ++column) {
-    const int need = content_widths_[static_cast<std::size_t>(column)];
-    if (!auto_fit_columns_.count(column)) {
+    const auto dragged = dragged_widths_.find(column);
+    const int need = dragged != dragged_widths_.end() ? dragged->second : content_widths_[static_cast<std::size_t>(column)];
+    if (!auto_fit_columns_.count(column) || dragged != dragged_widths_.end()) {
       col_width(column, need);
       room -= need;
     } else {
@@ -266,6 +278,7 @@ void Expanding_input_table::share_by_content() {
     }
   }
   for (const int column : auto_fit_columns_) {
+    if (dragged_widths_.count(column)) continue;
     const long long need = content_widths_[static_cast<std::size_t>(column)];
     const long long floor = floor_of(column, static_cast<int>(need));
     long long width = floor;
@@ -279,7 +292,7 @@ void Expanding_input_table::share_by_content() {
 
 // The fitting columns share the room the fixed ones leave. One whose texts show whole takes
 // what it needs first, as a fixed column does; where the others lack room, the fixed columns
-// give up their blank before they give way.
+// give up their blank before they give way. A column the user has dragged keeps its width.
 void Expanding_input_table::refit_auto_fit_columns() {
   if (shares_by_content_ && static_cast<int>(content_widths_.size()) == number_columns()) {
     share_by_content();
@@ -288,13 +301,18 @@ void Expanding_input_table::refit_auto_fit_columns() {
   if (auto_fit_columns_.empty()) return;
   int room = tiw;
   for (int column = 0; column < cols(); ++column) {
-    if (auto_fit_columns_.count(column)) continue;
-    col_width(column, fixed_widths_[static_cast<std::size_t>(column)].full);
+    if (const auto dragged = dragged_widths_.find(column); dragged != dragged_widths_.end())
+      col_width(column, dragged->second);
+    else if (!auto_fit_columns_.count(column))
+      col_width(column, fixed_widths_[static_cast<std::size_t>(column)].full);
+    else
+      continue;
     room -= col_width(column);
   }
   std::vector<int> free;
   int free_needs = 0;
   for (const int column : auto_fit_columns_) {
+    if (dragged_widths_.count(column)) continue;
     const int need = known_need(column);
     if (need > 0 && whole_text_columns_.count(column)) {
       col_width(column, need);
@@ -309,10 +327,14 @@ void Expanding_input_table::refit_auto_fit_columns() {
 }
 
 int Expanding_input_table::narrow_fixed_columns(int lack) {
+  const auto gives_way = [this](int column) {
+    const Fixed_width& fixed = fixed_widths_[static_cast<std::size_t>(column)];
+    return !auto_fit_columns_.count(column) && !dragged_widths_.count(column) && fixed.full > fixed.least;
+  };
   long long blank = 0;
   for (int column = 0; column < cols(); ++column) {
     const Fixed_width& fixed = fixed_widths_[static_cast<std::size_t>(column)];
-    if (!auto_fit_columns_.count(column) && fixed.least > 0) blank += std::max(fixed.full - fixed.least, 0);
+    if (gives_way(column)) blank += fixed.full - fixed.least;
   }
   if (blank == 0) return 0;
   // Each gives its share of what the blank before it and its own give, so that no pixel is
@@ -321,8 +343,8 @@ int Expanding_input_table::narrow_fixed_columns(int lack) {
   long long before = 0;
   int given = 0;
   for (int column = 0; column < cols(); ++column) {
+    if (!gives_way(column)) continue;
     const Fixed_width& fixed = fixed_widths_[static_cast<std::size_t>(column)];
-    if (auto_fit_columns_.count(column) || fixed.least == 0 || fixed.full <= fixed.least) continue;
     before += fixed.full - fixed.least;
     const int gives = static_cast<int>(before * wanted / blank) - given;
     col_width(column, fixed.full - gives);
@@ -332,7 +354,9 @@ int Expanding_input_table::narrow_fixed_columns(int lack) {
 }
 
 // Those that need least first: each takes its need while that is below an equal share of what
-// is left. When all have what they need, what is left is shared by all of them.
+// is left. When all have what they need, what is left is shared by all of them. None is
+// narrower than its heading, nor than its widest text or some 25 characters, whichever is
+// less: a table too narrow for that scrolls sideways, its last columns out of view.
 void Expanding_input_table::share_among_free_columns(const std::vector<int>& columns, int room) {
   if (columns.empty()) return;
   std::vector<std::pair<int, int>> needs;
@@ -352,9 +376,12 @@ void Expanding_input_table::share_among_free_columns(const std::vector<int>& col
     for (auto& [column, width] : widths) width += room / count;
   }
   const int share = sharing > 0 ? room / sharing : 0;
+  const int readable = cell_width_for(std::string(readable_text_chars, '0'));
   for (const int column : columns) {
     const auto fitted = widths.find(column);
-    const int floor = std::max(col_resize_min(), cell_width_for(get_column_layout(column).heading));
+    const int need = known_need(column);
+    const int floor = std::max({col_resize_min(), cell_width_for(get_column_layout(column).heading),
+                                need > 0 ? std::min(need, readable) : 0});
     col_width(column, fitted == widths.end() ? std::max(share, floor) : fitted->second);
   }
 }
@@ -377,10 +404,9 @@ bool Expanding_input_table::fitting_columns_know_needs() const {
 
 void Expanding_input_table::measure_fitting_needs() {
   fitting_needs_.assign(static_cast<std::size_t>(number_columns()), 0);
-  if (!row_source()) return;
   Character_widths measure(look_.font, look_.font_size);
   for (const int column : auto_fit_columns_) {
-    const std::string widest = row_source()->widest_drawn_text(column, measure);
+    const std::string widest = widest_text_of(column, measure);
     if (widest.empty()) continue;
     fitting_needs_[static_cast<std::size_t>(column)] =
         std::max(cell_width_for(widest), cell_width_for(get_column_layout(column).heading));
@@ -422,6 +448,17 @@ void Expanding_input_table::sync_fltk_rows() {
   if (hold_widest_texts() || tiw != inner_width || fitting_columns_know_needs()) refit_auto_fit_columns();
 }
 
+void Expanding_input_table::cells_filled() {
+  if (shares_by_content_) {
+    measure_content();
+    refit_auto_fit_columns();
+    return;
+  }
+  measure_fitting_needs();
+  hold_widest_texts();
+  refit_auto_fit_columns();
+}
+
 void Expanding_input_table::cols(int) { check_precondition(false, "cols", "false"); }
 
 void Expanding_input_table::add_row(const std::vector<std::string>& texts) { add_rows({texts}); }
@@ -435,6 +472,8 @@ void Expanding_input_table::add_rows(const std::vector<std::vector<std::string>>
     for (std::size_t column = 0; column < std::min(columns, row.size()); ++column)
       set_display_text(first + static_cast<int>(i), static_cast<int>(column), row[column]);
   }
+  // The widths were taken from the blank rows.
+  if (!texts.empty()) cells_filled();
 }
 
 void Expanding_input_table::add_blank_row() { rows(number_rows() + 1); }

@@ -25,6 +25,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,13 +68,14 @@ public:
   Display_element get_display_data(int row, int column, bool stored_only) const override;
   void redraw_cell(int row, int column) override;
 
-  // The column fits itself to the room the fixed columns leave. Where the rows name its widest
-  // text as drawn, it is as wide as that text needs when the table has room for it, and the
-  // columns share what none of them needs; else it takes an equal share. Where the room is too
-  // little, the columns whose texts show whole keep what they need; then the fixed columns whose
-  // widest text the rows name give up their blank beyond it and their heading, and only then
-  // do the others give way, cut with "…", down to their headings; below that the table scrolls
-  // sideways.
+  // The column fits itself to the room the fixed columns leave. Where its widest text as drawn
+  // is known, it is as wide as that text needs when the table has room for it, and the columns
+  // share what none of them needs; else it takes an equal share. Where the room is too little,
+  // the columns whose texts show whole keep what they need; then every fixed column gives up
+  // its blank beyond its widest text and its heading, and only then do the others give way,
+  // cut with "…", down to their headings and to their widest text or some 25 characters,
+  // whichever is less; below that the table scrolls sideways, its last columns out of view.
+  // A column the user drags keeps its new width while the table lives.
   void set_auto_fit_column(int column);
   // The fitting column's texts show whole: it takes what its widest text needs before the
   // others share the rest, as posting stamps must. A column within the count.
@@ -231,6 +233,10 @@ protected:
   // answers the number of selected rows.
   int set_selection_corners(int anchor_row, int anchor_column, int cursor_row, int cursor_column);
 
+  // The cells' texts changed: the columns are measured and share the width anew. A column
+  // the user dragged keeps its width.
+  void cells_filled();
+
   // Gives Fl_Table the row count of the cells. A fixed column widens to the row source's
   // widest text of it, so that no amount shows cut; it never narrows here but where the texts
   // that give way lack room.
@@ -244,21 +250,25 @@ private:
   void refit_auto_fit_columns();
   // The fitting columns that give way share the room: each takes what it needs while that is
   // within an equal share of what is left, and the others share the rest, none narrower than
-  // its heading.
+  // its heading, nor than its widest text or some 25 characters, whichever is less.
   void share_among_free_columns(const std::vector<int>& columns, int room);
-  // The fixed columns whose widest text is known give up to what they lack of their blank,
-  // each in proportion to its own; answers what they gave.
+  // The fixed columns give up to what they lack of their blank beyond their widest text and
+  // heading, each in proportion to its own; answers what they gave.
   int narrow_fixed_columns(int lack);
-  // What each fitting column's widest text as its rows name it needs, its heading included;
-  // measured once when the rows are taken, as a window that is resized refits the columns
-  // often. 0 where the rows name none.
+  // What each fitting column's widest text needs, its heading included; measured once when
+  // the rows are taken, as a window that is resized refits the columns often. 0 where the
+  // column shows no text.
   void measure_fitting_needs();
   int known_need(int column) const;
   bool fitting_columns_know_needs() const;
   // Between a cell's text and either side of the cell.
   int cell_inset() const { return std::max(look_.gap / 2, 2); }
-  // Answers whether a column widened.
+  // A fixed column widens to its widest text, and gives way to no less than that and its
+  // heading. Answers whether a column widened.
   bool hold_widest_texts();
+  // The column's widest text: as the row source names it (a fitting column's as drawn), or
+  // else the widest of its cells.
+  std::string widest_text_of(int column, Character_widths& characters) const;
   // What each column needs: its heading, and the widest text the row source names of it or else
   // its widest cell, each measured in the font once.
   void measure_content();
@@ -304,6 +314,10 @@ private:
   std::vector<Fixed_width> fixed_widths_;
   // What each fitting column's widest text needs, measured when the rows were last taken.
   std::vector<int> fitting_needs_;
+  // The widths of the columns the user dragged, which they keep while the table lives.
+  std::map<int, int> dragged_widths_;
+  // A free text is cut to no fewer characters than these while the table can scroll.
+  static constexpr int readable_text_chars = 25;
   Table_selection remembered_selection_;
 
   Callback insert_row_call;

@@ -111,6 +111,7 @@ void Expanding_input_table::paste_text(const std::string& text) {
     if (rows_needed > number_rows()) rows(rows_needed);
     if (n > 1 || m > 1) cursor_to(s.row_begin, s.column_begin);
     for (const Pasted_cell& cell : cells) set_display_data(cell.row, cell.column, cell.element);
+    if (!cells.empty()) cells_filled();
   } catch (const std::exception& error) {
     logging::log_error() << "Expanding_table::paste exception " << error.what();
     show_error("Sæt ind mislykkedes", error.what());

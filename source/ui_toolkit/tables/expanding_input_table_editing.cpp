@@ -264,7 +264,10 @@ bool Expanding_input_table::end_editing() {
     editor_rectangle_ = {};
     current_input_field_ = nullptr;
     route_keys_while_editing(false);
-    if (cell_did_change) cell_changed(position.row, position.column);
+    if (cell_did_change) {
+      cell_changed(position.row, position.column);
+      cells_filled();
+    }
     set_content_changed(true);
     return true;
   } catch (const std::exception& error) {

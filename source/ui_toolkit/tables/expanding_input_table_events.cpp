@@ -15,12 +15,26 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace valnor {
 
 int Expanding_input_table::handle(int event) {
   try {
-    return handle_event(event);
+    if (event != FL_DRAG && event != FL_RELEASE) return handle_event(event);
+    // Fl_Table moves a column's border while the mouse drags it.
+    std::vector<int> widths(static_cast<std::size_t>(cols()));
+    for (int column = 0; column < cols(); ++column) widths[static_cast<std::size_t>(column)] = col_width(column);
+    const int handled = handle_event(event);
+    bool dragged = false;
+    for (int column = 0; column < cols(); ++column)
+      if (col_width(column) != widths[static_cast<std::size_t>(column)]) {
+        dragged_widths_[column] = col_width(column);
+        dragged = true;
+      }
+    // The fitting columns share what the dragged one leaves them.
+    if (dragged) refit_auto_fit_columns();
+    return handled;
   } catch (const std::exception& error) {
     report_internal_error("Expanding_input_table::handle(), event was " + std::string(event_name(event)) + "(" +
                               std::to_string(event) + ")",

@@ -43,6 +43,11 @@ int Printable_table_base::set_column_data(int column, const std::string& top, co
   return column;
 }
 
+void Printable_table_base::set_texts_whole(int column) {
+  check_precondition(0 <= column && column < number_columns_, "set_texts_whole", "0 <= column && column < columns()");
+  column_layouts_[static_cast<std::size_t>(column)].whole_texts = true;
+}
+
 void Printable_table_base::redraw_cell(int, int) {}
 
 const Column_layout& Printable_table_base::get_column_layout(int column) const {

@@ -73,6 +73,9 @@ public:
   bool content_changed() const { return changed_; }
   void set_content_changed(bool changed) { changed_ = changed; }
 
+  // The column fits itself and its texts show and print whole.
+  void set_texts_whole(int column);
+
   // A line over the column headings on every printed page.
   void add_print_heading(const std::string& text);
   void clear_print_headings() { print_heading_lines_.clear(); }
@@ -97,9 +100,8 @@ protected:
   void insert_display_row(int row);
 
 private:
-  // The most characters of each column's texts, its heading's included: of a fixed column,
-  // what the row source names of it, or, where the table's rows name nothing, each cell's. A
-  // column that fits itself to the line is cut where it must be, and its texts are not looked at.
+  // The most characters of each column's texts, its heading's included: what the row source
+  // names of it, or, in a table of its own cells, each cell's.
   std::vector<int> widest_print_texts() const;
   // The characters of the column's longest plain text, every cell asked.
   std::size_t longest_cell_text(int column) const;

@@ -2,6 +2,7 @@
 
 #include "ui_toolkit/tables/printable_table_base.h"
 
+#include "core/character_count.h"
 #include "core/logging.h"
 #include "core/utf_convert.h"
 #include "printing/page_formatter.h"
@@ -43,20 +44,19 @@ void Printable_table_base::write_to_printer(Text_printer& printer, const std::st
 // A row source computes a cell each time it is asked: asking every cell here would compute a
 // journal of 200,000 entries whole before the print dialogue opens, and again while printing.
 std::vector<int> Printable_table_base::widest_print_texts() const {
-  std::vector<std::string> named(column_layouts_.size());
-  bool names_any = false;
-  for (std::size_t column = 0; row_source_ && column < named.size(); ++column)
-    if (!column_layouts_[column].auto_fit) {
-      named[column] = row_source_->widest_text(static_cast<int>(column));
-      names_any = names_any || !named[column].empty();
-    }
+  Character_count characters;
   std::vector<int> widest;
   for (std::size_t column = 0; column < column_layouts_.size(); ++column) {
     const Column_layout& layout = column_layouts_[column];
-    std::size_t most = static_cast<std::size_t>(print_heading_chars(layout));
-    if (!layout.auto_fit)
-      most = std::max(most, names_any ? ucs_length(named[column]) : longest_cell_text(static_cast<int>(column)));
-    widest.push_back(static_cast<int>(most));
+    const int index = static_cast<int>(column);
+    std::size_t most = 0;
+    if (!row_source_)
+      most = longest_cell_text(index);
+    else if (layout.auto_fit)
+      most = ucs_length(row_source_->widest_drawn_text(index, characters));
+    else
+      most = ucs_length(row_source_->widest_text(index));
+    widest.push_back(static_cast<int>(std::max(most, static_cast<std::size_t>(print_heading_chars(layout)))));
   }
   return widest;
 }

@@ -12,7 +12,8 @@ std::vector<Print_column_width> print_columns(const std::vector<Column_layout>& 
   columns.reserve(layouts.size());
   for (std::size_t column = 0; column < layouts.size(); ++column)
     columns.push_back({layouts[column].print_width, layouts[column].auto_fit,
-                       column < widest.size() ? widest[column] : 0, print_heading_chars(layouts[column])});
+                       column < widest.size() ? widest[column] : 0, print_heading_chars(layouts[column]),
+                       layouts[column].auto_fit && layouts[column].whole_texts});
   return columns;
 }
 

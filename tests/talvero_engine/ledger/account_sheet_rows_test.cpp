@@ -133,7 +133,7 @@ TEST_F(Sheet_test, a_row_names_its_entry_for_the_jumps_and_the_opening_row_none)
 // amounts instead of writing every row; balances grow beyond any amount a user can type. Of the
 // texts and the posting stamps of the entries shown it names the widest as drawn, which a
 // shorter text in capitals can be: by them the table shares its room.
-TEST_F(Sheet_test, each_amount_column_names_its_longest_text_and_each_free_column_its_widest) {
+TEST_F(Sheet_test, each_fixed_column_names_its_longest_text_and_each_free_column_its_widest) {
   fixture.post(bilag(8), Simple_date(2024, 5, 1), konto(1000), -1e13, "Køb af kontorartikler");
   {
     const testing::Environment_scope user("USERNAME", "OLE NØRD");
@@ -161,12 +161,17 @@ TEST_F(Sheet_test, each_amount_column_names_its_longest_text_and_each_free_colum
     std::vector<std::string> drawn;
     for (int column = 0; column < rows.column_count(); ++column) {
       widest.push_back(rows.widest_text(column));
-      if (!widest.back().empty()) {
+      // Every column of fixed width names its longest text, without asking every cell.
+      if (rows.columns()[static_cast<std::size_t>(column)].width >= 0) {
         EXPECT_EQ(widest.back().size(), longest_cell_text(rows, column).size()) << column;
       }
       drawn.push_back(rows.widest_drawn_text(column, measure));
     }
-    EXPECT_EQ(widest, c.widest);
+    // The amounts themselves.
+    for (std::size_t column = 0; column < c.widest.size(); ++column)
+      if (!c.widest[column].empty()) {
+        EXPECT_EQ(widest[column], c.widest[column]) << column;
+      }
     const int stamp = rows.column_count() - 1;
     std::vector<std::string> expected_drawn(static_cast<std::size_t>(rows.column_count()));
     expected_drawn[2] = "DANKORT-KØB NETTO";

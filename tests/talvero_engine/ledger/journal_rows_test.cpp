@@ -204,7 +204,7 @@ TEST_F(Journal_rows_test, the_signed_form_has_one_amount_column) {
 // the table need not write every row to size the column. Of its texts, account names and
 // posting stamps it names the widest as drawn, which a shorter text in capitals can be: by
 // them the table shares its room.
-TEST_F(Journal_rows_test, each_amount_column_names_its_longest_text_and_each_free_column_its_widest) {
+TEST_F(Journal_rows_test, each_fixed_column_names_its_longest_text_and_each_free_column_its_widest) {
   fixture.chart.add_account(testing::account(2100, "MOMSKONTO", Account_type::liability));
   fixture.post(bilag(5), Simple_date(2024, 4, 1), konto(2000), 1e13, "Køb af kontorartikler");
   {
@@ -222,7 +222,8 @@ TEST_F(Journal_rows_test, each_amount_column_names_its_longest_text_and_each_fre
     std::vector<std::string> drawn;
     for (int column = 0; column < rows.column_count(); ++column) {
       widest.push_back(rows.widest_text(column));
-      if (!widest.back().empty()) {
+      // Every column of fixed width names its longest text, without asking every cell.
+      if (rows.columns()[static_cast<std::size_t>(column)].width >= 0) {
         EXPECT_EQ(widest.back().size(), longest_cell_text(rows, column).size()) << column;
       }
       drawn.push_back(rows.widest_drawn_text(column, measure));
@@ -231,7 +232,11 @@ TEST_F(Journal_rows_test, each_amount_column_names_its_longest_text_and_each_fre
         signed_amounts ? std::vector<std::string>{"", "", "", "", "", "-10.000.000.000.000,00", "", "", ""}
                        : std::vector<std::string>{"", "", "", "", "", "10.000.000.000.000,00", "10.000.000.000.000,00",
                                                   "", "", ""};
-    EXPECT_EQ(widest, expected);
+    // The amounts themselves.
+    for (std::size_t column = 0; column < expected.size(); ++column)
+      if (!expected[column].empty()) {
+        EXPECT_EQ(widest[column], expected[column]) << column;
+      }
     const int stamp = rows.column_count() - 1;
     std::vector<std::string> expected_drawn(static_cast<std::size_t>(rows.column_count()));
     expected_drawn[2] = "DANKORT-KØB NETTO";

@@ -7,6 +7,7 @@
 #include "talvero_gui/daybook/daybook_view_fixture.h"
 #include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "gui_support/layout_checks.h"
+#include "support/environment_scope.h"
 
 #include <FL/fl_draw.H>
 
@@ -88,6 +89,57 @@ TEST_F(Daybook_posting_test, posting_moves_lines_and_files_to_the_journal_prints
   EXPECT_NE(printed.find("bilag 1, fil \"bon.pdf\""), std::string::npos) << printed;
   EXPECT_NE(printed.find("bilag 1, fil \"kvittering.pdf\""), std::string::npos) << printed;
   EXPECT_NE(printed.find("bilag 2, fil \"husleje.pdf\""), std::string::npos) << printed;
+}
+
+// Lines with texts as long as users write them, posted on a computer with a long name. The
+// daybook and its simulated entries ("Kassekladde posteret") cut no text while a column keeps
+// blank, in a window 1083 and 1280 pixels wide, at the normal and the largest text size; the
+// printout after posting prints every text whole on its landscape page.
+TEST_F(Daybook_posting_test, no_text_is_cut_while_a_column_keeps_blank_on_screen_or_on_paper) {
+  const testing::Environment_scope computer("COMPUTERNAME", "DESKTOP-7K2QH4F");
+  const std::vector<Daybook_entry> long_texts = {
+      {"1", "2024-03-05", "Shampoo og farver, Gitte Hansens frisørsalon", "1100", "S25", "", "1.250,00", "5310"},
+      {"2", "2024-03-06", "DANKORT-KØB NETTO 29.11 SALON ØSTERGADE", "2110", "KFULD", "800,00", "", "5310"},
+  };
+  Book& book = open_book_with("Butik 2024", long_texts);
+  for (const double zoom : {1.0, 1.4})
+    for (const int width : {1083, 1280}) {
+      const std::string size = std::to_string(width) + (zoom == 1.0 ? "" : "_stor_tekst");
+      SCOPED_TRACE(size);
+      const Scoped_look_and_feel_change trying_out;
+      rescale_ui_style(ui_style(), zoom);
+      show_daybook();
+      window().size(width, window().h());
+      testing::expect_no_text_cut_beside_blank(table());
+      testing::save_screenshot(window(), "daybook_long_texts_" + size);
+      testing::Modal_answers answers(std::map<std::string, std::string>{
+          {warnings_title, "&Ja, det er meningen!"}, {"Talvero - Butik 2024 - Kassekladde posteret", "Luk (Esc)"}});
+      bool looked = false;
+      answers.look = [&](Fl_Window& dialogue) {
+        auto* entries = dynamic_cast<Accounting_entries_dialogue*>(&dialogue);
+        if (!entries) return;
+        looked = true;
+        dialogue.size(width, dialogue.h());
+        testing::expect_no_text_cut_beside_blank(entries->table());
+        testing::save_screenshot(dialogue, "daybook_simulated_long_texts_" + size);
+      };
+      testing::press_key(window(), FL_F + 8);
+      EXPECT_TRUE(looked);
+    }
+
+  show_daybook();
+  const testing::Temporary_folder out;
+  const testing::Pdf_folder_scope last_folder(out.path());
+  const testing::Chosen_file chooser((out / "bogført.pdf").string());
+  const testing::Shown_boxes boxes;
+  testing::Modal_answers answers(std::map<std::string, std::string>{
+      {warnings_title, "&Ja, det er meningen!"}, {print_title, "Gem som PDF (Enter)"}});
+  testing::press_key(window(), FL_F + 10);
+  ASSERT_TRUE(book.daybook().empty());
+  testing::expect_valid_pdf(out / "bogført.pdf");
+  const std::string printed = testing::pdf_text(out / "bogført.pdf");
+  for (const Daybook_entry& line : long_texts) EXPECT_NE(printed.find(line.tekst), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("..."), std::string::npos) << printed;
 }
 
 TEST_F(Daybook_posting_test, a_check_error_names_its_line_and_puts_the_cursor_there) {

@@ -1,5 +1,6 @@
 #include "talvero_gui/debtors/invoices_panel.h"
 
+#include "gui_support/layout_checks.h"
 #include "support/log_capture.h"
 #include "talvero_gui/debtors/debtor_view_fixture.h"
 #include "talvero_gui/selection/invoice_selection_table.h"
@@ -162,6 +163,26 @@ TEST_F(Invoices_panel_test, fits_the_screen_at_the_largest_text_size) {
   EXPECT_LE(panel().settled_box().x() + panel().settled_box().w(), std::min(window().w(), 1280));
   EXPECT_LE(panel().settled_box().y() + panel().settled_box().h(), window().h());
   testing::save_screenshot(window(), "invoices_view_largest_text");
+}
+
+// Customers of long names: the invoice list cuts no name while a column keeps blank, in a window
+// 1083 and 1280 pixels wide, at the normal and the largest text size.
+TEST_F(Invoices_panel_test, no_name_is_cut_while_a_column_keeps_blank) {
+  const Simple_date march(2024, 3, 1);
+  open_debtor_book({make_customer("u-lang", "lang", "Gitte Hansens Frisørsalon og Neglestudie ApS, Østergade"),
+                    make_customer("u-bo", "bo", "Bo")},
+                   {make_invoice("u-lang", 1, march, Money(100)), make_invoice("u-bo", 2, march, Money(400))},
+                   {{"F1", "2024-01-01", "Faktura F1", "F1", "100,00"}, {"F2", "2024-01-01", "Faktura F2", "F2", "400,00"}});
+  for (const double zoom : {1.0, 1.4})
+    for (const int width : {1083, 1280}) {
+      SCOPED_TRACE(std::to_string(zoom) + " " + std::to_string(width));
+      const Scoped_look_and_feel_change trying_out;
+      rescale_ui_style(ui_style(), zoom);
+      show_invoices();
+      window().size(width, window().h());
+      testing::expect_no_text_cut_beside_blank(table());
+      testing::save_screenshot(window(), "fakturaer_lange_navne_" + std::to_string(width) + (zoom == 1.0 ? "" : "_stor_tekst"));
+    }
 }
 
 }  // namespace

@@ -335,6 +335,19 @@ TEST_F(Account_sheet_panel_test, every_text_and_stamp_shows_whole_on_a_screen_12
       [&]() -> Account_sheet_panel& { return show_sheet(konto(5000)); }, {2}, "kontokort_1280");
 }
 
+// A sales account with credit amounts only, its debit columns empty in every row, and the
+// bank's sheet, with the stamps of a computer with a long name: the columns of numbers and
+// amounts, empty ones above all, give up their blank before a text is cut.
+TEST_F(Account_sheet_panel_test, no_text_is_cut_while_a_column_keeps_blank) {
+  open_book_with(testing::entries_with_an_empty_debit_side(), testing::long_stamp);
+  for (const int account : {1000, 5000}) {
+    SCOPED_TRACE(account);
+    expect_no_text_cut_beside_blank_at_every_size<Account_sheet_panel>(
+        [&]() -> Account_sheet_panel& { return show_sheet(konto(account)); },
+        "kontokort_" + std::to_string(account) + "_langt_maskinnavn");
+  }
+}
+
 // Every field takes what the user types, and the view fits a screen 1280 pixels wide at the
 // largest text size.
 TEST_F(Account_sheet_panel_test, the_fields_take_typing_and_the_view_fits_at_every_text_size) {

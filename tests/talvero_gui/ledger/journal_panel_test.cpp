@@ -208,9 +208,9 @@ TEST_F(Journal_panel_test, the_largest_amounts_show_and_print_whole) {
                                                         "posteringsjournal_store_beloeb");
 }
 
-// The amounts of 13 digits widen their columns on paper; the text columns give way, each
-// down to its heading and cutting its texts after whole words.
-TEST_F(Journal_panel_test, columns_giving_way_to_the_largest_amounts_keep_their_headings_and_whole_words) {
+// The amounts of 13 digits widen their columns on paper; the texts and names, shorter than 25
+// characters, print whole beside them, the line widening for them.
+TEST_F(Journal_panel_test, texts_and_names_print_whole_beside_the_largest_amounts) {
   const testing::Temporary_folder folder;
   const testing::Pdf_folder_scope last_folder(folder.path());
   open_book_with(testing::entries_with_the_largest_amounts());
@@ -221,8 +221,9 @@ TEST_F(Journal_panel_test, columns_giving_way_to_the_largest_amounts_keep_their_
   shown.print();
   testing::expect_valid_pdf(folder / "journal.pdf");
   const std::string text = testing::pdf_text(folder / "journal.pdf");
-  for (const char* expected : {"kontonavn", "bogført", "Andet...", "Egenka...", "9.999.999.999.999,99"})
+  for (const char* expected : {"kontonavn", "bogført", "Andet salg", "Egenkapital", "9.999.999.999.999,99"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(text.find("..."), std::string::npos) << text;
 }
 
 // The journal maximised on a screen 1280 pixels wide: every text, name and stamp whole at the
@@ -233,10 +234,40 @@ TEST_F(Journal_panel_test, every_text_and_stamp_shows_whole_on_a_screen_1280_pix
                                             "posteringsjournal_1280");
 }
 
+// Stamps of a computer with a long name leave the texts little room at 1083 pixels: the
+// columns of numbers and amounts give up their blank before a text or a name is cut.
+TEST_F(Journal_panel_test, no_text_is_cut_while_a_column_keeps_blank) {
+  open_book_with(testing::entries_with_an_empty_debit_side(), testing::long_stamp);
+  expect_no_text_cut_beside_blank_at_every_size<Journal_panel>([&]() -> Journal_panel& { return show_journal(); },
+                                                               "posteringsjournal_langt_maskinnavn");
+}
+
+// "Posteringsjournal › Udskriv › Gem som PDF" with stamps of a computer with a long name: the
+// stamps print whole, and so do the names of the accounts and the texts of up to 25
+// characters, as the columns of numbers and amounts give up their blank first; the line widens
+// for them. Longer texts are cut after whole words.
+TEST_F(Journal_panel_test, prints_every_stamp_and_name_whole_and_cuts_texts_at_words_only) {
+  const testing::Temporary_folder folder;
+  const testing::Pdf_folder_scope last_folder(folder.path());
+  open_book_with(testing::entries_with_an_empty_debit_side(), testing::long_stamp);
+  show_journal();
+  const testing::Chosen_file chooser((folder / "journal.pdf").string());
+  const testing::Modal_answers answer = testing::answer_modal_with("Gem som PDF (Enter)");
+  panel().print();
+  testing::expect_valid_pdf(folder / "journal.pdf");
+  const std::string text = testing::pdf_text(folder / "journal.pdf");
+  for (const std::string& expected :
+       {testing::long_stamp + "\n", std::string("Regnskab oprettet "), std::string("DANKORT-KØB NETTO "),
+        std::string("Køb af kontorartikler "), std::string(" Andet salg "), std::string(" Varekøb "),
+        std::string("Kontantsalg klipning... "), std::string("Husleje lager og... ")})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 // The journal at its normal size with amounts of 14 digits has no room for every text: the
-// numbers, dates, amounts and posting stamps show whole, and the texts and names give way.
+// numbers, dates, amounts and posting stamps show whole, and the texts longer than 25
+// characters give way.
 TEST_F(Journal_panel_test, without_room_only_the_texts_and_names_give_way) {
-  std::vector<testing::Stored_entry> entries = testing::entries_with_texts_in_capitals();
+  std::vector<testing::Stored_entry> entries = testing::entries_with_an_empty_debit_side();
   entries.push_back({"10", "2024-12-11", "Indskud", "5000", "10.000.000.000.000,00"});
   entries.push_back({"10", "2024-12-11", "Indskud", "6000", "-10.000.000.000.000,00"});
   open_book_with(entries);
@@ -245,6 +276,7 @@ TEST_F(Journal_panel_test, without_room_only_the_texts_and_names_give_way) {
   const testing::Shown_texts shown(table());
   EXPECT_FALSE(shown.whole(2)) << "tabellen har plads til alt";
   shown.expect_whole_where_there_is_room(giving_way);
+  testing::expect_no_text_cut_beside_blank(table());
   testing::save_screenshot(window(), "posteringsjournal_1080_store_beloeb");
 }
 

@@ -76,6 +76,22 @@ inline std::vector<Stored_entry> entries_with_texts_in_capitals() {
   return entries;
 }
 
+// A posting stamp of a computer with a long name, as Windows names them: the widest a stamp
+// column must show whole.
+inline const std::string long_stamp = "2026-12-14T21:30:05Z|bogholder|DESKTOP-7K2QH4F";
+
+// The entries with texts in capitals, and sales on 1000, which so far has none: its sheet has
+// only credit amounts and credit balances, and texts as long as a user writes them.
+inline std::vector<Stored_entry> entries_with_an_empty_debit_side() {
+  std::vector<Stored_entry> entries = entries_with_texts_in_capitals();
+  for (const auto& [voucher, text] : {std::pair{"11", "Kontantsalg klipning uge 45"},
+                                      std::pair{"12", "Husleje lager og kontor, dec. 2026"}}) {
+    entries.push_back({voucher, "2024-12-12", text, "1000", "-1.350,00"});
+    entries.push_back({voucher, "2024-12-12", text, "5000", "1.350,00"});
+  }
+  return entries;
+}
+
 // The standard entries and three of the largest amount the daybook takes, paid into the bank
 // from 6000: the bank's balance grows beyond any amount a user can type.
 inline std::vector<Stored_entry> entries_with_the_largest_amounts() {
@@ -244,7 +260,8 @@ protected:
 
   // A book "Firma" of 2024 over the ledger chart, with debtor accounting, whose journal holds
   // the entries after its creation comment, open in the host.
-  Book& open_book_with(const std::vector<Stored_entry>& entries = standard_entries) {
+  Book& open_book_with(const std::vector<Stored_entry>& entries = standard_entries,
+                       const std::string& posting_stamp = stamp) {
     Book_content content;
     content.chart = ledger_chart();
     content.chart.update_account(account(5600, "Debitorer", Account_type::asset, "&deb"));
@@ -254,7 +271,7 @@ protected:
                           "\"1\";\"" + stamp + "\";;\"2024-01-01\";\"Regnskab oprettet\";;\n";
     int sequence = 1;
     for (const Stored_entry& e : entries)
-      journal += "\"" + std::to_string(++sequence) + "\";\"" + stamp + "\";\"" + e.voucher + "\";\"" + e.date +
+      journal += "\"" + std::to_string(++sequence) + "\";\"" + posting_stamp + "\";\"" + e.voucher + "\";\"" + e.date +
                  "\";\"" + e.text + "\";\"" + e.account + "\";\"" + e.amount + "\"\n";
     rewrite_book_file(folder() / "posteringer.csv", journal);
     host.book_ = open("Firma");
@@ -301,6 +318,24 @@ protected:
       shown.expect_whole_where_there_is_room(giving_way);
       save_screenshot(window(), name + (zoom == 1.0 ? "" : "_stor_tekst"));
     }
+  }
+
+  // The view, as show builds it, in a window 1083 and 1280 pixels wide at the normal and the
+  // largest text size: no text is cut while a column keeps blank, and none below some 25
+  // characters where the table scrolls sideways.
+  template <class View>
+  void expect_no_text_cut_beside_blank_at_every_size(const std::function<View&()>& show, const std::string& name) {
+    for (const double zoom : {1.0, 1.4})
+      for (const int width : {1083, 1280}) {
+        SCOPED_TRACE(std::to_string(zoom) + " " + std::to_string(width));
+        const Scoped_look_and_feel_change trying_out;
+        rescale_ui_style(ui_style(), zoom);
+        Expanding_input_table& table = show().table();
+        window().size(width, window().h());
+        Fl::flush();
+        expect_no_text_cut_beside_blank(table);
+        save_screenshot(window(), name + "_" + std::to_string(width) + (zoom == 1.0 ? "" : "_stor_tekst"));
+      }
   }
 
   // The view, as show builds it, shows every amount of its table whole in either form (its

@@ -35,6 +35,13 @@ public:
     if (column == 0) return {"post " + std::to_string(row + 1)};
     return {std::to_string(row + 1) + ",00", Cell_alignment::right};
   }
+  // As a journal names them, without computing a cell.
+  std::string widest_text(int column) const override {
+    return column == 0 ? "" : std::to_string(rows_) + ",00";
+  }
+  std::string widest_drawn_text(int column, Text_measure&) const override {
+    return column == 0 ? "post " + std::to_string(rows_) : "";
+  }
 
   mutable std::set<int> asked;
 
@@ -223,10 +230,16 @@ public:
   }
   std::string widest_text(int column) const override { return column == 3 ? longest_cell_text(*this, column) : ""; }
 
+  // More rows like the first.
+  void add_many(int count) {
+    for (int i = 0; i < count; ++i) rows_.push_back(rows_.front());
+  }
+
 private:
   std::vector<std::array<std::string, 4>> rows_ = {
       {"2024-12-01T08:00:00Z|bogholder|pc", "Køb af kontorartikler", "Varekøb", "149,00"},
       {"2024-12-01T08:00:00Z|bogholder|pc", "DANKORT-KØB NETTO", "Bank", "-149,00"},
+      {"2024-12-01T08:00:00Z|bogholder|pc", "Husleje lager og kontor, december 2026 med varme", "Husleje", "-9,00"},
   };
 };
 
@@ -234,14 +247,15 @@ private:
 // is left. Where it has not, the amount's column first gives up its blank beyond its amounts
 // and heading. Then the stamp still shows whole and the name takes what it needs, as it needs
 // less than an equal share: only the text gives way. Where not even the headings of the text
-// and the name fit beside the stamp and the amounts, those keep their headings and the table
-// scrolls sideways. With room again, the amount's column has its laid-out width back.
+// and the name fit beside the stamp and the amounts, each keeps its heading and its widest
+// text or 25 characters, whichever is less, and the table scrolls sideways. With room again, the amount's column has its laid-out width back.
 TEST_F(General_display_table_test, only_the_columns_of_free_texts_give_way_where_the_table_has_no_room) {
   const Posted_rows rows;
   // What each column needs, measured in a table of the program's style: its heading and its
   // widest text.
   std::array<int, 4> needs{};
   std::array<int, 4> headings{};
+  int readable = 0;
   int amount = 0;
   int least_amount = 0;
   int frame = 0;
@@ -258,6 +272,7 @@ TEST_F(General_display_table_test, only_the_columns_of_free_texts_give_way_where
     }
     amount = table.col_width(3);
     least_amount = needs[3];
+    readable = table.cell_width_for(std::string(25, '0'));
     frame = Fl::box_dw(table.box());
   }
   ASSERT_GT(needs[1], needs[2]) << "the text is the widest of the free texts";
@@ -274,7 +289,9 @@ TEST_F(General_display_table_test, only_the_columns_of_free_texts_give_way_where
       {"room for all, 100 pixels over", all + 100, {needs[0], needs[1] + 50, needs[2] + 50, amount}},
       {"the amount gives up some blank", all - short_by, {needs[0], needs[1], needs[2], amount - short_by}},
       {"the text gives way", all - blank - short_by, {needs[0], needs[1] - short_by, needs[2], least_amount}},
-      {"the headings scroll", needs[0] + least_amount + 10, {needs[0], headings[1], headings[2], least_amount}},
+      {"the table scrolls, the texts whole or 25 characters wide", needs[0] + least_amount + 10,
+       {needs[0], std::max(headings[1], std::min(needs[1], readable)),
+        std::max(headings[2], std::min(needs[2], readable)), least_amount}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,6 +309,53 @@ TEST_F(General_display_table_test, only_the_columns_of_free_texts_give_way_where
     table.size(window.w(), table.h());
     EXPECT_EQ(widths(), cases[0].widths);
   }
+}
+
+// A column the user drags keeps its width while the table lives: when the window is made
+// smaller, when a vertical scroll bar comes with more rows, and when the cursor goes to a row.
+// The text that fits itself takes what the dragged column leaves.
+TEST_F(General_display_table_test, a_dragged_column_keeps_its_width) {
+  Posted_rows rows;
+  Fl_Window window(1200, 300);
+  General_display_table table(0, 0, window.w(), window.h(), 4, Style::cell_cursor);
+  window.end();
+  table.col_header(1);
+  lay_out_columns(table, Posted_rows::columns(), Heading_lines::as_needed);
+  table.col_resize(1);
+  table.show_rows(&rows);
+  testing::show_and_wait(window);
+  const int laid_out = table.col_width(3);
+  const int text = table.col_width(1);
+  // The border after the name, between the name and the amount, dragged 60 pixels right.
+  int border = Fl::box_dx(table.box());
+  for (int column = 0; column <= 2; ++column) border += table.col_width(column);
+  const int name = table.col_width(2);
+  testing::drag_mouse(table, border - 1, table.col_header_height() / 2, border + 59, table.col_header_height() / 2);
+  ASSERT_EQ(table.col_width(2), name + 60) << "the drag did not reach the border";
+  const auto expect_kept = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(table.col_width(2), name + 60);
+  };
+  expect_kept("the drag");
+  EXPECT_EQ(table.col_width(3), laid_out);
+  // What the two shared out may have left a pixel over.
+  EXPECT_NEAR(table.col_width(1), text - 60, 1) << "the text takes what the name leaves";
+
+  window.size(800, window.h());
+  expect_kept("a smaller window");
+  rows.add_many(40);
+  table.rows_changed();
+  testing::show_and_wait(window);
+  expect_kept("a vertical scroll bar");
+  table.go_to_row(30);
+  expect_kept("go_to_row");
+  testing::save_screenshot(window, "general_display_table_dragged_column");
+
+  // A table built anew lays its columns out again.
+  General_display_table again(0, 0, window.w(), window.h(), 4, Style::cell_cursor);
+  lay_out_columns(again, Posted_rows::columns(), Heading_lines::as_needed);
+  again.show_rows(&rows);
+  EXPECT_LT(again.col_width(2), name + 60);
 }
 
 }  // namespace

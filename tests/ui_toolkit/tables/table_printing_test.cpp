@@ -38,7 +38,7 @@ TEST(table_print_layout_test, fitting_columns_fill_the_line_exactly) {
       {"fixed columns only keep their widths", {fixed(10), fixed(20)}, {10, 20}},
       {"one fitting column takes the rest", {fixed(8), fitting(25), fixed(13)}, {8, 107, 13}},
       {"two share it, the first taking the odd one", {fixed(10), fitting(20), fitting(20)}, {10, 59, 59}},
-      {"too wide, they narrow in turn", {fixed(60), fitting(40), fitting(41)}, {60, 33, 35}},
+      {"too wide, they share the line", {fixed(60), fitting(40), fitting(41)}, {60, 34, 34}},
       {"down to 5 characters, the fixed columns needing 127", {fixed(125), fitting(25)}, {125, 5}},
   };
   for (const Case& c : cases) {
@@ -63,9 +63,9 @@ TEST(table_print_layout_test, fixed_columns_widen_to_their_texts_and_the_line_wh
       {"texts within the widths change nothing", {fixed(8), fitting(25), fixed(13)}, {3, 40, 9}, 132, {8, 107, 13}},
       {"a longer amount widens its column", {fixed(8), fitting(25), fixed(13)}, {3, 40, 26}, 132, {8, 94, 26}},
       {"a fitting column is not widened by its text", {fixed(10), fitting(20)}, {10, 200}, 132, {10, 120}},
-      {"the fitting columns give up all they can", {fixed(13), fixed(13), fitting(25)}, {60, 63, 30}, 132,
-       {60, 63, 5}},
-      {"beyond that the line widens", {fixed(13), fixed(13), fitting(25)}, {70, 61, 30}, 140, {70, 61, 5}},
+      {"a text keeps 25 characters: the line widens", {fixed(13), fixed(13), fitting(25)}, {60, 63, 30}, 152,
+       {60, 63, 25}},
+      {"a shorter one keeps all of them", {fixed(13), fixed(13), fitting(25)}, {70, 61, 12}, 147, {70, 61, 12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,37 +76,42 @@ TEST(table_print_layout_test, fixed_columns_widen_to_their_texts_and_the_line_wh
   EXPECT_EQ(print_line_width(print_columns({fixed(128), fitting(25)}, {140, 3}), 132), 132);
 }
 
-// The journal's columns in debit and credit: the text columns give way to long amounts, none
-// below its heading; those giving way cut their texts after whole words.
-TEST(table_print_layout_test, columns_giving_way_keep_their_headings) {
+// The journal's columns in debit and credit with the widest texts of its columns: the columns
+// of numbers and amounts give up their blank before a text or a name is cut; the posting
+// stamps print whole; where the line has no room for the texts, it widens for each to 25
+// characters, and those cut their texts after whole words.
+TEST(table_print_layout_test, no_text_is_cut_while_a_column_has_blank) {
   const auto heading = [](const char* text, int width) {
     return make_column_layout("", text, FL_ALIGN_LEFT, width, nullptr, 10);
   };
-  const std::vector<Column_layout> journal = {
+  std::vector<Column_layout> journal = {
       heading("bilagsnr", 8), heading("dato", 10),  heading("tekst", -25), heading("konto", 9),
       heading("kontonavn", -11), heading("(debet)", 13), heading("(kredit)", 13), heading("filer", 5),
       heading("post", 6),         heading("bogført", -15)};
+  journal.back().whole_texts = true;
   struct Case {
     const char* what;
-    int amount;
+    int text;
+    int name;
+    int stamp;
     int line;
     std::vector<int> widths;
+    bool cut;
   };
   const Case cases[] = {
-      {"amounts that fit leave the text columns their share", 13, 132, {8, 10, 24, 9, 11, 13, 13, 5, 6, 15}},
-      {"longer ones take from each in turn", 20, 132, {8, 10, 18, 9, 9, 20, 20, 5, 6, 9}},
-      {"beyond the headings the line widens", 30, 137, {8, 10, 5, 9, 9, 30, 30, 5, 6, 7}},
+      {"room for all: the texts fill the line", 20, 8, 20, 132, {8, 10, 21, 9, 9, 13, 13, 5, 6, 20}, false},
+      {"a long stamp: the blank goes, the line widens", 20, 8, 45, 148, {8, 10, 20, 5, 9, 12, 12, 5, 4, 45}, false},
+      {"long texts: 25 characters each", 60, 40, 45, 169, {8, 10, 25, 5, 25, 12, 12, 5, 4, 45}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<Print_column_width> columns =
-        print_columns(journal, {8, 4, 5, 5, 9, c.amount, c.amount, 5, 4, 7});
+        print_columns(journal, {8, 10, c.text, 5, c.name, 12, 12, 5, 4, c.stamp});
     EXPECT_EQ(print_line_width(columns, 132), c.line);
     const std::vector<int> widths = fit_print_widths(columns, c.line);
     EXPECT_EQ(widths, c.widths);
-    const bool widened = c.amount > 13;
     EXPECT_EQ(giving_way(columns, widths),
-              std::vector<bool>({false, false, widened, false, widened, false, false, false, false, widened}));
+              std::vector<bool>({false, false, c.cut, false, c.cut, false, false, false, false, false}));
   }
 }
 
@@ -209,7 +214,8 @@ TEST_F(Table_printing_test, amounts_longer_than_their_column_print_whole) {
   for (const std::string& line : lines) EXPECT_EQ(line.find('$'), std::string::npos) << line;
 }
 
-// Rows a view computes, each cell when it is asked for; it knows its longest amount.
+// Rows a view computes, each cell when it is asked for; it knows its longest number, text and
+// amount, as a source of many rows must.
 class Computed_rows : public Row_source {
 public:
   int row_count() const override { return 30; }
@@ -220,7 +226,8 @@ public:
     if (column == 1) return {"Husleje for maj"};
     return {row == 15 ? "-92.233.720.368.547.758,08" : "-12.500,00", Cell_alignment::right};
   }
-  std::string widest_text(int column) const override { return column == 2 ? "-92.233.720.368.547.758,08" : ""; }
+  std::string widest_text(int column) const override { return column == 2 ? "-92.233.720.368.547.758,08" : "30"; }
+  std::string widest_drawn_text(int, Text_measure&) const override { return "Husleje for maj"; }
 
   mutable int asked = 0;
 };
