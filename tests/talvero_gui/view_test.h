@@ -5,17 +5,24 @@
 
 #include "gui_support/gestures.h"
 #include "gui_support/gui_session.h"
+#include "gui_support/layout_checks.h"
+#include "gui_support/pixels.h"
 #include "talvero_engine/book/book.h"
 #include "talvero_engine/book_test_support.h"
 #include "talvero_engine/data_folder/installation.h"
 #include "talvero_engine/records/erst_chart.h"
+#include "talvero_gui/shell/scoped_look_and_feel_change.h"
 #include "talvero_gui/shell/view_catalogue.h"
 #include "talvero_gui/shell/view_contexts.h"
 #include "talvero_gui/shell/view_host.h"
 #include "ui_toolkit/style/ui_style.h"
+#include "ui_toolkit/tables/expanding_input_table.h"
 #include "ui_toolkit/windows/panel.h"
 #include "ui_toolkit/windows/window.h"
 
+#include <FL/Fl.H>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +121,24 @@ protected:
     panel_->save_before_leaving();
     window_.reset();
     panel_ = nullptr;
+  }
+
+  // The table show builds, in a window 1083 and 1280 pixels wide at the normal and the largest
+  // text size: no text is cut while a column keeps blank, and none below some 25 characters
+  // where the table scrolls sideways. Each is kept as a screenshot named after the size.
+  void expect_no_text_cut_beside_blank_at_every_size(const std::function<Expanding_input_table&()>& show,
+                                                      const std::string& name) {
+    for (const double zoom : {1.0, 1.4})
+      for (const int width : {1083, 1280}) {
+        SCOPED_TRACE(std::to_string(zoom) + " " + std::to_string(width));
+        const Scoped_look_and_feel_change trying_out;
+        rescale_ui_style(ui_style(), zoom);
+        Expanding_input_table& table = show();
+        window().size(width, window().h());
+        Fl::flush();
+        expect_no_text_cut_beside_blank(table);
+        save_screenshot(window(), name + "_" + std::to_string(width) + (zoom == 1.0 ? "" : "_stor_tekst"));
+      }
   }
 
   Window& window() { return *window_; }

@@ -173,16 +173,10 @@ TEST_F(Invoices_panel_test, no_name_is_cut_while_a_column_keeps_blank) {
                     make_customer("u-bo", "bo", "Bo")},
                    {make_invoice("u-lang", 1, march, Money(100)), make_invoice("u-bo", 2, march, Money(400))},
                    {{"F1", "2024-01-01", "Faktura F1", "F1", "100,00"}, {"F2", "2024-01-01", "Faktura F2", "F2", "400,00"}});
-  for (const double zoom : {1.0, 1.4})
-    for (const int width : {1083, 1280}) {
-      SCOPED_TRACE(std::to_string(zoom) + " " + std::to_string(width));
-      const Scoped_look_and_feel_change trying_out;
-      rescale_ui_style(ui_style(), zoom);
-      show_invoices();
-      window().size(width, window().h());
-      testing::expect_no_text_cut_beside_blank(table());
-      testing::save_screenshot(window(), "fakturaer_lange_navne_" + std::to_string(width) + (zoom == 1.0 ? "" : "_stor_tekst"));
-    }
+  expect_no_text_cut_beside_blank_at_every_size([&]() -> Expanding_input_table& {
+    show_invoices();
+    return table();
+  }, "fakturaer_lange_navne");
 }
 
 }  // namespace

@@ -342,8 +342,8 @@ TEST_F(Account_sheet_panel_test, no_text_is_cut_while_a_column_keeps_blank) {
   open_book_with(testing::entries_with_an_empty_debit_side(), testing::long_stamp);
   for (const int account : {1000, 5000}) {
     SCOPED_TRACE(account);
-    expect_no_text_cut_beside_blank_at_every_size<Account_sheet_panel>(
-        [&]() -> Account_sheet_panel& { return show_sheet(konto(account)); },
+    expect_no_text_cut_beside_blank_at_every_size(
+        [&]() -> Expanding_input_table& { return show_sheet(konto(account)).table(); },
         "kontokort_" + std::to_string(account) + "_langt_maskinnavn");
   }
 }

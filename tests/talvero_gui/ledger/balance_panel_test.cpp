@@ -390,18 +390,10 @@ TEST_F(Balance_view_test, f11_asks_first_and_shows_the_report_whose_f12_asks_aga
 // window 1083 and 1280 pixels wide, at the normal and the largest text size.
 TEST_F(Balance_view_test, no_name_is_cut_while_a_column_keeps_blank) {
   open_balance_book("Bog");
-  for (const double zoom : {1.0, 1.4})
-    for (const int width : {1083, 1280}) {
-      const std::string size = std::to_string(width) + (zoom == 1.0 ? "" : "_stor_tekst");
-      SCOPED_TRACE(size);
-      const Scoped_look_and_feel_change trying_out;
-      rescale_ui_style(ui_style(), zoom);
-      show_balance();
-      window().size(width, window().h());
-      testing::expect_no_text_cut_beside_blank(table());
-      testing::save_screenshot(window(), "balance_" + size);
-      leave_view();
-    }
+  expect_no_text_cut_beside_blank_at_every_size([&]() -> Expanding_input_table& {
+    show_balance();
+    return table();
+  }, "balance");
 }
 
 TEST_F(Balance_view_test, every_control_reads_whole_at_the_normal_and_the_largest_text_size) {

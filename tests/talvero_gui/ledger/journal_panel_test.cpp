@@ -238,8 +238,8 @@ TEST_F(Journal_panel_test, every_text_and_stamp_shows_whole_on_a_screen_1280_pix
 // columns of numbers and amounts give up their blank before a text or a name is cut.
 TEST_F(Journal_panel_test, no_text_is_cut_while_a_column_keeps_blank) {
   open_book_with(testing::entries_with_an_empty_debit_side(), testing::long_stamp);
-  expect_no_text_cut_beside_blank_at_every_size<Journal_panel>([&]() -> Journal_panel& { return show_journal(); },
-                                                               "posteringsjournal_langt_maskinnavn");
+  expect_no_text_cut_beside_blank_at_every_size([&]() -> Expanding_input_table& { return show_journal().table(); },
+                                                "posteringsjournal_langt_maskinnavn");
 }
 
 // "Posteringsjournal › Udskriv › Gem som PDF" with stamps of a computer with a long name: the

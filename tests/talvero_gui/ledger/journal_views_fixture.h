@@ -320,24 +320,6 @@ protected:
     }
   }
 
-  // The view, as show builds it, in a window 1083 and 1280 pixels wide at the normal and the
-  // largest text size: no text is cut while a column keeps blank, and none below some 25
-  // characters where the table scrolls sideways.
-  template <class View>
-  void expect_no_text_cut_beside_blank_at_every_size(const std::function<View&()>& show, const std::string& name) {
-    for (const double zoom : {1.0, 1.4})
-      for (const int width : {1083, 1280}) {
-        SCOPED_TRACE(std::to_string(zoom) + " " + std::to_string(width));
-        const Scoped_look_and_feel_change trying_out;
-        rescale_ui_style(ui_style(), zoom);
-        Expanding_input_table& table = show().table();
-        window().size(width, window().h());
-        Fl::flush();
-        expect_no_text_cut_beside_blank(table);
-        save_screenshot(window(), name + "_" + std::to_string(width) + (zoom == 1.0 ? "" : "_stor_tekst"));
-      }
-  }
-
   // The view, as show builds it, shows every amount of its table whole in either form (its
   // box "beløb med fortegn (F12)") at the normal and the largest text size, and prints each
   // whole: no "$" in their place.
