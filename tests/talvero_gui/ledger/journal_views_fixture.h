@@ -176,6 +176,8 @@ public:
     const int inset = table_.cell_width_for("") / 2;
     int x = Fl::box_dx(table_.box());
     for (int c = 0; c < column; ++c) x += table_.col_width(c);
+    // A column the table scrolls sideways out of view is not on screen to be looked at.
+    if (x + table_.col_width(column) > Fl::box_dx(table_.box()) + inner_width()) return;
     for (int row = top; row <= bottom && row < table_.number_rows(); ++row) {
       if (row == table_.cursor_position().row) continue;
       const std::string text = table_.get_plain_text(row, column);
@@ -207,6 +209,14 @@ private:
 
   // The pixels in the rectangle of another colour than most of them, the cell's background.
   Ink ink_in(int x, int y, int w, int h) const {
+    // Only what the picture holds.
+    const int right = std::min(x + w, pixels_.w);
+    const int bottom = std::min(y + h, pixels_.h);
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    w = right - x;
+    h = bottom - y;
+    if (w <= 0 || h <= 0) return {x, x - 1, y, y - 1};
     std::map<std::tuple<int, int, int>, int> counts;
     for (int row = y; row < y + h; ++row)
       for (int column = x; column < x + w; ++column) {
