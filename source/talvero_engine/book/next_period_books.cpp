@@ -21,6 +21,8 @@ struct Period {
   std::string name;
   std::filesystem::path folder;
   Book_metadata metadata;
+  Simple_date start;
+  Simple_date end;
   // Continues the closed book itself, rather than a book further on.
   bool nearest = false;
   // Takes the invoices the closed book's postings are carried on: the nearest book the close
@@ -47,8 +49,17 @@ bool same_business(const Company_information& one, const Company_information& ot
   return true;
 }
 
-Simple_date end_of(const Book_metadata& metadata) { return Simple_date(metadata.get("Slutdato")); }
-Simple_date start_of(const Book_metadata& metadata) { return Simple_date(metadata.get("Startdato")); }
+// A first or last day that does not read leaves the book's period untold, as a file that does
+// not read would.
+Simple_date period_date(const Book_metadata& metadata, const std::filesystem::path& file, const char* key) {
+  const std::string text = metadata.get(key);
+  try {
+    return Simple_date(text);
+  } catch (const std::exception&) {
+    throw std::runtime_error(Message_builder() << key << " \"" << text << "\" i filen \"" << file.string()
+                                               << "\" er ikke en dato");
+  }
+}
 
 // A closed book's next period is the book its year-end close made, which names it; that
 // book's next is the one its own close made, and so on. A book that names none, made by hand
@@ -66,7 +77,10 @@ Following_periods following_periods(const Book& book) {
     try {
       const std::filesystem::path folder = user_files->get_book_folder(entry);
       if (folder == book.folder()) continue;
-      others.push_back({entry.name, folder, read_book_metadata(metadata_file_path(folder))});
+      const std::filesystem::path file = metadata_file_path(folder);
+      Book_metadata metadata = read_book_metadata(file);
+      others.push_back({entry.name, folder, metadata, period_date(metadata, file, "Startdato"),
+                        period_date(metadata, file, "Slutdato")});
     } catch (const std::exception& error) {
       result.unreadable.push_back({entry.name, platform::failure_text(error)});
     }
@@ -104,7 +118,7 @@ Following_periods following_periods(const Book& book) {
     std::optional<Company_information> own;
     bool own_read = false;
     move_out([&](Period& period) {
-      if (!period.metadata.previous_period_uuid1().empty() || start_of(period.metadata) != next_start) return false;
+      if (!period.metadata.previous_period_uuid1().empty() || period.start != next_start) return false;
       if (!own_read) {
         own = company();
         own_read = true;
@@ -118,7 +132,7 @@ Following_periods following_periods(const Book& book) {
                  [&book] { return std::optional<Company_information>(book.company_information()); }, true);
   for (std::size_t reached = 0; reached < result.periods.size(); ++reached) {
     const Period period = result.periods[reached];
-    take_following(period.metadata.uuid1(), end_of(period.metadata), [&] { return company_of(period); }, false);
+    take_following(period.metadata.uuid1(), period.end, [&] { return company_of(period); }, false);
   }
   // A copy of the next book restored beside it has a uuid2 of its own. Where the close's book
   // is not among them (the close did not record it, or a restore replaced it), each takes the

@@ -692,6 +692,14 @@ TEST(next_period_books_test, an_unreadable_book_of_the_data_folder_refuses_the_l
          testing::write_file(file, bytes);
        },
        "Konsistenscheck fejlede for filen"},
+      // Written by the program, so its checksum holds, but its period cannot be told.
+      {"a start date that is no date",
+       [](const fs::path& file) {
+         Book_metadata metadata = read_book_metadata(file);
+         metadata.set("Startdato", "2025-13-01");
+         write_book_metadata(file, false, metadata);
+       },
+       "2025-13-01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
