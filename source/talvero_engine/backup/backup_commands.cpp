@@ -141,14 +141,21 @@ Command_report back_up_system(Talvero_user_files& user_files, const std::filesys
                               const std::atomic<bool>* stop_flag, const std::function<void()>& completion) {
   try {
     backup_system(user_files, archive, stop_flag, completion);
-    std::vector<Book_lacking_vouchers> lacking;
-    for (const std::string& name : user_files.get_book_names())
-      lacking.push_back({name, vouchers_lacking_in_folder(user_files.get_book_folder(name))});
-    return backup_done_report("Systemsikkerhedskopiering er udført", lacking);
   } catch (const std::exception& error) {
     logging::log_error() << "system_backup_handler exception: " << error.what();
     throw Command_error("Fejl ved systemsikkerhedskopiering", platform::failure_text(error));
   }
+  // The archive is made: a book whose vouchers cannot be looked over is told as lacking what
+  // its lists would have named, not as a failed backup.
+  std::vector<Book_lacking_vouchers> lacking;
+  for (const std::string& name : user_files.get_book_names()) {
+    try {
+      lacking.push_back({name, vouchers_lacking_in_folder(user_files.get_book_folder(name))});
+    } catch (const std::exception& error) {
+      lacking.push_back({name, {platform::failure_text(error)}});
+    }
+  }
+  return backup_done_report("Systemsikkerhedskopiering er udført", lacking);
 }
 
 Book restore_book_from_backup_file(Talvero_user_files* user_files, const Backup_settings* backup_settings,
