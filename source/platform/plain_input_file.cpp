@@ -43,8 +43,10 @@ std::size_t Plain_input_file::read(std::span<char> bytes) {
 std::ifstream Plain_input_file::stream() const {
   // The descriptor's own entry names the very file that was opened and checked, not whatever
   // its name leads to now.
+  errno = 0;
   std::ifstream result("/proc/self/fd/" + std::to_string(descriptor_), std::ios::binary);
-  if (!result.is_open()) throw std::system_error(errno, std::system_category(), "stream");
+  // The stream's own open need not leave errno set.
+  if (!result.is_open()) throw std::system_error(errno != 0 ? errno : EIO, std::system_category(), "stream");
   return result;
 }
 
