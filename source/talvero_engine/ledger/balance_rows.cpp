@@ -98,11 +98,6 @@ Balance_rows::Balance_rows(const Journal& journal, const Book_accounts& accounts
   });
 }
 
-std::string Balance_rows::widest_text(int column) const { return longest_cell_text(*this, column); }
-
-std::string Balance_rows::widest_drawn_text(int column, Text_measure& measure) const {
-  return widest_drawn_cell_text(*this, column, measure);
-}
 
 int Balance_rows::row_count() const { return static_cast<int>(rows_.size()); }
 

@@ -59,10 +59,6 @@ public:
   int row_count() const override;
   int column_count() const override;
   Source_cell cell(int row, int column) const override;
-  // The longest text of the column's rows, its amounts' above all.
-  std::string widest_text(int column) const override;
-  // The widest text of the column's rows, its names' above all.
-  std::string widest_drawn_text(int column, Text_measure& measure) const override;
 
   const std::vector<Source_column>& columns() const { return columns_; }
   // The columns the options give, before any rows are computed: a view builds its table

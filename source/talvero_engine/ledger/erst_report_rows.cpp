@@ -22,11 +22,6 @@ const std::vector<Source_column>& Erst_report_rows::columns() {
   return definitions;
 }
 
-std::string Erst_report_rows::widest_text(int column) const { return longest_cell_text(*this, column); }
-
-std::string Erst_report_rows::widest_drawn_text(int column, Text_measure& measure) const {
-  return widest_drawn_cell_text(*this, column, measure);
-}
 
 int Erst_report_rows::row_count() const { return static_cast<int>(rows_.size()); }
 
