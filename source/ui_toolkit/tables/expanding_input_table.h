@@ -316,6 +316,8 @@ private:
   std::vector<int> fitting_needs_;
   // The widths of the columns the user dragged, which they keep while the table lives.
   std::map<int, int> dragged_widths_;
+  // The column whose right border the mouse took hold of, or -1.
+  int resized_column_ = -1;
   // A free text is cut to no fewer characters than these while the table can scroll.
   static constexpr int readable_text_chars = 25;
   Table_selection remembered_selection_;

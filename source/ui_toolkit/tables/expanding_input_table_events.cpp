@@ -21,19 +21,26 @@ namespace valnor {
 
 int Expanding_input_table::handle(int event) {
   try {
+    if (event == FL_PUSH) {
+      // Fl_Table takes hold of a column's border where the mouse presses on it: the right
+      // border of the column under the mouse, or the left one of the next.
+      int row = 0;
+      int column = 0;
+      ResizeFlag border = RESIZE_NONE;
+      cursor2rowcol(row, column, border);
+      resized_column_ = border == RESIZE_COL_RIGHT ? column : border == RESIZE_COL_LEFT ? column - 1 : -1;
+    }
     if (event != FL_DRAG && event != FL_RELEASE) return handle_event(event);
-    // Fl_Table moves a column's border while the mouse drags it.
-    std::vector<int> widths(static_cast<std::size_t>(cols()));
-    for (int column = 0; column < cols(); ++column) widths[static_cast<std::size_t>(column)] = col_width(column);
+    // Fl_Table moves that border while the mouse drags it. Only that column's width is the
+    // user's: a command of the context menu run on the release may refit the others.
+    const int resizing = is_interactive_resize() ? resized_column_ : -1;
+    const int before = resizing >= 0 && resizing < cols() ? col_width(resizing) : 0;
     const int handled = handle_event(event);
-    bool dragged = false;
-    for (int column = 0; column < cols(); ++column)
-      if (col_width(column) != widths[static_cast<std::size_t>(column)]) {
-        dragged_widths_[column] = col_width(column);
-        dragged = true;
-      }
-    // The fitting columns share what the dragged one leaves them.
-    if (dragged) refit_auto_fit_columns();
+    if (resizing >= 0 && resizing < cols() && col_width(resizing) != before) {
+      dragged_widths_[resizing] = col_width(resizing);
+      // The fitting columns share what the dragged one leaves them.
+      refit_auto_fit_columns();
+    }
     return handled;
   } catch (const std::exception& error) {
     report_internal_error("Expanding_input_table::handle(), event was " + std::string(event_name(event)) + "(" +
