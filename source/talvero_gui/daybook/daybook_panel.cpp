@@ -82,12 +82,8 @@ Daybook_panel::~Daybook_panel() = default;
 // closed book's do when postings in it are allowed, is told again; a posting that leaves
 // post-close entries tells of them itself.
 void Daybook_panel::tell_when_shown() {
-  std::vector<std::string>& told = position_.told_notices;
-  for (const Daybook_notice& notice : daybook_opening_notices(book_, settings_.allow_closed_book_changes)) {
-    if (std::find(told.begin(), told.end(), notice.text) != told.end()) continue;
-    told.push_back(notice.text);
-    show_error(notice.title, notice.text);
-  }
+  for (const Daybook_notice& notice : daybook_opening_notices(book_, settings_.allow_closed_book_changes))
+    if (position_.told_notices.insert(notice.text).second) show_error(notice.title, notice.text);
 }
 
 void Daybook_panel::build_buttons(int x, int y, int w) {

@@ -120,8 +120,7 @@ void Daybook_panel::commit_handler(bool already_checked) {
   if (posted && book_.has_post_close_daybook_entries()) {
     const Daybook_notice notice = post_close_entries_notice(book_);
     show_error(notice.title, notice.text);
-    std::vector<std::string>& told = position_.told_notices;
-    if (std::find(told.begin(), told.end(), notice.text) == told.end()) told.push_back(notice.text);
+    position_.told_notices.insert(notice.text);
     // Built anew, so that the menu offers the export of the post-close entries.
     host_.show_daybook();
   }

@@ -15,6 +15,7 @@
 #include "talvero_engine/records/invoice_overview.h"
 #include "talvero_engine/voucher_files/vouchers_panel_context.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct Daybook_position {
   int row = 0;
   int column = 0;
   bool suggest_same_contra_account = false;
-  std::vector<std::string> told_notices;
+  std::set<std::string> told_notices;
 };
 
 struct Journal_panel_context {

@@ -34,8 +34,8 @@ public:
   // Silences the held callbacks before the widgets go.
   ~Dialogue_window() override;
 
-  // A dialogue opens over the main window, on the screen it stands on (placed_over); shown
-  // again, it stays where it is.
+  // A dialogue opens over the main window, on the screen it stands on (placed_over), each time
+  // it is shown after being hidden; raised while it is on screen, it stays where it is.
   void show() override;
 
   // The window less the style's margins, in the window's own coordinates.
