@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/checks.h"
 #include "core/row_source.h"
@@ -69,20 +70,24 @@ std::size_t Journal_entries::run_of(std::size_t position) const {
 }
 
 Journal_entries::Drawn_widths& Journal_entries::drawn_widths(Text_measure& measure) const {
-  if (const std::string font = measure.font(); font != drawn_.font) drawn_ = Drawn_widths{font};
-  for (; drawn_.texts_measured < entries_.size(); ++drawn_.texts_measured) {
-    const double width = measure.width(text(drawn_.texts_measured));
-    if (width <= drawn_.text_width) continue;
-    drawn_.widest_text = drawn_.texts_measured;
-    drawn_.text_width = width;
+  if (const std::string font = measure.font(); font != drawn_[0].font) {
+    std::swap(drawn_[0], drawn_[1]);
+    if (font != drawn_[0].font) drawn_[0] = Drawn_widths{font};
   }
-  for (; drawn_.times_measured < authors_.size(); ++drawn_.times_measured) {
-    const double width = measure.width(authors_[drawn_.times_measured].text);
-    if (width <= drawn_.time_width) continue;
-    drawn_.widest_time = drawn_.times_measured;
-    drawn_.time_width = width;
+  Drawn_widths& drawn = drawn_[0];
+  for (; drawn.texts_measured < entries_.size(); ++drawn.texts_measured) {
+    const double width = measure.width(text(drawn.texts_measured));
+    if (width <= drawn.text_width) continue;
+    drawn.widest_text = drawn.texts_measured;
+    drawn.text_width = width;
   }
-  return drawn_;
+  for (; drawn.times_measured < authors_.size(); ++drawn.times_measured) {
+    const double width = measure.width(authors_[drawn.times_measured].text);
+    if (width <= drawn.time_width) continue;
+    drawn.widest_time = drawn.times_measured;
+    drawn.time_width = width;
+  }
+  return drawn;
 }
 
 std::string_view Journal_entries::widest_drawn_text(Text_measure& measure) const {

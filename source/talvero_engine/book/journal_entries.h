@@ -11,6 +11,7 @@
 #include "core/transaction_or_invoice_number.h"
 #include "talvero_engine/book/journal_entry.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -147,7 +148,8 @@ private:
 
   // The run whose stamp the entry carries.
   std::size_t run_of(std::size_t position) const;
-  // The widths measured so far, in the measure's font.
+  // The widths measured so far, in the measure's font. The screen's font and a printout's
+  // count of characters are asked by turns, so the two fonts asked last each keep theirs.
   Drawn_widths& drawn_widths(Text_measure& measure) const;
 
   std::int64_t first_sequence_number_ = 0;
@@ -155,7 +157,8 @@ private:
   std::string texts_;
   std::vector<Author_run> authors_;
   Amount_extremes amount_extremes_;
-  mutable Drawn_widths drawn_;
+  // The font asked last first.
+  mutable std::array<Drawn_widths, 2> drawn_;
 };
 
 }  // namespace valnor

@@ -33,8 +33,8 @@ Journal_entries three_runs() {
 }
 
 // The widest text and stamp as drawn, a shorter one in capitals over a longer one, are measured
-// once for each font: asked again, after a posting, or of a copy (a posting copies the
-// journal), only what was not measured in that font is.
+// once for each font: asked again, after a posting, of a copy (a posting copies the journal),
+// or in the font asked before the last, only what was not measured in that font is.
 TEST(journal_entries_test, the_widest_text_and_stamp_as_drawn_are_measured_once_for_each_font) {
   Journal_entries entries = three_runs();
   Capitals_measure measure;
@@ -57,6 +57,10 @@ TEST(journal_entries_test, the_widest_text_and_stamp_as_drawn_are_measured_once_
   Capitals_measure larger("kapitæler, større");
   EXPECT_EQ(entries.widest_drawn_text(larger), "DANKORT-KØB NETTO");
   EXPECT_EQ(larger.texts_measured, 5 + 4) << "another font";
+  // A printout counts characters between two looks at the screen: back in the screen's font,
+  // nothing is measured again.
+  EXPECT_EQ(entries.widest_drawn_text(measure), "DANKORT-KØB NETTO");
+  EXPECT_EQ(measure.texts_measured, 4 + 3 + 2) << "back in the first font";
 
   const Journal_entries none;
   EXPECT_EQ(none.widest_drawn_text(measure), "");
