@@ -177,7 +177,6 @@ void Expanding_input_table::set_auto_fit_column(int column) {
 
 void Expanding_input_table::keep_texts_whole(int column) {
   check_precondition(0 <= column && column < cols(), "keep_texts_whole", "0 <= column && column < columns()");
-  whole_text_columns_.insert(column);
   set_texts_whole(column);
   refit_auto_fit_columns();
 }
@@ -314,7 +313,7 @@ void Expanding_input_table::refit_auto_fit_columns() {
   for (const int column : auto_fit_columns_) {
     if (dragged_widths_.count(column)) continue;
     const int need = known_need(column);
-    if (need > 0 && whole_text_columns_.count(column)) {
+    if (need > 0 && get_column_layout(column).whole_texts) {
       col_width(column, need);
       room -= need;
     } else {

@@ -299,8 +299,6 @@ private:
 
   bool accepts_file_drops_ = false;
   std::set<int> auto_fit_columns_;
-  // Of those, the ones whose texts show whole.
-  std::set<int> whole_text_columns_;
   bool shares_by_content_ = false;
   // What each column needs, measured when the rows were last taken.
   std::vector<int> content_widths_;
